@@ -1,0 +1,36 @@
+#include "app/Runner.h"
+
+#include <iostream>
+
+#include "engine/core/Log.h"
+
+namespace tx::app {
+
+bool parseCommonOptions(Args& args, RunOptions&) {
+    if (args.flag("--quiet"))
+        Log::setQuiet(true);
+    std::string logFile = args.option("--log");
+    if (!logFile.empty() && !Log::setFile(logFile)) {
+        std::cerr << "tethrix: cannot write the log file " << logFile << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool startGame(World&, const RunOptions& opt) {
+    if (!opt.scene.empty()) {
+        Log::error("scene loading is not available in this build: cannot load '" + opt.scene + "'");
+        return false;
+    }
+    return true;
+}
+void beforeFrame(World&, const RunOptions&) {}
+void afterFrame(World&, const RunOptions&) {}
+void finishGame(World& world, const RunOptions&) {
+    for (GameObject* o : world.objects())
+        for (const auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
+                World::guard(b, "onApplicationQuit", [b] { b->onApplicationQuit(); });
+}
+
+}  // namespace tx::app

@@ -1,0 +1,70 @@
+// `tethrix components`: every registered class with its fields, types, defaults and
+// operations; the level designer's reference.
+#include <iostream>
+
+#include "app/Command.h"
+#include "engine/core/World.h"
+
+namespace tx::app {
+namespace {
+
+int listComponents(const std::vector<std::string>& argv) {
+    Args args(argv);
+    bool asJson = args.flag("--json");
+    Json all = Json::array();
+    for (const TypeInfo* t : Registry::all()) {
+        if (!t->isComponent || (!args.rest().empty() &&
+                                   std::find(args.rest().begin(), args.rest().end(), t->name) == args.rest().end()))
+            continue;
+        Json entry{{"type", t->name}};
+        if (!t->help.empty())
+            entry["help"] = t->help;
+        // Defaults are read off a freshly constructed, unattached instance.
+        std::unique_ptr<Component> instance = t->create ? t->create() : nullptr;
+        Json fields = Json::array();
+        for (const FieldInfo& f : t->fields) {
+            Json field{{"name", f.name}, {"type", f.type->name()}};
+            if (instance)
+                field["default"] = f.type->write(f.address(static_cast<Object*>(instance.get())));
+            if (f.required)
+                field["required"] = true;
+            if (!f.help.empty())
+                field["help"] = f.help;
+            fields.push_back(field);
+        }
+        entry["fields"] = fields;
+        Json ops = Json::array();
+        for (const OpInfo& o : t->ops)
+            ops.push_back(o.parameter == ValueKind::None ? o.name : o.name + "(" + kindName(o.parameter) + ")");
+        entry["operations"] = ops;
+        all.push_back(entry);
+    }
+    if (asJson) {
+        std::cout << all.dump(2) << "\n";
+        return 0;
+    }
+    for (const Json& e : all) {
+        std::cout << e["type"].get<std::string>();
+        if (e.contains("help"))
+            std::cout << "  - " << e["help"].get<std::string>();
+        std::cout << "\n";
+        for (const Json& f : e["fields"]) {
+            std::cout << "    " << f["name"].get<std::string>() << ": " << f["type"].get<std::string>();
+            if (f.contains("default"))
+                std::cout << " = " << f["default"].dump();
+            if (f.contains("required"))
+                std::cout << "  (required)";
+            std::cout << "\n";
+        }
+        for (const Json& o : e["operations"])
+            std::cout << "    op " << o.get<std::string>() << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+TX_COMMAND(components, {"components", "list every component a scene can use, with fields and defaults",
+                        "usage: tethrix components [TYPE...] [--json]", listComponents});
+
+}  // namespace tx::app

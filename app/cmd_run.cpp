@@ -1,0 +1,79 @@
+// `tethrix run`: the game stepped headless, frame by frame with a fixed frame time, so a run
+// repeats exactly. Used by CI's smoke runs and by anyone checking a level without a window.
+#include <cmath>
+#include <iostream>
+
+#include "app/Command.h"
+#include "app/Runner.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace tx::app {
+namespace {
+
+int runHeadless(const std::vector<std::string>& argv) {
+    Args args(argv);
+    RunOptions opt;
+    if (!parseCommonOptions(args, opt))
+        return 2;
+    std::string frames = args.option("--frames");
+    std::string seconds = args.option("--seconds");
+    std::string dt = args.option("--dt", "0.016666667");
+    bool strict = args.flag("--strict");
+    if (std::string u = args.unknownOption(); !u.empty()) {
+        std::cerr << "tethrix run: unknown option " << u << "; see `tethrix run --help`\n";
+        return 2;
+    }
+    if (args.rest().size() > 1) {
+        std::cerr << "tethrix run: one scene at most\n";
+        return 2;
+    }
+    if (!args.rest().empty())
+        opt.scene = args.rest()[0];
+    float frameTime = std::strtof(dt.c_str(), nullptr);
+    if (!(frameTime > 0 && frameTime <= 1)) {
+        std::cerr << "tethrix run: --dt must be in (0, 1] seconds\n";
+        return 2;
+    }
+    long frameCount = 60;
+    if (!frames.empty())
+        frameCount = std::strtol(frames.c_str(), nullptr, 10);
+    else if (!seconds.empty())
+        frameCount = std::lround(std::strtod(seconds.c_str(), nullptr) / frameTime);
+    if (frameCount < 0) {
+        std::cerr << "tethrix run: the frame count must not be negative\n";
+        return 2;
+    }
+
+    Application::setHeadless(true);
+    World world;
+    world.makeCurrent();
+    if (!startGame(world, opt))
+        return 1;
+    for (long i = 0; i < frameCount; ++i) {
+        beforeFrame(world, opt);
+        world.frame(frameTime);
+        afterFrame(world, opt);
+    }
+    finishGame(world, opt);
+    int errors = Log::count(LogLevel::Error);
+    Log::info(cat("ran ", frameCount, " frames of ", frameTime, " s; ", errors, " error(s)"));
+    return strict && errors > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
+                 "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--strict]\n"
+                 "                   [--quiet] [--log FILE]\n"
+                 "  SCENE      a scene name from the build list or a path to a scene file\n"
+                 "  --frames   frames to step (default 60)\n"
+                 "  --seconds  game seconds to step instead of a frame count\n"
+                 "  --dt       the fixed frame time (default 1/60 s)\n"
+                 "  --strict   exit 1 if any error was logged\n"
+                 "  --quiet    print nothing but errors' exit status\n"
+                 "  --log      also append the log to FILE",
+                 runHeadless});
+
+}  // namespace tx::app

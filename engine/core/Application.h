@@ -1,0 +1,33 @@
+#pragma once
+// The application around the game: frame rate, quitting, platform and data folders.
+#include <string>
+
+namespace tx {
+
+class Application {
+public:
+    /// Frames per second the real loop aims for; <= 0 for as fast as the display allows.
+    /// The headless runner ignores it.
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    /// Ends the real loop after the current frame. Logged and ignored headless.
+    static void Quit();
+    static bool quitRequested();
+    static void clearQuitRequest();
+    static bool isMobilePlatform();
+    /// Headless runs (tests, `tethrix run`) instead of a window.
+    static bool isHeadless();
+    static void setHeadless(bool headless);
+    /// Where stored data lives (preferences): $XDG_DATA_HOME/tethrix, or ~/.local/share/tethrix.
+    static std::string persistentDataPath();
+    /// Read-only files shipped with the game: content/streaming on desktop.
+    static std::string streamingAssetsPath();
+    /// The content/ folder.
+    static std::string contentPath();
+    static void setContentPath(std::string path);
+    /// Opens a web address with the system. Only http and https addresses are accepted.
+    static bool openURL(const std::string& url);
+    static void setURLOpener(bool (*opener)(const std::string&));
+};
+
+}  // namespace tx

@@ -1,0 +1,71 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace tx {
+namespace {
+struct LogState {
+    std::vector<LogLine> lines;
+    bool quiet = false;
+    std::ofstream file;
+    std::function<long()> frame;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+constexpr size_t kMaxKeptLines = 10000;  // a runaway per-frame error must not eat memory
+}  // namespace
+
+std::string Log::format(const LogLine& l) {
+    const char* level = l.level == LogLevel::Error ? "error" : l.level == LogLevel::Warning ? "warning" : "info";
+    std::string s = cat("[", l.frame, "] ", level, ": ");
+    if (!l.object.empty())
+        s += l.object + ": ";
+    return s + l.text;
+}
+
+void Log::write(LogLevel level, std::string_view text, std::string_view objectPath) {
+    LogState& s = state();
+    LogLine line{level, s.frame ? s.frame() : 0, std::string(objectPath), std::string(text)};
+    std::string formatted = format(line);
+    if (!s.quiet)
+        (level == LogLevel::Info ? std::cout : std::cerr) << formatted << std::endl;
+    if (s.file.is_open())
+        s.file << formatted << '\n' << std::flush;
+    if (s.lines.size() >= kMaxKeptLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
+    s.lines.push_back(std::move(line));
+}
+void Log::info(std::string_view t, std::string_view o) { write(LogLevel::Info, t, o); }
+void Log::warning(std::string_view t, std::string_view o) { write(LogLevel::Warning, t, o); }
+void Log::error(std::string_view t, std::string_view o) { write(LogLevel::Error, t, o); }
+const std::vector<LogLine>& Log::lines() { return state().lines; }
+void Log::clear() { state().lines.clear(); }
+int Log::count(LogLevel level) {
+    int n = 0;
+    for (const LogLine& l : state().lines)
+        n += l.level == level;
+    return n;
+}
+bool Log::contains(std::string_view fragment) {
+    for (const LogLine& l : state().lines)
+        if (format(l).find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+void Log::setQuiet(bool q) { state().quiet = q; }
+bool Log::setFile(const std::string& path) {
+    LogState& s = state();
+    if (s.file.is_open())
+        s.file.close();
+    if (path.empty())
+        return true;
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
+}
+void Log::setFrameSource(std::function<long()> f) { state().frame = std::move(f); }
+
+}  // namespace tx

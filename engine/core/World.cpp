@@ -1,0 +1,711 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace tx {
+namespace {
+World* g_current = nullptr;
+constexpr int kStepUpdate = 0, kStepFixed = 1, kStepLate = 2, kStepGUI = 3;
+constexpr uint32_t kStepHooks[4] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookGUI};
+constexpr int kMaxDestroyPasses = 16;  // onDestroy destroying more objects, bounded
+}  // namespace
+
+World::World() {
+    if (!g_current)
+        g_current = this;
+    Log::setFrameSource([] { return g_current ? g_current->time().frameCount : 0L; });
+}
+
+World::~World() {
+    World* saved = g_current;
+    g_current = this;  // teardown callbacks may reach for Time or find
+    destroyAllObjects(false);
+    for (auto it = m_serviceOrder.rbegin(); it != m_serviceOrder.rend(); ++it)
+        m_services.erase(typeid(**it));
+    for (RoutineEntry& r : m_routines)
+        if (r.handle)
+            r.handle.destroy();
+    g_current = saved == this ? nullptr : saved;
+}
+
+World* World::current() { return g_current; }
+void World::makeCurrent() { g_current = this; }
+
+void World::setTimeScale(float scale) { m_time.timeScale = std::max(0.0f, scale); }
+void Time::setFixedDeltaTime(float dt) {
+    // A zero step would stall the fixed loop for ever.
+    World::current()->time().fixedDeltaTime = dt > 1e-4f ? dt : 1e-4f;
+}
+
+void World::reportException(const Component* who, const char* step, const char* what) {
+    if (who)
+        Log::error(cat(who->typeInfo().name, ".", step, ": ", what), who->gameObject().path());
+    else
+        Log::error(cat(step, ": ", what));
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+void World::beginFrameTime(double realDelta) {
+    TimeState& t = m_time;
+    float dt = static_cast<float>(std::max(0.0, realDelta));
+    t.frameCount++;
+    t.realtimeSinceStartup += dt;
+    t.unscaledDeltaTime = std::min(dt, t.maximumDeltaTime);
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.time += t.deltaTime;
+}
+
+void World::frame(double realDelta) {
+    World* saved = g_current;
+    g_current = this;
+    beginFrameTime(realDelta);
+    runStarts();
+
+    // 1. fixed steps
+    m_fixedAccumulator += m_time.deltaTime;
+    float frameDelta = m_time.deltaTime;
+    int maxSteps = std::max(1, static_cast<int>(m_time.maximumDeltaTime / m_time.fixedDeltaTime) + 1);
+    for (int n = 0; m_time.fixedDeltaTime > 0 && m_fixedAccumulator >= m_time.fixedDeltaTime * 0.9999 && n < maxSteps;
+         ++n) {
+        m_fixedAccumulator -= m_time.fixedDeltaTime;
+        m_time.fixedTime += m_time.fixedDeltaTime;
+        m_time.inFixedStep = true;
+        m_time.deltaTime = m_time.fixedDeltaTime;
+        auto& fixed = m_steps[kStepFixed];
+        for (size_t i = 0; i < fixed.size(); ++i)
+            if (Behaviour* b = fixed[i]; b && b->m_runnable)
+                guard(b, "fixedUpdate", [b] { b->fixedUpdate(); });
+        for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+            m_serviceOrder[i]->fixedStep(m_time.fixedDeltaTime);
+        m_time.inFixedStep = false;
+        m_time.deltaTime = frameDelta;
+    }
+    if (m_fixedAccumulator > m_time.fixedDeltaTime)
+        m_fixedAccumulator = 0;  // more than the catch-up bound: drop the backlog
+
+    // 2. input and UI events
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->beginFrame();
+    // 3. update
+    auto& updates = m_steps[kStepUpdate];
+    for (size_t i = 0; i < updates.size(); ++i)
+        if (Behaviour* b = updates[i]; b && b->m_runnable)
+            guard(b, "update", [b] { b->update(); });
+    // 4. timed sequences and delayed calls
+    resumeRoutines();
+    runInvokes();
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->afterUpdate();
+    // 5. lateUpdate
+    auto& lates = m_steps[kStepLate];
+    for (size_t i = 0; i < lates.size(); ++i)
+        if (Behaviour* b = lates[i]; b && b->m_runnable)
+            guard(b, "lateUpdate", [b] { b->lateUpdate(); });
+    // 6. rendering
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->render();
+    // 7. immediate-mode GUI
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->beginGUI();
+    auto& guis = m_steps[kStepGUI];
+    for (size_t i = 0; i < guis.size(); ++i)
+        if (Behaviour* b = guis[i]; b && b->m_runnable)
+            guard(b, "onGUI", [b] { b->onGUI(); });
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->endGUI();
+    // 8. end of frame
+    runDestroys();
+    if (m_endOfFrame) {
+        auto action = std::move(m_endOfFrame);
+        m_endOfFrame = nullptr;
+        action();
+    }
+    for (size_t i = 0; i < m_serviceOrder.size(); ++i)
+        m_serviceOrder[i]->endFrame();
+    compactSteps();
+    g_current = saved ? saved : this;
+}
+
+void World::requestEndOfFrame(std::function<void()> action) { m_endOfFrame = std::move(action); }
+
+void World::runStarts() {
+    if (m_startQueue.empty())
+        return;
+    // Behaviours that come to life during these starts wait for the next frame.
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(m_startQueue);
+    for (Ref<Behaviour>& ref : queue) {
+        Behaviour* b = ref.get();
+        if (!b || b->m_started)
+            continue;
+        b->m_queuedForStart = false;
+        if (!b->isActiveAndEnabled() || b->m_destroying)
+            continue;  // queued again by its next onEnable
+        b->m_started = true;
+        addToSteps(*b);
+        updateRunnable(*b);
+        guard(b, "start", [b] { b->start(); });
+    }
+}
+
+// ---- step lists ---------------------------------------------------------------------------
+void World::addToSteps(Behaviour& b) {
+    uint32_t hooks = b.typeInfo().hooks;
+    for (int i = 0; i < 4; ++i)
+        if ((hooks & kStepHooks[i]) && b.m_slots[i] < 0) {
+            b.m_slots[i] = static_cast<int>(m_steps[i].size());
+            m_steps[i].push_back(&b);
+        }
+}
+void World::removeFromSteps(Behaviour& b) {
+    for (int i = 0; i < 4; ++i)
+        if (b.m_slots[i] >= 0) {
+            m_steps[i][b.m_slots[i]] = nullptr;
+            b.m_slots[i] = -1;
+            m_stepsDirty = true;
+        }
+}
+void World::compactSteps() {
+    if (!m_stepsDirty)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        auto& list = m_steps[i];
+        size_t out = 0;
+        for (size_t in = 0; in < list.size(); ++in)
+            if (Behaviour* b = list[in]) {
+                b->m_slots[i] = static_cast<int>(out);
+                list[out++] = b;
+            }
+        list.resize(out);
+    }
+    m_stepsDirty = false;
+    // Destroyed objects and components are freed here, after every step of the frame.
+    std::erase_if(m_objectList, [](GameObject* o) { return o->m_destroying; });
+    for (auto& o : m_objects)
+        if (!o->m_destroying)
+            std::erase_if(o->m_components, [](const std::unique_ptr<Component>& c) { return c->m_destroying; });
+    std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_destroying; });
+}
+
+void World::updateRunnable(Behaviour& b) {
+    b.m_runnable = b.m_started && b.m_enabled && !b.m_destroying && b.gameObject().activeInHierarchy();
+}
+
+// ---- objects ------------------------------------------------------------------------------
+GameObject& World::createObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& o = *owned;
+    m_objects.push_back(std::move(owned));
+    m_objectList.push_back(&o);
+    o.attachComponent(std::unique_ptr<Component>(new Transform()), typeInfo<Transform>());
+    if (parent)
+        o.transform().setParent(parent, false);
+    if (m_loadDepth > 0)
+        m_awaitingLife.push_back(&o);
+    else
+        lifeBegins(o);
+    return o;
+}
+
+void World::beginLoad() { ++m_loadDepth; }
+void World::endLoad() {
+    if (m_loadDepth == 0 || --m_loadDepth > 0)
+        return;
+    std::vector<Ref<GameObject>> batch(m_awaitingLife.begin(), m_awaitingLife.end());
+    m_awaitingLife.clear();
+    for (Ref<GameObject>& o : batch)
+        if (GameObject* g = o.get(); g && !g->m_destroying)
+            lifeBegins(*g);
+}
+
+void World::lifeBegins(GameObject& o) {
+    o.m_alive = true;
+    Transform* p = o.transform().parent();
+    o.m_activeInHierarchy = o.m_activeSelf && (!p || p->gameObject().m_activeInHierarchy);
+    if (!o.m_activeInHierarchy)
+        return;
+    // Index loop: awake may add components to this object.
+    for (size_t i = 0; i < o.m_components.size(); ++i) {
+        Component* c = o.m_components[i].get();
+        if (c->m_destroying || c->m_awoken)
+            continue;
+        c->m_awoken = true;
+        guard(c, "awake", [c] { c->awake(); });
+        if (!o.m_activeInHierarchy || o.m_destroying)
+            return;  // awake switched its own object off
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_enabled && !b->m_destroying)
+            callOnEnable(*b);
+    }
+}
+
+void World::componentAdded(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!o.m_alive || !o.m_activeInHierarchy)
+        return;
+    c.m_awoken = true;
+    guard(&c, "awake", [&c] { c.awake(); });
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->m_enabled && o.m_activeInHierarchy && !b->m_destroying)
+        callOnEnable(*b);
+}
+
+void World::callOnEnable(Behaviour& b) {
+    guard(&b, "onEnable", [&b] { b.onEnable(); });
+    if (!b.m_started && !b.m_queuedForStart) {
+        b.m_queuedForStart = true;
+        m_startQueue.emplace_back(&b);
+    }
+    updateRunnable(b);
+}
+void World::callOnDisable(Behaviour& b) {
+    b.m_runnable = false;
+    guard(&b, "onDisable", [&b] { b.onDisable(); });
+}
+
+void World::activationChanged(GameObject& o) {
+    if (!o.m_alive)
+        return;
+    Transform* p = o.transform().parent();
+    setHierarchyActive(o, !p || p->gameObject().m_activeInHierarchy);
+}
+
+void World::setHierarchyActive(GameObject& o, bool parentActive) {
+    if (!o.m_alive || o.m_destroying)
+        return;
+    bool now = parentActive && o.m_activeSelf;
+    if (now != o.m_activeInHierarchy) {
+        o.m_activeInHierarchy = now;
+        for (size_t i = 0; i < o.m_components.size(); ++i) {
+            Component* c = o.m_components[i].get();
+            if (c->m_destroying)
+                continue;
+            if (now && !c->m_awoken) {
+                c->m_awoken = true;
+                guard(c, "awake", [c] { c->awake(); });
+            }
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b || !b->m_enabled || b->m_destroying)
+                continue;
+            if (now && o.m_activeInHierarchy)
+                callOnEnable(*b);
+            else if (!now) {
+                callOnDisable(*b);
+                stopCoroutines(*b);
+            }
+        }
+    }
+    // Copy: a callback may re-parent children.
+    std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children)
+        setHierarchyActive(child->gameObject(), o.m_activeInHierarchy);
+}
+
+void World::enabledChanged(Behaviour& b) {
+    GameObject& o = b.gameObject();
+    if (!o.m_alive || !o.m_activeInHierarchy || !b.m_awoken || b.m_destroying)
+        return;
+    if (b.m_enabled)
+        callOnEnable(b);
+    else
+        callOnDisable(b);
+}
+
+void World::dontDestroyOnLoad(GameObject& o) {
+    Transform& root = o.transform().root();
+    root.gameObject().m_survivesLoad = true;
+}
+
+GameObject* World::find(std::string_view name) const {
+    // A path "A/B" finds B under a root A.
+    if (auto slash = name.find('/'); slash != std::string_view::npos) {
+        for (GameObject* o : m_objectList)
+            if (!o->m_destroying && o->activeInHierarchy() && !o->transform().parent() &&
+                o->name() == name.substr(0, slash))
+                if (Transform* t = o->transform().find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+                    return &t->gameObject();
+        return nullptr;
+    }
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && o->activeInHierarchy() && o->name() == name)
+            return o;
+    return nullptr;
+}
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
+            return o;
+    return nullptr;
+}
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
+            out.push_back(o);
+    return out;
+}
+
+// ---- instantiate ---------------------------------------------------------------------------
+namespace {
+class CloneMap final : public CopyContext {
+public:
+    std::unordered_map<const Object*, Object*> map;
+    Object* remap(Object* original) override {
+        if (!original)
+            return nullptr;
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+};
+
+void cloneTree(World& w, const GameObject& src, Transform* parent, CloneMap& map,
+               std::vector<std::pair<const Component*, Component*>>& pairs) {
+    GameObject& dst = w.createObject(src.name(), parent);
+    dst.setTag(src.tag());
+    dst.setLayer(src.layer());
+    dst.setStatic(src.isStatic());
+    dst.SetActive(src.activeSelf());
+    map.map[&src] = &dst;
+    const TypeInfo& tt = src.transform().typeInfo();
+    if (&tt != &typeInfo<Transform>())
+        dst.addComponent(tt);
+    Transform& t = dst.transform();
+    t.setLocalPosition(src.transform().localPosition());
+    t.setLocalRotation(src.transform().localRotation());
+    t.setLocalScale(src.transform().localScale());
+    map.map[&src.transform()] = &t;
+    pairs.emplace_back(&src.transform(), &t);
+    for (const auto& c : src.components()) {
+        if (c.get() == &src.transform() || !c->alive())
+            continue;
+        Component* copy = dst.addComponent(c->typeInfo());
+        if (!copy)
+            continue;
+        map.map[c.get()] = copy;
+        pairs.emplace_back(c.get(), copy);
+    }
+    for (Transform* child : src.transform().children())
+        if (child->gameObject().alive())
+            cloneTree(w, child->gameObject(), &t, map, pairs);
+}
+}  // namespace
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+}
+
+GameObject& World::instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    beginLoad();
+    cloneTree(*this, original, nullptr, map, pairs);
+    GameObject& root = *static_cast<GameObject*>(map.map[&original]);
+    root.setName(original.name() + "(Clone)");
+    root.transform().setPositionAndRotation(position, rotation);
+    root.transform().setLocalScale(original.transform().localScale());
+    if (parent)
+        root.transform().setParent(parent, true);
+    for (auto& [src, dst] : pairs) {
+        for (const FieldInfo& f : src->typeInfo().fields)
+            f.type->copy(f.address(static_cast<Object*>(dst)),
+                         f.address(static_cast<Object*>(const_cast<Component*>(src))), map);
+        if (auto* sb = dynamic_cast<const Behaviour*>(src))
+            static_cast<Behaviour*>(dst)->m_enabled = sb->m_enabled;
+    }
+    endLoad();
+    return root;
+}
+
+GameObject& instantiate(const GameObject& o, Transform* parent) { return World::current()->instantiate(o, parent); }
+GameObject& instantiate(const GameObject& o, Vector3 p, Quaternion r, Transform* parent) {
+    return World::current()->instantiate(o, p, r, parent);
+}
+void destroy(Object& target, float delay) { World::current()->destroy(target, delay); }
+
+// ---- destroy ------------------------------------------------------------------------------
+void World::destroy(Object& target, float delay) {
+    if (!target.alive())
+        return;
+    m_destroys.push_back({target.handle(), m_time.time + std::max(0.0f, delay)});
+}
+
+void World::destroyImmediate(Object& target) { destroyNow(target); }
+
+void World::runDestroys() {
+    for (int pass = 0; pass < kMaxDestroyPasses && !m_destroys.empty(); ++pass) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& d : m_destroys)
+            (d.due <= m_time.time ? due : later).push_back(std::move(d));
+        m_destroys.swap(later);
+        if (due.empty())
+            break;
+        for (PendingDestroy& d : due)
+            if (Object* o = d.target->object)
+                destroyNow(*o);
+    }
+}
+
+void World::destroyNow(Object& target) {
+    if (!target.alive())
+        return;
+    if (auto* o = dynamic_cast<GameObject*>(&target))
+        destroyObjectNow(*o);
+    else if (auto* c = dynamic_cast<Component*>(&target))
+        destroyComponentNow(*c);
+}
+
+namespace {
+void collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* child : o.transform().children())
+        collectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+void World::destroyObjectNow(GameObject& root) {
+    if (root.m_destroying)
+        return;
+    std::vector<GameObject*> tree;
+    collectSubtree(root, tree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* o : tree) {
+        o->m_destroying = true;
+        for (auto& c : o->m_components)
+            if (!c->m_destroying)
+                comps.emplace_back(c.get());
+    }
+    for (Ref<Component>& r : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_awoken && b->gameObject().m_activeInHierarchy)
+            callOnDisable(*b);
+    for (Ref<Component>& r : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(r.get()))
+            stopCoroutines(*b);
+    for (Ref<Component>& r : comps)
+        if (Component* c = r.get(); c && c->m_awoken)
+            guard(c, "onDestroy", [c] { c->onDestroy(); });
+    for (Ref<Component>& r : comps) {
+        Component* c = r.get();
+        if (!c)
+            continue;
+        c->m_destroying = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            b->m_runnable = false;
+            stopCoroutines(*b);  // a sequence started in onDestroy
+            cancelInvokes(*b, nullptr);
+            removeFromSteps(*b);
+        }
+    }
+    if (Transform* p = root.transform().parent())
+        std::erase(p->m_children, &root.transform());
+    root.transform().m_parent = nullptr;
+    for (Ref<Component>& r : comps)
+        if (Component* c = r.get())
+            c->releaseHandle();
+    for (GameObject* o : tree) {
+        o->m_activeInHierarchy = false;
+        o->releaseHandle();
+    }
+    m_stepsDirty = true;
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.m_destroying)
+        return;
+    if (&c == &c.gameObject().transform()) {
+        Log::error("a Transform cannot be destroyed; destroy its object instead", c.gameObject().path());
+        return;
+    }
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b && b->m_enabled && b->m_awoken && c.gameObject().m_activeInHierarchy)
+        callOnDisable(*b);
+    if (b)
+        stopCoroutines(*b);
+    if (c.m_awoken)
+        guard(&c, "onDestroy", [&c] { c.onDestroy(); });
+    c.m_destroying = true;
+    if (b) {
+        b->m_runnable = false;
+        stopCoroutines(*b);
+        cancelInvokes(*b, nullptr);
+        removeFromSteps(*b);
+    }
+    c.releaseHandle();
+    m_stepsDirty = true;
+}
+
+void World::destroyAllObjects(bool keepSurvivors) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && !o->transform().parent() && !(keepSurvivors && o->m_survivesLoad))
+            roots.emplace_back(o);
+    for (Ref<GameObject>& r : roots)
+        if (GameObject* o = r.get())
+            destroyObjectNow(*o);
+    m_destroys.clear();
+    m_awaitingLife.clear();
+    compactSteps();
+}
+
+// ---- timed sequences ----------------------------------------------------------------------
+Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h)
+        return {};
+    if (!owner.gameObject().m_activeInHierarchy || owner.m_destroying) {
+        Log::error(cat("a timed sequence of ", owner.typeInfo().name,
+                       " could not start because its object is inactive"),
+                   owner.gameObject().path());
+        h.destroy();
+        return {};
+    }
+    h.promise().owner = &owner;
+    uint64_t id = m_nextRoutineId++;
+    m_routines.push_back({id, &owner, h});
+    bool alive = resume(m_routines.size() - 1);
+    return alive ? Coroutine{id} : Coroutine{};
+}
+
+// Resumes entry `index`; false when it has ended (finished, failed or stopped).
+bool World::resume(size_t index) {
+    m_routines[index].running = true;
+    Routine::Handle h = m_routines[index].handle;
+    Behaviour* owner = m_routines[index].owner;
+    guard(owner, "timed sequence", [h] { h.resume(); });
+    RoutineEntry& e = m_routines[index];  // the vector may have grown
+    e.running = false;
+    if (e.handle && (e.stopped || e.handle.done())) {
+        e.handle.destroy();
+        e.handle = nullptr;
+    }
+    return e.handle != nullptr;
+}
+
+void World::resumeRoutines() {
+    const long frame = m_time.frameCount;
+    const size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = m_routines[i];
+        if (!e.handle || e.stopped || e.running)
+            continue;
+        auto& p = e.handle.promise();
+        if (p.suspendedFrame >= frame)
+            continue;  // at most one resumption a frame
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::GameTime: ready = m_time.time >= p.until; break;
+            case WaitKind::RealTime: ready = m_time.unscaledTime >= p.until; break;
+            case WaitKind::Until:
+            case WaitKind::While: {
+                bool value = false;
+                Behaviour* owner = e.owner;
+                if (!guard(owner, "timed sequence condition", [&] { value = p.predicate(); })) {
+                    stopCoroutine({m_routines[i].id});
+                    continue;
+                }
+                ready = p.wait == WaitKind::Until ? value : !value;
+                break;
+            }
+            case WaitKind::Child: ready = !coroutineRunning(p.child); break;
+        }
+        if (ready)
+            resume(i);
+    }
+    std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+bool World::coroutineRunning(uint64_t id) const {
+    for (const RoutineEntry& e : m_routines)
+        if (e.id == id)
+            return e.handle && !e.stopped;
+    return false;
+}
+
+void World::stopCoroutine(Coroutine c) {
+    for (RoutineEntry& e : m_routines)
+        if (e.id == c.id && e.handle) {
+            if (e.running) {
+                e.stopped = true;  // ended once it yields
+            } else {
+                e.handle.destroy();
+                e.handle = nullptr;
+            }
+            return;
+        }
+}
+
+void World::stopCoroutines(const Behaviour& owner) {
+    for (size_t i = 0; i < m_routines.size(); ++i) {
+        RoutineEntry& e = m_routines[i];
+        if (e.owner != &owner || !e.handle)
+            continue;
+        if (e.running) {
+            e.stopped = true;
+        } else {
+            Routine::Handle h = e.handle;
+            e.handle = nullptr;
+            h.destroy();  // may run destructors of the routine's locals
+        }
+    }
+}
+
+// ---- delayed calls ----------------------------------------------------------------------------
+namespace {
+bool laterThan(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+}  // namespace
+
+void World::invoke(Behaviour& owner, const std::string& op, float delay, float interval) {
+    if (!owner.typeInfo().findOp(op)) {
+        Log::error(cat("cannot call '", op, "' later: ", owner.typeInfo().name, " has no such operation"),
+                   owner.gameObject().path());
+        return;
+    }
+    m_invokes.push_back({m_time.time + std::max(0.0f, delay), m_invokeSeq++, &owner, owner.handle(), op, interval, false});
+    std::push_heap(m_invokes.begin(), m_invokes.end(), [](auto& a, auto& b) { return laterThan(a, b); });
+}
+
+void World::runInvokes() {
+    auto cmp = [](auto& a, auto& b) { return laterThan(a, b); };
+    // Take out everything due first, so a repeating call with a zero interval runs once a frame.
+    std::vector<InvokeEntry>& due = m_dueInvokes;
+    due.clear();
+    while (!m_invokes.empty() && m_invokes.front().due <= m_time.time) {
+        std::pop_heap(m_invokes.begin(), m_invokes.end(), cmp);
+        due.push_back(std::move(m_invokes.back()));
+        m_invokes.pop_back();
+    }
+    for (InvokeEntry& e : due) {
+        if (e.cancelled || !e.alive->object)
+            continue;
+        Behaviour* b = e.owner;
+        if (const OpInfo* op = b->typeInfo().findOp(e.op))
+            guard(b, e.op.c_str(), [&] { op->call(static_cast<Object*>(b), Value{}); });
+        if (e.interval >= 0 && !e.cancelled && e.alive->object) {
+            e.due += std::max(e.interval, 1e-6f);
+            if (e.due <= m_time.time)
+                e.due = m_time.time + 1e-6;
+            m_invokes.push_back(std::move(e));
+            std::push_heap(m_invokes.begin(), m_invokes.end(), cmp);
+        }
+    }
+}
+
+void World::cancelInvokes(const Behaviour& owner, const std::string* op) {
+    for (auto* list : {&m_invokes, &m_dueInvokes})
+        for (InvokeEntry& e : *list)
+            if (e.owner == &owner && (!op || e.op == *op))
+                e.cancelled = true;
+}
+
+bool World::isInvoking(const Behaviour& owner, const std::string* op) const {
+    for (const InvokeEntry& e : m_invokes)
+        if (e.owner == &owner && !e.cancelled && e.alive->object && (!op || e.op == *op))
+            return true;
+    return false;
+}
+
+}  // namespace tx

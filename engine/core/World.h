@@ -1,0 +1,279 @@
+#pragma once
+// The running game: every scene object, the frame loop, time, timed sequences and delayed
+// calls, and the engine services (physics, navigation, audio ...) that hook into the frame.
+//
+// One frame, in order:
+//   0. time advances; behaviours that came to life since the last frame get `start`
+//   1. fixed steps, zero or more: `fixedUpdate`, then each service's `fixedStep` (physics
+//      simulation and contact notifications)
+//   2. services' `beginFrame`: input is sampled, the UI event system delivers pointer events
+//   3. `update`
+//   4. timed sequences that are due resume, then due delayed calls
+//      services' `afterUpdate` (animation, navigation)
+//   5. `lateUpdate`
+//   6. services' `render` (cameras, image effects)
+//   7. services' `beginGUI`, every `onGUI`, services' `endGUI`
+//   8. deferred destroys that are due, then a requested scene load
+// No behaviour may rely on the order of two behaviours within one step.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace tx {
+
+/// An engine subsystem living in a world. Created on first use by `World::service<T>()`.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void beginFrame() {}
+    virtual void afterUpdate() {}
+    virtual void render() {}
+    virtual void beginGUI() {}
+    virtual void endGUI() {}
+    virtual void endFrame() {}
+    /// Lower runs first within each phase.
+    virtual int order() const { return 0; }
+};
+
+struct TimeState {
+    float deltaTime = 0;           // scaled; fixedDeltaTime inside fixed steps
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;  // [Limit: > 0]
+    float maximumDeltaTime = 0.3333f;  // bounds the fixed-step catch-up after a stall
+    float timeScale = 1;           // 0 pauses game time; fixed steps stop
+    double time = 0;               // scaled, since start
+    double unscaledTime = 0;
+    double realtimeSinceStartup = 0;
+    double fixedTime = 0;
+    long frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world that game code's static helpers (Time, find ...) speak to.
+    static World* current();
+    void makeCurrent();
+
+    // ---- the frame
+    /// Runs one frame after `realDelta` seconds of real time.
+    void frame(double realDelta);
+    TimeState& time() { return m_time; }
+    const TimeState& time() const { return m_time; }
+    void setTimeScale(float scale);
+
+    // ---- objects
+    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Deep copy of `original` and its descendants, with their components' configured fields;
+    /// references inside the copied tree point at the copies. Named "<name>(Clone)".
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    /// Destroys an object (with its descendants) or a component at the end of the frame, or
+    /// once `delay` seconds of game time have passed.
+    void destroy(Object& target, float delay = 0);
+    /// Destroys at once; for the rare case that cannot wait for the end of the frame.
+    void destroyImmediate(Object& target);
+    /// Marks a root object to survive single-scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+    /// Every object, in creation order (destroyed ones are gone after the frame's end).
+    const std::vector<GameObject*>& objects() const { return m_objectList; }
+
+    GameObject* find(std::string_view name) const;  // active objects only
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+
+    // ---- bringing objects to life
+    /// While loading, objects are created without `awake`; `endLoad` brings the lot to life
+    /// in creation order, so references between them are set before any of them runs.
+    void beginLoad();
+    void endLoad();
+    bool loading() const { return m_loadDepth > 0; }
+
+    /// Destroys every object at once (with onDisable/onDestroy), except survivors if asked.
+    void destroyAllObjects(bool keepSurvivors);
+    /// Run at step 8 after the deferred destroys (a scene load). The last request wins.
+    void requestEndOfFrame(std::function<void()> action);
+
+    // ---- services
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
+
+    // ---- the scene
+    std::string sceneName;
+    int sceneBuildIndex = -1;
+
+    // Step dispatch and guards, used by the engine's own modules.
+    /// Calls `fn`, logging any exception as one line naming `who`.
+    template <class Fn>
+    static bool guard(const Component* who, const char* step, Fn&& fn);
+    static void reportException(const Component* who, const char* step, const char* what);
+
+    // Timed sequences and delayed calls (Behaviour forwards here).
+    Coroutine startCoroutine(Behaviour& owner, Routine routine);
+    void stopCoroutine(Coroutine c);
+    void stopCoroutines(const Behaviour& owner);
+    bool coroutineRunning(uint64_t id) const;
+    void invoke(Behaviour& owner, const std::string& op, float delay, float interval);
+    void cancelInvokes(const Behaviour& owner, const std::string* op);
+    bool isInvoking(const Behaviour& owner, const std::string* op) const;
+    size_t runningCoroutines() const { return m_routines.size(); }
+
+    // Lifecycle plumbing for GameObject/Behaviour.
+    void componentAdded(Component& c);
+    void activationChanged(GameObject& root);
+    void enabledChanged(Behaviour& b);
+
+    /// Services in creation order (for phase hooks).
+    const std::vector<Service*>& services() const { return m_serviceOrder; }
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        Behaviour* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct InvokeEntry {
+        double due;
+        uint64_t seq;  // keeps same-time calls in the order they were asked for
+        Behaviour* owner;
+        std::shared_ptr<Object::Handle> alive;
+        std::string op;
+        float interval;  // < 0: once
+        bool cancelled;
+    };
+    struct PendingDestroy {
+        std::shared_ptr<Object::Handle> target;
+        double due;
+    };
+
+    void beginFrameTime(double realDelta);
+    void runStarts();
+    void resumeRoutines();
+    void runInvokes();
+    void runDestroys();
+    void lifeBegins(GameObject& o);
+    void setHierarchyActive(GameObject& o, bool parentActive);
+    void updateRunnable(Behaviour& b);
+    void addToSteps(Behaviour& b);
+    void removeFromSteps(Behaviour& b);
+    void compactSteps();
+    void destroyNow(Object& target);
+    void destroyObjectNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void callOnEnable(Behaviour& b);
+    void callOnDisable(Behaviour& b);
+    bool resume(size_t index);
+
+    TimeState m_time;
+    double m_fixedAccumulator = 0;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<GameObject*> m_objectList;
+    std::vector<Behaviour*> m_steps[4];  // per hook: update, fixedUpdate, lateUpdate, onGUI
+    bool m_stepsDirty = false;
+    std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<RoutineEntry> m_routines;
+    uint64_t m_nextRoutineId = 1;
+    std::vector<InvokeEntry> m_invokes;  // a min-heap on (due, seq)
+    std::vector<InvokeEntry> m_dueInvokes;  // the ones being called this frame
+    uint64_t m_invokeSeq = 0;
+    std::vector<PendingDestroy> m_destroys;
+    std::vector<GameObject*> m_awaitingLife;  // created while loading
+    int m_loadDepth = 0;
+    std::function<void()> m_endOfFrame;
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> m_services;
+    std::vector<Service*> m_serviceOrder;
+    World* m_previous = nullptr;
+};
+
+// ---- static helpers game code calls, on the current world -----------------------------------
+namespace Time {
+inline float deltaTime() { return World::current()->time().deltaTime; }
+inline float unscaledDeltaTime() { return World::current()->time().unscaledDeltaTime; }
+inline float fixedDeltaTime() { return World::current()->time().fixedDeltaTime; }
+inline float time() { return static_cast<float>(World::current()->time().time); }
+inline float unscaledTime() { return static_cast<float>(World::current()->time().unscaledTime); }
+inline float realtimeSinceStartup() { return static_cast<float>(World::current()->time().realtimeSinceStartup); }
+inline float timeScale() { return World::current()->time().timeScale; }
+inline void setTimeScale(float s) { World::current()->setTimeScale(s); }
+void setFixedDeltaTime(float dt);
+inline long frameCount() { return World::current()->time().frameCount; }
+}  // namespace Time
+
+GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+void destroy(Object& target, float delay = 0);
+inline void destroy(Object* target, float delay = 0) {
+    if (target)
+        destroy(*target, delay);
+}
+
+// ---- templates ------------------------------------------------------------------------------
+template <class Fn>
+bool World::guard(const Component* who, const char* step, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        reportException(who, step, e.what());
+    } catch (...) {
+        reportException(who, step, "unknown exception");
+    }
+    return false;
+}
+
+template <class T>
+T& World::service() {
+    auto it = m_services.find(typeid(T));
+    if (it != m_services.end())
+        return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    m_services.emplace(typeid(T), std::move(s));
+    m_serviceOrder.push_back(&ref);
+    return ref;
+}
+template <class T>
+T* World::findService() const {
+    auto it = m_services.find(typeid(T));
+    return it == m_services.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
+            if (T* t = o->getComponent<T>())
+                return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* o : m_objectList)
+        if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
+            for (T* t : o->getComponents<T>())
+                out.push_back(t);
+    return out;
+}
+
+}  // namespace tx

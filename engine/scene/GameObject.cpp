@@ -1,0 +1,128 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace tx {
+
+TX_REGISTER(Transform);
+TX_REGISTER(GameObject);
+
+GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+const TypeInfo& GameObject::typeInfo() const { return tx::typeInfo<GameObject>(); }
+
+void GameObject::describe(Schema<GameObject>& s) {
+    s.op("SetActive", &GameObject::SetActive);
+    s.help("A scene object; its own operation is SetActive(bool).");
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::error(cat("layer ", layer, " is outside 0..31; kept ", m_layer), path());
+        return;
+    }
+    m_layer = layer;
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active || m_destroying)
+        return;
+    m_activeSelf = active;
+    m_world->activationChanged(*this);
+}
+
+std::string GameObject::path() const {
+    std::string p = m_name;
+    for (Transform* t = m_transform ? m_transform->parent() : nullptr; t; t = t->parent())
+        p = t->gameObject().name() + "/" + p;
+    return p;
+}
+
+void GameObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->m_gameObject = this;
+    c->m_type = &type;
+    if (type.isTransform && !m_transform) {
+        m_transform = static_cast<Transform*>(c.get());
+        m_components.insert(m_components.begin(), std::move(c));
+        return;
+    }
+    m_components.push_back(std::move(c));
+}
+
+Component* GameObject::addComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::error("cannot add a " + type.name + ": it is not a component that can be created", path());
+        return nullptr;
+    }
+    if (type.isTransform) {
+        if (&m_transform->typeInfo() == &type)
+            return m_transform;
+        // A special kind of transform (RectTransform) takes the place of the plain one.
+        auto owned = type.create();
+        auto* t = static_cast<Transform*>(owned.get());
+        owned->m_gameObject = this;
+        owned->m_type = &type;
+        Transform* old = m_transform;
+        t->m_localPosition = old->m_localPosition;
+        t->m_localRotation = old->m_localRotation;
+        t->m_localScale = old->m_localScale;
+        t->m_parent = old->m_parent;
+        t->m_children = std::move(old->m_children);
+        for (Transform* c : t->m_children)
+            c->m_parent = t;
+        if (t->m_parent)
+            std::replace(t->m_parent->m_children.begin(), t->m_parent->m_children.end(), old, t);
+        old->releaseHandle();
+        m_components[0] = std::move(owned);  // frees the old transform
+        m_transform = t;
+        m_world->componentAdded(*t);
+        return t;
+    }
+    auto owned = type.create();
+    Component* c = owned.get();
+    attachComponent(std::move(owned), type);
+    m_world->componentAdded(*c);
+    return c;
+}
+
+Component* GameObject::getComponent(const TypeInfo& type) const {
+    for (const auto& c : m_components)
+        if (!c->m_destroying && (type.isInstance ? type.isInstance(c.get()) : &c->typeInfo() == &type))
+            return c.get();
+    return nullptr;
+}
+
+void GameObject::sendMessage(std::string_view op, const Value& arg) {
+    if (!m_activeInHierarchy || m_destroying)
+        return;
+    // Index loop over handles: a receiver may add or destroy components.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : m_components)
+        if (!c->m_destroying && c->typeInfo().isBehaviour && c->typeInfo().findOp(op))
+            receivers.emplace_back(c.get());
+    for (Ref<Component>& r : receivers)
+        if (Component* c = r.get())
+            if (const OpInfo* info = c->typeInfo().findOp(op))
+                World::guard(c, info->name.c_str(), [&] { info->call(static_cast<Object*>(c), arg); });
+}
+
+void GameObject::broadcastMessage(std::string_view op, const Value& arg) {
+    if (!m_activeInHierarchy || m_destroying)
+        return;
+    std::vector<Ref<GameObject>> targets;
+    std::vector<Transform*> stack{m_transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        targets.emplace_back(&t->gameObject());
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
+    }
+    for (Ref<GameObject>& g : targets)
+        if (GameObject* o = g.get())
+            o->sendMessage(op, arg);
+}
+
+}  // namespace tx

@@ -1,0 +1,145 @@
+#pragma once
+// A scene object: a name, a tag, a layer, an active flag and an ordered list of components,
+// the first of which is always its Transform.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Transform.h"
+
+namespace tx {
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return m_tag == tag; }
+    /// [Limit: 0..31]
+    int layer() const { return m_layer; }
+    void setLayer(int layer);
+    /// Read by the navigation bake and the optimisers: this object does not move.
+    bool isStatic() const { return m_static; }
+    void setStatic(bool s) { m_static = s; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    /// Activation runs `awake`/`onEnable` (or `onDisable`) on the subtree at once; deactivating
+    /// also ends the subtree's timed sequences.
+    void SetActive(bool active);
+    void setActive(bool active) { SetActive(active); }
+
+    Transform& transform() const { return *m_transform; }
+    World& world() const { return *m_world; }
+    /// "Root/Child/Name".
+    std::string path() const;
+    /// Survives single-scene loads (set by `World::dontDestroyOnLoad`).
+    bool survivesLoad() const { return m_survivesLoad; }
+
+    // ---- components
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    /// This object first, then its descendants depth first; inactive ones only if asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    template <class T>
+    T* addComponent() {
+        return static_cast<T*>(addComponent(tx::typeInfo<T>()));
+    }
+    /// Adds a component of a registered type; nullptr (after a log line) for a type that
+    /// cannot be created. A Transform kind replaces the object's transform.
+    Component* addComponent(const TypeInfo& type);
+    Component* getComponent(const TypeInfo& type) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // ---- messages: operations by name on every behaviour that has one; none is not an error
+    void sendMessage(std::string_view op, const Value& arg = {});
+    /// To this object and all of its descendants.
+    void broadcastMessage(std::string_view op, const Value& arg = {});
+
+    const TypeInfo& typeInfo() const override;
+    static void describe(Schema<GameObject>& s);
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& world, std::string name);
+    void attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+
+    World* m_world;
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;  // set when the world brings the object to life
+    bool m_static = false;
+    bool m_survivesLoad = false;
+    bool m_destroying = false;
+    bool m_alive = false;  // awake has been sent (or will be, once active)
+    Transform* m_transform = nullptr;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+// ---- templates ------------------------------------------------------------------------------
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : m_components)
+        if (!c->m_destroying)
+            if (T* t = dynamic_cast<T*>(c.get()))
+                return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : m_components)
+        if (!c->m_destroying)
+            if (T* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+    return out;
+}
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy)
+        return nullptr;
+    if (T* t = getComponent<T>())
+        return t;
+    for (Transform* child : m_transform->children())
+        if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !m_activeInHierarchy)
+        return out;
+    for (T* t : getComponents<T>())
+        out.push_back(t);
+    for (Transform* child : m_transform->children())
+        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
+    return out;
+}
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (Transform* t = m_transform; t; t = t->parent())
+        if (T* c = t->gameObject().getComponent<T>())
+            return c;
+    return nullptr;
+}
+template <class T>
+T* Component::getComponent() const {
+    return m_gameObject->getComponent<T>();
+}
+
+}  // namespace tx

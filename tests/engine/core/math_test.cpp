@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Random.h"
+
+using namespace tx;
+
+namespace {
+void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps) << a << " vs " << b;
+    EXPECT_NEAR(a.y, b.y, eps) << a << " vs " << b;
+    EXPECT_NEAR(a.z, b.z, eps) << a << " vs " << b;
+}
+}  // namespace
+
+struct EulerCase {
+    Vector3 euler;
+    Vector3 forward, up;
+};
+
+TEST(Quaternion, EulerFollowsTheLeftHandedConvention) {
+    const EulerCase cases[] = {
+        {{0, 90, 0}, Vector3::right, Vector3::up},     // positive yaw turns right
+        {{0, -90, 0}, Vector3::left, Vector3::up},
+        {{-90, 0, 0}, Vector3::up, Vector3::back},     // negative pitch looks up
+        {{90, 0, 0}, Vector3::down, Vector3::forward},
+        {{0, 0, 90}, Vector3::forward, Vector3::left},  // positive roll: clockwise looking forward
+    };
+    for (const EulerCase& c : cases) {
+        Quaternion q = Quaternion::euler(c.euler);
+        expectNear(q * Vector3::forward, c.forward);
+        expectNear(q * Vector3::up, c.up);
+    }
+}
+
+TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
+    const Vector3 angles[] = {{10, 20, 30}, {-30, -45, 0}, {0, 270, 0}, {45, 190, -10}, {0, 0, 0}};
+    for (Vector3 a : angles) {
+        Quaternion q = Quaternion::euler(a);
+        Vector3 back = q.eulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        // Same rotation, whatever the representation.
+        EXPECT_LT(Quaternion::angle(q, Quaternion::euler(back)), 0.01f) << a;
+    }
+    Vector3 e = Quaternion::euler(-30, -45, 0).eulerAngles();
+    EXPECT_NEAR(e.x, 330, 1e-3f);
+    EXPECT_NEAR(e.y, 315, 1e-3f);
+}
+
+TEST(Quaternion, LookRotationFacesTheDirectionWithUpKept) {
+    Quaternion q = Quaternion::lookRotation({1, 0, 1});
+    expectNear(q * Vector3::forward, Vector3(1, 0, 1).normalized());
+    expectNear(q * Vector3::up, Vector3::up);
+    EXPECT_EQ(Quaternion::lookRotation(Vector3::zero), Quaternion::identity);
+    // Straight up is allowed and still faces it.
+    expectNear(Quaternion::lookRotation(Vector3::up) * Vector3::forward, Vector3::up);
+}
+
+TEST(Quaternion, SlerpHalfWayAndRotateTowardsStopsAtTarget) {
+    Quaternion a = Quaternion::euler(0, 0, 0), b = Quaternion::euler(0, 90, 0);
+    EXPECT_NEAR(Quaternion::slerp(a, b, 0.5f).eulerAngles().y, 45, 1e-3f);
+    EXPECT_NEAR(Quaternion::rotateTowards(a, b, 30).eulerAngles().y, 30, 1e-3f);
+    EXPECT_EQ(Quaternion::rotateTowards(a, b, 500), b);
+}
+
+TEST(Matrix4x4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
+    Matrix4x4 m = Matrix4x4::trs({1, 2, 3}, Quaternion::euler(10, 20, 30), {2, 2, 2});
+    Vector3 p{0.5f, -1, 4};
+    expectNear(m.inverse().multiplyPoint3x4(m.multiplyPoint3x4(p)), p);
+    Matrix4x4 proj = Matrix4x4::perspective(60, 1.5f, 0.1f, 100);
+    EXPECT_NEAR(proj.multiplyPoint({0, 0, 0.1f}).z, -1, 1e-4f);
+    EXPECT_NEAR(proj.multiplyPoint({0, 0, 100}).z, 1, 1e-4f);
+}
+
+TEST(Mathf, SmoothDampReachesWithoutOvershootAndMoveTowardsClamps) {
+    float v = 0, x = 0;
+    for (int i = 0; i < 600; ++i) {
+        x = Mathf::smoothDamp(x, 10, v, 0.3f, 1 / 60.f);
+        ASSERT_LE(x, 10.0f);
+    }
+    EXPECT_NEAR(x, 10, 1e-3f);
+    EXPECT_EQ(Mathf::moveTowards(0, 1, 5), 1);
+    EXPECT_EQ(Vector3::moveTowards({0, 0, 0}, {10, 0, 0}, 2), Vector3(2, 0, 0));
+    EXPECT_NEAR(Mathf::deltaAngle(350, 10), 20, 1e-4f);
+    EXPECT_NEAR(Mathf::deltaAngle(10, 350), -20, 1e-4f);
+}
+
+TEST(Random, IntRangeExcludesMaxFloatRangeIncludesBoth) {
+    Random::initState(7);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int r = Random::range(0, 3);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 3);
+        sawMin |= r == 0;
+        float f = Random::range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(Random::range(5, 5), 5);
+    Random::initState(42);
+    float a = Random::value();
+    Random::initState(42);
+    EXPECT_EQ(a, Random::value());
+}
