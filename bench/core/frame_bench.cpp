@@ -1,0 +1,100 @@
+// Per-frame dispatch cost of the engine core against the raw language features it wraps:
+// 10,000 behaviours with an empty update, 10,000 timed sequences resuming every frame, and
+// 10,000 pending delayed calls. Reports ns per item per frame and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/support/AllocCounter.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+using namespace tx;
+
+namespace {
+constexpr int kCount = 10000;
+
+struct Empty : Behaviour {
+    void update() override { benchmark::ClobberMemory(); }
+};
+struct Looper : Behaviour {
+    Routine loop() {
+        for (;;)
+            co_await NextFrame{};
+    }
+};
+struct Waiter : Behaviour {
+    void Ping() {}
+    static void describe(Schema<Waiter>& s) { s.op("Ping", &Waiter::Ping); }
+};
+
+void reportPerItem(benchmark::State& state, uint64_t allocs) {
+    state.counters["ns_per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+
+void BM_EmptyUpdates(benchmark::State& state) {
+    Log::setQuiet(true);
+    World world;
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("b").addComponent<Empty>();
+    world.frame(0.016);  // starts
+    world.frame(0.016);
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        world.frame(0.0);  // no fixed steps: update dispatch alone
+    reportPerItem(state, bench::allocationCount() - before);
+}
+BENCHMARK(BM_EmptyUpdates)->Unit(benchmark::kMicrosecond);
+
+/// The reference: the same number of virtual calls through a plain vector.
+void BM_RawVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<Behaviour>> owned;
+    std::vector<Behaviour*> list;
+    for (int i = 0; i < kCount; ++i) {
+        owned.push_back(std::make_unique<Empty>());
+        list.push_back(owned.back().get());
+    }
+    for (auto _ : state)
+        for (Behaviour* b : list)
+            b->update();
+    reportPerItem(state, 0);
+}
+BENCHMARK(BM_RawVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_CoroutineResumes(benchmark::State& state) {
+    Log::setQuiet(true);
+    World world;
+    for (int i = 0; i < kCount; ++i) {
+        auto* l = world.createObject("c").addComponent<Looper>();
+        l->startCoroutine(l->loop());
+    }
+    world.frame(0.016);
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        world.frame(0.0);
+    reportPerItem(state, bench::allocationCount() - before);
+}
+BENCHMARK(BM_CoroutineResumes)->Unit(benchmark::kMicrosecond);
+
+void BM_PendingInvokes(benchmark::State& state) {
+    Log::setQuiet(true);
+    World world;
+    for (int i = 0; i < kCount; ++i) {
+        auto* w = world.createObject("w").addComponent<Waiter>();
+        w->invoke("Ping", 1e9f);  // pending for the whole run
+    }
+    world.frame(0.016);
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        world.frame(0.0);
+    reportPerItem(state, bench::allocationCount() - before);
+}
+BENCHMARK(BM_PendingInvokes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "engine/core/Assets.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace tx {
+namespace {
+struct AssetState {
+    std::unordered_map<std::type_index, Assets::Loader> loaders;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+    std::set<std::pair<std::string, std::type_index>> failed;  // reported once
+};
+AssetState& state() {
+    static AssetState s;
+    return s;
+}
+}  // namespace
+
+void Assets::registerLoader(std::type_index kind, Loader loader) { state().loaders[kind] = std::move(loader); }
+
+bool Assets::resolvePath(const std::string& path, std::string& fullPath) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    if (path.empty() || p.is_absolute())
+        return false;
+    for (const auto& part : p)
+        if (part == "..")
+            return false;
+    fullPath = (fs::path(Application::contentPath()) / p).string();
+    return true;
+}
+
+std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kind, std::string* errorOut) {
+    AssetState& s = state();
+    auto key = std::make_pair(path, kind);
+    if (auto it = s.cache.find(key); it != s.cache.end())
+        return it->second;
+    std::string error;
+    std::shared_ptr<Asset> asset;
+    std::string full;
+    auto loader = s.loaders.find(kind);
+    if (loader == s.loaders.end())
+        error = "no loader for this kind of asset";
+    else if (!resolvePath(path, full))
+        error = "asset paths are relative to content/ and may not leave it";
+    else if (!std::filesystem::exists(full))
+        error = "no such file";
+    else
+        asset = loader->second(full, error);
+    if (!asset) {
+        if (errorOut)
+            *errorOut = error.empty() ? "could not be read" : error;
+        if (s.failed.insert(key).second)
+            Log::error("asset '" + path + "': " + (error.empty() ? "could not be read" : error));
+        return nullptr;
+    }
+    asset->m_path = path;
+    s.cache[key] = asset;
+    return asset;
+}
+
+void Assets::put(const std::string& path, std::shared_ptr<Asset> asset) {
+    asset->m_path = path;
+    state().cache[{path, std::type_index(typeid(*asset))}] = std::move(asset);
+}
+
+void Assets::clear() {
+    state().cache.clear();
+    state().failed.clear();
+}
+
+}  // namespace tx

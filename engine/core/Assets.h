@@ -1,0 +1,51 @@
+#pragma once
+// Assets: files under content/ (sounds, textures, materials, meshes, controllers, prefabs)
+// loaded once by path and shared. Each module registers a loader for its kinds; a missing or
+// broken file is reported once and reads as empty.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace tx {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    /// Path under content/, as written in scene data ("audio/step_concrete_1.wav").
+    const std::string& path() const { return m_path; }
+
+private:
+    friend class Assets;
+    std::string m_path;
+};
+
+class Assets {
+public:
+    /// Reads the file at `fullPath`; returns nullptr after writing the reason to `error`.
+    using Loader = std::function<std::shared_ptr<Asset>(const std::string& fullPath, std::string& error)>;
+
+    /// Registers the loader for asset class T (one per class).
+    template <class T>
+    static bool registerLoader(Loader loader) {
+        registerLoader(typeid(T), std::move(loader));
+        return true;
+    }
+    static void registerLoader(std::type_index kind, Loader loader);
+
+    /// Loads (or returns the cached) asset of `kind` at `path` under the content folder.
+    /// nullptr, with one log line per path, when it is missing or broken.
+    static std::shared_ptr<Asset> load(const std::string& path, std::type_index kind, std::string* error = nullptr);
+    template <class T>
+    static std::shared_ptr<T> load(const std::string& path) {
+        return std::dynamic_pointer_cast<T>(load(path, typeid(T)));
+    }
+    /// Registers an asset made in code under a path (tests, generated content).
+    static void put(const std::string& path, std::shared_ptr<Asset> asset);
+    /// Forgets every cached asset (a test's clean slate).
+    static void clear();
+    /// content/ + path, refusing absolute paths and ".." so scene data cannot read elsewhere.
+    static bool resolvePath(const std::string& path, std::string& fullPath);
+};
+
+}  // namespace tx
