@@ -29,9 +29,9 @@ enum class CursorLockMode { None, Locked, Confined };
 /// One raw input event. `key` uses the designer's key names: "space", "e", "left shift",
 /// "tab", "escape", "0".."9", "up", "down", "left", "right", "return", ...
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp };
+    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text };
     Type type = Type::KeyDown;
-    std::string key;      // KeyDown / KeyUp
+    std::string key;      // KeyDown / KeyUp; Text: the typed characters (UTF-8)
     int button = 0;       // MouseDown / MouseUp: 0 left, 1 right, 2 middle
     int finger = 0;       // Finger*: the finger's id
     Vector2 position;     // MouseMove, Mouse*, Finger*: pixels, origin bottom-left
@@ -75,6 +75,8 @@ public:
 
     /// Queues an event for the next input step of the current world.
     static void push(const InputEvent& e);
+    /// Characters typed since the last frame (UTF-8), for text fields.
+    static const std::string& inputString();
 };
 
 }  // namespace tx
