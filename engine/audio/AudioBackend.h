@@ -13,16 +13,16 @@ namespace tx {
 class AudioClip;
 
 struct VoiceOutput {
-    uint64_t id;                       // a new id for every start; the output restarts on a new id
+    uint64_t id;  // a new id for every start; the output restarts on a new id
     std::shared_ptr<AudioClip> clip;
-    double time;                       // play position [seconds]
-    float gain;                        // linear, every factor (listener volume too); may exceed 1
-    float pitch;                       // [Limit: > 0]
+    double time;  // play position [seconds]
+    float gain;   // linear, every factor (listener volume too); may exceed 1
+    float pitch;  // [Limit: > 0]
     bool loop;
     bool paused;
-    bool seek;                         // `time` was set by code this frame
-    bool spatial;                      // panned by `direction`; otherwise centred (2D)
-    Vector3 direction;                 // listener space, engine axes (+x right, +y up, +z forward)
+    bool seek;          // `time` was set by code this frame
+    bool spatial;       // panned by `direction`; otherwise centred (2D)
+    Vector3 direction;  // listener space, engine axes (+x right, +y up, +z forward)
 };
 
 class AudioBackend {

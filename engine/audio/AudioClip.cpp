@@ -17,8 +17,8 @@ bool supportedExtension(const std::string& path) {
     return ext == ".wav" || ext == ".ogg" || ext == ".flac";
 }
 
-const bool g_loader = Assets::registerLoader<AudioClip>(
-    [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
+const bool g_loader =
+    Assets::registerLoader<AudioClip>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
         return AudioClip::decode(fullPath, error);
     });
 }  // namespace

@@ -18,8 +18,7 @@ public:
     /// A clip made in code. `samples` are interleaved, `frames` × `channels` long.
     ///  @param channels  [Limit: 1..8]
     ///  @param frequency [Limit: > 0] Samples per second per channel.
-    static std::shared_ptr<AudioClip> create(std::string name, int channels, int frequency,
-                                             std::vector<float> samples);
+    static std::shared_ptr<AudioClip> create(std::string name, int channels, int frequency, std::vector<float> samples);
     /// Decodes a file; nullptr after writing the reason to `error`.
     static std::shared_ptr<AudioClip> decode(const std::string& fullPath, std::string& error);
 

@@ -10,8 +10,8 @@ namespace tx {
 namespace {
 constexpr float kSilentDecibels = -80;
 
-const bool g_loader = Assets::registerLoader<AudioMixer>(
-    [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
+const bool g_loader =
+    Assets::registerLoader<AudioMixer>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
         std::ifstream in(fullPath);
         Json j = Json::parse(in, nullptr, false);
         if (j.is_discarded()) {

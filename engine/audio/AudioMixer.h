@@ -21,8 +21,8 @@ namespace tx {
 
 struct AudioMixerGroupInfo {
     std::string name;
-    int parent = -1;    // index into the mixer's groups; -1 for the root
-    float volume = 0;   // [dB]
+    int parent = -1;   // index into the mixer's groups; -1 for the root
+    float volume = 0;  // [dB]
 };
 
 /// Decibels to a linear gain; -80 dB and below is silence.

@@ -76,8 +76,12 @@ void AudioSource::stop() {
     m_paused = false;
 }
 
-void AudioSource::pause() { m_paused = true; }
-void AudioSource::unPause() { m_paused = false; }
+void AudioSource::pause() {
+    m_paused = true;
+}
+void AudioSource::unPause() {
+    m_paused = false;
+}
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!checkPlayable(c, "AudioSource.PlayOneShot"))
@@ -85,9 +89,13 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     m_oneShots.push_back({m_system->nextVoiceId(), std::move(c), 0, volumeScale, m_system->frame(), false});
 }
 
-bool AudioSource::isPlaying() const { return !m_paused && (m_main.id != 0 || !m_oneShots.empty()); }
+bool AudioSource::isPlaying() const {
+    return !m_paused && (m_main.id != 0 || !m_oneShots.empty());
+}
 
-float AudioSource::time() const { return static_cast<float>(m_main.time); }
+float AudioSource::time() const {
+    return static_cast<float>(m_main.time);
+}
 
 void AudioSource::setTime(float seconds) {
     if (!m_main.clip || !std::isfinite(seconds))
@@ -131,10 +139,18 @@ void AudioListener::onDisable() {
     m_system = nullptr;
 }
 
-float AudioListener::volume() { return World::current()->service<AudioSystem>().listenerVolume(); }
-void AudioListener::setVolume(float v) { World::current()->service<AudioSystem>().setListenerVolume(v); }
-bool AudioListener::pause() { return World::current()->service<AudioSystem>().listenerPaused(); }
-void AudioListener::setPause(bool p) { World::current()->service<AudioSystem>().setListenerPaused(p); }
+float AudioListener::volume() {
+    return World::current()->service<AudioSystem>().listenerVolume();
+}
+void AudioListener::setVolume(float v) {
+    World::current()->service<AudioSystem>().setListenerVolume(v);
+}
+bool AudioListener::pause() {
+    return World::current()->service<AudioSystem>().listenerPaused();
+}
+void AudioListener::setPause(bool p) {
+    World::current()->service<AudioSystem>().setListenerPaused(p);
+}
 
 TX_REGISTER(AudioSource);
 TX_REGISTER(AudioListener);

@@ -27,11 +27,11 @@ public:
     bool mute = false;
     bool playOnAwake = true;
     bool loop = false;
-    float volume = 1;        // [Limit: >= 0] above 1 amplifies; the final mix is clamped
-    float pitch = 1;         // playback speed; [Limit: >= 0] 0 holds the sound in place
-    float spatialBlend = 0;  // 0 = 2D, 1 = 3D
-    float minDistance = 1;   // 3D: full volume up to here [units]
-    float maxDistance = 500; // 3D: attenuation stops (logarithmic) or reaches silence (linear)
+    float volume = 1;         // [Limit: >= 0] above 1 amplifies; the final mix is clamped
+    float pitch = 1;          // playback speed; [Limit: >= 0] 0 holds the sound in place
+    float spatialBlend = 0;   // 0 = 2D, 1 = 3D
+    float minDistance = 1;    // 3D: full volume up to here [units]
+    float maxDistance = 500;  // 3D: attenuation stops (logarithmic) or reaches silence (linear)
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
     static void describe(Schema<AudioSource>& s);
@@ -77,7 +77,7 @@ private:
     bool m_paused = false;
     bool m_reportedNoClip = false;
     bool m_reportedDisabled = false;
-    bool m_temporary = false;  // made by playClipAtPoint; destroyed when silent
+    bool m_temporary = false;         // made by playClipAtPoint; destroyed when silent
     AudioSystem* m_system = nullptr;  // set while enabled
     size_t m_slot = 0;                // position in the system's list
 };

@@ -29,8 +29,12 @@ AudioSystem::~AudioSystem() {
         l->m_system = nullptr;
 }
 
-void AudioSystem::setBackendFactory(BackendFactory factory) { backendFactory() = std::move(factory); }
-void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) { m_backend = std::move(backend); }
+void AudioSystem::setBackendFactory(BackendFactory factory) {
+    backendFactory() = std::move(factory);
+}
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    m_backend = std::move(backend);
+}
 
 void AudioSystem::setListenerVolume(float volume) {
     if (std::isfinite(volume))
@@ -57,7 +61,9 @@ void AudioSystem::add(AudioListener& l) {
                      l.gameObject().path());
     }
 }
-void AudioSystem::remove(AudioListener& l) { std::erase(m_listeners, &l); }
+void AudioSystem::remove(AudioListener& l) {
+    std::erase(m_listeners, &l);
+}
 
 void AudioSystem::reportOnce(bool& flag, const AudioSource& s, const std::string& text) {
     if (flag)
@@ -137,8 +143,8 @@ void AudioSystem::endFrame() {
                                    Mathf::lerp(1.0f, attenuation(*s, offset.magnitude()), blend);
         bool held = s->m_paused || !(s->pitch > 0);
         auto emit = [&](AudioSource::Voice& v, bool loop) {
-            m_out.push_back({v.id, v.clip, v.time, base * v.volumeScale, std::max(s->pitch, 1e-3f), loop, held,
-                             v.seek, blend > 0, offset});
+            m_out.push_back({v.id, v.clip, v.time, base * v.volumeScale, std::max(s->pitch, 1e-3f), loop, held, v.seek,
+                             blend > 0, offset});
             v.seek = false;
         };
         if (s->m_main.id)

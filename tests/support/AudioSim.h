@@ -12,7 +12,9 @@
 
 namespace tx::test {
 
-inline AudioSystem& audio(Sim& sim) { return sim.world.service<AudioSystem>(); }
+inline AudioSystem& audio(Sim& sim) {
+    return sim.world.service<AudioSystem>();
+}
 
 /// A mono clip of `seconds` at a low rate (the play state only needs its length).
 inline std::shared_ptr<AudioClip> makeClip(float seconds, std::string name = "clip", int rate = 1000) {

@@ -59,9 +59,15 @@ public:
         float w = 2 * kPi * freq / kRate, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
         float b0, b1, b2;
         switch (m_kind) {
-            case Lowpass: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-            case Highpass: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
-            default: b0 = alpha, b1 = 0, b2 = -alpha; break;  // 0 dB peak
+            case Lowpass:
+                b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+                break;
+            case Highpass:
+                b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+                break;
+            default:
+                b0 = alpha, b1 = 0, b2 = -alpha;
+                break;  // 0 dB peak
         }
         float a0 = 1 + alpha;
         m_b0 = b0 / a0, m_b1 = b1 / a0, m_b2 = b2 / a0, m_a1 = -2 * cw / a0, m_a2 = (1 - alpha) / a0;
@@ -105,8 +111,12 @@ void reverb(Buffer& b, float mix, float size) {
 }
 
 // ---- building blocks --------------------------------------------------------------------------
-size_t frames(float seconds) { return static_cast<size_t>(seconds * kRate); }
-float timeOf(size_t i) { return static_cast<float>(i) / kRate; }
+size_t frames(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
+float timeOf(size_t i) {
+    return static_cast<float>(i) / kRate;
+}
 
 /// Adds `fn(t)` for t from `start` over `seconds` (t is local to the event).
 void add(Buffer& b, float start, float seconds, const std::function<float(float)>& fn) {
@@ -115,8 +125,12 @@ void add(Buffer& b, float start, float seconds, const std::function<float(float)
         b[i] += fn(timeOf(i - from));
 }
 
-float decay(float t, float tau) { return std::exp(-t / tau); }
-float attackDecay(float t, float attack, float tau) { return t < attack ? t / attack : decay(t - attack, tau); }
+float decay(float t, float tau) {
+    return std::exp(-t / tau);
+}
+float attackDecay(float t, float attack, float tau) {
+    return t < attack ? t / attack : decay(t - attack, tau);
+}
 
 /// Filtered noise burst.
 void noiseHit(Buffer& b, Rng& r, float start, float seconds, Biquad filter, float attack, float tau, float amp) {
@@ -185,8 +199,8 @@ Buffer footstep(Surface s, Rng& r) {
                 noiseHit(b, r, at, 0.12f, Biquad(Biquad::Lowpass, 450, 0.7f), 0.001f, 0.025f, amp * 0.9f);
                 tone(b, at, 0.12f, r.range(90, 115), 70, 0.05f, 0.025f, amp * 0.45f);
                 for (int g = 0; g < 5; ++g)  // grit under the sole
-                    noiseHit(b, r, at + r.range(0.005f, 0.07f), 0.006f, Biquad(Biquad::Highpass, 3500, 0.7f),
-                             0.0003f, 0.0015f, amp * r.range(0.1f, 0.3f));
+                    noiseHit(b, r, at + r.range(0.005f, 0.07f), 0.006f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0003f,
+                             0.0015f, amp * r.range(0.1f, 0.3f));
                 break;
             case Surface::Metal:
                 metalHit(b, r, at, r.range(380, 520), 0.22f, amp * 0.5f);
@@ -203,7 +217,8 @@ Buffer footstep(Surface s, Rng& r) {
                 int bubbles = 3 + static_cast<int>(r.uniform() * 4);
                 for (int k = 0; k < bubbles; ++k) {
                     float f = r.range(500, 1400), tau = r.range(0.015f, 0.035f);
-                    tone(b, at + r.range(0.01f, 0.16f), tau * 5, f, f * 2.2f, tau * 4, tau, amp * r.range(0.15f, 0.35f));
+                    tone(b, at + r.range(0.01f, 0.16f), tau * 5, f, f * 2.2f, tau * 4, tau,
+                         amp * r.range(0.15f, 0.35f));
                 }
                 break;
             }
@@ -257,7 +272,9 @@ Buffer doorOpen(Rng& r) {
     Buffer b(frames(1.7f), 0.0f);
     metalHit(b, r, 0.005f, 1300, 0.02f, 0.05f);  // the latch lets go
     // Stick-slip: the hinge jerks in an uneven pulse train that rings the door's wood modes.
-    Biquad modes[] = {{Biquad::Bandpass, 430, 12}, {Biquad::Bandpass, 980, 14}, {Biquad::Bandpass, 1780, 12},
+    Biquad modes[] = {{Biquad::Bandpass, 430, 12},
+                      {Biquad::Bandpass, 980, 14},
+                      {Biquad::Bandpass, 1780, 12},
                       {Biquad::Bandpass, 2950, 10}};
     const float weights[] = {1.0f, 0.8f, 0.55f, 0.3f};
     float phase = 0, wander = 0, pulse = 0;
@@ -319,7 +336,8 @@ Buffer deviceFire(Rng& r) {
     Buffer b(frames(0.65f), 0.0f);
     metalHit(b, r, 0.002f, 2100, 0.01f, 0.3f);
     noiseHit(b, r, 0.002f, 0.2f, Biquad(Biquad::Highpass, 1000, 0.7f), 0.002f, 0.04f, 0.9f);  // pneumatic
-    saw(b, 0.01f, 0.6f, [](float t) { return 180 * std::pow(4.0f, std::min(t, 0.45f) / 0.45f); },
+    saw(
+        b, 0.01f, 0.6f, [](float t) { return 180 * std::pow(4.0f, std::min(t, 0.45f) / 0.45f); },
         [](float t) { return std::min(1.0f, t / 0.02f) * std::min(1.0f, (0.6f - t) / 0.2f) * 0.45f; },
         Biquad(Biquad::Lowpass, 2400, 1.2f));
     noiseHit(b, r, 0.02f, 0.55f, Biquad(Biquad::Bandpass, 4200, 1.0f), 0.05f, 0.25f, 0.15f);  // cable hiss
@@ -344,7 +362,8 @@ Buffer deviceGrab(Rng& r) {
 
 Buffer deviceRetract(Rng& r) {
     Buffer b(frames(0.85f), 0.0f);
-    saw(b, 0.0f, 0.7f, [](float t) { return 650 * std::pow(220.0f / 650, t / 0.7f); },
+    saw(
+        b, 0.0f, 0.7f, [](float t) { return 650 * std::pow(220.0f / 650, t / 0.7f); },
         [](float t) { return std::min(1.0f, t / 0.03f) * std::min(1.0f, (0.7f - t) / 0.1f) * 0.35f; },
         Biquad(Biquad::Lowpass, 2000, 1.0f));
     float clickPhase = 0;
@@ -366,9 +385,11 @@ Buffer deviceRetract(Rng& r) {
 
 Buffer electricBuzz(Rng& r) {
     Buffer b(frames(0.75f), 0.0f);
-    saw(b, 0, 0.75f, [](float) { return 100.0f; }, [](float t) { return attackDecay(t, 0.01f, 0.3f) * 0.5f; },
+    saw(
+        b, 0, 0.75f, [](float) { return 100.0f; }, [](float t) { return attackDecay(t, 0.01f, 0.3f) * 0.5f; },
         Biquad(Biquad::Bandpass, 1200, 0.8f));
-    saw(b, 0, 0.75f, [](float) { return 150.3f; }, [](float t) { return attackDecay(t, 0.01f, 0.25f) * 0.35f; },
+    saw(
+        b, 0, 0.75f, [](float) { return 150.3f; }, [](float t) { return attackDecay(t, 0.01f, 0.25f) * 0.35f; },
         Biquad(Biquad::Bandpass, 2000, 1.0f));
     for (int k = 0; k < 40; ++k)  // crackle
         noiseHit(b, r, r.range(0, 0.6f), 0.004f, Biquad(Biquad::Highpass, 3000, 0.7f), 0.0002f, 0.001f,
@@ -403,16 +424,15 @@ Buffer ambientDrone(Rng& r) {
         float hz, amp, lfoHz, lfoDepth;
     };
     const Partial partials[] = {
-        {cyc(41.2f), 0.5f, 1 / loopSeconds, 0.3f},       {cyc(82.4f), 0.3f, 2 / loopSeconds, 0.5f},
-        {cyc(61.9f), 0.22f, 3 / loopSeconds, 0.6f},      {cyc(110.0f), 0.12f, 1 / loopSeconds, 0.4f},
+        {cyc(41.2f), 0.5f, 1 / loopSeconds, 0.3f},           {cyc(82.4f), 0.3f, 2 / loopSeconds, 0.5f},
+        {cyc(61.9f), 0.22f, 3 / loopSeconds, 0.6f},          {cyc(110.0f), 0.12f, 1 / loopSeconds, 0.4f},
         {cyc(110.0f) + 0.25f, 0.12f, 1 / loopSeconds, 0.4f},  // beats slowly against the one above
-        {cyc(164.8f), 0.06f, 4 / loopSeconds, 0.8f},    {cyc(659.3f), 0.015f, 3 / loopSeconds, 1.0f},
+        {cyc(164.8f), 0.06f, 4 / loopSeconds, 0.8f},         {cyc(659.3f), 0.015f, 3 / loopSeconds, 1.0f},
     };
     for (size_t i = 0; i < n; ++i) {
         float t = timeOf(i), x = 0;
         for (const Partial& p : partials)
-            x += p.amp * std::sin(2 * kPi * p.hz * t) *
-                 (1 - p.lfoDepth * 0.5f * (1 + std::sin(2 * kPi * p.lfoHz * t)));
+            x += p.amp * std::sin(2 * kPi * p.hz * t) * (1 - p.lfoDepth * 0.5f * (1 + std::sin(2 * kPi * p.lfoHz * t)));
         b[i] = x;
     }
     // Air in the ducts: filtered noise, rendered past the loop and folded back over its start.
@@ -521,12 +541,13 @@ Buffer uiClick(Rng& r) {
 
 Buffer scareStinger(Rng& r) {
     Buffer b(frames(3.2f), 0.0f);
-    tone(b, 0.001f, 2.5f, 55, 36, 0.4f, 0.5f, 1.0f);                                          // boom
+    tone(b, 0.001f, 2.5f, 55, 36, 0.4f, 0.5f, 1.0f);  // boom
     noiseHit(b, r, 0.001f, 1.2f, Biquad(Biquad::Lowpass, 220, 0.8f), 0.002f, 0.3f, 1.2f);
-    const float cluster[] = {233.08f, 246.94f, 349.23f, 369.99f, 493.88f, 523.25f};           // clashing
+    const float cluster[] = {233.08f, 246.94f, 349.23f, 369.99f, 493.88f, 523.25f};  // clashing
     for (float f : cluster) {
         float detune = r.range(0.997f, 1.003f);
-        saw(b, 0.0f, 3.0f, [f, detune](float) { return f * detune; },
+        saw(
+            b, 0.0f, 3.0f, [f, detune](float) { return f * detune; },
             [](float t) { return attackDecay(t, 0.006f, 0.9f) * 0.18f; }, Biquad(Biquad::Lowpass, 3500, 0.8f));
     }
     float phase = 0;
@@ -548,9 +569,10 @@ struct Sound {
 
 std::vector<Sound> soundSet() {
     std::vector<Sound> set;
-    const std::pair<const char*, Surface> surfaces[] = {
-        {"concrete", Surface::Concrete}, {"metal", Surface::Metal}, {"water", Surface::Water},
-        {"carpet", Surface::Carpet}};
+    const std::pair<const char*, Surface> surfaces[] = {{"concrete", Surface::Concrete},
+                                                        {"metal", Surface::Metal},
+                                                        {"water", Surface::Water},
+                                                        {"carpet", Surface::Carpet}};
     for (auto [name, surface] : surfaces)
         for (int v = 1; v <= 4; ++v)
             set.push_back({"step_" + std::string(name) + "_" + std::to_string(v),

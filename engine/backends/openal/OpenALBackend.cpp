@@ -49,10 +49,11 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open() {
 std::unique_ptr<OpenALBackend> OpenALBackend::openLoopback(int sampleRate) {
     if (sampleRate <= 0 || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return nullptr;
-    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoop =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = openLoop ? openLoop(nullptr) : nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     ALCcontext* context = makeContext(device, attributes);
     if (!context) {
         if (device)

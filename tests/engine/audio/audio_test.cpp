@@ -270,7 +270,10 @@ TEST(AudioMixer, VolumeParameterInDecibelsReachesTheSourcesRoutedToIt) {
     s.outputAudioMixerGroup = {mixer, "Effects"};
     s.loop = true;
     s.play();
-    struct { float decibels; float gain; } cases[] = {{0, 0.501187f}, {-6, 0.251189f}, {6, 1.0f}, {-80, 0}};
+    struct {
+        float decibels;
+        float gain;
+    } cases[] = {{0, 0.501187f}, {-6, 0.251189f}, {6, 1.0f}, {-80, 0}};
     for (auto c : cases) {
         EXPECT_TRUE(mixer->setFloat("Volume", c.decibels));
         sim.step();
