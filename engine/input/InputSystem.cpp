@@ -95,6 +95,7 @@ InputSystem::InputSystem(World& world) : m_world(world), m_mobile(Application::i
     // Every known key has a slot from the start, so reading keys never allocates.
     for (const std::string& k : knownKeyNames())
         m_keys.emplace(k, KeyState{});
+    m_mouse0 = &m_keys.find(kMouseKeys[0])->second;
     setAxes(Project::settings().inputAxes);
 }
 
@@ -159,6 +160,7 @@ void InputSystem::setAxes(const Json& axes) {
                     continue;
                 }
                 a.keys[k] = v.get<std::string>();
+                a.state[k] = &m_keys.find(a.keys[k])->second;
             }
         } else {
             Log::error(where + ": \"type\" must be \"key\" or \"mouse\", not \"" + type + "\"");
@@ -209,8 +211,9 @@ void InputSystem::beginFrame() {
 }
 
 void InputSystem::startFrame() {
-    for (auto& [name, k] : m_keys)
-        k.down = k.up = k.changed = false;
+    for (KeyState* k : m_pulsed)
+        k->down = k->up = k->changed = false;
+    m_pulsed.clear();
     m_touchMouse.down = m_touchMouse.up = m_touchMouse.changed = false;
     m_anyDown = false;
     m_mouseDelta = {};
@@ -288,6 +291,7 @@ bool InputSystem::applyKey(const std::string& name, bool down) {
     if (k.changed)
         return false;
     k.changed = true;
+    m_pulsed.push_back(&k);
     k.held = down;
     (down ? k.down : k.up) = true;
     m_heldCount += down ? 1 : -1;
@@ -385,8 +389,8 @@ void InputSystem::stepAxes(float dt) {
             a.raw = a.value = v * a.sensitivity * (a.invert ? -1.0f : 1.0f);
             continue;
         }
-        auto held = [&](int k) { return !a.keys[k].empty() && getKey(a.keys[k]); };
-        float target = (held(0) || held(2) ? 1.0f : 0.0f) - (held(1) || held(3) ? 1.0f : 0.0f);
+        float target =
+            (held(a.state[0]) || held(a.state[2]) ? 1.0f : 0.0f) - (held(a.state[1]) || held(a.state[3]) ? 1.0f : 0.0f);
         if (a.invert)
             target = -target;
         a.raw = target;
@@ -425,6 +429,12 @@ const InputSystem::KeyState* InputSystem::key(std::string_view name) const {
         return nullptr;
     }
     return &it->second;
+}
+
+bool InputSystem::held(const KeyState* k) const {
+    if (!k)
+        return false;
+    return k->held || (k == m_mouse0 && m_mobile && simulateTouchWithMouse && m_touchMouse.held);
 }
 
 bool InputSystem::getKey(std::string_view k) const {
@@ -486,7 +496,7 @@ bool InputSystem::getButton(std::string_view name) const {
     const Axis* a = axis(name);
     if (!a)
         return false;
-    return std::any_of(a->keys.begin(), a->keys.end(), [&](const std::string& k) { return !k.empty() && getKey(k); });
+    return std::any_of(a->state.begin(), a->state.end(), [&](const KeyState* k) { return held(k); });
 }
 bool InputSystem::getButtonDown(std::string_view name) const {
     const Axis* a = axis(name);
@@ -513,52 +523,68 @@ const std::string kNoText;
 }  // namespace
 
 bool Input::getKey(std::string_view k) {
-    return input() && input()->getKey(k);
+    InputSystem* i = input();
+    return i && i->getKey(k);
 }
 bool Input::getKeyDown(std::string_view k) {
-    return input() && input()->getKeyDown(k);
+    InputSystem* i = input();
+    return i && i->getKeyDown(k);
 }
 bool Input::getKeyUp(std::string_view k) {
-    return input() && input()->getKeyUp(k);
+    InputSystem* i = input();
+    return i && i->getKeyUp(k);
 }
 bool Input::anyKey() {
-    return input() && input()->anyKey();
+    InputSystem* i = input();
+    return i && i->anyKey();
 }
 bool Input::anyKeyDown() {
-    return input() && input()->anyKeyDown();
+    InputSystem* i = input();
+    return i && i->anyKeyDown();
 }
 bool Input::getMouseButton(int b) {
-    return input() && input()->getMouseButton(b);
+    InputSystem* i = input();
+    return i && i->getMouseButton(b);
 }
 bool Input::getMouseButtonDown(int b) {
-    return input() && input()->getMouseButtonDown(b);
+    InputSystem* i = input();
+    return i && i->getMouseButtonDown(b);
 }
 bool Input::getMouseButtonUp(int b) {
-    return input() && input()->getMouseButtonUp(b);
+    InputSystem* i = input();
+    return i && i->getMouseButtonUp(b);
 }
 Vector2 Input::mousePosition() {
-    return input() ? input()->mousePosition() : Vector2{};
+    InputSystem* i = input();
+    return i ? i->mousePosition() : Vector2{};
 }
 Vector2 Input::mouseScrollDelta() {
-    return input() ? input()->mouseScrollDelta() : Vector2{};
+    InputSystem* i = input();
+    return i ? i->mouseScrollDelta() : Vector2{};
 }
 float Input::getAxis(std::string_view a) {
-    return input() ? input()->getAxis(a) : 0.0f;
+    InputSystem* i = input();
+    return i ? i->getAxis(a) : 0.0f;
 }
 float Input::getAxisRaw(std::string_view a) {
-    return input() ? input()->getAxisRaw(a) : 0.0f;
+    InputSystem* i = input();
+    return i ? i->getAxisRaw(a) : 0.0f;
 }
 bool Input::getButton(std::string_view b) {
-    return input() && input()->getButton(b);
+    InputSystem* i = input();
+    return i && i->getButton(b);
 }
 bool Input::getButtonDown(std::string_view b) {
-    return input() && input()->getButtonDown(b);
+    InputSystem* i = input();
+    return i && i->getButtonDown(b);
 }
 bool Input::getButtonUp(std::string_view b) {
-    return input() && input()->getButtonUp(b);
+    InputSystem* i = input();
+    return i && i->getButtonUp(b);
 }
 int Input::touchCount() {
-    return input() ? static_cast<int>(input()->touches().size()) : 0;
+    InputSystem* i = input();
+    return i ? static_cast<int>(i->touches().size()) : 0;
 }
 Touch Input::getTouch(int index) {
     const std::vector<Touch>& t = touches();
@@ -569,7 +595,8 @@ Touch Input::getTouch(int index) {
     return t[index];
 }
 const std::vector<Touch>& Input::touches() {
-    return input() ? input()->touches() : kNoTouches;
+    InputSystem* i = input();
+    return i ? i->touches() : kNoTouches;
 }
 bool Input::simulateTouchWithMouse() {
     return !input() || input()->simulateTouchWithMouse;
@@ -597,7 +624,8 @@ void Input::push(const InputEvent& e) {
         i->push(e);
 }
 const std::string& Input::inputString() {
-    return input() ? input()->inputString() : kNoText;
+    InputSystem* i = input();
+    return i ? i->inputString() : kNoText;
 }
 
 }  // namespace tx

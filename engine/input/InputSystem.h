@@ -100,6 +100,7 @@ private:
         bool mouse = false;
         int mouseAxis = 0;                // 0 x, 1 y, 2 wheel
         std::array<std::string, 4> keys;  // positive, negative, altPositive, altNegative
+        std::array<KeyState*, 4> state{};  // of those keys; null where none
         float gravity = 1000, sensitivity = 1000, dead = 0.001f;
         bool snap = false, invert = false;
         float value = 0;  // smoothed
@@ -122,6 +123,7 @@ private:
     void followTouchWithMouse();
     void stepAxes(float dt);
     const KeyState* key(std::string_view name) const;
+    bool held(const KeyState* k) const;
     const Axis* axis(std::string_view name) const;
     void warnOnce(std::string_view what, std::string_view name) const;
     TouchSlot* slot(int finger, bool fromMouse);
@@ -132,7 +134,9 @@ private:
     std::vector<InputEvent> m_arrived;
     std::vector<InputEvent> m_carried;  // waiting for the next frame, in arrival order
     std::vector<InputEvent> m_working;
-    std::unordered_map<std::string, KeyState, FoldHash, FoldEqual> m_keys;
+    std::unordered_map<std::string, KeyState, FoldHash, FoldEqual> m_keys;  // nodes never move
+    std::vector<KeyState*> m_pulsed;  // changed this frame
+    KeyState* m_mouse0 = nullptr;
     int m_heldCount = 0;
     bool m_anyDown = false;
     Vector2 m_mousePosition;
