@@ -203,8 +203,8 @@ void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
     GameObject* press = d.pointerPress.get();
     execute<PointerUpHandler>(press, d, "onPointerUp",
                               [](PointerUpHandler& h, PointerEventData& e) { h.onPointerUp(e); });
-    // A click needs the release over the object that took the press.
-    if (press && handlerTarget<PointerClickHandler>(obj) == press) {
+    // A click needs the release over the object that took the press, and no drag in between.
+    if (press && !d.dragging && handlerTarget<PointerClickHandler>(obj) == press) {
         d.clickCount = 1;
         execute<PointerClickHandler>(press, d, "onPointerClick",
                                      [](PointerClickHandler& h, PointerEventData& e) { h.onPointerClick(e); });
