@@ -439,7 +439,7 @@ void GUI::focusControl(std::string_view name) {
     else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end())
         c = &it2->second;
     if (c && c->textField) {
-        g->requestFocus(key);
+        ImGui::ActivateItem(c->id);  // takes effect when the field is drawn next
         return;
     }
     g->focusRequest().clear();
