@@ -39,8 +39,8 @@ struct FontCache {
     ImFont* bake(const std::string& file, int size) {
         ImFontConfig cfg;
         cfg.OversampleH = cfg.OversampleV = 1;
-        ImFont* f = atlas->AddFontFromFileTTF(file.c_str(), static_cast<float>(size), &cfg,
-                                              atlas->GetGlyphRangesDefault());
+        ImFont* f =
+            atlas->AddFontFromFileTTF(file.c_str(), static_cast<float>(size), &cfg, atlas->GetGlyphRangesDefault());
         if (!f)  // no usable font file at all: ImGui's built-in bitmap font keeps text visible
             f = atlas->AddFontDefault();
         baked[{file, size}] = f;
@@ -67,7 +67,9 @@ FontCache& cache() {
 }
 
 // Sizes are baked in 2-pixel steps: close enough to look crisp, few enough to keep the atlas small.
-int bucket(float pixelSize) { return std::max(8, static_cast<int>(std::lround(pixelSize / 2)) * 2); }
+int bucket(float pixelSize) {
+    return std::max(8, static_cast<int>(std::lround(pixelSize / 2)) * 2);
+}
 
 }  // namespace
 
@@ -76,8 +78,12 @@ const std::string& Fonts::defaultFile() {
     return f;
 }
 
-ImFontAtlas& Fonts::atlas() { return *cache().atlas; }
-int Fonts::version() { return cache().version; }
+ImFontAtlas& Fonts::atlas() {
+    return *cache().atlas;
+}
+int Fonts::version() {
+    return cache().version;
+}
 
 ImFont* Fonts::get(const std::string& requested, float pixelSize) {
     FontCache& c = cache();
@@ -108,8 +114,8 @@ void Fonts::flush() {
 ImVec2 Fonts::measure(ImFont* font, float pixelSize, std::string_view text, float wrapWidth) {
     if (!font || text.empty())
         return {0, text.empty() ? 0 : pixelSize};
-    ImVec2 s = font->CalcTextSizeA(pixelSize, 1e9f, wrapWidth > 0 ? wrapWidth : 0, text.data(),
-                                   text.data() + text.size());
+    ImVec2 s =
+        font->CalcTextSizeA(pixelSize, 1e9f, wrapWidth > 0 ? wrapWidth : 0, text.data(), text.data() + text.size());
     return s;
 }
 

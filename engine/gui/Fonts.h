@@ -3,6 +3,7 @@
 // A font is asked for by file and pixel size; new ones are baked before the next GUI pass
 // (the atlas cannot change while a pass draws), and until then the nearest size stands in.
 #include <imgui.h>
+
 #include <string>
 #include <string_view>
 

@@ -38,15 +38,21 @@ struct Look {
     float pad;
 
     explicit Look(GuiSystem& g)
-        : skin(*g.pass().skin), tint(g.pass().color),
-          size(skin.scaledFontSize(Screen::height())), pad(skin.scaledPadding(Screen::height())) {
+        : skin(*g.pass().skin),
+          tint(g.pass().color),
+          size(skin.scaledFontSize(Screen::height())),
+          pad(skin.scaledPadding(Screen::height())) {
         font = Fonts::get(skin.font, size);
     }
-    ImU32 col(Color c) const { return ImGui::ColorConvertFloat4ToU32({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}); }
+    ImU32 col(Color c) const {
+        return ImGui::ColorConvertFloat4ToU32({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
     ImVec4 vec(Color c) const { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
 };
 
-WindowFrame& frame(GuiSystem& g) { return g.pass().frames.back(); }
+WindowFrame& frame(GuiSystem& g) {
+    return g.pass().frames.back();
+}
 
 /// Moves the cursor to `r` in the current window's coordinates; returns its screen corners.
 ImRect place(Rect r) {
@@ -82,8 +88,8 @@ void text(const Look& look, ImRect r, std::string_view s, Color c, float alignX,
     ImVec2 at{r.Min.x + (r.GetWidth() - size.x) * alignX, r.Min.y + (r.GetHeight() - size.y) * alignY};
     at.x = std::max(at.x, r.Min.x);
     ImVec4 clip{r.Min.x, r.Min.y, r.Max.x, r.Max.y};
-    ImGui::GetWindowDrawList()->AddText(look.font, look.size, at, look.col(c), s.data(), s.data() + s.size(),
-                                        wrapWidth, &clip);
+    ImGui::GetWindowDrawList()->AddText(look.font, look.size, at, look.col(c), s.data(), s.data() + s.size(), wrapWidth,
+                                        &clip);
 }
 
 void frameRect(const Look& look, ImRect r, Color fill, Color border) {
@@ -231,8 +237,8 @@ void GUI::label(Rect r, std::string_view s, const GuiTexture* icon) {
     g->pass().nextControlName.clear();
     if (icon) {
         float side = std::min(box.GetHeight(), look.size * 1.4f);
-        ImGui::GetWindowDrawList()->AddImage(icon->imTextureId(), box.Min, {box.Min.x + side, box.Min.y + side},
-                                             {0, 0}, {1, 1}, look.col(Color::white));
+        ImGui::GetWindowDrawList()->AddImage(icon->imTextureId(), box.Min, {box.Min.x + side, box.Min.y + side}, {0, 0},
+                                             {1, 1}, look.col(Color::white));
         box.Min.x += side + look.pad * 0.5f;
     }
     text(look, box, s, look.skin.label.text, 0, 0, true);
@@ -251,7 +257,9 @@ void GUI::box(Rect r, std::string_view s) {
     text(look, top, s, look.skin.box.text, 0.5f, 0, false);
 }
 
-bool GUI::button(Rect r, std::string_view s, const GuiTexture* icon) { return anyButton(r, s, icon, false, "button"); }
+bool GUI::button(Rect r, std::string_view s, const GuiTexture* icon) {
+    return anyButton(r, s, icon, false, "button");
+}
 bool GUI::repeatButton(Rect r, std::string_view s, const GuiTexture* icon) {
     return anyButton(r, s, icon, true, "repeatButton");
 }
@@ -267,7 +275,8 @@ bool GUI::toggle(Rect r, bool value, std::string_view s, const GuiTexture* icon)
         value = !value;
     const ControlStyle& st = look.skin.toggle;
     float side = std::min(b.GetHeight(), look.size * 1.25f);
-    ImRect check{{b.Min.x, b.Min.y + (b.GetHeight() - side) / 2}, {b.Min.x + side, b.Min.y + (b.GetHeight() + side) / 2}};
+    ImRect check{{b.Min.x, b.Min.y + (b.GetHeight() - side) / 2},
+                 {b.Min.x + side, b.Min.y + (b.GetHeight() + side) / 2}};
     frameRect(look, check, hovered ? st.hover : st.background, st.border);
     if (value) {
         float inset = side * 0.22f;

@@ -51,10 +51,11 @@ void readStyle(const Json& j, ControlStyle& st, const std::string& kind, std::st
         error += kind + ": expected an object; ";
         return;
     }
-    static const std::pair<const char*, Color ControlStyle::*> keys[] = {
-        {"background", &ControlStyle::background}, {"hover", &ControlStyle::hover},
-        {"active", &ControlStyle::active},         {"text", &ControlStyle::text},
-        {"border", &ControlStyle::border}};
+    static const std::pair<const char*, Color ControlStyle::*> keys[] = {{"background", &ControlStyle::background},
+                                                                         {"hover", &ControlStyle::hover},
+                                                                         {"active", &ControlStyle::active},
+                                                                         {"text", &ControlStyle::text},
+                                                                         {"border", &ControlStyle::border}};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (auto& [name, member] : keys)
@@ -110,8 +111,8 @@ std::shared_ptr<GuiSkin> GuiSkin::parse(const std::string& text, std::string& er
         {"minFontSize", &GuiSkin::minFontSize}, {"padding", &GuiSkin::padding},
         {"rounding", &GuiSkin::rounding},       {"borderSize", &GuiSkin::borderSize}};
     static const std::pair<const char*, ControlStyle GuiSkin::*> styles[] = {
-        {"window", &GuiSkin::window}, {"title", &GuiSkin::title},         {"label", &GuiSkin::label},
-        {"box", &GuiSkin::box},       {"button", &GuiSkin::button},       {"toggle", &GuiSkin::toggle},
+        {"window", &GuiSkin::window}, {"title", &GuiSkin::title},       {"label", &GuiSkin::label},
+        {"box", &GuiSkin::box},       {"button", &GuiSkin::button},     {"toggle", &GuiSkin::toggle},
         {"slider", &GuiSkin::slider}, {"textArea", &GuiSkin::textArea}, {"scrollbar", &GuiSkin::scrollbar}};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

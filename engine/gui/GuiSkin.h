@@ -25,8 +25,8 @@ struct ControlStyle {
 
 class GuiSkin : public Asset {
 public:
-    std::string font;          // empty: DejaVu Sans
-    float fontSize = 28;       // pixels at `referenceHeight` screen height
+    std::string font;              // empty: DejaVu Sans
+    float fontSize = 28;           // pixels at `referenceHeight` screen height
     float referenceHeight = 1080;  // 0: sizes are plain screen pixels
     float minFontSize = 14;
     float padding = 12;

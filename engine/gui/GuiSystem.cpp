@@ -17,13 +17,27 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeys[] = {
-    {ImGuiKey_Tab, "tab"},           {ImGuiKey_LeftArrow, "left"},   {ImGuiKey_RightArrow, "right"},
-    {ImGuiKey_UpArrow, "up"},        {ImGuiKey_DownArrow, "down"},   {ImGuiKey_PageUp, "page up"},
-    {ImGuiKey_PageDown, "page down"}, {ImGuiKey_Home, "home"},       {ImGuiKey_End, "end"},
-    {ImGuiKey_Insert, "insert"},     {ImGuiKey_Delete, "delete"},    {ImGuiKey_Backspace, "backspace"},
-    {ImGuiKey_Space, "space"},       {ImGuiKey_Enter, "return"},     {ImGuiKey_Escape, "escape"},
-    {ImGuiKey_KeyPadEnter, "enter"}, {ImGuiKey_A, "a"},              {ImGuiKey_C, "c"},
-    {ImGuiKey_V, "v"},               {ImGuiKey_X, "x"},              {ImGuiKey_Y, "y"},
+    {ImGuiKey_Tab, "tab"},
+    {ImGuiKey_LeftArrow, "left"},
+    {ImGuiKey_RightArrow, "right"},
+    {ImGuiKey_UpArrow, "up"},
+    {ImGuiKey_DownArrow, "down"},
+    {ImGuiKey_PageUp, "page up"},
+    {ImGuiKey_PageDown, "page down"},
+    {ImGuiKey_Home, "home"},
+    {ImGuiKey_End, "end"},
+    {ImGuiKey_Insert, "insert"},
+    {ImGuiKey_Delete, "delete"},
+    {ImGuiKey_Backspace, "backspace"},
+    {ImGuiKey_Space, "space"},
+    {ImGuiKey_Enter, "return"},
+    {ImGuiKey_Escape, "escape"},
+    {ImGuiKey_KeyPadEnter, "enter"},
+    {ImGuiKey_A, "a"},
+    {ImGuiKey_C, "c"},
+    {ImGuiKey_V, "v"},
+    {ImGuiKey_X, "x"},
+    {ImGuiKey_Y, "y"},
     {ImGuiKey_Z, "z"},
 };
 constexpr int kCtrl = 100, kShift = 101, kAlt = 102;  // KeysDown slots for the modifiers
@@ -111,8 +125,7 @@ void GuiSystem::beginGUI() {
     ImGui::Begin("##screen", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
-                     ImGuiWindowFlags_NoScrollWithMouse);
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(2);
 }
 

@@ -77,7 +77,7 @@ public:
         int controlCounter = 0;
         std::string nextControlName;
         std::unordered_map<std::string, NamedControl> names;  // named this pass
-        std::vector<WindowFrame> frames;  // the screen, then open windows and scroll views
+        std::vector<WindowFrame> frames;                      // the screen, then open windows and scroll views
         int openScrollViews = 0;
     };
     Pass& pass() { return m_pass; }
@@ -104,6 +104,5 @@ private:
     bool m_frameDone = false;
     bool m_wantMouse = false;
 };
-
 
 }  // namespace tx

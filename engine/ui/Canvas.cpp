@@ -21,7 +21,9 @@ void Canvas::awake() {
         gameObject().addComponent<RectTransform>();
     layout();
 }
-void Canvas::onEnable() { world().service<EventSystem>().addCanvas(*this); }
+void Canvas::onEnable() {
+    world().service<EventSystem>().addCanvas(*this);
+}
 void Canvas::onDisable() {
     if (auto* es = world().findService<EventSystem>())
         es->removeCanvas(*this);

@@ -52,9 +52,9 @@ enum class ScaleMode2D { ConstantPixelSize, ScaleWithScreenSize };
 class CanvasScaler : public Behaviour {
 public:
     ScaleMode2D uiScaleMode = ScaleMode2D::ConstantPixelSize;
-    float scaleFactor = 1;                   // ConstantPixelSize
-    Vector2 referenceResolution{800, 600};   // ScaleWithScreenSize
-    float matchWidthOrHeight = 0;            // 0 follows the width, 1 the height [Limit: 0..1]
+    float scaleFactor = 1;                  // ConstantPixelSize
+    Vector2 referenceResolution{800, 600};  // ScaleWithScreenSize
+    float matchWidthOrHeight = 0;           // 0 follows the width, 1 the height [Limit: 0..1]
 
     static void describe(Schema<CanvasScaler>& s);
     /// The factor for a screen of this size.

@@ -1,7 +1,8 @@
 #include "engine/ui/Controls.h"
 
-#include <cmath>
 #include <imgui.h>
+
+#include <cmath>
 
 #include "engine/gui/Fonts.h"
 #include "engine/scene/GameObject.h"
@@ -24,7 +25,9 @@ void Selectable::awake() {
         targetGraphic = getComponent<Graphic>();
 }
 
-bool Selectable::isInteractable() const { return interactable && groupAllows(transform(), &CanvasGroup::interactable); }
+bool Selectable::isInteractable() const {
+    return interactable && groupAllows(transform(), &CanvasGroup::interactable);
+}
 
 void Selectable::refreshTint() {
     if (Graphic* g = targetGraphic.get())
@@ -143,7 +146,9 @@ void Slider::onPointerDown(PointerEventData& e) {
     Selectable::onPointerDown(e);
     followPointer(e);
 }
-void Slider::onDrag(PointerEventData& e) { followPointer(e); }
+void Slider::onDrag(PointerEventData& e) {
+    followPointer(e);
+}
 
 // ---- Dropdown -----------------------------------------------------------------------------
 void Dropdown::describe(Schema<Dropdown>& s) {

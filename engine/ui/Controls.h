@@ -14,8 +14,11 @@
 namespace tx {
 
 /// What every control shares: whether it reacts, and the tint of its graphic per state.
-class Selectable : public Behaviour, public PointerEnterHandler, public PointerExitHandler,
-                   public PointerDownHandler, public PointerUpHandler {
+class Selectable : public Behaviour,
+                   public PointerEnterHandler,
+                   public PointerExitHandler,
+                   public PointerDownHandler,
+                   public PointerUpHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // the image on this object when not set
@@ -80,7 +83,7 @@ public:
     float value = 0;
     Ref<RectTransform> fillRect;    // stretched from the left to the value
     Ref<RectTransform> handleRect;  // placed at the value
-    Event onValueChanged;  // float
+    Event onValueChanged;           // float
 
     static void describe(Schema<Slider>& s);
     void start() override;

@@ -1,7 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
 #include <imgui.h>
+
+#include <algorithm>
 
 #include "engine/core/Screen.h"
 #include "engine/gui/GuiSystem.h"
@@ -190,7 +191,8 @@ void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
                                   [](BeginDragHandler& h, PointerEventData& e) { h.onBeginDrag(e); });
     }
     if (d.dragging)
-        execute<DragHandler>(d.pointerDrag.get(), d, "onDrag", [](DragHandler& h, PointerEventData& e) { h.onDrag(e); });
+        execute<DragHandler>(d.pointerDrag.get(), d, "onDrag",
+                             [](DragHandler& h, PointerEventData& e) { h.onDrag(e); });
 }
 
 void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
@@ -228,8 +230,8 @@ void EventSystem::beginFrame() {
         p.data.used = false;
     // A pointer the input no longer reports was lost (the window lost focus): end it quietly.
     for (auto it = m_pointers.begin(); it != m_pointers.end();) {
-        bool present = std::any_of(in.touches.begin(), in.touches.end(),
-                                   [&](const Touch& t) { return t.fingerId == it->first; });
+        bool present =
+            std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
         if (!present) {
             pointerUp(it->second, it->second.data.position);
             it = m_pointers.erase(it);

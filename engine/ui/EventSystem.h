@@ -21,8 +21,8 @@ class Graphic;
 /// has taken it (`use`).
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // pixels, origin bottom-left
-    Vector2 delta;          // since the previous event of this pointer
+    Vector2 position;  // pixels, origin bottom-left
+    Vector2 delta;     // since the previous event of this pointer
     Vector2 pressPosition;
     bool dragging = false;
     int clickCount = 0;
@@ -36,14 +36,38 @@ struct PointerEventData {
     void use() { used = true; }
 };
 
-struct PointerEnterHandler { virtual void onPointerEnter(PointerEventData&) = 0; virtual ~PointerEnterHandler() = default; };
-struct PointerExitHandler { virtual void onPointerExit(PointerEventData&) = 0; virtual ~PointerExitHandler() = default; };
-struct PointerDownHandler { virtual void onPointerDown(PointerEventData&) = 0; virtual ~PointerDownHandler() = default; };
-struct PointerUpHandler { virtual void onPointerUp(PointerEventData&) = 0; virtual ~PointerUpHandler() = default; };
-struct PointerClickHandler { virtual void onPointerClick(PointerEventData&) = 0; virtual ~PointerClickHandler() = default; };
-struct BeginDragHandler { virtual void onBeginDrag(PointerEventData&) = 0; virtual ~BeginDragHandler() = default; };
-struct DragHandler { virtual void onDrag(PointerEventData&) = 0; virtual ~DragHandler() = default; };
-struct EndDragHandler { virtual void onEndDrag(PointerEventData&) = 0; virtual ~EndDragHandler() = default; };
+struct PointerEnterHandler {
+    virtual void onPointerEnter(PointerEventData&) = 0;
+    virtual ~PointerEnterHandler() = default;
+};
+struct PointerExitHandler {
+    virtual void onPointerExit(PointerEventData&) = 0;
+    virtual ~PointerExitHandler() = default;
+};
+struct PointerDownHandler {
+    virtual void onPointerDown(PointerEventData&) = 0;
+    virtual ~PointerDownHandler() = default;
+};
+struct PointerUpHandler {
+    virtual void onPointerUp(PointerEventData&) = 0;
+    virtual ~PointerUpHandler() = default;
+};
+struct PointerClickHandler {
+    virtual void onPointerClick(PointerEventData&) = 0;
+    virtual ~PointerClickHandler() = default;
+};
+struct BeginDragHandler {
+    virtual void onBeginDrag(PointerEventData&) = 0;
+    virtual ~BeginDragHandler() = default;
+};
+struct DragHandler {
+    virtual void onDrag(PointerEventData&) = 0;
+    virtual ~DragHandler() = default;
+};
+struct EndDragHandler {
+    virtual void onEndDrag(PointerEventData&) = 0;
+    virtual ~EndDragHandler() = default;
+};
 
 /// Hit-tests the graphics of the canvas it sits on. A canvas without one takes no touches.
 class GraphicRaycaster : public Behaviour {
@@ -103,7 +127,16 @@ private:
 };
 
 // ---- EventTrigger -------------------------------------------------------------------------
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
 
 /// Calls configured operations (or code's handlers) for chosen pointer events on its object.
 class EventTrigger : public Behaviour,

@@ -28,9 +28,15 @@ void Graphic::screenCorners(float screenHeight, float out[8]) const {
 }
 
 namespace {
-ImU32 packed(Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); }
-ImVec2 at(const float* p, int i) { return {p[2 * i], p[2 * i + 1]}; }
-ImVec2 mix(ImVec2 a, ImVec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+ImU32 packed(Color c) {
+    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a});
+}
+ImVec2 at(const float* p, int i) {
+    return {p[2 * i], p[2 * i + 1]};
+}
+ImVec2 mix(ImVec2 a, ImVec2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 }  // namespace
 
 void Image::describe(Schema<Image>& s) {
@@ -143,7 +149,8 @@ void Text::draw(ImDrawList& dl, float screenHeight) const {
     ImVec2 topLeft = at(p, 1), bottomRight = at(p, 3);
     int a = static_cast<int>(alignment);
     float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
-    ImVec2 pos{topLeft.x + (bottomRight.x - topLeft.x - size.x) * ax, topLeft.y + (bottomRight.y - topLeft.y - size.y) * ay};
+    ImVec2 pos{topLeft.x + (bottomRight.x - topLeft.x - size.x) * ax,
+               topLeft.y + (bottomRight.y - topLeft.y - size.y) * ay};
     ImVec4 clip{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     if (!wrap)  // overflowing text is not cut off at the sides
         clip = {-1e6f, topLeft.y - px, 1e6f, bottomRight.y + px};

@@ -66,13 +66,23 @@ public:
     void draw(ImDrawList& dl, float screenHeight) const override;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A line or paragraph of text, rasterised by FreeType from DejaVu Sans unless `font` names another.
 class Text : public Graphic {
 public:
     std::string text;
-    std::string font;  // a font file; empty: DejaVu Sans
+    std::string font;     // a font file; empty: DejaVu Sans
     float fontSize = 28;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     /// Wraps lines at the rectangle's width; off lets them run past it.

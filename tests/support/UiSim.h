@@ -37,8 +37,8 @@ private:
             t.fingerId = it->first;
             t.position = f.position;
             t.deltaPosition = f.began ? Vector2{} : f.position - f.last;
-            t.phase = f.ended ? TouchPhase::Ended
-                      : f.began ? TouchPhase::Began
+            t.phase = f.ended                                              ? TouchPhase::Ended
+                      : f.began                                            ? TouchPhase::Began
                       : (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved
                                                                            : TouchPhase::Stationary;
             in.touches.push_back(t);
@@ -57,16 +57,24 @@ private:
     }
 };
 
-inline ScriptedUiInput& uiInput(Sim& sim) { return sim.world.service<ScriptedUiInput>(); }
+inline ScriptedUiInput& uiInput(Sim& sim) {
+    return sim.world.service<ScriptedUiInput>();
+}
 /// Sets the screen size (shared by every test) and installs the scripted input.
 inline ScriptedUiInput& uiScreen(Sim& sim, int width = 1280, int height = 720) {
     Screen::setSize(width, height);
     return uiInput(sim);
 }
 
-inline void touchDown(Sim& sim, int finger, Vector2 p) { uiInput(sim).fingers[finger] = {p, p}; }
-inline void touchMove(Sim& sim, int finger, Vector2 p) { uiInput(sim).fingers.at(finger).position = p; }
-inline void touchUp(Sim& sim, int finger) { uiInput(sim).fingers.at(finger).ended = true; }
+inline void touchDown(Sim& sim, int finger, Vector2 p) {
+    uiInput(sim).fingers[finger] = {p, p};
+}
+inline void touchMove(Sim& sim, int finger, Vector2 p) {
+    uiInput(sim).fingers.at(finger).position = p;
+}
+inline void touchUp(Sim& sim, int finger) {
+    uiInput(sim).fingers.at(finger).ended = true;
+}
 /// A touch put down, held for a frame and lifted, at `p`: a tap, stepped.
 inline void tap(Sim& sim, int finger, Vector2 p) {
     touchDown(sim, finger, p);

@@ -1,10 +1,11 @@
+#include "engine/gui/GUI.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <fstream>
 
 #include "engine/core/Application.h"
-#include "engine/gui/GUI.h"
 #include "tests/support/UiSim.h"
 
 using namespace tx;

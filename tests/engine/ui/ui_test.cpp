@@ -13,8 +13,13 @@ namespace {
 /// Writes every pointer event it gets as "object:event:finger".
 std::vector<std::string>* g_events = nullptr;
 
-class PointerLog : public Behaviour, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler,
-                   public BeginDragHandler, public DragHandler, public EndDragHandler {
+class PointerLog : public Behaviour,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerClickHandler,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
 public:
     bool useDown = false;
     void note(const char* what, const PointerEventData& e) {
@@ -107,9 +112,9 @@ TEST(EventSystem, TwoFingersOnTwoElementsAreRoutedIndependently) {
     sim.step();
     touchUp(sim, 0);
     sim.step();
-    EXPECT_EQ(ev.lines, (std::vector<std::string>{
-                            "stick:down:0", "look:down:1", "stick:beginDrag:0", "stick:drag:0", "look:beginDrag:1",
-                            "look:drag:1", "look:up:1", "look:endDrag:1", "stick:up:0", "stick:endDrag:0"}));
+    EXPECT_EQ(ev.lines, (std::vector<std::string>{"stick:down:0", "look:down:1", "stick:beginDrag:0", "stick:drag:0",
+                                                  "look:beginDrag:1", "look:drag:1", "look:up:1", "look:endDrag:1",
+                                                  "stick:up:0", "stick:endDrag:0"}));
 }
 
 TEST(EventSystem, ADragThatLeavesTheElementStillReachesItAndEndsThere) {
@@ -124,8 +129,8 @@ TEST(EventSystem, ADragThatLeavesTheElementStillReachesItAndEndsThere) {
     sim.step();
     touchUp(sim, 3);
     sim.step();
-    EXPECT_EQ(ev.lines, (std::vector<std::string>{"button:down:3", "button:beginDrag:3", "button:drag:3",
-                                                  "button:up:3", "button:endDrag:3"}))
+    EXPECT_EQ(ev.lines, (std::vector<std::string>{"button:down:3", "button:beginDrag:3", "button:drag:3", "button:up:3",
+                                                  "button:endDrag:3"}))
         << "no click: the finger was lifted elsewhere";
 }
 
@@ -284,7 +289,8 @@ TEST(Canvas, ScreenPointsConvertThroughTheCanvasCamera) {
     canvas.getComponent<Canvas>()->worldCamera = Ref<Component>(canvas.addComponent<PinholeCamera>());
     auto* root = canvas.getComponent<RectTransform>();
     Vector2 local;
-    ASSERT_TRUE(screenPointToLocalPointInRectangle(*root, {700, 380}, canvas.getComponent<Canvas>()->eventCamera(), local));
+    ASSERT_TRUE(
+        screenPointToLocalPointInRectangle(*root, {700, 380}, canvas.getComponent<Canvas>()->eventCamera(), local));
     EXPECT_NEAR(local.x, 120, 1e-2f);
     EXPECT_NEAR(local.y, 40, 1e-2f);
 }
