@@ -602,3 +602,27 @@ TEST(Animator, BrokenControllersNameTheFaultAndItsPath) {
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << "\n  gave: " << error;
     }
 }
+
+namespace {
+struct SelfDestruct : Behaviour {
+    void Vanish() { world().destroyImmediate(gameObject()); }
+    static void describe(Schema<SelfDestruct>& s) { s.op("Vanish", &SelfDestruct::Vanish); }
+};
+TX_REGISTER(SelfDestruct);
+}  // namespace
+
+TEST(Animator, AnEventThatDestroysItsOwnObjectEndsTheFrameSafely) {
+    clipFromJson(R"({"loop": true, "length": 1, "events": [{"time": 0.1, "op": "Vanish"}, {"time": 0.1, "op": "Vanish"}],
+                     "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})",
+                 "vanish");
+    auto c = controllerFromJson(R"({"states": [{"name": "S", "clip": "animations/vanish.anim.json",
+        "behaviours": [{"type": "Journal"}]}]})");
+    Sim sim;
+    sim.dt = 0.2f;
+    GameObject& o = sim.spawn("ghost");
+    sim.add<SelfDestruct>(o);
+    Ref<Animator> a = &addAnimator(sim, o, c);
+    sim.steps(3);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
