@@ -9,10 +9,11 @@
 namespace tx::app {
 
 struct RunOptions {
-    std::string scene;  // name from the build list, a path, or empty for the first scene
+    std::string scene;      // name from the build list, a path, or empty for the first scene
+    std::string prefsPath;  // preferences store; empty for the player's own
 };
 
-/// --quiet, --log FILE. False (after a message) on a bad value.
+/// --quiet, --log FILE, --prefs PATH. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);
 /// Sets the world up for a run; false (after a message) if it cannot start.
 bool startGame(World& world, const RunOptions& opt);

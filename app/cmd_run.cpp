@@ -66,14 +66,15 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--strict]\n"
-                 "                   [--quiet] [--log FILE]\n"
+                 "                   [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
                  "  --dt       the fixed frame time (default 1/60 s)\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --quiet    print nothing but errors' exit status\n"
-                 "  --log      also append the log to FILE",
+                 "  --log      also append the log to FILE\n"
+                 "  --prefs    the preferences store to use instead of the player's own",
                  runHeadless});
 
 }  // namespace tx::app
