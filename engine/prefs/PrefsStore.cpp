@@ -102,7 +102,8 @@ void PrefsStore::finalizeStatements() {
 
 void PrefsStore::close() {
     finalizeStatements();
-    sqlite3_close(m_db);  // also folds the log back into the file
+    // _v2: a statement still open on an error path is finalised first instead of leaking the lot.
+    sqlite3_close_v2(m_db);  // also folds the log back into the file
     m_db = nullptr;
     m_path.clear();
 }
@@ -204,6 +205,12 @@ PrefsStore::Opened PrefsStore::tryOpen(const std::string& target, std::string& r
     if ((rc = sqlite3_exec(m_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
         return fail(rc);
+    // A store that takes no writes would silently forget every setting (its header can say so).
+    if (target != kInMemory && sqlite3_db_readonly(m_db, "main") == 1) {
+        reason = "it cannot be written";
+        close();
+        return Opened::Unreadable;
+    }
     if (!haveTable) {
         std::string create =
             std::string("BEGIN; ") + kSchema + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";

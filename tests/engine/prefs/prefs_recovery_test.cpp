@@ -85,6 +85,13 @@ TEST(PlayerPrefsRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
              makeStore(p);
              sql(p, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
          }},
+        {"marked as taking no writes",
+         [](const std::string& p) {
+             makeStore(p);
+             std::string bytes = readFile(p);
+             bytes[18] = 3;  // the header's write version: newer than any reader knows
+             writeFile(p, bytes);
+         }},
         {"a folder in its place", [](const std::string& p) { fs::create_directory(p); }},
     };
     for (const Damage& c : cases) {
