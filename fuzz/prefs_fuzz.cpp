@@ -1,5 +1,6 @@
-// Any bytes as the preferences file: opening must never crash, and whatever the file held,
-// the store that open hands back must keep a value that is set in it.
+// Any bytes as the preferences file, or (input starting with 'W') as the write-ahead log beside
+// a healthy store: opening must never crash, and whatever the files held, the store that open
+// hands back must keep a value that is set in it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,15 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_folder;
+std::string g_healthyStore;  // a closed store's file, holding a few settings
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void writeFile(const fs::path& path, const char* data, size_t size) {
+    std::ofstream(path, std::ios::binary).write(data, static_cast<std::streamsize>(size));
+}
 
 void clearFolder() {
     std::error_code ec;
@@ -39,6 +50,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = base / ("tethrix-prefs-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(g_folder);
     tx::Log::setQuiet(true);
+    {
+        tx::PrefsStore seed;
+        seed.open((g_folder / "seed.db").string());
+        seed.set("QualitySettingPreference", 3);
+        seed.set("MouseSens", 1.01f);
+        seed.set("UnlockLevel1", 1);
+    }
+    g_healthyStore = readFile(g_folder / "seed.db");
     return 0;
 }
 

@@ -100,6 +100,22 @@ void BM_Sets_InMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_Sets_InMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Game start: opening (and checking) a store of 100 settings.
+void BM_Open(benchmark::State& state) {
+    Log::setQuiet(true);
+    BenchFolder folder;
+    PlayerPrefs::open(folder.file());
+    for (int i = 0; i < 100; ++i)
+        PlayerPrefs::setInt("UnlockLevel" + std::to_string(i), 1);
+    PlayerPrefs::close();
+    for (auto _ : state) {
+        PlayerPrefs::open(folder.file());
+        PlayerPrefs::close();
+    }
+    PlayerPrefs::openInMemory();
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- the alternatives, on SQLite directly with the store's table and statement
 const char* kSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "

@@ -162,9 +162,10 @@ PrefsStore::Opened PrefsStore::tryOpen(const std::string& target, std::string& r
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 
+    // The full check, not the quick one: keys out of order would make a set add a twin row.
     {
         Statement check;
-        if ((rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check.stmt, nullptr)) != SQLITE_OK)
+        if ((rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check.stmt, nullptr)) != SQLITE_OK)
             return fail(rc);
         if ((rc = sqlite3_step(check.stmt)) != SQLITE_ROW)
             return fail(rc);

@@ -78,6 +78,15 @@ TEST(PlayerPrefsRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
                  bytes[i] = static_cast<char>(i * 7);
              writeFile(p, bytes);
          }},
+        {"a key out of order",  // a lookup would miss the row and a set would add a twin
+         [](const std::string& p) {
+             makeStore(p);
+             std::string bytes = readFile(p);
+             size_t at = bytes.find("QualitySettingPreference");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at] = '0';
+             writeFile(p, bytes);
+         }},
         {"another program's database",
          [](const std::string& p) { sql(p, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('x')"); }},
         {"our table with a trigger added",
