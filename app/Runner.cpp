@@ -4,15 +4,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace tx::app {
 
-bool parseCommonOptions(Args& args, RunOptions&) {
+bool parseCommonOptions(Args& args, RunOptions& opt) {
     if (args.flag("--quiet"))
         Log::setQuiet(true);
     std::string logFile = args.option("--log");
     if (!logFile.empty() && !Log::setFile(logFile)) {
         std::cerr << "tethrix: cannot write the log file " << logFile << "\n";
+        return false;
+    }
+    opt.prefsPath = args.option("--prefs");
+    // An unusable store still lets the game run (in memory); a path given by hand that cannot
+    // be used is a mistake worth stopping for.
+    if (!opt.prefsPath.empty() && !PlayerPrefs::open(opt.prefsPath)) {
+        std::cerr << "tethrix: cannot use the preferences store " << opt.prefsPath << "\n";
         return false;
     }
     return true;
