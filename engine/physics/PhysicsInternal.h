@@ -64,6 +64,8 @@ struct PhysicsBody {
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     int appliedConstraints = -1;
     int appliedGravity = -1;
+    btVector3 velocityBefore{0, 0, 0};  // at the start of the last step, for contact reports
+    btVector3 spinBefore{0, 0, 0};
     std::optional<Vector3> pendingPosition;
     std::optional<Quaternion> pendingRotation;
     bool dynamic() const { return !kinematic; }

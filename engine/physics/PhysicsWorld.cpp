@@ -94,7 +94,11 @@ struct PhysicsWorld::Impl {
             return false;
         if (!Project::layersCollide(layerOf(o0), layerOf(o1)))
             return false;
-        if (p0 && p1 && ignoredPair(p0->collider->instanceId(), p1->collider->instanceId()))
+        // Ignored pairs are checked here for single colliders; a body of several parts is
+        // filtered per contact when reporting.
+        const PhysicsProxy* s0 = p0 ? p0 : b0->children.size() == 1 ? b0->children[0] : nullptr;
+        const PhysicsProxy* s1 = p1 ? p1 : b1->children.size() == 1 ? b1->children[0] : nullptr;
+        if (s0 && s1 && ignoredPair(s0->collider->instanceId(), s1->collider->instanceId()))
             return false;
         bool trigger = (p0 && p0->isTrigger()) || (p1 && p1->isTrigger());
         bool body0 = p0 ? p0->hasBody() : true, body1 = p1 ? p1->hasBody() : true;
@@ -104,9 +108,8 @@ struct PhysicsWorld::Impl {
         return dyn0 || dyn1;
     }
     bool ignoredPair(uint64_t a, uint64_t b) const {
-        auto key = std::minmax(a, b);
-        return std::find(ignored.begin(), ignored.end(), std::pair<uint64_t, uint64_t>(key.first, key.second)) !=
-               ignored.end();
+        std::pair<uint64_t, uint64_t> key(std::min(a, b), std::max(a, b));
+        return std::find(ignored.begin(), ignored.end(), key) != ignored.end();
     }
 
     // ---- shapes
@@ -465,9 +468,10 @@ struct PhysicsWorld::Impl {
             return nullptr;
         return b->children[index >= 0 && index < static_cast<int>(b->children.size()) ? index : 0];
     }
+    /// Velocity at `point` before the last step resolved the contact (what hit, not what is left).
     static Vector3 velocityAt(const btCollisionObject* o, const btVector3& point) {
-        if (const btRigidBody* rb = btRigidBody::upcast(o))
-            return tx(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+        if (PhysicsBody* b = bodyOf(o))
+            return tx(b->velocityBefore + b->spinBefore.cross(point - b->body->getCenterOfMassPosition()));
         return {};
     }
 
@@ -903,6 +907,10 @@ void PhysicsWorld::fixedStep(float dt) {
             b.body->setInterpolationWorldTransform(pose);
         b.body->activate(true);
     }
+    for (auto& b : m->bodies) {
+        b->velocityBefore = b->body->getLinearVelocity();
+        b->spinBefore = b->body->getAngularVelocity();
+    }
     m->stepping = true;
     m->world.stepSimulation(dt, 0);
     m->stepping = false;
@@ -1168,8 +1176,8 @@ int PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion ori
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-    auto key = std::minmax(a.instanceId(), b.instanceId());
-    std::pair<uint64_t, uint64_t> k(key.first, key.second);
+    uint64_t ia = a.instanceId(), ib = b.instanceId();
+    std::pair<uint64_t, uint64_t> k(std::min(ia, ib), std::max(ia, ib));
     std::erase(m->ignored, k);
     if (ignore)
         m->ignored.push_back(k);

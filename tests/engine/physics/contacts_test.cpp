@@ -190,7 +190,7 @@ TEST(Collisions, IgnoredPairsAndLayersFallThrough) {
         if (variant == 0)
             EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
         else
-            EXPECT_LT(crate.transform().position().y, -1) << variant;
+            EXPECT_LT(crate.transform().position().y, -1) << "variant " << variant;
         if (variant == 2) {
             EXPECT_TRUE(Physics::getIgnoreLayerCollision(12, 0));
             Physics::ignoreLayerCollision(0, 12, false);
