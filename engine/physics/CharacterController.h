@@ -13,9 +13,9 @@ inline constexpr int None = 0, Sides = 1, Above = 2, Below = 4;
 /// The player's body: walks, slides along walls, climbs steps and slopes within its limits.
 class CharacterController : public Collider {
 public:
-    float slopeLimit = 45;   // steepest walkable slope [degrees]
-    float stepOffset = 0.3f; // highest step climbed while walking [units]
-    float skinWidth = 0.08f; // gap kept to what the capsule touches [units]
+    float slopeLimit = 45;    // steepest walkable slope [degrees]
+    float stepOffset = 0.3f;  // highest step climbed while walking [units]
+    float skinWidth = 0.08f;  // gap kept to what the capsule touches [units]
     float minMoveDistance = 0.001f;
     float radius = 0.5f;
     float height = 2;

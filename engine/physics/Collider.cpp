@@ -13,7 +13,9 @@ void Collider::describe(Schema<Collider>& s) {
         .field("center", &Collider::center, "offset in the object's local space");
 }
 
-void Collider::onEnable() { world().service<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    world().service<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     // The world may be tearing down its services already.
@@ -38,7 +40,9 @@ ShapeDesc BoxCollider::shapeDesc() const {
     return d;
 }
 
-void SphereCollider::describe(Schema<SphereCollider>& s) { s.inherit<Collider>().field("radius", &SphereCollider::radius); }
+void SphereCollider::describe(Schema<SphereCollider>& s) {
+    s.inherit<Collider>().field("radius", &SphereCollider::radius);
+}
 ShapeDesc SphereCollider::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Sphere);
     d.radius = std::fabs(radius);

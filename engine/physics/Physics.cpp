@@ -7,20 +7,38 @@
 
 namespace tx {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
-Rigidbody* Collision::rigidbody() const { return m_collider->attachedRigidbody(); }
-GameObject& Collision::gameObject() const { return m_collider->gameObject(); }
-Transform& Collision::transform() const { return m_collider->transform(); }
+Rigidbody* Collision::rigidbody() const {
+    return m_collider->attachedRigidbody();
+}
+GameObject& Collision::gameObject() const {
+    return m_collider->gameObject();
+}
+Transform& Collision::transform() const {
+    return m_collider->transform();
+}
 
-GameObject& ControllerColliderHit::gameObject() const { return m_collider->gameObject(); }
-Transform& ControllerColliderHit::transform() const { return m_collider->transform(); }
-Rigidbody* ControllerColliderHit::rigidbody() const { return m_collider->attachedRigidbody(); }
+GameObject& ControllerColliderHit::gameObject() const {
+    return m_collider->gameObject();
+}
+Transform& ControllerColliderHit::transform() const {
+    return m_collider->transform();
+}
+Rigidbody* ControllerColliderHit::rigidbody() const {
+    return m_collider->attachedRigidbody();
+}
 
 namespace Physics {
 namespace {
-PhysicsWorld& physics() { return World::current()->service<PhysicsWorld>(); }
+PhysicsWorld& physics() {
+    return World::current()->service<PhysicsWorld>();
+}
 }  // namespace
 
 std::optional<RaycastHit> raycast(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
@@ -50,21 +68,39 @@ bool checkSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction q) 
     static thread_local std::vector<Collider*> scratch;
     return physics().overlapSphere(c, r, scratch, mask, q) > 0;
 }
-void ignoreCollision(Collider& a, Collider& b, bool ignore) { physics().ignoreCollision(a, b, ignore); }
+void ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    physics().ignoreCollision(a, b, ignore);
+}
 void ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31)
         return;
     Project::ignoreLayerCollision(a, b, ignore);
     physics().refilterPairs();
 }
-bool getIgnoreLayerCollision(int a, int b) { return !Project::layersCollide(a, b); }
-int nameToLayer(std::string_view name) { return Project::nameToLayer(name); }
-Vector3 gravity() { return physics().gravity(); }
-void setGravity(Vector3 g) { physics().setGravity(g); }
-bool queriesHitTriggers() { return physics().queriesHitTriggers; }
-void setQueriesHitTriggers(bool hit) { physics().queriesHitTriggers = hit; }
-void syncTransforms() { physics().syncTransforms(); }
-std::vector<Segment> debugSegments(World& world) { return world.service<PhysicsWorld>().debugSegments(); }
+bool getIgnoreLayerCollision(int a, int b) {
+    return !Project::layersCollide(a, b);
+}
+int nameToLayer(std::string_view name) {
+    return Project::nameToLayer(name);
+}
+Vector3 gravity() {
+    return physics().gravity();
+}
+void setGravity(Vector3 g) {
+    physics().setGravity(g);
+}
+bool queriesHitTriggers() {
+    return physics().queriesHitTriggers;
+}
+void setQueriesHitTriggers(bool hit) {
+    physics().queriesHitTriggers = hit;
+}
+void syncTransforms() {
+    physics().syncTransforms();
+}
+std::vector<Segment> debugSegments(World& world) {
+    return world.service<PhysicsWorld>().debugSegments();
+}
 }  // namespace Physics
 
 }  // namespace tx

@@ -104,8 +104,8 @@ std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDi
                                   LayerMask mask = LayerMask::all(),
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 /// Every collider along the ray, nearest first, one hit each; `hits` is cleared and refilled.
-int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
-               float maxDistance = Mathf::Infinity, LayerMask mask = LayerMask::all(),
+int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance = Mathf::Infinity,
+               LayerMask mask = LayerMask::all(),
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
                                      float maxDistance = Mathf::Infinity, LayerMask mask = LayerMask::all(),

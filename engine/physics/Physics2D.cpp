@@ -111,7 +111,9 @@ private:
     }
 
     // Box2D polygons are convex with few vertices: cut the outline into triangles (ear clipping).
-    static float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+    static float cross(Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
     bool triangulate(std::vector<Vector2> v, Collider2D& c) {
         if (v.size() < 3)
             return false;
@@ -128,7 +130,8 @@ private:
                     continue;  // a reflex corner is no ear
                 bool empty = true;
                 for (Vector2 q : v)
-                    if (!(q == a || q == b || q == d) && cross(a, b, q) >= 0 && cross(b, d, q) >= 0 && cross(d, a, q) >= 0)
+                    if (!(q == a || q == b || q == d) && cross(a, b, q) >= 0 && cross(b, d, q) >= 0 &&
+                        cross(d, a, q) >= 0)
                         empty = false;
                 if (!empty)
                     continue;
@@ -160,7 +163,9 @@ private:
 void Collider2D::describe(Schema<Collider2D>& s) {
     s.field("offset", &Collider2D::offset).field("isTrigger", &Collider2D::isTrigger);
 }
-void BoxCollider2D::describe(Schema<BoxCollider2D>& s) { s.inherit<Collider2D>().field("size", &BoxCollider2D::size); }
+void BoxCollider2D::describe(Schema<BoxCollider2D>& s) {
+    s.inherit<Collider2D>().field("size", &BoxCollider2D::size);
+}
 void CircleCollider2D::describe(Schema<CircleCollider2D>& s) {
     s.inherit<Collider2D>().field("radius", &CircleCollider2D::radius);
 }
@@ -168,7 +173,9 @@ void PolygonCollider2D::describe(Schema<PolygonCollider2D>& s) {
     s.inherit<Collider2D>().field("points", &PolygonCollider2D::points);
 }
 
-void Collider2D::onEnable() { world().service<Physics2DWorld>().add(*this); }
+void Collider2D::onEnable() {
+    world().service<Physics2DWorld>().add(*this);
+}
 void Collider2D::onDisable() {
     if (auto* w = world().findService<Physics2DWorld>())
         w->remove(*this);

@@ -17,20 +17,29 @@ class CharacterController;
 class Rigidbody;
 
 // ---- conversions ------------------------------------------------------------------------------
-inline btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 tx(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion tx(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 tx(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion tx(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-inline constexpr float kFarAway = 1e5f;        // stands in for an infinite query distance
-inline constexpr float kTreeMargin = 0.05f;    // fattening of query-tree leaves, saves re-insertions
-inline constexpr float kTouching = 0.005f;     // contact distance that still counts as touching
+inline constexpr float kFarAway = 1e5f;              // stands in for an infinite query distance
+inline constexpr float kTreeMargin = 0.05f;          // fattening of query-tree leaves, saves re-insertions
+inline constexpr float kTouching = 0.005f;           // contact distance that still counts as touching
 inline constexpr int kKindProxy = 1, kKindBody = 2;  // btCollisionObject user index
 
 // ---- what the world keeps per collider and per body -------------------------------------------
 struct PhysicsProxy {
     Collider* collider = nullptr;
     uint32_t serial = 0;
+    size_t index = 0;  // in the world's list
     ShapeDesc desc;
     Vector3 scale;
     int layer = 0;
@@ -41,14 +50,16 @@ struct PhysicsProxy {
     int treeLayer = -1;
     uint64_t seenVersion = 0;
     Transform* seenParent = nullptr;
-    PhysicsBody* body = nullptr;           // a Rigidbody it moves with
-    CharacterController* mover = nullptr;  // or the mover it belongs to (itself, for the mover)
+    PhysicsBody* body = nullptr;                     // a Rigidbody it moves with
+    CharacterController* mover = nullptr;            // or the mover it belongs to (itself, for the mover)
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
     bool inWorld = false;
     bool compoundChild = false;
 
     bool isTrigger() const { return desc.isTrigger; }
-    const void* ownerKey() const { return body ? static_cast<const void*>(body) : mover ? static_cast<const void*>(mover) : this; }
+    const void* ownerKey() const {
+        return body ? static_cast<const void*>(body) : mover ? static_cast<const void*>(mover) : this;
+    }
     bool hasBody() const { return body || mover; }
 };
 

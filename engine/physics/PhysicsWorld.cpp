@@ -2,12 +2,13 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -64,6 +65,8 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld& s) : self(s) {
         filter.impl = this;
+        // New pairs of a moved object are looked for once per step, not at every move by code.
+        broadphase.m_deferedcollide = true;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(bt(s.m_gravity));
         stack.reserve(128);
@@ -347,10 +350,10 @@ struct PhysicsWorld::Impl {
             b.appliedConstraints = rb.constraints;
             int c = rb.constraints;
             using namespace RigidbodyConstraints;
-            b.body->setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1,
-                                              c & FreezePositionZ ? 0 : 1));
-            b.body->setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1,
-                                               c & FreezeRotationZ ? 0 : 1));
+            b.body->setLinearFactor(
+                btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+            b.body->setAngularFactor(
+                btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
         }
     }
 
@@ -533,8 +536,8 @@ struct PhysicsWorld::Impl {
         events.clear();
         size_t i = 0, j = 0;
         auto add = [&](const Pair& p, EventKind k) {
-            events.push_back({p.key, k, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->serial,
-                              p.b->serial});
+            events.push_back(
+                {p.key, k, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->serial, p.b->serial});
         };
         while (i < pairs.size() || j < nextPairs.size()) {
             if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {
@@ -556,7 +559,8 @@ struct PhysicsWorld::Impl {
     }
 
     Pair* findPair(uint64_t key) {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+        auto it =
+            std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
         return it != pairs.end() && it->key == key ? &*it : nullptr;
     }
     static bool current(const Ref<Collider>& c, uint32_t serial) {
@@ -634,9 +638,9 @@ struct PhysicsWorld::Impl {
             if (!mine || !other || mine->m_proxy != me)
                 return;  // a callback took one side out; it delivered what was due
             if (p.trigger) {
-                const char* step = kind == EventKind::Enter ? "onTriggerEnter"
+                const char* step = kind == EventKind::Enter  ? "onTriggerEnter"
                                    : kind == EventKind::Stay ? "onTriggerStay"
-                                                              : "onTriggerExit";
+                                                             : "onTriggerExit";
                 forReceivers(*me, [&](Behaviour& b) {
                     if (Collider* o = other.get())
                         World::guard(&b, step, [&] {
@@ -651,9 +655,9 @@ struct PhysicsWorld::Impl {
             } else {
                 Collision c;
                 fillCollision(c, p, side == 0);
-                const char* step = kind == EventKind::Enter ? "onCollisionEnter"
+                const char* step = kind == EventKind::Enter  ? "onCollisionEnter"
                                    : kind == EventKind::Stay ? "onCollisionStay"
-                                                              : "onCollisionExit";
+                                                             : "onCollisionExit";
                 forReceivers(*me, [&](Behaviour& b) {
                     if (other)
                         World::guard(&b, step, [&] {
@@ -691,9 +695,8 @@ struct PhysicsWorld::Impl {
             } else {
                 Collision c;
                 fillCollision(c, p, forA);
-                forReceivers(*other, [&](Behaviour& b) {
-                    World::guard(&b, "onCollisionExit", [&] { b.onCollisionExit(c); });
-                });
+                forReceivers(*other,
+                             [&](Behaviour& b) { World::guard(&b, "onCollisionExit", [&] { b.onCollisionExit(c); }); });
             }
             i = 0;  // callbacks may have changed the list
         }
@@ -701,7 +704,8 @@ struct PhysicsWorld::Impl {
 
     // ---- query helpers
     bool wantsTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && self.queriesHitTriggers);
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && self.queriesHitTriggers);
     }
 
     /// Visits the leaves of every tree in `mask` whose boxes overlap [mn, mx].
@@ -781,7 +785,8 @@ struct PhysicsWorld::Impl {
                 btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
                 return std::fabs(q.x()) <= h.x() && std::fabs(q.y()) <= h.y() && std::fabs(q.z()) <= h.z();
             }
-            case SPHERE_SHAPE_PROXYTYPE: return q.length() <= static_cast<const btSphereShape*>(s)->getRadius();
+            case SPHERE_SHAPE_PROXYTYPE:
+                return q.length() <= static_cast<const btSphereShape*>(s)->getRadius();
             case CAPSULE_SHAPE_PROXYTYPE: {
                 auto* c = static_cast<const btCapsuleShape*>(s);
                 int up = c->getUpAxis();
@@ -790,7 +795,8 @@ struct PhysicsWorld::Impl {
                 float along = std::clamp(q.dot(axis), -c->getHalfHeight(), c->getHalfHeight());
                 return (q - axis * along).length() <= c->getRadius();
             }
-            default: return false;  // meshes have no inside
+            default:
+                return false;  // meshes have no inside
         }
     }
 
@@ -848,8 +854,9 @@ struct PhysicsWorld::Impl {
         btVector3 dir, normal, point;
         bool hit = false;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             // Touching something it is moving away from or along does not stop the move.
             if (n.dot(dir) >= -1e-4f)
                 return m_closestHitFraction;
@@ -882,7 +889,9 @@ PhysicsWorld::~PhysicsWorld() {
         b->rb->m_body = nullptr;
 }
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(m->proxies.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(m->proxies.size());
+}
 
 void PhysicsWorld::setGravity(Vector3 g) {
     m_gravity = g;
@@ -920,7 +929,9 @@ void PhysicsWorld::fixedStep(float dt) {
     m->deliverEvents();
 }
 
-void PhysicsWorld::syncTransforms() { m->sync(true); }
+void PhysicsWorld::syncTransforms() {
+    m->sync(true);
+}
 
 // ---- registration
 void PhysicsWorld::addCollider(Collider& c) {
@@ -936,6 +947,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     p.object.setUserIndex(kKindProxy);
     p.object.setUserPointer(&p);
     c.m_proxy = &p;
+    p.index = m->proxies.size();
     m->proxies.push_back(std::move(owned));
     m->buildShape(p);
     m->place(p);
@@ -956,13 +968,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
     m->unplace(*p);
     m->removeLeaf(*p);
     c.m_proxy = nullptr;
-    std::unique_ptr<PhysicsProxy> owned;
-    for (auto& q : m->proxies)
-        if (q.get() == p) {
-            owned = std::move(q);
-            break;
-        }
-    std::erase(m->proxies, nullptr);
+    // Swap with the last: removal stays cheap when a whole scene goes.
+    std::unique_ptr<PhysicsProxy> owned = std::move(m->proxies[p->index]);
+    if (p->index + 1 != m->proxies.size()) {
+        m->proxies[p->index] = std::move(m->proxies.back());
+        m->proxies[p->index]->index = p->index;
+    }
+    m->proxies.pop_back();
     if (dynamic_cast<CharacterController*>(&c))
         for (auto& q : m->proxies)
             if (q->mover == &c) {
@@ -1090,7 +1102,8 @@ int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
             hits.push_back(h);
         }
     });
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }
 
@@ -1120,7 +1133,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius,
         bool before = r.hit;
         float f = r.m_closestHitFraction;
         r.hit = false;
-        btCollisionWorld::objectQuerySingle(&sphere, a, b, &p.object, p.shape.get(), p.object.getWorldTransform(), r, 0);
+        btCollisionWorld::objectQuerySingle(&sphere, a, b, &p.object, p.shape.get(), p.object.getWorldTransform(), r,
+                                            0);
         if (r.hit && r.m_closestHitFraction <= f) {
             bestProxy = &p;
             limit = r.m_closestHitFraction;
@@ -1320,7 +1334,8 @@ std::vector<Segment> PhysicsWorld::debugSegments() {
     m->world.setDebugDrawer(&d);
     for (auto& p : m->proxies) {
         d.color = p->isTrigger() ? Color::cyan : Color::green;
-        m->world.debugDrawObject(p->object.getWorldTransform(), p->shape.get(), bt(Vector3(d.color.r, d.color.g, d.color.b)));
+        m->world.debugDrawObject(p->object.getWorldTransform(), p->shape.get(),
+                                 bt(Vector3(d.color.r, d.color.g, d.color.b)));
     }
     m->world.setDebugDrawer(nullptr);
     return out;

@@ -37,8 +37,8 @@ public:
     // ---- queries (see Physics.h)
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                       QueryTriggerInteraction triggers);
-    int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
-                   LayerMask mask, QueryTriggerInteraction triggers);
+    int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
+                   QueryTriggerInteraction triggers);
     std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                          LayerMask mask, QueryTriggerInteraction triggers);
     int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,

@@ -12,24 +12,31 @@ void Rigidbody::describe(Schema<Rigidbody>& s) {
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
-        .field("constraints", &Rigidbody::constraints, "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
+        .field("constraints", &Rigidbody::constraints,
+               "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
 }
 
-void Rigidbody::onEnable() { world().service<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+    world().service<PhysicsWorld>().addBody(*this);
+}
 void Rigidbody::onDisable() {
     if (auto* physics = world().findService<PhysicsWorld>())
         physics->removeBody(*this);
 }
 
 // Reads and writes go to the simulated body; before it exists (inactive object) they do nothing.
-Vector3 Rigidbody::velocity() const { return m_body ? tx(m_body->body->getLinearVelocity()) : Vector3{}; }
+Vector3 Rigidbody::velocity() const {
+    return m_body ? tx(m_body->body->getLinearVelocity()) : Vector3{};
+}
 void Rigidbody::setVelocity(Vector3 v) {
     if (!m_body || isKinematic)
         return;
     m_body->body->setLinearVelocity(bt(v));
     m_body->body->activate(true);
 }
-Vector3 Rigidbody::angularVelocity() const { return m_body ? tx(m_body->body->getAngularVelocity()) : Vector3{}; }
+Vector3 Rigidbody::angularVelocity() const {
+    return m_body ? tx(m_body->body->getAngularVelocity()) : Vector3{};
+}
 void Rigidbody::setAngularVelocity(Vector3 w) {
     if (!m_body || isKinematic)
         return;
@@ -50,10 +57,18 @@ void Rigidbody::addForce(Vector3 f, ForceMode mode) {
     // Constraints apply to velocity changes as they do to simulated ones.
     btVector3 v = bt(f) * b.getLinearFactor();
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(bt(f)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(bt(f) * std::max(mass, 1e-4f)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + v); break;
+        case ForceMode::Force:
+            b.applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(bt(f) * std::max(mass, 1e-4f));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + v);
+            break;
     }
     b.activate(true);
 }
@@ -65,12 +80,16 @@ void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
     btMatrix3x3 inertia = b.getInvInertiaTensorWorld();
     bool hasInertia = inertia.determinant() != 0;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(bt(t)); break;
+        case ForceMode::Force:
+            b.applyTorque(bt(t));
+            break;
         case ForceMode::Acceleration:
             if (hasInertia)
                 b.applyTorque(inertia.inverse() * bt(t));
             break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(bt(t)); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(bt(t));
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + bt(t) * b.getAngularFactor());
             break;
@@ -105,7 +124,9 @@ void Rigidbody::moveRotation(Quaternion q) {
         transform().setRotation(q);
 }
 
-bool Rigidbody::isSleeping() const { return m_body && m_body->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const {
+    return m_body && m_body->body->getActivationState() == ISLAND_SLEEPING;
+}
 void Rigidbody::sleep() {
     if (m_body && !isKinematic) {
         m_body->body->setLinearVelocity(btVector3(0, 0, 0));

@@ -9,7 +9,9 @@
 namespace tx::test {
 
 /// One physics step per frame.
-inline void useFixedFrames(Sim& sim) { sim.dt = sim.world.time().fixedDeltaTime; }
+inline void useFixedFrames(Sim& sim) {
+    sim.dt = sim.world.time().fixedDeltaTime;
+}
 
 inline BoxCollider& spawnBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
     GameObject& o = sim.spawn(std::move(name), position);

@@ -1,7 +1,8 @@
 // 2D colliders: point tests and picking with a ray through the screen.
+#include "engine/physics/Physics2D.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/physics/Physics2D.h"
 #include "tests/support/Sim.h"
 
 using namespace tx;
@@ -22,7 +23,7 @@ TEST(Physics2D, PointTestsFollowShapeOffsetScaleAndRotation) {
         const char* expected;
     };
     const Case cases[] = {
-        {{10.9f, 0.4f}, "Card"}, {{11.1f, 0}, nullptr},  {{0, 10.99f}, "Coin"},
+        {{10.9f, 0.4f}, "Card"},  {{11.1f, 0}, nullptr},    {{0, 10.99f}, "Coin"},
         {{0.8f, 10.8f}, nullptr}, {{-9.5f, 1.5f}, "Arrow"}, {{-8.5f, 1.5f}, nullptr},  // the L's notch
     };
     for (const Case& c : cases) {
