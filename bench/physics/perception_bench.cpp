@@ -203,8 +203,6 @@ void BM_Perception_Ours(benchmark::State& state) {
     }
     state.counters["seen"] = seen;
     state.counters["allocs_per_query"] = static_cast<double>(allocs) / static_cast<double>(queries);
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Perception_RawBullet(benchmark::State& state) {
@@ -217,8 +215,6 @@ void BM_Perception_RawBullet(benchmark::State& state) {
     for (auto _ : state)
         raw.frame(f++);
     state.counters["seen"] = seen;
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 }  // namespace
 

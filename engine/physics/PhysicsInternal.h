@@ -31,7 +31,7 @@ inline Quaternion tx(const btQuaternion& q) {
 }
 
 inline constexpr float kFarAway = 1e5f;              // stands in for an infinite query distance
-inline constexpr float kTreeMargin = 0.05f;          // fattening of query-tree leaves, saves re-insertions
+inline constexpr float kTreeMargin = 0.2f;           // fattening of query-tree leaves: fewer re-insertions of movers
 inline constexpr float kTouching = 0.005f;           // contact distance that still counts as touching
 inline constexpr int kKindProxy = 1, kKindBody = 2;  // btCollisionObject user index
 
@@ -55,6 +55,7 @@ struct PhysicsProxy {
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
     bool inWorld = false;
     bool compoundChild = false;
+    bool broadphaseStale = false;  // moved since the simulation's broadphase last saw it
 
     bool isTrigger() const { return desc.isTrigger; }
     const void* ownerKey() const {

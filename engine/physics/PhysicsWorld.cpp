@@ -58,6 +58,7 @@ struct PhysicsWorld::Impl {
     uint64_t syncedClock = 0;
     bool dirty = true;
     std::vector<const btDbvtNode*> stack;
+    std::vector<PhysicsProxy*> stale;                    // broadphase boxes to refresh before the next step
     std::vector<std::pair<uint64_t, uint64_t>> ignored;  // collider instance ids, lower first
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
@@ -194,8 +195,19 @@ struct PhysicsWorld::Impl {
         } else if (!p.leaf->volume.Contain(vol)) {
             trees[p.layer].update(p.leaf, vol, kTreeMargin);
         }
-        if (p.inWorld)
-            world.updateSingleAabb(&p.object);
+        // Queries use the layer trees; the simulation's broadphase catches up at the next step.
+        if (p.inWorld && !p.broadphaseStale) {
+            p.broadphaseStale = true;
+            stale.push_back(&p);
+        }
+    }
+    void flushBroadphase() {
+        for (PhysicsProxy* p : stale) {
+            p->broadphaseStale = false;
+            if (p->inWorld)
+                world.updateSingleAabb(&p->object);
+        }
+        stale.clear();
     }
     void removeLeaf(PhysicsProxy& p) {
         if (!p.leaf)
@@ -255,6 +267,10 @@ struct PhysicsWorld::Impl {
         updateLeaf(p);
     }
     void unplace(PhysicsProxy& p) {
+        if (p.broadphaseStale) {
+            std::erase(stale, &p);
+            p.broadphaseStale = false;
+        }
         if (p.inWorld) {
             world.removeCollisionObject(&p.object);
             p.inWorld = false;
@@ -920,6 +936,7 @@ void PhysicsWorld::fixedStep(float dt) {
         b->velocityBefore = b->body->getLinearVelocity();
         b->spinBefore = b->body->getAngularVelocity();
     }
+    m->flushBroadphase();
     m->stepping = true;
     m->world.stepSimulation(dt, 0);
     m->stepping = false;
