@@ -1072,7 +1072,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     bool hitTriggers = m->wantsTriggers(triggers);
     float best = 1;
     PhysicsProxy* bestProxy = nullptr;
-    btVector3 bestNormal;
+    btVector3 bestNormal(0, 1, 0);
     m->walkRay(mask.value, from, to - from, 0, &best, [&](PhysicsProxy& p) {
         if (p.isTrigger() && !hitTriggers)
             return;
