@@ -556,8 +556,14 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
 
 void FileReader::checkRequiredOn(Component& c, const std::string& where) {
     for (const FieldInfo& f : c.typeInfo().fields)
-        if (f.required && f.type->empty(f.address(static_cast<Object*>(&c))))
-            error("required field '" + f.name + "' of " + c.typeInfo().name + where + " is not set");
+        if (f.required && f.type->empty(f.address(static_cast<Object*>(&c)))) {
+            if (where.empty()) {
+                At at(*this, f.name);
+                error("required field '" + f.name + "' of " + c.typeInfo().name + " is not set");
+            } else {
+                error("required field '" + f.name + "' of " + c.typeInfo().name + where + " is not set");
+            }
+        }
 }
 
 void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& nodeObjects) {
