@@ -1,8 +1,13 @@
 #include "app/Runner.h"
 
+#include <filesystem>
 #include <iostream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/scene/ProjectFile.h"
+#include "engine/scene/SceneManager.h"
 
 namespace tx::app {
 
@@ -17,12 +22,30 @@ bool parseCommonOptions(Args& args, RunOptions&) {
     return true;
 }
 
-bool startGame(World&, const RunOptions& opt) {
-    if (!opt.scene.empty()) {
-        Log::error("scene loading is not available in this build: cannot load '" + opt.scene + "'");
-        return false;
+// A scene name from the build list, or (on the command line only) a path to a scene file.
+// Without content/project.json and without a scene, the world is whatever code builds.
+bool startGame(World& world, const RunOptions& opt) {
+    namespace fs = std::filesystem;
+    const std::string project = Application::contentPath() + "/project.json";
+    std::error_code ec;
+    if (fs::exists(project, ec)) {
+        std::vector<std::string> faults;
+        loadProjectSettings(project, faults);
+        for (const std::string& f : faults)
+            Log::error(f);
+        applyProjectSettings(world);
     }
-    return true;
+    if (opt.scene.empty()) {
+        if (SceneManager::sceneCountInBuildSettings() == 0)
+            return true;
+        return SceneManager::loadNow(world, 0);
+    }
+    if (int index = Project::buildIndexOf(opt.scene); index >= 0)
+        return SceneManager::loadNow(world, index);
+    if (fs::is_regular_file(opt.scene, ec))
+        return SceneManager::loadFileNow(world, opt.scene);
+    Log::error("no scene '" + opt.scene + "': it is neither a name in the build list of project.json nor a file");
+    return false;
 }
 void beforeFrame(World&, const RunOptions&) {}
 void afterFrame(World&, const RunOptions&) {}
