@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -85,9 +86,12 @@ std::vector<std::string> componentNames() {
     return out;
 }
 
-const char* const kObjectKeys[] = {"id",       "name",     "tag",    "layer",      "active",   "static",
-                                   "transform", "parent",  "children", "components", "prefab", "overrides"};
-const char* const kOverrideObjectKeys[] = {"name", "tag", "layer", "active", "static", "transform"};
+using namespace std::string_view_literals;
+constexpr std::string_view kObjectKeys[] = {"id"sv,        "name"sv,   "tag"sv,      "layer"sv,
+                                            "active"sv,    "static"sv, "transform"sv, "parent"sv,
+                                            "children"sv,  "components"sv, "prefab"sv, "overrides"sv};
+constexpr std::string_view kOverrideObjectKeys[] = {"name"sv,   "tag"sv,    "layer"sv,
+                                                    "active"sv, "static"sv, "transform"sv};
 
 template <class Keys>
 bool isOneOf(std::string_view key, const Keys& keys) {
@@ -113,8 +117,8 @@ public:
     GameObject* readPrefab(const Json& root);
     std::vector<std::pair<std::string, Ref<GameObject>>> ids() const {
         std::vector<std::pair<std::string, Ref<GameObject>>> out;
-        for (auto& [id, o] : m_ids)
-            out.emplace_back(id, Ref<GameObject>(o));
+        for (auto& [id, entry] : m_ids)
+            out.emplace_back(id, Ref<GameObject>(entry.object));
         return out;
     }
 
@@ -151,7 +155,7 @@ private:
     void applyOverrides(const Node& n, const Json& overrides);
     void checkRequired(const Node& n, const std::vector<GameObject*>& nodeObjects);
     void checkRequiredOn(Component& c, const std::string& where);
-    GameObject* findId(std::string_view id);
+    GameObject* findId(const std::string& id);
     std::shared_ptr<Prefab> loadPrefab(const std::string& path);
     void withPath(const std::vector<std::string>& at, auto&& fn) {
         for (const std::string& s : at) {
@@ -171,8 +175,11 @@ private:
     LoadOptions m_options;
     std::vector<std::string> m_at;
     std::vector<Node> m_nodes;
-    std::map<std::string, GameObject*, std::less<>> m_ids;
-    std::map<std::string, std::string, std::less<>> m_idWhere;
+    struct IdEntry {
+        GameObject* object;
+        std::string where;  // JSON path of its first use, for a duplicate's fault line
+    };
+    std::unordered_map<std::string, IdEntry> m_ids;
 };
 
 void FileReader::readScene(const Json& scene) {
@@ -264,11 +271,10 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         std::string id = it->is_string() ? it->get<std::string>() : "";
         if (id.empty() || id[0] == '#' || id.find('/') != std::string::npos) {
             error("expected an id: a name without '#' or '/', got " + detail::jsonKind(*it));
-        } else if (auto seen = m_idWhere.find(id); seen != m_idWhere.end()) {
-            error("duplicate id \"" + id + "\"; it is already used at " + seen->second);
+        } else if (auto seen = m_ids.find(id); seen != m_ids.end()) {
+            error("duplicate id \"" + id + "\"; it is already used at " + seen->second.where);
         } else {
-            m_ids.emplace(id, n.object);
-            m_idWhere.emplace(id, path());
+            m_ids.emplace(id, IdEntry{n.object, path()});
         }
     }
     if (auto it = j.find("components"); it != j.end()) {
@@ -595,9 +601,9 @@ void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& no
     });
 }
 
-GameObject* FileReader::findId(std::string_view id) {
+GameObject* FileReader::findId(const std::string& id) {
     auto it = m_ids.find(id);
-    return it == m_ids.end() ? nullptr : it->second;
+    return it == m_ids.end() ? nullptr : it->second.object;
 }
 
 Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
