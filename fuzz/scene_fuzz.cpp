@@ -1,10 +1,11 @@
 // Scene files from anywhere: any bytes must give fault lines, never a crash, a hang or
 // undefined behaviour. Prefabs the input may name ("prefabs/a.json", "prefabs/loop.json") are
 // written once into a content folder of the fuzzer's own.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

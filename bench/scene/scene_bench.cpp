@@ -45,15 +45,14 @@ std::string generatedScene(int objects) {
     Json list = Json::array();
     for (int i = 0; i < objects; ++i) {
         std::string other = "#o" + std::to_string(i > 0 ? i - 1 : objects - 1);
-        list.push_back({{"id", "o" + std::to_string(i)},
-                        {"name", "Object " + std::to_string(i)},
-                        {"transform", {{"position", {i % 100, 0, i / 100}}, {"euler", {0, i % 360, 0}}}},
-                        {"components",
-                         {{{"type", "Spinner"}, {"speed", 0.5 + i % 7}, {"axis", {0, 1, 0}}},
-                          {{"type", "Follower"}, {"label", "f"}, {"target", other}, {"anchor", other}},
-                          {{"type", "Health"},
-                           {"maximum", 50},
-                           {"onDeath", {{{"target", other + "/Health"}, {"op", "Die"}}}}}}}});
+        list.push_back(
+            {{"id", "o" + std::to_string(i)},
+             {"name", "Object " + std::to_string(i)},
+             {"transform", {{"position", {i % 100, 0, i / 100}}, {"euler", {0, i % 360, 0}}}},
+             {"components",
+              {{{"type", "Spinner"}, {"speed", 0.5 + i % 7}, {"axis", {0, 1, 0}}},
+               {{"type", "Follower"}, {"label", "f"}, {"target", other}, {"anchor", other}},
+               {{"type", "Health"}, {"maximum", 50}, {"onDeath", {{{"target", other + "/Health"}, {"op", "Die"}}}}}}}});
     }
     return Json{{"objects", list}}.dump();
 }

@@ -14,7 +14,9 @@ class ProjectReader {
 public:
     ProjectReader(std::string file, std::vector<std::string>& faults) : m_file(std::move(file)), m_faults(faults) {}
 
-    void fault(const std::string& at, const std::string& message) { m_faults.push_back(m_file + ": " + at + ": " + message); }
+    void fault(const std::string& at, const std::string& message) {
+        m_faults.push_back(m_file + ": " + at + ": " + message);
+    }
 
     void read(const Json& j, ProjectSettings& s) {
         if (!j.is_object()) {
@@ -37,7 +39,8 @@ public:
         }
         if (j.contains("scenes"))
             readScenes(j["scenes"], s);
-        for (auto [key, slot] : {std::pair{"inputAxes", &s.inputAxes}, {"quality", &s.quality}, {"navigation", &s.navigation}})
+        for (auto [key, slot] :
+             {std::pair{"inputAxes", &s.inputAxes}, {"quality", &s.quality}, {"navigation", &s.navigation}})
             if (j.contains(key))
                 *slot = j[key];
         if (j.contains("inputAxes") && !s.inputAxes.is_array())
@@ -95,7 +98,8 @@ private:
 
     void readCollisions(const Json& j, ProjectSettings& s) {
         if (!j.is_object() || !j.contains("ignore") || !j["ignore"].is_array()) {
-            fault("/collisionMatrix", "expected {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}, got " + detail::jsonKind(j));
+            fault("/collisionMatrix",
+                  "expected {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}, got " + detail::jsonKind(j));
             return;
         }
         const Json& pairs = j["ignore"];
@@ -123,7 +127,8 @@ private:
             std::string at = cat("/scenes/", i);
             if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("path") ||
                 !e["path"].is_string()) {
-                fault(at, "expected {\"name\": \"Level\", \"path\": \"scenes/level.json\"}, got " + detail::jsonKind(e));
+                fault(at,
+                      "expected {\"name\": \"Level\", \"path\": \"scenes/level.json\"}, got " + detail::jsonKind(e));
                 continue;
             }
             SceneEntry entry{e["name"].get<std::string>(), e["path"].get<std::string>()};
@@ -131,7 +136,8 @@ private:
             if (entry.name.empty()) {
                 fault(at + "/name", "a scene needs a name");
             } else if (!Assets::resolvePath(entry.path, full)) {
-                fault(at + "/path", "scene paths are relative to content/ and may not leave it, got \"" + entry.path + "\"");
+                fault(at + "/path",
+                      "scene paths are relative to content/ and may not leave it, got \"" + entry.path + "\"");
             } else if (std::any_of(s.scenes.begin(), s.scenes.end(), [&](auto& o) { return o.name == entry.name; })) {
                 fault(at + "/name", "the build list already has a scene named \"" + entry.name + "\"");
             } else {
@@ -164,6 +170,8 @@ bool loadProjectSettings(const std::string& file, std::vector<std::string>& faul
     return true;
 }
 
-void applyProjectSettings(World& world) { world.time().fixedDeltaTime = Project::settings().fixedTimestep; }
+void applyProjectSettings(World& world) {
+    world.time().fixedDeltaTime = Project::settings().fixedTimestep;
+}
 
 }  // namespace tx

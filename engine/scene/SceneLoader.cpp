@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <unordered_map>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -87,9 +87,9 @@ std::vector<std::string> componentNames() {
 }
 
 using namespace std::string_view_literals;
-constexpr std::string_view kObjectKeys[] = {"id"sv,        "name"sv,   "tag"sv,      "layer"sv,
-                                            "active"sv,    "static"sv, "transform"sv, "parent"sv,
-                                            "children"sv,  "components"sv, "prefab"sv, "overrides"sv};
+constexpr std::string_view kObjectKeys[] = {"id"sv,       "name"sv,       "tag"sv,       "layer"sv,
+                                            "active"sv,   "static"sv,     "transform"sv, "parent"sv,
+                                            "children"sv, "components"sv, "prefab"sv,    "overrides"sv};
 constexpr std::string_view kOverrideObjectKeys[] = {"name"sv,   "tag"sv,    "layer"sv,
                                                     "active"sv, "static"sv, "transform"sv};
 
@@ -127,9 +127,9 @@ private:
         const Json* json;
         std::vector<std::string> at;  // JSON path of the object
         GameObject* object;
-        std::shared_ptr<Prefab> prefab;  // the template this object is an instance of
+        std::shared_ptr<Prefab> prefab;                         // the template this object is an instance of
         std::vector<std::pair<size_t, Component*>> components;  // from its "components" list
-        bool nested;  // placed under its parent by "children"
+        bool nested;                                            // placed under its parent by "children"
     };
     /// Keeps the reader's path and our own copy of it in step.
     struct At {
@@ -590,8 +590,8 @@ void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& no
             if (&o != n.object && std::find(nodeObjects.begin(), nodeObjects.end(), &o) != nodeObjects.end())
                 continue;
             for (const auto& c : o.components()) {
-                bool own = std::any_of(n.components.begin(), n.components.end(),
-                                       [&](auto& p) { return p.second == c.get(); });
+                bool own =
+                    std::any_of(n.components.begin(), n.components.end(), [&](auto& p) { return p.second == c.get(); });
                 if (!own)
                     checkRequiredOn(*c, " on '" + o.path() + "'");
             }
@@ -718,8 +718,8 @@ std::shared_ptr<Prefab> Prefab::load(const std::string& file, LoadReport& report
 
 namespace {
 // Prefabs named in scene data load through the asset cache, once per path.
-const bool kPrefabLoader [[maybe_unused]] = Assets::registerLoader<Prefab>(
-    [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
+const bool kPrefabLoader [[maybe_unused]] =
+    Assets::registerLoader<Prefab>([](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
         LoadReport own;
         LoadReport& report = g_reports.empty() ? own : *g_reports.back();
         std::shared_ptr<Prefab> prefab = Prefab::load(file, report);

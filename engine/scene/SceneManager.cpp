@@ -99,7 +99,9 @@ int SceneManager::activeSceneBuildIndex() {
     World* w = World::current();
     return w ? w->sceneBuildIndex : -1;
 }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Project::settings().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Project::settings().scenes.size());
+}
 
 bool SceneManager::loadNow(World& world, int buildIndex) {
     if (!inBuildList(buildIndex))

@@ -1,10 +1,11 @@
 #pragma once
 // Scene helpers for tests: a content folder of a test's own, and scenes loaded from snippets.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"

@@ -119,9 +119,9 @@ TEST(Prefab, ACycleIsReportedAndTheRestLoads) {
     Sim sim;
     auto faults = loadScene(sim, R"({"objects": [{"prefab": "prefabs/a.json"}, {"name": "After"}]})");
     ASSERT_EQ(faults.size(), 1u) << joined(faults);
-    EXPECT_EQ(faults[0], content.path("prefabs/b.json") + ": /children/0/prefab: prefab cycle: " +
-                             content.path("prefabs/a.json") + " -> " + content.path("prefabs/b.json") + " -> " +
-                             content.path("prefabs/a.json"));
+    EXPECT_EQ(faults[0], content.path("prefabs/b.json") +
+                             ": /children/0/prefab: prefab cycle: " + content.path("prefabs/a.json") + " -> " +
+                             content.path("prefabs/b.json") + " -> " + content.path("prefabs/a.json"));
     ASSERT_EQ(rootsNamed(sim, "A").size(), 1u);
     EXPECT_NE(childNamed(*rootsNamed(sim, "A")[0], "B"), nullptr);
     EXPECT_NE(objectNamed(sim, "After"), nullptr);
@@ -136,8 +136,9 @@ TEST(Prefab, FaultsNameThePrefabFileAndTheUsesThatFailed) {
     ASSERT_EQ(faults.size(), 3u) << joined(faults);
     EXPECT_EQ(faults[0].rfind(content.path("prefabs/broken.json") + ": line 1, column 20: syntax error", 0), 0u)
         << faults[0];
-    EXPECT_EQ(faults[1], "test.json: /objects/0/prefab: cannot load prefab \"prefabs/broken.json\": the file could "
-                         "not be read as JSON");
+    EXPECT_EQ(faults[1],
+              "test.json: /objects/0/prefab: cannot load prefab \"prefabs/broken.json\": the file could "
+              "not be read as JSON");
     EXPECT_EQ(faults[2], "test.json: /objects/1/prefab: cannot load prefab \"prefabs/missing.json\": no such file");
     EXPECT_NE(objectNamed(sim, "X"), nullptr) << "a failed prefab still leaves its object";
 }

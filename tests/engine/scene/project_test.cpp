@@ -58,8 +58,7 @@ TEST(ProjectSettings, FaultsAreReportedAndTheRestOfTheFileHolds) {
         TempContent content;
         auto faults = content.project(c.json);
         ASSERT_EQ(faults.size(), 1u) << c.json;
-        EXPECT_NE(faults[0].find(content.path("project.json") + ": " + c.fault), std::string::npos)
-            << faults[0];
+        EXPECT_NE(faults[0].find(content.path("project.json") + ": " + c.fault), std::string::npos) << faults[0];
         EXPECT_EQ(Project::settings().fixedTimestep, 0.02f);
     }
 }
@@ -73,7 +72,8 @@ TEST(Validate, NamesEveryFaultOfBrokenContentWithFileAndPath) {
         {"name": "Lock", "components": [{"type": "Needy"}, {"type": "Every", "speed": "fast"}]},
         {"name": "Guard", "prefab": "prefabs/guard.json"}
     ]})");
-    content.write("prefabs/guard.json", R"({"name": "Guard", "children": [{"name": "Eye", "components": [{"type": "Needy"}]}]})");
+    content.write("prefabs/guard.json",
+                  R"({"name": "Guard", "children": [{"name": "Eye", "components": [{"type": "Needy"}]}]})");
     content.write("scenes/broken.json", R"({"objects": [{"name": "A", })");
     ValidateResult r = validateContent();
     const std::string duct = content.path("scenes/duct.json");
@@ -81,7 +81,8 @@ TEST(Validate, NamesEveryFaultOfBrokenContentWithFileAndPath) {
     root.pop_back();
     const std::vector<std::string> expected = {
         content.path("project.json") + ": /scenes/1/path: no scene file 'scenes/gone.json' under " + root,
-        content.path("scenes/broken.json") + ": line 1, column 28: syntax error while parsing object key - unexpected '}'; expected string literal",
+        content.path("scenes/broken.json") +
+            ": line 1, column 28: syntax error while parsing object key - unexpected '}'; expected string literal",
         duct + ": /objects/1/components/1/speed: expected a number, got \"fast\"",
         duct + ": /objects/1/components/0/door: required field 'door' of Needy is not set",
         duct + ": /objects/2: required field 'door' of Needy on 'Guard/Eye' is not set",

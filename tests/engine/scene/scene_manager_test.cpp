@@ -15,8 +15,10 @@ struct ThreeScenes {
     ThreeScenes() {
         for (const char* name : {"first", "second", "third"})
             content.write(std::string("scenes/") + name + ".json",
-                          std::string(R"({"objects": [{"name": ")") + name + R"( 1", "components": [{"type": "Every", "label": "from file"}]},
-                                                   {"name": ")" + name + R"( 2", "components": [{"type": "Every"}]}]})");
+                          std::string(R"({"objects": [{"name": ")") + name +
+                              R"( 1", "components": [{"type": "Every", "label": "from file"}]},
+                                                   {"name": ")" +
+                              name + R"( 2", "components": [{"type": "Every"}]}]})");
         auto faults = content.project(R"({"scenes": [{"name": "First", "path": "scenes/first.json"},
                                                      {"name": "Second", "path": "scenes/second.json"},
                                                      {"name": "Third", "path": "scenes/third.json"}]})");
@@ -33,9 +35,8 @@ TEST(SceneManager, ALoadWaitsForTheFrameEndAndTheOldSceneIsGoneBeforeTheNewWakes
     EXPECT_TRUE(SceneManager::loadScene("Second"));
     EXPECT_NE(objectNamed(s.sim, "first 1"), nullptr) << "nothing changes before the frame ends";
     s.sim.step();
-    EXPECT_EQ(Every::journal(),
-              (std::vector<std::string>{"disable first 1", "destroy first 1", "disable first 2", "destroy first 2",
-                                        "awake second 1", "awake second 2"}));
+    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"disable first 1", "destroy first 1", "disable first 2",
+                                                          "destroy first 2", "awake second 1", "awake second 2"}));
     EXPECT_EQ(objectNamed(s.sim, "first 1"), nullptr);
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
