@@ -46,11 +46,9 @@ TEST(SceneLoader, EveryPlainFieldTypeReadsBackAsWritten) {
     }
     EXPECT_EQ(e.turn, Quaternion::euler(10, 20, 30));
     // Fields the scene leaves out keep their construction defaults.
-    sim.world.beginLoad();
     LoadReport again;
     SceneLoader::load(sim.world, Json::parse(R"({"objects": [{"name": "B", "components": [{"type": "Every"}]}]})"),
                       "test.json", again);
-    sim.world.endLoad();
     EXPECT_EQ(every(sim, "B").speed, 1.5f);
     EXPECT_EQ(every(sim, "B").label, "none");
     EXPECT_EQ(every(sim, "B").offset, Vector3(0, 1, 0));
@@ -161,8 +159,9 @@ TEST(SceneLoader, EachFaultIsOneLineWithFileAndPathAndTheRestLoads) {
         if (parsed) {
             GameObject* a = objectNamed(sim, "A");
             ASSERT_NE(a, nullptr) << c.what << ": the object loads without the bad value";
-            if (Every* e = a->getComponent<Every>())
+            if (Every* e = a->getComponent<Every>()) {
                 EXPECT_EQ(e->speed, 1.5f) << c.what << ": the field keeps its default";
+            }
         } else {
             EXPECT_TRUE(sim.world.objects().empty()) << c.what;
         }
