@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -22,9 +23,28 @@ bool parseCommonOptions(Args& args, RunOptions&) {
     return true;
 }
 
+bool loadReplay(const std::string& path, RunOptions& opt) {
+    Recording recording;
+    std::vector<std::string> errors;
+    if (!loadRecording(path, recording, errors)) {
+        for (const std::string& e : errors)
+            std::cerr << "tethrix: " << e << "\n";
+        return false;
+    }
+    opt.replay = std::make_shared<Replay>(std::move(recording));
+    return true;
+}
+
+double nextFrameTime(const RunOptions& opt, double fallback) {
+    return opt.replay ? opt.replay->nextFrameTime(fallback) : fallback;
+}
+
 // A scene name from the build list, or (on the command line only) a path to a scene file.
 // Without content/project.json and without a scene, the world is whatever code builds.
 bool startGame(World& world, const RunOptions& opt) {
+    // The recorded screen size, so pixel positions mean what they meant.
+    if (opt.replay && opt.replay->recording().screenWidth > 0)
+        Screen::setSize(opt.replay->recording().screenWidth, opt.replay->recording().screenHeight);
     namespace fs = std::filesystem;
     const std::string project = Application::contentPath() + "/project.json";
     std::error_code ec;
@@ -47,7 +67,10 @@ bool startGame(World& world, const RunOptions& opt) {
     Log::error("no scene '" + opt.scene + "': it is neither a name in the build list of project.json nor a file");
     return false;
 }
-void beforeFrame(World&, const RunOptions&) {}
+void beforeFrame(World& world, const RunOptions& opt) {
+    if (opt.replay)
+        opt.replay->feed(world);
+}
 void afterFrame(World&, const RunOptions&) {}
 void finishGame(World& world, const RunOptions&) {
     for (GameObject* o : world.objects())

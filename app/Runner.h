@@ -1,16 +1,25 @@
 #pragma once
 // What `run` and `play` share: options every run takes and the steps around the frame loop.
 // Engine modules hook in here (scene loading, input replay, screenshots).
+#include <memory>
 #include <string>
 
 #include "app/Command.h"
 #include "engine/core/World.h"
+#include "engine/input/Recording.h"
 
 namespace tx::app {
 
 struct RunOptions {
     std::string scene;  // name from the build list, a path, or empty for the first scene
+    /// Recorded input fed in frame by frame (`run --input FILE`); none if empty.
+    std::shared_ptr<Replay> replay;
 };
+
+/// Reads the recording at `path` into `opt.replay`; false after printing every fault.
+bool loadReplay(const std::string& path, RunOptions& opt);
+/// The next frame's time: the recording's while one is replayed, else `fallback`.
+double nextFrameTime(const RunOptions& opt, double fallback);
 
 /// --quiet, --log FILE. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);

@@ -21,6 +21,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string seconds = args.option("--seconds");
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
+    std::string inputFile = args.option("--input");
     if (std::string u = args.unknownOption(); !u.empty()) {
         std::cerr << "tethrix run: unknown option " << u << "; see `tethrix run --help`\n";
         return 2;
@@ -36,7 +37,9 @@ int runHeadless(const std::vector<std::string>& argv) {
         std::cerr << "tethrix run: --dt must be in (0, 1] seconds\n";
         return 2;
     }
-    long frameCount = 60;
+    if (!inputFile.empty() && !loadReplay(inputFile, opt))
+        return 2;
+    long frameCount = opt.replay ? static_cast<long>(opt.replay->frameCount()) : 60;
     if (!frames.empty())
         frameCount = std::strtol(frames.c_str(), nullptr, 10);
     else if (!seconds.empty())
@@ -52,25 +55,32 @@ int runHeadless(const std::vector<std::string>& argv) {
     if (!startGame(world, opt))
         return 1;
     for (long i = 0; i < frameCount; ++i) {
+        double dt = nextFrameTime(opt, frameTime);
         beforeFrame(world, opt);
-        world.frame(frameTime);
+        world.frame(dt);
         afterFrame(world, opt);
     }
     finishGame(world, opt);
     int errors = Log::count(LogLevel::Error);
-    Log::info(cat("ran ", frameCount, " frames of ", frameTime, " s; ", errors, " error(s)"));
+    if (opt.replay)
+        Log::info(cat("ran ", frameCount, " frames replaying ", inputFile, "; ", errors, " error(s)"));
+    else
+        Log::info(cat("ran ", frameCount, " frames of ", frameTime, " s; ", errors, " error(s)"));
     return strict && errors > 0 ? 1 : 0;
 }
 
 }  // namespace
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
-                 "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--strict]\n"
-                 "                   [--quiet] [--log FILE]\n"
+                 "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
+                 "                   [--strict] [--quiet] [--log FILE]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
                  "  --dt       the fixed frame time (default 1/60 s)\n"
+                 "  --input    replay a recorded or hand-written input file (docs/input-recording.md)\n"
+                 "             frame for frame with its frame times; runs its length unless --frames\n"
+                 "             or --seconds says otherwise, later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --quiet    print nothing but errors' exit status\n"
                  "  --log      also append the log to FILE",

@@ -3,6 +3,7 @@
 // 10,000 pending delayed calls. Reports ns per item per frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,34 @@ void BM_CoroutineResumes(benchmark::State& state) {
     reportPerItem(state, bench::allocationCount() - before);
 }
 BENCHMARK(BM_CoroutineResumes)->Unit(benchmark::kMicrosecond);
+
+/// The reference: bare coroutines resumed from a plain vector of handles.
+struct RawTask {
+    struct promise_type {
+        RawTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> h;
+};
+RawTask rawLoop() {
+    for (;;)
+        co_await std::suspend_always{};
+}
+void BM_RawCoroutineResumes(benchmark::State& state) {
+    std::vector<std::coroutine_handle<RawTask::promise_type>> handles;
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back(rawLoop().h);
+    for (auto _ : state)
+        for (auto h : handles)
+            h.resume();
+    for (auto h : handles)
+        h.destroy();
+    reportPerItem(state, 0);
+}
+BENCHMARK(BM_RawCoroutineResumes)->Unit(benchmark::kMicrosecond);
 
 void BM_PendingInvokes(benchmark::State& state) {
     Log::setQuiet(true);

@@ -7,8 +7,6 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/core/Registry.h"
-
 namespace tx {
 
 class Asset {
@@ -50,11 +48,5 @@ public:
     /// content/ + path, refusing absolute paths and ".." so scene data cannot read elsewhere.
     static bool resolvePath(const std::string& path, std::string& fullPath);
 };
-
-/// An asset field prints as its path under content/.
-template <class A>
-Json Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>>::write(const std::shared_ptr<A>& v) {
-    return v ? Json(v->path()) : Json(nullptr);
-}
 
 }  // namespace tx

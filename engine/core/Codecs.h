@@ -209,7 +209,7 @@ struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> 
         }
         v = std::dynamic_pointer_cast<A>(ctx.loadAsset(j.get<std::string>(), typeid(A)));
     }
-    static Json write(const std::shared_ptr<A>& v);
+    static Json write(const std::shared_ptr<A>& v) { return v ? Json(v->path()) : Json(nullptr); }
     static void copy(std::shared_ptr<A>& d, const std::shared_ptr<A>& s, CopyContext&) { d = s; }
     static bool empty(const std::shared_ptr<A>& v) { return !v; }
 };

@@ -19,6 +19,7 @@
 namespace tx {
 
 class Behaviour;
+struct TimeState;
 
 struct NextFrame {};
 struct Seconds {
@@ -51,6 +52,7 @@ public:
         uint64_t child = 0;
         long suspendedFrame = 0;
         Behaviour* owner = nullptr;  // set by the scheduler when the routine starts
+        const struct TimeState* clock = nullptr;  // the owner's world clock, read at every wait
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -466,10 +466,17 @@ void collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::destroyObjectNow(GameObject& root) {
-    if (root.m_destroying)
-        return;
+    GameObject* roots[] = {&root};
+    destroyObjectsNow(roots);
+}
+
+// Destroys whole trees in one pass over the running sequences, so tearing a scene down
+// stays linear in its size.
+void World::destroyObjectsNow(std::span<GameObject* const> roots) {
     std::vector<GameObject*> tree;
-    collectSubtree(root, tree);
+    for (GameObject* root : roots)
+        if (!root->m_destroying)
+            collectSubtree(*root, tree);
     std::vector<Ref<Component>> comps;
     for (GameObject* o : tree) {
         o->m_destroying = true;
@@ -480,12 +487,11 @@ void World::destroyObjectNow(GameObject& root) {
     for (Ref<Component>& r : comps)
         if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_awoken && b->gameObject().m_activeInHierarchy)
             callOnDisable(*b);
-    for (Ref<Component>& r : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(r.get()))
-            stopCoroutines(*b);
+    stopCoroutinesOfDestroyedObjects();
     for (Ref<Component>& r : comps)
         if (Component* c = r.get(); c && c->m_awoken)
             guard(c, "onDestroy", [c] { c->onDestroy(); });
+    stopCoroutinesOfDestroyedObjects();  // sequences started in onDestroy
     for (Ref<Component>& r : comps) {
         Component* c = r.get();
         if (!c)
@@ -493,14 +499,15 @@ void World::destroyObjectNow(GameObject& root) {
         c->m_destroying = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             b->m_runnable = false;
-            stopCoroutines(*b);  // a sequence started in onDestroy
             cancelInvokes(*b, nullptr);
             removeFromSteps(*b);
         }
     }
-    if (Transform* p = root.transform().parent())
-        std::erase(p->m_children, &root.transform());
-    root.transform().m_parent = nullptr;
+    for (GameObject* root : roots) {
+        if (Transform* p = root->transform().parent(); p && !p->gameObject().m_destroying)
+            std::erase(p->m_children, &root->transform());
+        root->transform().m_parent = nullptr;
+    }
     for (Ref<Component>& r : comps)
         if (Component* c = r.get())
             c->releaseHandle();
@@ -509,6 +516,12 @@ void World::destroyObjectNow(GameObject& root) {
         o->releaseHandle();
     }
     m_stepsDirty = true;
+}
+
+void World::stopCoroutinesOfDestroyedObjects() {
+    for (RoutineEntry& e : m_routines)
+        if (e.handle && e.owner->gameObject().m_destroying)
+            endRoutine(e);
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -541,9 +554,11 @@ void World::destroyAllObjects(bool keepSurvivors) {
     for (GameObject* o : m_objectList)
         if (!o->m_destroying && !o->transform().parent() && !(keepSurvivors && o->m_survivesLoad))
             roots.emplace_back(o);
+    std::vector<GameObject*> live;
     for (Ref<GameObject>& r : roots)
         if (GameObject* o = r.get())
-            destroyObjectNow(*o);
+            live.push_back(o);
+    destroyObjectsNow(live);
     m_destroys.clear();
     m_awaitingLife.clear();
     compactSteps();
@@ -562,8 +577,10 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
         return {};
     }
     h.promise().owner = &owner;
+    h.promise().clock = &m_time;
     uint64_t id = m_nextRoutineId++;
     m_routines.push_back({id, &owner, h});
+    owner.m_routineCount++;
     bool alive = resume(m_routines.size() - 1);
     return alive ? Coroutine{id} : Coroutine{};
 }
@@ -579,6 +596,7 @@ bool World::resume(size_t index) {
     if (e.handle && (e.stopped || e.handle.done())) {
         e.handle.destroy();
         e.handle = nullptr;
+        e.owner->m_routineCount--;
     }
     return e.handle != nullptr;
 }
@@ -604,7 +622,7 @@ void World::resumeRoutines() {
                 bool value = false;
                 Behaviour* owner = e.owner;
                 if (!guard(owner, "timed sequence condition", [&] { value = p.predicate(); })) {
-                    stopCoroutine({m_routines[i].id});
+                    endRoutine(m_routines[i]);
                     continue;
                 }
                 ready = p.wait == WaitKind::Until ? value : !value;
@@ -615,7 +633,8 @@ void World::resumeRoutines() {
         if (ready)
             resume(i);
     }
-    std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+    if (std::any_of(m_routines.begin(), m_routines.end(), [](const RoutineEntry& e) { return !e.handle; }))
+        std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
 }
 
 bool World::coroutineRunning(uint64_t id) const {
@@ -625,32 +644,32 @@ bool World::coroutineRunning(uint64_t id) const {
     return false;
 }
 
+// Ends a routine now, or once it yields if it is the one running.
+void World::endRoutine(RoutineEntry& e) {
+    if (e.running) {
+        e.stopped = true;
+        return;
+    }
+    Routine::Handle h = e.handle;
+    e.handle = nullptr;
+    e.owner->m_routineCount--;
+    h.destroy();  // may run destructors of the routine's locals
+}
+
 void World::stopCoroutine(Coroutine c) {
-    for (RoutineEntry& e : m_routines)
-        if (e.id == c.id && e.handle) {
-            if (e.running) {
-                e.stopped = true;  // ended once it yields
-            } else {
-                e.handle.destroy();
-                e.handle = nullptr;
-            }
+    for (size_t i = 0; i < m_routines.size(); ++i)
+        if (m_routines[i].id == c.id && m_routines[i].handle) {
+            endRoutine(m_routines[i]);
             return;
         }
 }
 
 void World::stopCoroutines(const Behaviour& owner) {
-    for (size_t i = 0; i < m_routines.size(); ++i) {
-        RoutineEntry& e = m_routines[i];
-        if (e.owner != &owner || !e.handle)
-            continue;
-        if (e.running) {
-            e.stopped = true;
-        } else {
-            Routine::Handle h = e.handle;
-            e.handle = nullptr;
-            h.destroy();  // may run destructors of the routine's locals
-        }
-    }
+    if (owner.m_routineCount == 0)
+        return;
+    for (size_t i = 0; i < m_routines.size(); ++i)
+        if (m_routines[i].owner == &owner && m_routines[i].handle)
+            endRoutine(m_routines[i]);
 }
 
 // ---- delayed calls ----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 // No behaviour may rely on the order of two behaviours within one step.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -179,10 +180,13 @@ private:
     void compactSteps();
     void destroyNow(Object& target);
     void destroyObjectNow(GameObject& o);
+    void destroyObjectsNow(std::span<GameObject* const> roots);
+    void stopCoroutinesOfDestroyedObjects();
     void destroyComponentNow(Component& c);
     void callOnEnable(Behaviour& b);
     void callOnDisable(Behaviour& b);
     bool resume(size_t index);
+    void endRoutine(RoutineEntry& e);
 
     TimeState m_time;
     double m_fixedAccumulator = 0;

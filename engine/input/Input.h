@@ -5,6 +5,27 @@
 // tests and replays), queued and applied at the start of the frame's input step (frame step 2),
 // so a key pressed during a frame reads as "down" for exactly the next frame.
 // Positions are in screen pixels with the origin at the bottom left (as UI code expects).
+//
+// Named axes come from the "inputAxes" array of content/project.json; without one the
+// defaults below are built in. One entry per axis:
+//   key axis    {"name": "Horizontal", "positive": "d", "negative": "a", "altPositive": "right",
+//                "altNegative": "left", "gravity": 3, "sensitivity": 3, "snap": true}
+//               getAxis moves towards the held direction at `sensitivity` per second and back to
+//               0 at `gravity` per second (real time, so menus work while paused); `snap` jumps
+//               to 0 first when the opposite direction is pressed; values below `dead` read 0.
+//               Opposite keys held together cancel. getAxisRaw is -1, 0 or 1.
+//   button      {"name": "Jump", "positive": "space"}: a key axis; getButton* read its keys.
+//               Keys may be mouse buttons: "mouse 0" (left), "mouse 1" (right), "mouse 2".
+//   mouse axis  {"name": "Mouse X", "type": "mouse", "axis": "x", "sensitivity": 0.1}
+//               `axis` is "x", "y" (up is positive) or "wheel"; reads this frame's motion in
+//               pixels (wheel: scroll steps) times `sensitivity`, for getAxis and getAxisRaw.
+// Optional in every entry: "invert": true negates the value. Built-in defaults: Horizontal
+// (a/d, left/right), Vertical (s/w, down/up), Mouse X, Mouse Y, Mouse ScrollWheel, Jump
+// (space), Fire1 (left ctrl, mouse 0), Fire2 (left alt, mouse 1), Fire3 (left shift, mouse 2).
+//
+// Engine services that read input in their own `beginFrame` (the UI event system) must
+// create the input service first (`world.service<InputSystem>()` in their constructor): the
+// world runs services' phase hooks in creation order.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +52,11 @@ enum class CursorLockMode { None, Locked, Confined };
 struct InputEvent {
     enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, Text };
     Type type = Type::KeyDown;
-    std::string key;      // KeyDown / KeyUp; Text: the typed characters (UTF-8)
-    int button = 0;       // MouseDown / MouseUp: 0 left, 1 right, 2 middle
-    int finger = 0;       // Finger*: the finger's id
-    Vector2 position;     // MouseMove, Mouse*, Finger*: pixels, origin bottom-left
-    Vector2 delta;        // MouseMove: relative motion in pixels (also while the cursor is locked); Wheel: scroll
+    std::string key;   // KeyDown / KeyUp; Text: the typed characters (UTF-8)
+    int button = 0;    // MouseDown / MouseUp: 0 left, 1 right, 2 middle
+    int finger = 0;    // Finger*: the finger's id
+    Vector2 position;  // MouseMove, Mouse*, Finger*: pixels, origin bottom-left
+    Vector2 delta;     // MouseMove: relative motion in pixels (also while the cursor is locked); Wheel: scroll
 };
 
 /// The static face game code uses; it reads the current world's input service.

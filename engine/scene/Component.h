@@ -119,6 +119,7 @@ private:
     bool m_queuedForStart = false;
     bool m_runnable = false;   // started, enabled, active: gets the per-frame steps
     int m_slots[4] = {-1, -1, -1, -1};  // positions in the world's step lists
+    int m_routineCount = 0;             // running timed sequences
 };
 
 // ---- typeInfo<T>() --------------------------------------------------------------------------

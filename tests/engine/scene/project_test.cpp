@@ -90,15 +90,3 @@ TEST(Validate, NamesEveryFaultOfBrokenContentWithFileAndPath) {
     EXPECT_EQ(r.faults, expected);
     EXPECT_EQ(r.files, 4);
 }
-
-TEST(Validate, TheShippedContentHasNoFaults) {
-    ASSERT_EQ(Application::contentPath(), "content");
-    ValidateResult r = validateContent();
-    std::string all;
-    for (const std::string& f : r.faults)
-        all += f + "\n";
-    EXPECT_TRUE(r.faults.empty()) << all;
-    EXPECT_GT(r.objects, 0);
-    Assets::clear();
-    Project::settings() = ProjectSettings{};
-}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/scene/SceneTypes.h"
 #include "tests/support/SceneSim.h"
 
@@ -35,8 +37,16 @@ TEST(SceneManager, ALoadWaitsForTheFrameEndAndTheOldSceneIsGoneBeforeTheNewWakes
     EXPECT_TRUE(SceneManager::loadScene("Second"));
     EXPECT_NE(objectNamed(s.sim, "first 1"), nullptr) << "nothing changes before the frame ends";
     s.sim.step();
-    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"disable first 1", "destroy first 1", "disable first 2",
-                                                          "destroy first 2", "awake second 1", "awake second 2"}));
+    // Each old object is switched off before it is destroyed, and all are gone before the new wake.
+    const auto& j = Every::journal();
+    ASSERT_EQ(j.size(), 6u);
+    auto at = [&](const std::string& line) { return std::find(j.begin(), j.end(), line) - j.begin(); };
+    for (std::string object : {"first 1", "first 2"}) {
+        EXPECT_LT(at("disable " + object), at("destroy " + object));
+        EXPECT_LT(at("destroy " + object), at("awake second 1"));
+    }
+    EXPECT_EQ(j[4], "awake second 1");
+    EXPECT_EQ(j[5], "awake second 2");
     EXPECT_EQ(objectNamed(s.sim, "first 1"), nullptr);
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
