@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Assets.h"
+
 namespace tx {
 
 /// Names for the values 0, 1, 2 ... of an enum used as a configured field:

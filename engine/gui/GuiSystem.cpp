@@ -1,5 +1,7 @@
 #include "engine/gui/GuiSystem.h"
 
+#include "engine/input/InputSystem.h"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -49,6 +51,9 @@ bool held(const GuiInput& in, std::string_view name) {
 }  // namespace
 
 GuiSystem::GuiSystem(World& world) : m_world(world) {
+    // The input service is made first, so it samples the frame's events before the UI reads them.
+    world.service<InputSystem>();
+    m_feed = [](GuiInput& in) { feedFromInput(in); };
     ImGuiContext* previous = ImGui::GetCurrentContext();
     m_context = ImGui::CreateContext(&Fonts::atlas());
     ImGui::SetCurrentContext(m_context);
@@ -73,6 +78,21 @@ GuiSystem::~GuiSystem() {
     if (ImGui::GetCurrentContext() == m_context)
         ImGui::SetCurrentContext(nullptr);
     ImGui::DestroyContext(m_context);
+}
+
+void GuiSystem::feedFromInput(GuiInput& in) {
+    in.touches = Input::touches();
+    in.mousePosition = Input::mousePosition();
+    for (int b = 0; b < 3; ++b)
+        in.mouseButtons[b] = Input::getMouseButton(b);
+    in.scroll = Input::mouseScrollDelta();
+    in.text = Input::inputString();
+    for (const KeyName& k : kKeys)
+        if (Input::getKey(k.name))
+            in.keysHeld.emplace_back(k.name);
+    for (const char* modifier : {"left shift", "right shift", "left ctrl", "right ctrl"})
+        if (Input::getKey(modifier))
+            in.keysHeld.emplace_back(modifier);
 }
 
 void GuiSystem::beginFrame() {

@@ -54,6 +54,8 @@ public:
 
     /// Replaces where input comes from. Without a feed the UI sees no pointers.
     void setInputFeed(Feed feed) { m_feed = std::move(feed); }
+    /// The game's feed (the default): this frame's state of the Input service.
+    static void feedFromInput(GuiInput& in);
     /// This frame's input, sampled at frame step 2.
     const GuiInput& input() const { return m_input; }
 

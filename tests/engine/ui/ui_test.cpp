@@ -3,6 +3,7 @@
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/Joystick.h"
+#include "engine/input/Input.h"
 #include "tests/support/UiSim.h"
 
 using namespace tx;
@@ -477,4 +478,26 @@ TEST(Joystick, FloatingStickCentresWhereTheThumbLands) {
     touchUp(sim, 0);
     sim.step();
     EXPECT_EQ(bgr->anchoredPosition, (Vector2{150, 150})) << "back to its rest place";
+}
+
+// ---- the game's own input path ----------------------------------------------------------------
+
+TEST(EventSystem, TheInputServiceFeedsTheUiWithTheMouseActingAsAFinger) {
+    Sim sim;
+    Screen::setSize(1280, 720);
+    GameObject& canvas = sim.spawn("Canvas");  // no scripted feed: the default one reads Input
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<CanvasScaler>();
+    canvas.addComponent<GraphicRaycaster>();
+    canvas.addComponent<Canvas>();
+    auto& r = sim.add<Receiver>(sim.spawn("r"));
+    GameObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
+    o.addComponent<Button>()->onClick.bindings.push_back(bind(r, "Ping"));
+    Input::push({.type = InputEvent::Type::MouseMove, .position = {50, 50}});
+    Input::push({.type = InputEvent::Type::MouseDown, .button = 0, .position = {50, 50}});
+    sim.step();
+    Input::push({.type = InputEvent::Type::MouseUp, .button = 0, .position = {50, 50}});
+    sim.step();
+    sim.step();
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"Ping"}));
 }
