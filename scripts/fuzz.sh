@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time:
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]
-# Each target fuzz/NAME.cpp starts from the seeds in fuzz/corpus/NAME/ (copied, so new inputs
-# stay out of the repository). A crash fails the run; the input that caused it is kept in
-# build-fuzz/crashes/ and belongs in a regression test.
+# Builds the libFuzzer targets with clang (and the sanitizers) into build-fuzz, then runs each
+# for SECONDS (default 20). A crash stops the run with the fuzzer's report and the input
+# that caused it; turn that input into a regression test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-dir=build-fuzz
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DTX_FUZZ=ON -DTX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed; skipped"
+  exit 0
 fi
-mkdir -p "$dir/crashes"
-for src in fuzz/*_fuzz.cpp; do
-  name=$(basename "$src" .cpp)
-  cmake --build "$dir" --target "$name" --parallel "$(nproc)"
-  corpus="$dir/corpus/$name"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTX_FUZZ=ON -DTX_SANITIZE=ON -DTX_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p' | sort -u)
+[ -n "$targets" ] || { echo "fuzz: no targets"; exit 1; }
+ninja -C build-fuzz $targets
+for t in $targets; do
+  corpus=build-fuzz/corpus/$t
   mkdir -p "$corpus"
-  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-  [ -d "fuzz/corpus/${name%_fuzz}" ] && cp -r "fuzz/corpus/${name%_fuzz}/." "$corpus/"
-  echo "fuzz: $name for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1 \
-    "$dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$dir/crashes/$name-" -print_final_stats=1 "$corpus" 2>"$dir/$name.log" ||
-    { tail -40 "$dir/$name.log"; echo "fuzz: $name failed; input kept in $dir/crashes/"; exit 1; }
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/$name.log" | sed "s/^/fuzz: $name /"
+  [ -d "fuzz/corpus/$t" ] && cp -n fuzz/corpus/$t/* "$corpus"/ 2>/dev/null || true
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  echo "== fuzz $t for ${seconds}s"
+  log=build-fuzz/$t.log
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "build-fuzz/fuzz/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="build-fuzz/$t-" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $t found a fault (the input is saved as build-fuzz/$t-*)"
+    exit 1
+  fi
+  grep -E '^(Done|stat::(number_of_executed_units|peak_rss_mb))' "$log" || true
 done
+echo "fuzz: all targets ran ${seconds}s without a fault"
