@@ -2,6 +2,8 @@
 // A first-person player built in code on a floor, with an optional touch canvas, for the
 // player's tests. Fingers and keys go through the real Input service and UI event system.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Graphics.h"
 #include "game/player/FP_CameraLook.h"
 #include "game/player/FP_Controller.h"
@@ -14,6 +16,7 @@
 namespace tx::test {
 
 struct TouchControls {
+    Transform* canvas = nullptr;
     FP_Joystick* stick = nullptr;
     FP_Lookpad* lookPad = nullptr;
     FP_Button* run = nullptr;
@@ -54,11 +57,12 @@ inline GameObject& uiElement(Sim& sim, Transform& parent, const std::string& nam
     return o;
 }
 
-inline FP_Button& touchButton(Sim& sim, Transform& canvas, const std::string& name, Vector2 centre) {
+template <class T = FP_Button>
+T& touchButton(Sim& sim, Transform& canvas, const std::string& name, Vector2 centre) {
     GameObject& o = uiElement(sim, canvas, name, {0, 0}, {0, 0}, centre, {100, 100});
     o.addComponent<CanvasGroup>();
     o.addComponent<EventTrigger>();
-    return *o.addComponent<FP_Button>();
+    return *o.addComponent<T>();
 }
 
 /// A 1280 x 720 overlay canvas: stick bottom-left, look area over the right half, buttons.
@@ -71,6 +75,7 @@ inline TouchControls spawnTouchControls(Sim& sim) {
     canvas.addComponent<GraphicRaycaster>();
     canvas.addComponent<Canvas>();
     Transform& c = canvas.transform();
+    t.canvas = &c;
     // Look area first: later siblings are drawn, and hit, on top of it.
     GameObject& look = uiElement(sim, c, "LookPad", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
     look.addComponent<CanvasGroup>();
@@ -93,8 +98,7 @@ inline TouchControls spawnTouchControls(Sim& sim) {
 }
 
 inline std::shared_ptr<AudioClip> silentClip(const std::string& name, float seconds = 0.2f) {
-    auto clip = AudioClip::create(name, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.0f), 1, 8000);
-    return clip;
+    return AudioClip::create(name, 1, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.0f));
 }
 
 /// A player standing with its feet at `feet`; touch controls when `mobile`.
@@ -141,4 +145,14 @@ inline void settle(Sim& sim, const PlayerRig& p) {
     sim.steps(5);
 }
 
+}  // namespace tx::test
+
+namespace tx::test {
+/// True when `clip` was handed to the sound output this frame (playing).
+inline bool heardVoiceOf(Sim& sim, const std::shared_ptr<AudioClip>& clip) {
+    for (const VoiceOutput& v : sim.world.service<AudioSystem>().voices())
+        if (v.clip == clip)
+            return true;
+    return false;
+}
 }  // namespace tx::test
