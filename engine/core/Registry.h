@@ -114,6 +114,7 @@ enum Hook : uint32_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookGUI = 1u << 3,
+    kHookRenderImage = 1u << 4,  // an image effect: overrides onRenderImage
 };
 
 class TypeInfo {

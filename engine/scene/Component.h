@@ -135,6 +135,8 @@ uint32_t hooksOf() {
             h |= kHookLateUpdate;
         if (!std::is_same_v<decltype(&T::onGUI), void (Behaviour::*)()>)
             h |= kHookGUI;
+        if (!std::is_same_v<decltype(&T::onRenderImage), void (Behaviour::*)(RenderTexture&, RenderTexture&)>)
+            h |= kHookRenderImage;
     }
     return h;
 }
