@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
+#include <cstdio>
 #include <iostream>
 
+#include "app/DemoRoom.h"
 #include "engine/core/Log.h"
 
 namespace tx::app {
@@ -17,7 +19,19 @@ bool parseCommonOptions(Args& args, RunOptions&) {
     return true;
 }
 
-bool startGame(World&, const RunOptions& opt) {
+bool parseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+           h > 0 && w <= 8192 && h <= 8192;
+}
+
+bool startGame(World& world, const RunOptions& opt) {
+    // Until scenes load from files, the demo room is built in code.
+    if (opt.scene.empty() || opt.scene == "room") {
+        buildDemoRoom(world);
+        return true;
+    }
     if (!opt.scene.empty()) {
         Log::error("scene loading is not available in this build: cannot load '" + opt.scene + "'");
         return false;

@@ -10,7 +10,14 @@ namespace tx::app {
 
 struct RunOptions {
     std::string scene;  // name from the build list, a path, or empty for the first scene
+    // Screenshot: written after the first frame at or past `screenshotAt` game seconds.
+    std::string screenshot;
+    double screenshotAt = 1;
+    int width = 1280, height = 720;
 };
+
+/// "WxH" into width and height; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 /// --quiet, --log FILE. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);

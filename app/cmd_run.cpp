@@ -5,6 +5,7 @@
 
 #include "app/Command.h"
 #include "app/Runner.h"
+#include "app/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,6 +22,9 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string seconds = args.option("--seconds");
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
+    opt.screenshot = args.option("--screenshot");
+    std::string at = args.option("--at");
+    std::string size = args.option("--size");
     if (std::string u = args.unknownOption(); !u.empty()) {
         std::cerr << "tethrix run: unknown option " << u << "; see `tethrix run --help`\n";
         return 2;
@@ -36,7 +40,25 @@ int runHeadless(const std::vector<std::string>& argv) {
         std::cerr << "tethrix run: --dt must be in (0, 1] seconds\n";
         return 2;
     }
+    if (!size.empty() && !parseSize(size, opt.width, opt.height)) {
+        std::cerr << "tethrix run: --size takes WIDTHxHEIGHT, for example 1280x720\n";
+        return 2;
+    }
+    if (!at.empty()) {
+        char* end = nullptr;
+        opt.screenshotAt = std::strtod(at.c_str(), &end);
+        if (end == at.c_str() || *end || !(opt.screenshotAt >= 0)) {
+            std::cerr << "tethrix run: --at takes a number of game seconds >= 0\n";
+            return 2;
+        }
+    }
+    if ((!at.empty() || !size.empty()) && opt.screenshot.empty()) {
+        std::cerr << "tethrix run: --at and --size go with --screenshot FILE.png\n";
+        return 2;
+    }
     long frameCount = 60;
+    if (!opt.screenshot.empty() && frames.empty() && seconds.empty())
+        frameCount = std::max(1L, static_cast<long>(std::ceil(opt.screenshotAt / frameTime - 1e-6)));
     if (!frames.empty())
         frameCount = std::strtol(frames.c_str(), nullptr, 10);
     else if (!seconds.empty())
@@ -47,16 +69,36 @@ int runHeadless(const std::vector<std::string>& argv) {
     }
 
     Application::setHeadless(true);
-    World world;
-    world.makeCurrent();
-    if (!startGame(world, opt))
-        return 1;
-    for (long i = 0; i < frameCount; ++i) {
-        beforeFrame(world, opt);
-        world.frame(frameTime);
-        afterFrame(world, opt);
+    std::unique_ptr<Screenshot> shot;
+    if (!opt.screenshot.empty()) {
+        std::string error;
+        shot = Screenshot::open(opt.screenshot, opt.width, opt.height, error);
+        if (!shot) {
+            std::cerr << "tethrix run: cannot take a screenshot: " << error
+                      << "; run under a display, for example xvfb-run -a tethrix run ...\n";
+            return 1;
+        }
     }
-    finishGame(world, opt);
+    bool shotFailed = false;
+    {
+        World world;
+        world.makeCurrent();
+        if (!startGame(world, opt))
+            return 1;
+        for (long i = 0; i < frameCount; ++i) {
+            beforeFrame(world, opt);
+            world.frame(frameTime);
+            afterFrame(world, opt);
+            if (shot && !shot->taken() && world.time().time >= opt.screenshotAt - 1e-6)
+                shotFailed = !shot->capture();
+        }
+        if (shot && !shot->taken())
+            shotFailed = !shot->capture();  // a run shorter than --at: the last frame
+        finishGame(world, opt);
+    }
+    shot.reset();
+    if (shotFailed)
+        return 1;
     int errors = Log::count(LogLevel::Error);
     Log::info(cat("ran ", frameCount, " frames of ", frameTime, " s; ", errors, " error(s)"));
     return strict && errors > 0 ? 1 : 0;
@@ -66,12 +108,14 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--strict]\n"
-                 "                   [--quiet] [--log FILE]\n"
+                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH]] [--quiet] [--log FILE]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
                  "  --dt       the fixed frame time (default 1/60 s)\n"
                  "  --strict   exit 1 if any error was logged\n"
+                 "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1)\n"
+                 "                at --size pixels (default 1280x720); needs a display (xvfb-run)\n"
                  "  --quiet    print nothing but errors' exit status\n"
                  "  --log      also append the log to FILE",
                  runHeadless});

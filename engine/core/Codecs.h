@@ -20,6 +20,8 @@ namespace detail {
 std::string jsonKind(const Json& j);
 bool readFloats(const Json& j, float* out, int n, ReadContext& ctx, const char* what);
 void readNumber(float& out, const Json& j, ReadContext& ctx);
+/// The asset's path under content/, or null for none.
+Json assetPathJson(const Asset* asset);
 }  // namespace detail
 
 template <class F>
@@ -210,7 +212,7 @@ struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> 
         }
         v = std::dynamic_pointer_cast<A>(ctx.loadAsset(j.get<std::string>(), typeid(A)));
     }
-    static Json write(const std::shared_ptr<A>& v);
+    static Json write(const std::shared_ptr<A>& v) { return detail::assetPathJson(v.get()); }
     static void copy(std::shared_ptr<A>& d, const std::shared_ptr<A>& s, CopyContext&) { d = s; }
     static bool empty(const std::shared_ptr<A>& v) { return !v; }
 };
