@@ -38,7 +38,7 @@ GameObject& lamp(World& w, const char* name, Vector3 pos, Color color, float int
 
 void buildDemoRoom(World& w) {
     // Values match content/scenes/room.json's "settings".
-    RenderSettings::setAmbientLight({0.045f, 0.05f, 0.065f, 1});
+    RenderSettings::setAmbientLight({0.07f, 0.075f, 0.095f, 1});
     RenderSettings::setFog(true);
     RenderSettings::setFogColor({0.02f, 0.025f, 0.032f, 1});
     RenderSettings::setFogDensity(0.09f);
@@ -61,6 +61,7 @@ void buildDemoRoom(World& w) {
     prop(w, PrimitiveType::Cube, "CorridorLeft", {-1.55f, 1.5f, 13}, {0.1f, 3, 14}, "concrete");
     prop(w, PrimitiveType::Cube, "CorridorRight", {1.55f, 1.5f, 13}, {0.1f, 3, 14}, "concrete");
     prop(w, PrimitiveType::Cube, "CorridorCeiling", {0, 3.05f, 13}, {3, 0.1f, 14}, "concrete");
+    prop(w, PrimitiveType::Cube, "CorridorEnd", {0, 1.5f, 20.05f}, {3, 3, 0.1f}, "concrete");
 
     // Props: crates, barrels, a shelf, a pipe along the ceiling.
     prop(w, PrimitiveType::Cube, "Crate1", {-2.9f, 0.5f, 2.5f}, {1, 1, 1}, "wood", {0, 12, 0});

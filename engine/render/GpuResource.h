@@ -10,6 +10,7 @@ class GpuResource {
 public:
     virtual ~GpuResource() = default;
     uint64_t version = 0;  // the version of the data last uploaded
+    uint32_t device = 0;   // which device (context) made it: a new context cannot use it
 };
 
 using GpuSlot = std::unique_ptr<GpuResource>;

@@ -12,7 +12,7 @@ class PostProcessing : public Behaviour {
 public:
     float vignette = 0.45f;   // darkening at the corners [0..1]
     float saturation = 0.8f;  // 1 unchanged, 0 grey
-    float contrast = 1.1f;
+    float contrast = 1.08f;
     Color tint{1.0f, 0.97f, 0.92f, 1};
     float grain = 0.04f;      // noise amplitude
 

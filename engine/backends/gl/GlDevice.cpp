@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/backends/gl/Shaders.h"
@@ -18,12 +19,15 @@ namespace {
 // GPU copies outlive nothing: once the device is gone their GL names are simply dropped
 // (the context that owned them is gone too).
 bool g_contextAlive = false;
+// Each device gets its own number; copies made for an earlier one are remade, not used.
+uint32_t g_generation = 0;
+bool ours(const GpuResource* r) { return g_contextAlive && r && r->device == g_generation; }
 
 struct GlMesh final : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     ~GlMesh() override {
-        if (g_contextAlive) {
+        if (ours(this)) {
             glDeleteVertexArrays(1, &vao);
             glDeleteBuffers(1, &vbo);
             glDeleteBuffers(1, &ibo);
@@ -33,7 +37,7 @@ struct GlMesh final : GpuResource {
 struct GlTexture final : GpuResource {
     GLuint tex = 0;
     ~GlTexture() override {
-        if (g_contextAlive)
+        if (ours(this))
             glDeleteTextures(1, &tex);
     }
 };
@@ -41,7 +45,7 @@ struct GlTarget final : GpuResource {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     ~GlTarget() override {
-        if (g_contextAlive) {
+        if (ours(this)) {
             glDeleteFramebuffers(1, &fbo);
             glDeleteTextures(1, &color);
             glDeleteRenderbuffers(1, &depth);
@@ -95,7 +99,7 @@ struct GlDevice::Impl {
     Program lit, depth, lines, overlay, blit, post;
     struct LitLocations {
         GLint viewProj, shadowVP, color, emission, mainTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
-            lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap;
+            lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV;
     } L{};
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -112,6 +116,7 @@ struct GlDevice::Impl {
 
     void makeTarget(GlTarget& t, int w, int h, bool depth) {
         t.width = w, t.height = h;
+        t.device = g_generation;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glGenTextures(1, &t.color);
@@ -134,7 +139,7 @@ struct GlDevice::Impl {
 
     GlTarget& target(RenderTexture& rt) {
         auto* t = dynamic_cast<GlTarget*>(rt.gpu.get());
-        if (!t || t->width != rt.width() || t->height != rt.height()) {
+        if (!t || !ours(t) || t->width != rt.width() || t->height != rt.height()) {
             auto fresh = std::make_unique<GlTarget>();
             makeTarget(*fresh, rt.width(), rt.height(), rt.depth() > 0);
             t = fresh.get();
@@ -164,10 +169,11 @@ struct GlDevice::Impl {
             return target(const_cast<RenderTexture&>(*rt)).color;
         const auto* t2 = static_cast<const Texture2D*>(t);
         auto* g = dynamic_cast<GlTexture*>(t2->gpu.get());
-        if (g && g->version == t2->version())
+        if (g && ours(g) && g->version == t2->version())
             return g->tex;
-        if (!g) {
+        if (!g || !ours(g)) {
             auto fresh = std::make_unique<GlTexture>();
+            fresh->device = g_generation;
             glGenTextures(1, &fresh->tex);
             g = fresh.get();
             t2->gpu = std::move(fresh);
@@ -203,10 +209,11 @@ struct GlDevice::Impl {
 
     GlMesh& mesh(const Mesh& m) {
         auto* g = dynamic_cast<GlMesh*>(m.gpu.get());
-        if (g && g->version == m.version())
+        if (g && ours(g) && g->version == m.version())
             return *g;
-        if (!g) {
+        if (!g || !ours(g)) {
             auto fresh = std::make_unique<GlMesh>();
+            fresh->device = g_generation;
             glGenVertexArrays(1, &fresh->vao);
             glGenBuffers(1, &fresh->vbo);
             glGenBuffers(1, &fresh->ibo);
@@ -310,6 +317,7 @@ struct GlDevice::Impl {
 
 GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     g_contextAlive = true;
+    ++g_generation;
     m->gles = gles;
     const char* pre = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     m->lit = link(pre, shaders::kLitVertex, shaders::kLitFragment, "Standard");
@@ -323,7 +331,7 @@ GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
             p.loc("u_mainTex"),    p.loc("u_ambient"),      p.loc("u_fogColor"),   p.loc("u_fogDensity"),
             p.loc("u_eye"),        p.loc("u_lit"),          p.loc("u_lightCount"), p.loc("u_lightPos"),
             p.loc("u_lightDir"),   p.loc("u_lightColor"),   p.loc("u_lightCone"),  p.loc("u_shadowLight"),
-            p.loc("u_shadowStrength"), p.loc("u_shadowMap")};
+            p.loc("u_shadowStrength"), p.loc("u_shadowMap"), p.loc("u_worldUV")};
     glGenBuffers(1, &m->instanceVbo);
     glGenVertexArrays(1, &m->streamVao);
     glGenBuffers(1, &m->streamVbo);
@@ -421,7 +429,9 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glScissor(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
     GLbitfield clear = 0;
     if (pass.clearColor) {
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+        // Background colours are linear, like fog: encoded as the lit shader encodes its output.
+        auto enc = [](float v) { return std::pow(std::max(v, 0.0f), 1.0f / 2.2f); };
+        glClearColor(enc(pass.background.r), enc(pass.background.g), enc(pass.background.b), 1);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (pass.clearDepth)
@@ -474,6 +484,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
         glUniform4f(L.color, c.r, c.g, c.b, c.a);
         Color e = mat.getColor("_EmissionColor");
         glUniform3f(L.emission, e.r, e.g, e.b);
+        glUniform1f(L.worldUV, mat.getFloat("_WorldUV"));
         glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, I.texture(mat.mainTexture().get()));

@@ -49,6 +49,7 @@ uniform vec2 u_lightCone[32];   // cos outer, cos inner
 uniform int u_shadowLight;      // index of the shadowed light, -1 for none
 uniform float u_shadowStrength;
 uniform highp sampler2DShadow u_shadowMap;
+uniform float u_worldUV;        // > 0: texture repeats every this many units, projected in world space
 
 float shadowFactor() {
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
@@ -63,7 +64,14 @@ float shadowFactor() {
 }
 
 void main() {
-    vec4 tex = texture(u_mainTex, v_uv);
+    vec2 uv = v_uv;
+    if (u_worldUV > 0.0) {
+        // Scaled boxes (walls, floors) keep their texture's size instead of stretching it.
+        vec3 an = abs(normalize(v_normal));
+        vec3 p = v_world / u_worldUV;
+        uv = an.x > an.y && an.x > an.z ? p.zy : an.y > an.z ? p.xz : p.xy;
+    }
+    vec4 tex = texture(u_mainTex, uv);
     vec4 base = u_color * tex;
     if (u_lit == 2 && base.a < 0.35)
         discard;
@@ -187,7 +195,7 @@ void main() {
     vec3 c = texture(u_source, v_uv).rgb;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(grey), c, u_saturation);
-    c = (c - 0.5) * u_contrast + 0.5;
+    c = (c - 0.25) * u_contrast + 0.25;  // pivot low: dark scenes keep their shadows' detail
     c *= u_tint;
     vec2 d = v_uv - 0.5;
     c *= 1.0 - u_vignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
