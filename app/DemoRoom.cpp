@@ -95,7 +95,8 @@ void buildDemoRoom(World& w) {
     bulb.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::Off;
     prop(w, PrimitiveType::Cylinder, "BulbCord", {-1.6f, 2.9f, 2.0f}, {0.015f, 0.15f, 0.015f}, "rust");
     lamp(w, "EmergencyLight", {0, 2.35f, 5.6f}, {0.25f, 1.0f, 0.45f, 1}, 1.4f, 6);
-    GameObject& sign = prop(w, PrimitiveType::Cube, "EmergencySign", {0, 2.45f, 5.9f}, {0.5f, 0.16f, 0.06f}, "emergency");
+    GameObject& sign =
+        prop(w, PrimitiveType::Cube, "EmergencySign", {0, 2.45f, 5.9f}, {0.5f, 0.16f, 0.06f}, "emergency");
     sign.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::Off;
 
     GameObject& cam = w.createObject("Main Camera");

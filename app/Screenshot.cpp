@@ -16,6 +16,7 @@ namespace tx::app {
 std::unique_ptr<Screenshot> Screenshot::open(const std::string& file, int width, int height, std::string& error) {
     WindowOptions o;
     o.hidden = true;
+    o.requireDisplay = false;
     o.vsync = false;
     o.width = width;
     o.height = height;
@@ -32,7 +33,9 @@ std::unique_ptr<Screenshot> Screenshot::open(const std::string& file, int width,
     return s;
 }
 
-Screenshot::~Screenshot() { shutdownGuiRenderer(); }
+Screenshot::~Screenshot() {
+    shutdownGuiRenderer();
+}
 
 bool Screenshot::capture() {
     m_taken = true;

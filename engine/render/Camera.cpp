@@ -1,9 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 
 namespace tx {
@@ -86,14 +86,17 @@ Vector3 Camera::screenToWorldPoint(Vector3 s) const {
     return viewportToWorldPoint({(s.x - r.x) / w, (s.y - r.y) / h, s.z});
 }
 
-void Camera::onEnable() { world().service<RenderSystem>().add(*this); }
+void Camera::onEnable() {
+    world().service<RenderSystem>().add(*this);
+}
 void Camera::onDisable() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);
 }
 
 void Light::describe(Schema<Light>& s) {
-    s.field("type", &Light::type)
+    // "type" names the component in scene data, so the light's kind is "lightType".
+    s.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
@@ -101,7 +104,9 @@ void Light::describe(Schema<Light>& s) {
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength);
 }
-void Light::onEnable() { world().service<RenderSystem>().add(*this); }
+void Light::onEnable() {
+    world().service<RenderSystem>().add(*this);
+}
 void Light::onDisable() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);

@@ -36,7 +36,7 @@ public:
     float farClipPlane = 1000;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears to the scene's skybox colour
     Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
-    float depth = 0;  // lower draws first
+    float depth = 0;        // lower draws first
     Rect rect{0, 0, 1, 1};  // viewport, fractions of the target
     LayerMask cullingMask = LayerMask::all();
     /// Draw into this instead of the screen.
@@ -73,8 +73,8 @@ public:
     LightType type = LightType::Point;
     Color color = Color::white;
     float intensity = 1;
-    float range = 10;       // point and spot reach [units]
-    float spotAngle = 30;   // full cone angle [degrees]
+    float range = 10;      // point and spot reach [units]
+    float spotAngle = 30;  // full cone angle [degrees]
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 0.85f;
 

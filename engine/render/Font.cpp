@@ -88,7 +88,9 @@ bool Font::load(const std::string& path, int pixelSize) {
     return true;
 }
 
-const Font::Glyph& Font::glyph(unsigned char c) const { return m_glyphs[c < 128 ? c : '?']; }
+const Font::Glyph& Font::glyph(unsigned char c) const {
+    return m_glyphs[c < 128 ? c : '?'];
+}
 
 float Font::textWidth(const std::string& line) const {
     float w = 0;

@@ -68,7 +68,9 @@ std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
     const Property* p = find(name);
     return p ? p->texture : nullptr;
 }
-bool Material::hasProperty(std::string_view name) const { return find(name) != nullptr; }
+bool Material::hasProperty(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) {
     if (!j.is_object()) {

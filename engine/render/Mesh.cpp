@@ -156,7 +156,8 @@ void disc(Builder& b, float y, float radius, float facing, int segments) {
     uint32_t first = static_cast<uint32_t>(b.v.size());
     for (int k = 0; k <= segments; ++k) {
         float a = Mathf::PI * 2 * k / segments;
-        b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+        b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n,
+                 {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
     }
     for (int k = 0; k < segments; ++k)
         b.triangle(centre, first + k, first + k + 1);
@@ -165,57 +166,57 @@ void disc(Builder& b, float y, float radius, float facing, int segments) {
 std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
     Builder b;
     switch (type) {
-    case PrimitiveType::Cube:
-        box(b, {0.5f, 0.5f, 0.5f});
-        break;
-    case PrimitiveType::Sphere:
-        lathe(b, 16, 24, [](float s, float& r, float& y, Vector2& n) {
-            float phi = Mathf::PI * (s - 0.5f);
-            r = 0.5f * std::cos(phi);
-            y = 0.5f * std::sin(phi);
-            n = {std::cos(phi), std::sin(phi)};
-        });
-        break;
-    case PrimitiveType::Capsule:
-        // Two hemispheres of radius 0.5 joined by a cylinder: 2 units tall in all.
-        lathe(b, 24, 24, [](float s, float& r, float& y, Vector2& n) {
-            float phi = Mathf::PI * (s * 2 - 1) * 0.5f;
-            r = 0.5f * std::cos(phi);
-            y = 0.5f * std::sin(phi) + (s < 0.5f ? -0.5f : 0.5f);
-            n = {std::cos(phi), std::sin(phi)};
-        });
-        break;
-    case PrimitiveType::Cylinder:
-        lathe(b, 1, 24, [](float s, float& r, float& y, Vector2& n) {
-            r = 0.5f;
-            y = s * 2 - 1;
-            n = {1, 0};
-        });
-        disc(b, 1, 0.5f, 1, 24);
-        disc(b, -1, 0.5f, -1, 24);
-        break;
-    case PrimitiveType::Plane: {
-        const int cells = 10;
-        uint32_t first = static_cast<uint32_t>(b.v.size());
-        for (int z = 0; z <= cells; ++z)
-            for (int x = 0; x <= cells; ++x)
-                b.vertex({x - 5.0f, 0, z - 5.0f}, Vector3::up, {x / 10.0f, z / 10.0f});
-        for (int z = 0; z < cells; ++z)
-            for (int x = 0; x < cells; ++x) {
-                uint32_t i = first + z * (cells + 1) + x;
-                b.quad(i, i + 1, i + cells + 2, i + cells + 1);
-            }
-        break;
-    }
-    case PrimitiveType::Quad: {
-        Vector3 n = Vector3::back;
-        uint32_t i0 = b.vertex({-0.5f, -0.5f, 0}, n, {0, 0});
-        uint32_t i1 = b.vertex({0.5f, -0.5f, 0}, n, {1, 0});
-        uint32_t i2 = b.vertex({0.5f, 0.5f, 0}, n, {1, 1});
-        uint32_t i3 = b.vertex({-0.5f, 0.5f, 0}, n, {0, 1});
-        b.quad(i0, i1, i2, i3);
-        break;
-    }
+        case PrimitiveType::Cube:
+            box(b, {0.5f, 0.5f, 0.5f});
+            break;
+        case PrimitiveType::Sphere:
+            lathe(b, 16, 24, [](float s, float& r, float& y, Vector2& n) {
+                float phi = Mathf::PI * (s - 0.5f);
+                r = 0.5f * std::cos(phi);
+                y = 0.5f * std::sin(phi);
+                n = {std::cos(phi), std::sin(phi)};
+            });
+            break;
+        case PrimitiveType::Capsule:
+            // Two hemispheres of radius 0.5 joined by a cylinder: 2 units tall in all.
+            lathe(b, 24, 24, [](float s, float& r, float& y, Vector2& n) {
+                float phi = Mathf::PI * (s * 2 - 1) * 0.5f;
+                r = 0.5f * std::cos(phi);
+                y = 0.5f * std::sin(phi) + (s < 0.5f ? -0.5f : 0.5f);
+                n = {std::cos(phi), std::sin(phi)};
+            });
+            break;
+        case PrimitiveType::Cylinder:
+            lathe(b, 1, 24, [](float s, float& r, float& y, Vector2& n) {
+                r = 0.5f;
+                y = s * 2 - 1;
+                n = {1, 0};
+            });
+            disc(b, 1, 0.5f, 1, 24);
+            disc(b, -1, 0.5f, -1, 24);
+            break;
+        case PrimitiveType::Plane: {
+            const int cells = 10;
+            uint32_t first = static_cast<uint32_t>(b.v.size());
+            for (int z = 0; z <= cells; ++z)
+                for (int x = 0; x <= cells; ++x)
+                    b.vertex({x - 5.0f, 0, z - 5.0f}, Vector3::up, {x / 10.0f, z / 10.0f});
+            for (int z = 0; z < cells; ++z)
+                for (int x = 0; x < cells; ++x) {
+                    uint32_t i = first + z * (cells + 1) + x;
+                    b.quad(i, i + 1, i + cells + 2, i + cells + 1);
+                }
+            break;
+        }
+        case PrimitiveType::Quad: {
+            Vector3 n = Vector3::back;
+            uint32_t i0 = b.vertex({-0.5f, -0.5f, 0}, n, {0, 0});
+            uint32_t i1 = b.vertex({0.5f, -0.5f, 0}, n, {1, 0});
+            uint32_t i2 = b.vertex({0.5f, 0.5f, 0}, n, {1, 1});
+            uint32_t i3 = b.vertex({-0.5f, 0.5f, 0}, n, {0, 1});
+            b.quad(i0, i1, i2, i3);
+            break;
+        }
     }
     return b.build();
 }
@@ -258,10 +259,22 @@ Mat nodeMatrix(const tinygltf::Node& node) {
     for (size_t i = 0; i < node.rotation.size() && i < 4; ++i)
         q[i] = node.rotation[i];
     double x = q[0], y = q[1], z = q[2], w = q[3];
-    Mat m = {(1 - 2 * (y * y + z * z)) * s[0], (2 * (x * y + z * w)) * s[0], (2 * (x * z - y * w)) * s[0], 0,
-             (2 * (x * y - z * w)) * s[1], (1 - 2 * (x * x + z * z)) * s[1], (2 * (y * z + x * w)) * s[1], 0,
-             (2 * (x * z + y * w)) * s[2], (2 * (y * z - x * w)) * s[2], (1 - 2 * (x * x + y * y)) * s[2], 0,
-             t[0], t[1], t[2], 1};
+    Mat m = {(1 - 2 * (y * y + z * z)) * s[0],
+             (2 * (x * y + z * w)) * s[0],
+             (2 * (x * z - y * w)) * s[0],
+             0,
+             (2 * (x * y - z * w)) * s[1],
+             (1 - 2 * (x * x + z * z)) * s[1],
+             (2 * (y * z + x * w)) * s[1],
+             0,
+             (2 * (x * z + y * w)) * s[2],
+             (2 * (y * z - x * w)) * s[2],
+             (1 - 2 * (x * x + y * y)) * s[2],
+             0,
+             t[0],
+             t[1],
+             t[2],
+             1};
     return m;
 }
 
@@ -307,7 +320,9 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<uint32_t>&
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = &data[start + i * stride];
-        out[i] = size == 1 ? p[0] : size == 2 ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+        out[i] = size == 1   ? p[0]
+                 : size == 2 ? uint32_t(p[0] | p[1] << 8)
+                             : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
     }
     return true;
 }
@@ -354,7 +369,8 @@ std::shared_ptr<Mesh> Mesh::loadGltf(const std::string& fullPath, std::string& e
                     double x = P[i * 3], y = P[i * 3 + 1], z = P[i * 3 + 2];
                     // Mirroring Z turns glTF's right-handed space into ours and keeps its
                     // counter-clockwise front faces counter-clockwise on screen.
-                    verts.push_back({float(m[0] * x + m[4] * y + m[8] * z + m[12]), float(m[1] * x + m[5] * y + m[9] * z + m[13]),
+                    verts.push_back({float(m[0] * x + m[4] * y + m[8] * z + m[12]),
+                                     float(m[1] * x + m[5] * y + m[9] * z + m[13]),
                                      -float(m[2] * x + m[6] * y + m[10] * z + m[14])});
                     if (hasN) {
                         double a = N[i * 3], b = N[i * 3 + 1], c = N[i * 3 + 2];
@@ -404,7 +420,9 @@ std::shared_ptr<Mesh> Mesh::loadGltf(const std::string& fullPath, std::string& e
     return mesh;
 }
 
-static const bool kMeshLoader [[maybe_unused]] = Assets::registerLoader<Mesh>(
-    [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> { return Mesh::loadGltf(fullPath, error); });
+static const bool kMeshLoader [[maybe_unused]] =
+    Assets::registerLoader<Mesh>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
+        return Mesh::loadGltf(fullPath, error);
+    });
 
 }  // namespace tx

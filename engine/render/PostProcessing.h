@@ -14,7 +14,7 @@ public:
     float saturation = 0.8f;  // 1 unchanged, 0 grey
     float contrast = 1.08f;
     Color tint{1.0f, 0.97f, 0.92f, 1};
-    float grain = 0.04f;      // noise amplitude
+    float grain = 0.04f;  // noise amplitude
 
     static void describe(Schema<PostProcessing>& s);
     void onRenderImage(RenderTexture& source, RenderTexture& destination) override;

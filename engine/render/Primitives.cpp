@@ -13,7 +13,9 @@ std::function<void(GameObject&, PrimitiveType)>& colliderHook() {
 const char* const kNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
 }  // namespace
 
-void setPrimitiveColliderHook(std::function<void(GameObject&, PrimitiveType)> hook) { colliderHook() = std::move(hook); }
+void setPrimitiveColliderHook(std::function<void(GameObject&, PrimitiveType)> hook) {
+    colliderHook() = std::move(hook);
+}
 
 GameObject& createPrimitive(PrimitiveType type, World* world) {
     World& w = world ? *world : *World::current();

@@ -74,7 +74,7 @@ struct CameraPass {
 };
 
 struct DeviceInfo {
-    std::string name;        // the driver's renderer string
+    std::string name;          // the driver's renderer string
     int graphicsMemoryMB = 0;  // 0 when the driver does not say
 };
 

@@ -38,7 +38,9 @@ struct Frustum {
     explicit Frustum(const Matrix4x4& m) {
         auto row = [&](int r) { return Vector4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
         Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        auto add = [](Vector4 a, Vector4 b, float s) { return Vector4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
+        auto add = [](Vector4 a, Vector4 b, float s) {
+            return Vector4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s};
+        };
         planes[0] = add(r3, r0, 1), planes[1] = add(r3, r0, -1);
         planes[2] = add(r3, r1, 1), planes[3] = add(r3, r1, -1);
         planes[4] = add(r3, r2, 1), planes[5] = add(r3, r2, -1);
@@ -60,8 +62,12 @@ bool usesWorldSpaceMesh(const Renderer& r) {
 }
 }  // namespace
 
-RenderDevice* RenderDevice::current() { return g_device; }
-void RenderDevice::setCurrent(RenderDevice* device) { g_device = device; }
+RenderDevice* RenderDevice::current() {
+    return g_device;
+}
+void RenderDevice::setCurrent(RenderDevice* device) {
+    g_device = device;
+}
 
 RenderSystem::RenderSystem(World& world) : m_world(world) {}
 RenderSystem::~RenderSystem() = default;
@@ -82,18 +88,27 @@ void RenderSystem::remove(Renderer& r) {
     r.m_slot = -1;
     r.m_visible = false;
 }
-void RenderSystem::add(Camera& c) { addUnique(m_cameras, &c); }
-void RenderSystem::remove(Camera& c) { removeItem(m_cameras, &c); }
-void RenderSystem::add(Light& l) { addUnique(m_lights, &l); }
-void RenderSystem::remove(Light& l) { removeItem(m_lights, &l); }
+void RenderSystem::add(Camera& c) {
+    addUnique(m_cameras, &c);
+}
+void RenderSystem::remove(Camera& c) {
+    removeItem(m_cameras, &c);
+}
+void RenderSystem::add(Light& l) {
+    addUnique(m_lights, &l);
+}
+void RenderSystem::remove(Light& l) {
+    removeItem(m_lights, &l);
+}
 
 // ---- draw lists -----------------------------------------------------------------------------
 const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, float aspect) {
     m_items.clear();
     m_casters.clear();
-    Matrix4x4 proj = camera.orthographic
-                         ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-                         : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    Matrix4x4 proj =
+        camera.orthographic
+            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     Frustum frustum(proj * camera.worldToCameraMatrix());
     Vector3 eye = camera.transform().position();
     for (Renderer* r : m_renderers) {
@@ -116,8 +131,10 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
         r->m_visible = true;
         m_items.push_back(item);
     }
-    std::sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
-    std::sort(m_casters.begin(), m_casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    std::sort(m_items.begin(), m_items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    std::sort(m_casters.begin(), m_casters.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
     return m_items;
 }
 
@@ -127,14 +144,12 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
     for (Light* l : m_lights) {
         if (!camera.cullingMask.contains(l->gameObject().layer()) || l->intensity <= 0)
             continue;
-        float importance = l->type == LightType::Directional
-                               ? -1.0f
-                               : Vector3::distance(eye, l->transform().position()) - l->range;
+        float importance =
+            l->type == LightType::Directional ? -1.0f : Vector3::distance(eye, l->transform().position()) - l->range;
         m_lightOrder.push_back({importance, l});
     }
     // Directional lights first, then the nearest: the pass has room for a limited number.
-    std::sort(m_lightOrder.begin(), m_lightOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(m_lightOrder.begin(), m_lightOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t cap = static_cast<size_t>(QualitySettings::current().pixelLightCount);
     for (const auto& [importance, l] : m_lightOrder) {
         if (m_lightData.size() >= cap)
@@ -164,7 +179,9 @@ bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
         Quaternion rot = l->transform().rotation();
         if (l->type == LightType::Spot) {
             Matrix4x4 view = Matrix4x4::trs(l->transform().position(), rot, Vector3::one).inverse();
-            out.viewProjection = Matrix4x4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) * view;
+            out.viewProjection =
+                Matrix4x4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) *
+                view;
         } else {
             // A box around the viewer: the part of the level that can show shadows.
             const float half = 20;
@@ -191,9 +208,12 @@ void RenderSystem::render() {
         r->m_visible = false;
     int screenW = 0, screenH = 0;
     device->screenSize(screenW, screenH);
+    // Few cameras: an insertion sort keeps equal depths in order and, unlike stable_sort,
+    // allocates nothing.
     m_sortedCameras.assign(m_cameras.begin(), m_cameras.end());
-    std::stable_sort(m_sortedCameras.begin(), m_sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 1; i < m_sortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && m_sortedCameras[j]->depth < m_sortedCameras[j - 1]->depth; --j)
+            std::swap(m_sortedCameras[j], m_sortedCameras[j - 1]);
     m_stats = {};
     for (Camera* c : m_sortedCameras)
         World::guard(c, "render", [&] { drawCamera(*device, *c, screenW, screenH); });
@@ -235,13 +255,16 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     Vector3 eye = camera.transform().position();
     collectLights(camera, eye);
     pass.view = camera.worldToCameraMatrix();
-    pass.projection = camera.orthographic
-                          ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-                          : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    pass.projection =
+        camera.orthographic
+            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     pass.cameraPosition = eye;
-    pass.clearColor = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    pass.clearColor =
+        camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
     pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
-    pass.background = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyboxColor() : camera.backgroundColor;
+    pass.background =
+        camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyboxColor() : camera.backgroundColor;
     pass.items = m_items.data();
     pass.itemCount = m_items.size();
     pass.lights = m_lightData.data();
@@ -258,7 +281,8 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     if (offscreen) {
         source = RenderTexture::getTemporary(std::max(1, int(vw * scale)), std::max(1, int(vh * scale)), 24);
         pass.target = source.get();
-        pass.viewport[0] = 0, pass.viewport[1] = 0, pass.viewport[2] = source->width(), pass.viewport[3] = source->height();
+        pass.viewport[0] = 0, pass.viewport[1] = 0, pass.viewport[2] = source->width(),
+        pass.viewport[3] = source->height();
     } else {
         pass.target = finalTarget;
         pass.viewport[0] = vx, pass.viewport[1] = vy, pass.viewport[2] = vw, pass.viewport[3] = vh;
@@ -313,7 +337,8 @@ void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
     float scale = std::max(0.5f, screenH / 1080.0f) * 0.75f;
     m_overlay.clear();
     auto quad = [&](float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color c) {
-        OverlayVertex a{{x0, y0}, uv0, c}, b{{x1, y0}, {uv1.x, uv0.y}, c}, d{{x1, y1}, uv1, c}, e{{x0, y1}, {uv0.x, uv1.y}, c};
+        OverlayVertex a{{x0, y0}, uv0, c}, b{{x1, y0}, {uv1.x, uv0.y}, c}, d{{x1, y1}, uv1, c},
+            e{{x0, y1}, {uv0.x, uv1.y}, c};
         m_overlay.insert(m_overlay.end(), {a, b, d, a, d, e});
     };
     int lines = 1;

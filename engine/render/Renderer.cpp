@@ -45,18 +45,23 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
     m_ownCopy.resize(sharedMaterials.size(), false);
     for (size_t i = 1; i < sharedMaterials.size(); ++i)
         if (!m_ownCopy[i]) {
-            sharedMaterials[i] = std::make_shared<Material>(sharedMaterials[i] ? *sharedMaterials[i] : *Material::defaultMaterial());
+            sharedMaterials[i] =
+                std::make_shared<Material>(sharedMaterials[i] ? *sharedMaterials[i] : *Material::defaultMaterial());
             m_ownCopy[i] = true;
         }
     return sharedMaterials;
 }
 
-void Renderer::onEnable() { world().service<RenderSystem>().add(*this); }
+void Renderer::onEnable() {
+    world().service<RenderSystem>().add(*this);
+}
 void Renderer::onDisable() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);
 }
-void Renderer::onDestroy() { onDisable(); }
+void Renderer::onDestroy() {
+    onDisable();
+}
 
 // ---- MeshFilter / MeshRenderer --------------------------------------------------------------
 void MeshFilter::describe(Schema<MeshFilter>& s) {
@@ -71,8 +76,12 @@ const Mesh* MeshFilter::mesh() const {
     return Mesh::primitive(static_cast<PrimitiveType>(static_cast<int>(primitive) - 1)).get();
 }
 
-void MeshRenderer::describe(Schema<MeshRenderer>& s) { s.inherit<Renderer>(); }
-void MeshRenderer::awake() { m_filter = getComponent<MeshFilter>(); }
+void MeshRenderer::describe(Schema<MeshRenderer>& s) {
+    s.inherit<Renderer>();
+}
+void MeshRenderer::awake() {
+    m_filter = getComponent<MeshFilter>();
+}
 MeshFilter* MeshRenderer::filter() const {
     if (!m_filter)  // added after this renderer, or replaced
         m_filter = getComponent<MeshFilter>();
@@ -99,12 +108,16 @@ void LineRenderer::describe(Schema<LineRenderer>& s) {
         .field("endColor", &LineRenderer::endColor)
         .field("useWorldSpace", &LineRenderer::useWorldSpace);
 }
-void LineRenderer::setPositionCount(int n) { positions.resize(static_cast<size_t>(std::max(0, n))); }
+void LineRenderer::setPositionCount(int n) {
+    positions.resize(static_cast<size_t>(std::max(0, n)));
+}
 void LineRenderer::setPosition(int i, Vector3 p) {
     if (i >= 0 && i < positionCount())
         positions[i] = p;
 }
-Vector3 LineRenderer::getPosition(int i) const { return i >= 0 && i < positionCount() ? positions[i] : Vector3{}; }
+Vector3 LineRenderer::getPosition(int i) const {
+    return i >= 0 && i < positionCount() ? positions[i] : Vector3{};
+}
 void LineRenderer::setWidth(float s, float e) {
     startWidth = s;
     endWidth = e;
@@ -122,7 +135,9 @@ Bounds LineRenderer::bounds() const {
     float w = std::max(startWidth, endWidth) * 0.5f;
     return Bounds::fromMinMax(lo - Vector3::one * w, hi + Vector3::one * w);
 }
-const Mesh* LineRenderer::drawMesh() const { return positions.size() >= 2 ? m_mesh.get() : nullptr; }
+const Mesh* LineRenderer::drawMesh() const {
+    return positions.size() >= 2 ? m_mesh.get() : nullptr;
+}
 void LineRenderer::prepare(Vector3 eye) {
     if (positions.size() < 2)
         return;
@@ -132,7 +147,8 @@ void LineRenderer::prepare(Vector3 eye) {
     size_t n = positions.size();
     for (size_t i = 0; i < n; ++i) {
         Vector3 p = m.multiplyPoint3x4(positions[i]);
-        Vector3 along = m.multiplyPoint3x4(positions[std::min(i + 1, n - 1)]) - m.multiplyPoint3x4(positions[i ? i - 1 : 0]);
+        Vector3 along =
+            m.multiplyPoint3x4(positions[std::min(i + 1, n - 1)]) - m.multiplyPoint3x4(positions[i ? i - 1 : 0]);
         Vector3 toEye = (eye - p).normalized();
         Vector3 side = Vector3::cross(along, toEye).normalized();
         float t = static_cast<float>(i) / (n - 1);
@@ -179,8 +195,12 @@ void TextMesh::awake() {
     }
     shadowCastingMode = ShadowCastingMode::Off;
 }
-const Mesh* TextMesh::drawMesh() const { return text.empty() ? nullptr : m_mesh.get(); }
-Bounds TextMesh::bounds() const { return m_mesh->bounds().transformed(transform().localToWorldMatrix()); }
+const Mesh* TextMesh::drawMesh() const {
+    return text.empty() ? nullptr : m_mesh.get();
+}
+Bounds TextMesh::bounds() const {
+    return m_mesh->bounds().transformed(transform().localToWorldMatrix());
+}
 void TextMesh::prepare(Vector3) {
     if (!sharedMaterials.empty() && sharedMaterials[0] && sharedMaterials[0]->shader() == "Text")
         sharedMaterials[0]->setColor(color);

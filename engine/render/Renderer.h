@@ -113,7 +113,17 @@ private:
 /// 3D text: flat glyphs in the object's XY plane, read from the front (-Z side).
 class TextMesh : public Renderer {
 public:
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     std::string text;
     float characterSize = 1;  // units per line at font size 10
     int fontSize = 10;

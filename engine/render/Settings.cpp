@@ -30,17 +30,39 @@ bool readColor(const Json& j, Color& out) {
 }
 }  // namespace
 
-Color RenderSettings::ambientLight() { return look().ambient; }
-void RenderSettings::setAmbientLight(Color c) { look().ambient = c; }
-bool RenderSettings::fog() { return look().fog; }
-void RenderSettings::setFog(bool on) { look().fog = on; }
-Color RenderSettings::fogColor() { return look().fogColor; }
-void RenderSettings::setFogColor(Color c) { look().fogColor = c; }
-float RenderSettings::fogDensity() { return look().fogDensity; }
-void RenderSettings::setFogDensity(float d) { look().fogDensity = std::max(0.0f, d); }
-Color RenderSettings::skyboxColor() { return look().skybox; }
-void RenderSettings::setSkyboxColor(Color c) { look().skybox = c; }
-void RenderSettings::reset() { look() = Look{}; }
+Color RenderSettings::ambientLight() {
+    return look().ambient;
+}
+void RenderSettings::setAmbientLight(Color c) {
+    look().ambient = c;
+}
+bool RenderSettings::fog() {
+    return look().fog;
+}
+void RenderSettings::setFog(bool on) {
+    look().fog = on;
+}
+Color RenderSettings::fogColor() {
+    return look().fogColor;
+}
+void RenderSettings::setFogColor(Color c) {
+    look().fogColor = c;
+}
+float RenderSettings::fogDensity() {
+    return look().fogDensity;
+}
+void RenderSettings::setFogDensity(float d) {
+    look().fogDensity = std::max(0.0f, d);
+}
+Color RenderSettings::skyboxColor() {
+    return look().skybox;
+}
+void RenderSettings::setSkyboxColor(Color c) {
+    look().skybox = c;
+}
+void RenderSettings::reset() {
+    look() = Look{};
+}
 
 void RenderSettings::apply(const Json& settings, std::vector<std::string>* errors) {
     reset();
@@ -91,9 +113,9 @@ Quality& quality() {
 }
 std::vector<QualityLevel> builtinLevels() {
     return {
-        {"Very Low", 0.5f, false, 512, 0, 2, 2, false},  {"Low", 0.7f, false, 512, 0, 1, 4, false},
-        {"Medium", 0.85f, true, 512, 0, 0, 6, true},      {"High", 1, true, 1024, 2, 0, 8, true},
-        {"Very High", 1, true, 2048, 4, 0, 16, true},     {"Ultra", 1, true, 2048, 8, 0, 32, true},
+        {"Very Low", 0.5f, false, 512, 0, 2, 2, false}, {"Low", 0.7f, false, 512, 0, 1, 4, false},
+        {"Medium", 0.85f, true, 512, 0, 0, 6, true},    {"High", 1, true, 1024, 2, 0, 8, true},
+        {"Very High", 1, true, 2048, 4, 0, 16, true},   {"Ultra", 1, true, 2048, 8, 0, 32, true},
     };
 }
 void ensureLoaded() {
@@ -177,6 +199,8 @@ int QualitySettings::globalTextureMipmapLimit() {
     ensureLoaded();
     return quality().mipLimitOverride >= 0 ? quality().mipLimitOverride : current().textureLimit;
 }
-void QualitySettings::setGlobalTextureMipmapLimit(int skip) { quality().mipLimitOverride = std::max(0, skip); }
+void QualitySettings::setGlobalTextureMipmapLimit(int skip) {
+    quality().mipLimitOverride = std::max(0, skip);
+}
 
 }  // namespace tx

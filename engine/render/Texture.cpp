@@ -12,9 +12,15 @@
 namespace tx {
 
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-Color32 toColor32(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
-Color toColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+Color32 toColor32(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+Color toColor(Color32 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 /// Box-filtered (shrinking) or nearest (growing) resample of a w x h image.
 std::vector<Color32> resample(const std::vector<Color32>& src, int sw, int sh, int dw, int dh) {
@@ -37,8 +43,7 @@ std::vector<Color32> resample(const std::vector<Color32>& src, int sw, int sh, i
 }  // namespace
 
 // ---- Texture2D ------------------------------------------------------------------------------
-Texture2D::Texture2D(int w, int h, bool mipChain)
-    : Texture(std::max(1, w), std::max(1, h)), m_mipChain(mipChain) {
+Texture2D::Texture2D(int w, int h, bool mipChain) : Texture(std::max(1, w), std::max(1, h)), m_mipChain(mipChain) {
     m_pixels.assign(static_cast<size_t>(m_width) * m_height, Color32{0, 0, 0, 0});
     if (!mipChain)
         filterMode = FilterMode::Bilinear;
@@ -60,7 +65,9 @@ bool Texture2D::setPixels32(const std::vector<Color32>& pixels) {
     m_pixels = pixels;
     return true;
 }
-void Texture2D::apply(bool) { ++m_version; }
+void Texture2D::apply(bool) {
+    ++m_version;
+}
 
 bool Texture2D::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY) {
     std::shared_ptr<RenderTexture> rt = RenderTexture::active();
@@ -75,7 +82,8 @@ bool Texture2D::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY)
     } else {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                block[static_cast<size_t>(y) * w + x] = rt->cpuPixels()[static_cast<size_t>(srcY + y) * rt->width() + srcX + x];
+                block[static_cast<size_t>(y) * w + x] =
+                    rt->cpuPixels()[static_cast<size_t>(srcY + y) * rt->width() + srcX + x];
     }
     for (int y = 0; y < h; ++y)
         std::copy_n(&block[static_cast<size_t>(y) * w], w, &m_pixels[static_cast<size_t>(dstY + y) * m_width + dstX]);
@@ -114,8 +122,10 @@ std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
     return white;
 }
 
-static const bool kTextureLoader [[maybe_unused]] = Assets::registerLoader<Texture2D>(
-    [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> { return Texture2D::load(fullPath, error); });
+static const bool kTextureLoader [[maybe_unused]] =
+    Assets::registerLoader<Texture2D>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
+        return Texture2D::load(fullPath, error);
+    });
 
 // ---- RenderTexture --------------------------------------------------------------------------
 namespace {
@@ -133,7 +143,8 @@ std::shared_ptr<RenderTexture>& activeTarget() {
 }
 }  // namespace
 
-RenderTexture::RenderTexture(int w, int h, int depthBits) : Texture(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
+RenderTexture::RenderTexture(int w, int h, int depthBits)
+    : Texture(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
     filterMode = FilterMode::Bilinear;
     wrapMode = TextureWrapMode::Clamp;
     m_cpu.assign(static_cast<size_t>(m_width) * m_height, Color32{0, 0, 0, 255});
@@ -160,7 +171,11 @@ void RenderTexture::clearTemporaryPool() {
     p.erase(std::remove_if(p.begin(), p.end(), [](const PoolEntry& e) { return !e.inUse && e.rt.use_count() == 1; }),
             p.end());
 }
-std::shared_ptr<RenderTexture> RenderTexture::active() { return activeTarget(); }
-void RenderTexture::setActive(std::shared_ptr<RenderTexture> rt) { activeTarget() = std::move(rt); }
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+    return activeTarget();
+}
+void RenderTexture::setActive(std::shared_ptr<RenderTexture> rt) {
+    activeTarget() = std::move(rt);
+}
 
 }  // namespace tx

@@ -40,6 +40,7 @@ public:
     OffscreenGl(int width, int height) : m_width(width), m_height(height) {
         WindowOptions o;
         o.hidden = true;
+        o.requireDisplay = false;
         o.vsync = false;
         o.width = width;
         o.height = height;
@@ -58,7 +59,9 @@ public:
         device().readPixels(nullptr, 0, 0, m_width, m_height, px.data());
         return px;
     }
-    Color32 pixel(const std::vector<Color32>& px, int x, int y) const { return px[static_cast<size_t>(y) * m_width + x]; }
+    Color32 pixel(const std::vector<Color32>& px, int x, int y) const {
+        return px[static_cast<size_t>(y) * m_width + x];
+    }
 
 private:
     int m_width, m_height;
@@ -66,8 +69,8 @@ private:
     std::unique_ptr<SdlWindow> m_window;
 };
 
-#define TX_REQUIRE_GL(gl)                                                                      \
-    if (!(gl).ok())                                                                            \
+#define TX_REQUIRE_GL(gl) \
+    if (!(gl).ok())       \
     GTEST_SKIP() << "no display for a GL context (" << (gl).error() << "); CI runs this under Xvfb"
 
 }  // namespace tx::test

@@ -21,7 +21,12 @@ namespace {
 bool g_contextAlive = false;
 // Each device gets its own number; copies made for an earlier one are remade, not used.
 uint32_t g_generation = 0;
-bool ours(const GpuResource* r) { return g_contextAlive && r && r->device == g_generation; }
+constexpr int kInstanceAttributes = 7;  // a 4x4 model matrix and a 3x3 normal matrix
+constexpr int kInstanceFloats = 25;
+constexpr int kInstanceBytes = kInstanceFloats * 4;
+bool ours(const GpuResource* r) {
+    return g_contextAlive && r && r->device == g_generation;
+}
 
 struct GlMesh final : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -194,8 +199,8 @@ struct GlDevice::Impl {
         if (mips)
             glGenerateMipmap(GL_TEXTURE_2D);
         GLint mag = t2->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint min = t2->filterMode == FilterMode::Point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
-                    : !mips                             ? GL_LINEAR
+        GLint min = t2->filterMode == FilterMode::Point       ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                    : !mips                                   ? GL_LINEAR
                     : t2->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                               : GL_LINEAR_MIPMAP_NEAREST;
         GLint wrap = t2->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -240,7 +245,7 @@ struct GlDevice::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.triangles().size() * 4, m.triangles().data(), GL_STATIC_DRAW);
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < kInstanceAttributes; ++c) {
             glEnableVertexAttribArray(3 + c);
             glVertexAttribDivisor(3 + c, 1);
         }
@@ -250,18 +255,33 @@ struct GlDevice::Impl {
         return *g;
     }
 
+    /// Per instance: the model matrix, then the normal matrix (inverse transpose of its 3x3).
     void uploadInstances(const DrawItem* items, size_t count) {
-        instanceData.resize(count * 16);
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(&instanceData[i * 16], items[i].model.data(), 64);
+        instanceData.resize(count * kInstanceFloats);
+        for (size_t i = 0; i < count; ++i) {
+            float* d = &instanceData[i * kInstanceFloats];
+            const Matrix4x4& m = items[i].model;
+            std::memcpy(d, m.data(), 64);
+            const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+            const float e = m.at(1, 0), f = m.at(1, 1), g = m.at(1, 2);
+            const float h = m.at(2, 0), k = m.at(2, 1), l = m.at(2, 2);
+            float det = a * (f * l - g * k) - b * (e * l - g * h) + c * (e * k - f * h);
+            float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+            // Cofactors divided by the determinant: the inverse transpose, column by column.
+            float n[9] = {(f * l - g * k) * inv,  -(b * l - c * k) * inv, (b * g - c * f) * inv,
+                          -(e * l - g * h) * inv, (a * l - c * h) * inv,  -(a * g - c * e) * inv,
+                          (e * k - f * h) * inv,  -(a * k - b * h) * inv, (a * f - b * e) * inv};
+            // n holds the inverse row by row, which is its transpose column by column.
+            std::memcpy(d + 16, n, sizeof n);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        size_t bytes = std::max<size_t>(64, count * 64);
+        size_t bytes = std::max<size_t>(kInstanceBytes, count * kInstanceBytes);
         if (bytes > instanceCapacity) {
             instanceCapacity = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
         }
         if (count)
-            glBufferSubData(GL_ARRAY_BUFFER, 0, count * 64, instanceData.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, count * kInstanceBytes, instanceData.data());
     }
 
     /// Draws runs of equal sort keys as instanced batches; `perMaterial` sets uniforms.
@@ -281,7 +301,11 @@ struct GlDevice::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + c * 16));
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                                      reinterpret_cast<void*>(i * kInstanceBytes + c * 16));
+            for (int c = 0; c < 3; ++c)
+                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                                      reinterpret_cast<void*>(i * kInstanceBytes + 64 + c * 12));
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++drawCalls;
             i = j;
@@ -299,7 +323,8 @@ struct GlDevice::Impl {
         shadowSize = size;
         glGenTextures(1, &shadowDepthTex);
         glBindTexture(GL_TEXTURE_2D, shadowDepthTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -327,11 +352,13 @@ GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     m->blit = link(pre, shaders::kFullscreenVertex, shaders::kBlitFragment, "Hidden/Blit");
     m->post = link(pre, shaders::kFullscreenVertex, shaders::kPostFragment, "Hidden/PostProcess");
     const Program& p = m->lit;
-    m->L = {p.loc("u_viewProj"),   p.loc("u_shadowVP"),     p.loc("u_color"),      p.loc("u_emission"),
-            p.loc("u_mainTex"),    p.loc("u_ambient"),      p.loc("u_fogColor"),   p.loc("u_fogDensity"),
-            p.loc("u_eye"),        p.loc("u_lit"),          p.loc("u_lightCount"), p.loc("u_lightPos"),
-            p.loc("u_lightDir"),   p.loc("u_lightColor"),   p.loc("u_lightCone"),  p.loc("u_shadowLight"),
-            p.loc("u_shadowStrength"), p.loc("u_shadowMap"), p.loc("u_worldUV")};
+    m->L = {p.loc("u_viewProj"),    p.loc("u_shadowVP"),       p.loc("u_color"),
+            p.loc("u_emission"),    p.loc("u_mainTex"),        p.loc("u_ambient"),
+            p.loc("u_fogColor"),    p.loc("u_fogDensity"),     p.loc("u_eye"),
+            p.loc("u_lit"),         p.loc("u_lightCount"),     p.loc("u_lightPos"),
+            p.loc("u_lightDir"),    p.loc("u_lightColor"),     p.loc("u_lightCone"),
+            p.loc("u_shadowLight"), p.loc("u_shadowStrength"), p.loc("u_shadowMap"),
+            p.loc("u_worldUV")};
     glGenBuffers(1, &m->instanceVbo);
     glGenVertexArrays(1, &m->streamVao);
     glGenBuffers(1, &m->streamVbo);
@@ -391,7 +418,9 @@ void GlDevice::screenSize(int& w, int& h) const {
     h = m->offscreen.width > 0 ? m->offscreen.height : m->windowH;
 }
 
-void GlDevice::beginFrame() { m_drawCalls = 0; }
+void GlDevice::beginFrame() {
+    m_drawCalls = 0;
+}
 
 void GlDevice::drawPass(const CameraPass& pass) {
     Impl& I = *m;
@@ -450,11 +479,14 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glUniform1f(L.fogDensity, pass.fogDensity);
     glUniform3f(L.eye, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
     int n = static_cast<int>(std::min<size_t>(pass.lightCount, shaders::kMaxLights));
-    float pos[shaders::kMaxLights * 4], dir[shaders::kMaxLights * 4], col[shaders::kMaxLights * 3], cone[shaders::kMaxLights * 2];
+    float pos[shaders::kMaxLights * 4], dir[shaders::kMaxLights * 4], col[shaders::kMaxLights * 3],
+        cone[shaders::kMaxLights * 2];
     for (int i = 0; i < n; ++i) {
         const LightData& l = pass.lights[i];
-        pos[i * 4] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z, pos[i * 4 + 3] = float(l.kind);
-        dir[i * 4] = l.direction.x, dir[i * 4 + 1] = l.direction.y, dir[i * 4 + 2] = l.direction.z, dir[i * 4 + 3] = l.range;
+        pos[i * 4] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z,
+                pos[i * 4 + 3] = float(l.kind);
+        dir[i * 4] = l.direction.x, dir[i * 4 + 1] = l.direction.y, dir[i * 4 + 2] = l.direction.z,
+                dir[i * 4 + 3] = l.range;
         col[i * 3] = l.color.r, col[i * 3 + 1] = l.color.g, col[i * 3 + 2] = l.color.b;
         cone[i * 2] = l.cosOuter, cone[i * 2 + 1] = l.cosInner;
     }
@@ -507,9 +539,11 @@ void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4x4& vp,
     glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
     glBufferData(GL_ARRAY_BUFFER, count * sizeof(LineVertex), v, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
     glDisableVertexAttribArray(2);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     ++m_drawCalls;
@@ -536,11 +570,14 @@ void GlDevice::drawOverlay(const Texture* atlas, const OverlayVertex* v, size_t 
     glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
     glBufferData(GL_ARRAY_BUFFER, count * sizeof(OverlayVertex), v, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     ++m_drawCalls;
     glBindVertexArray(0);

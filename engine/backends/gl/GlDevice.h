@@ -26,7 +26,8 @@ public:
     void screenSize(int& width, int& height) const override;
     void beginFrame() override;
     void drawPass(const CameraPass& pass) override;
-    void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection, RenderTexture* target) override;
+    void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection,
+                   RenderTexture* target) override;
     void drawOverlay(const Texture* atlas, const OverlayVertex* vertices, size_t count) override;
     void blit(const Texture* source, RenderTexture* target, const Material* material) override;
     bool readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) override;

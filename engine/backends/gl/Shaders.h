@@ -11,6 +11,7 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normalMatrix;  // per instance, so no vertex inverts a matrix
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowVP;
 out vec3 v_world;
@@ -20,7 +21,7 @@ out vec4 v_shadow;
 void main() {
     vec4 world = a_model * vec4(a_pos, 1.0);
     v_world = world.xyz;
-    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv;
     v_shadow = u_shadowVP * world;
     gl_Position = u_viewProj * world;

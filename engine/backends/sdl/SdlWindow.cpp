@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/backends/gl/GlDevice.h"
 #include "engine/core/Application.h"
@@ -37,6 +38,13 @@ bool tryContext(SdlWindow* /*unused*/, SDL_Window* w, bool gles, SDL_GLContext& 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (o.requireDisplay && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        SDL_Quit();
+        error = "no display (only SDL's " + std::string(driver) + " video driver is available)";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -55,10 +63,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     const bool order[] = {false, true};
 #endif
     for (bool gles : order) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-        I.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        I.window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!I.window)
             continue;
         if (tryContext(win.get(), I.window, gles, I.context)) {
@@ -70,7 +80,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     }
     if (!I.window || !I.context) {
         error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
         win->m.reset();
         return nullptr;
     }
@@ -101,10 +111,13 @@ SdlWindow::~SdlWindow() {
     m_device.reset();  // while its context is still current
     SDL_GL_DeleteContext(m->context);
     SDL_DestroyWindow(m->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // All of SDL: its desktop-bus connection is only freed by a full quit.
+    SDL_Quit();
 }
 
-void SdlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(m->window, &w, &h); }
+void SdlWindow::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(m->window, &w, &h);
+}
 
 bool SdlWindow::pumpEvents(World& world) {
     bool running = true;
@@ -113,32 +126,32 @@ bool SdlWindow::pumpEvents(World& world) {
     drawableSize(w, h);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            running = false;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                drawableSize(w, h);
-                m_device->setScreenSize(w, h);
-                Screen::setSize(w, h);
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat)
+            case SDL_QUIT:
+                running = false;
                 break;
-            if (e.key.keysym.sym == SDLK_F3)
-                world.service<RenderSystem>().toggleOverlay();
-            else if (e.key.keysym.sym == SDLK_F4)
-                world.service<RenderSystem>().toggleGizmos();
-            else if (e.key.keysym.sym == SDLK_ESCAPE)
-                running = false;  // until a pause menu takes Escape
-            break;
-        case SDL_FINGERDOWN:
-            if (SDL_GetNumTouchFingers(e.tfinger.touchId) == 3)
-                world.service<RenderSystem>().toggleOverlay();
-            break;
-        default:
-            break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    drawableSize(w, h);
+                    m_device->setScreenSize(w, h);
+                    Screen::setSize(w, h);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat)
+                    break;
+                if (e.key.keysym.sym == SDLK_F3)
+                    world.service<RenderSystem>().toggleOverlay();
+                else if (e.key.keysym.sym == SDLK_F4)
+                    world.service<RenderSystem>().toggleGizmos();
+                else if (e.key.keysym.sym == SDLK_ESCAPE)
+                    running = false;  // until a pause menu takes Escape
+                break;
+            case SDL_FINGERDOWN:
+                if (SDL_GetNumTouchFingers(e.tfinger.touchId) == 3)
+                    world.service<RenderSystem>().toggleOverlay();
+                break;
+            default:
+                break;
         }
 #ifdef TX_HAVE_SDL_INPUT
         feedSdlEvent(e, h);
@@ -147,7 +160,9 @@ bool SdlWindow::pumpEvents(World& world) {
     return running && !Application::quitRequested();
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(m->window); }
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(m->window);
+}
 
 std::vector<Resolution> SdlWindow::resolutions() const {
     std::vector<Resolution> out;

@@ -18,6 +18,9 @@ struct WindowOptions {
     bool fullScreen = false;
     bool hidden = false;  // offscreen work (screenshots): no window shown
     bool vsync = true;
+    /// Refuse SDL's offscreen and dummy video drivers: a window nobody can see or close.
+    /// Offscreen work (screenshots, tests) accepts them, which needs no X server at all.
+    bool requireDisplay = true;
 };
 
 class SdlWindow {

@@ -10,7 +10,9 @@ using namespace tx::test;
 
 namespace {
 
-bool reddish(Color32 c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+bool reddish(Color32 c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
 
 /// A dark room's worth of scene: a lit floor, fog, and a red unlit cube ahead.
 void redCubeScene(Sim& sim) {

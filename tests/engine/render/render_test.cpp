@@ -14,7 +14,9 @@ using namespace tx::test;
 
 namespace {
 
-bool near(Vector3 a, Vector3 b, float eps = 1e-3f) { return Vector3::distance(a, b) < eps; }
+bool near(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    return Vector3::distance(a, b) < eps;
+}
 
 // ---- cameras --------------------------------------------------------------------------------
 TEST(Camera, ScreenPointsRoundTripAndLandWhereTheyShould) {
@@ -26,8 +28,8 @@ TEST(Camera, ScreenPointsRoundTripAndLandWhereTheyShould) {
         Vector3 screen;  // expected, z = distance in front
     };
     const Case cases[] = {
-        {false, {0, 0, 10}, {400, 300, 10}},       // straight ahead: the centre
-        {true, {0, 5, 3}, {400, 600, 3}},          // orthographic size 5: top edge
+        {false, {0, 0, 10}, {400, 300, 10}},             // straight ahead: the centre
+        {true, {0, 5, 3}, {400, 600, 3}},                // orthographic size 5: top edge
         {true, {-5 * 800.0f / 600, 0, 2}, {0, 300, 2}},  // and the left edge
     };
     for (const Case& c : cases) {
@@ -151,7 +153,8 @@ TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
 TEST(Material, FilesReadOrSayWhatIsWrong) {
     std::string error;
     auto m = Material::fromJson(Json::parse(R"({"shader": "Unlit", "color": [1, 0, 0], "emission": [0, 1, 0, 1],
-        "floats": {"_BlurAmount": 0.5}, "colors": {"_Tint": [0.5, 0.5, 0.5]}})"), error);
+        "floats": {"_BlurAmount": 0.5}, "colors": {"_Tint": [0.5, 0.5, 0.5]}})"),
+                                error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->shader(), "Unlit");
     EXPECT_EQ(m->color(), Color::red);
@@ -209,7 +212,8 @@ TEST(QualitySettings, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
 TEST(RenderSettings, SceneSettingsApplyAndFaultsAreNamed) {
     std::vector<std::string> errors;
     RenderSettings::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
-        "skybox": "blue", "gravity": [0, -9.8, 0]})"), &errors);
+        "skybox": "blue", "gravity": [0, -9.8, 0]})"),
+                          &errors);
     EXPECT_EQ(RenderSettings::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
     EXPECT_EQ(RenderSettings::fogColor(), Color::blue);
     EXPECT_FALSE(RenderSettings::fog());  // density 0: no fog
@@ -257,9 +261,9 @@ TEST(Mesh, PrimitivesFaceOutwardsAndHaveTheirSize) {
         PrimitiveType type;
         Vector3 size;
     };
-    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
-                          {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-                          {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}}};
+    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+                          {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
     for (const Case& c : cases) {
         auto m = Mesh::primitive(c.type);
         EXPECT_TRUE(near(m->bounds().size(), c.size, 1e-3f)) << int(c.type) << " " << m->bounds().size();
@@ -304,7 +308,7 @@ TEST(Mesh, GltfModelsLoadMirroredIntoOurSpace) {
     ASSERT_TRUE(mesh) << sim.logText();
     ASSERT_EQ(mesh->vertices().size(), 3u);
     EXPECT_TRUE(near(mesh->vertices()[2], {0, 2, -1}));  // node moved up, Z mirrored
-    EXPECT_EQ(mesh->normals().size(), 3u);  // made when the file has none
+    EXPECT_EQ(mesh->normals().size(), 3u);               // made when the file has none
     EXPECT_FALSE(Assets::load<Mesh>("models/broken.gltf"));
     EXPECT_TRUE(sim.logged("models/broken.gltf"));
     Application::setContentPath(saved);
@@ -366,6 +370,31 @@ TEST(DebugDraw, ShapesAreClosedLineLists) {
     d.clear();
     d.cone({0, 0, 0}, {}, 30);  // no direction: nothing
     EXPECT_TRUE(d.vertices().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Until scene files load, check that the demo room names only types and fields that exist.
+TEST(DemoRoom, SceneFileNamesRegisteredTypesAndFields) {
+    std::ifstream in("content/scenes/room.json");
+    ASSERT_TRUE(in) << "run from the repository root";
+    Json scene = Json::parse(in);
+    ASSERT_TRUE(scene["settings"].is_object());
+    std::vector<std::string> errors;
+    RenderSettings::apply(scene["settings"], &errors);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    RenderSettings::reset();
+    for (const Json& o : scene["objects"])
+        for (const Json& c : o["components"]) {
+            const TypeInfo* t = Registry::find(c["type"].get<std::string>());
+            ASSERT_NE(t, nullptr) << c["type"];
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (it.key() != "type") {
+                    EXPECT_NE(t->findField(it.key()), nullptr) << t->name << "." << it.key();
+                }
+        }
 }
 
 }  // namespace
