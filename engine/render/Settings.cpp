@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/scene/SceneManager.h"
 
 namespace tx {
 
@@ -203,4 +204,16 @@ void QualitySettings::setGlobalTextureMipmapLimit(int skip) {
     quality().mipLimitOverride = std::max(0, skip);
 }
 
+}  // namespace tx
+
+namespace tx {
+namespace {
+// Each loaded scene brings its own look; a fault in it is one line and the defaults stay.
+const bool g_appliesSceneLook [[maybe_unused]] = SceneManager::addLoadedListener([](World&, const Json& settings) {
+    std::vector<std::string> errors;
+    RenderSettings::apply(settings, &errors);
+    for (const std::string& e : errors)
+        Log::error("scene look: " + e);
+});
+}  // namespace
 }  // namespace tx

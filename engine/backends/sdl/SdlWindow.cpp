@@ -12,10 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
-#if __has_include("engine/backends/sdl_input/SdlInput.h")
 #include "engine/backends/sdl_input/SdlInput.h"
-#define TX_HAVE_SDL_INPUT 1
-#endif
 
 namespace tx {
 
@@ -153,10 +150,9 @@ bool SdlWindow::pumpEvents(World& world) {
             default:
                 break;
         }
-#ifdef TX_HAVE_SDL_INPUT
-        feedSdlEvent(e, h);
-#endif
+        pushSdlEvent(e, w, h);
     }
+    applyCursorState(m->window);
     return running && !Application::quitRequested();
 }
 
