@@ -146,6 +146,10 @@ int CharacterController::move(Vector3 motion) {
         Vector3 horizontal(motion.x, 0, motion.z);
         float vertical = motion.y;
         bool canStep = isGrounded() && horizontal.sqrMagnitude() > 0 && stepOffset > 0;
+        auto progress = [&](Vector3 p) { return Vector3(p.x - c0.x, 0, p.z - c0.z).magnitude(); };
+        bool haveLifted = false;
+        Vector3 liftedEnd;
+        int liftedFlags = CollisionFlags::None;
         for (int attempt = canStep ? 0 : 1; attempt < 2; ++attempt) {
             float lift = attempt == 0 ? stepOffset : 0;
             c = c0;
@@ -182,7 +186,21 @@ int CharacterController::move(Vector3 motion) {
                     steepLanding = true;
             if (attempt == 0 && steepLanding && c.y > c0.y + 1e-3f)
                 continue;
+            // A lift can also be what blocks the way (a low opening just ahead): when the lifted
+            // move fell short, the move without it may go further; the better one is kept.
+            if (attempt == 0 && progress(c) + 1e-4f < horizontal.magnitude()) {
+                haveLifted = true;
+                liftedEnd = c;
+                liftedFlags = flags;
+                m_liftedHits = m_hits;
+                continue;
+            }
             break;
+        }
+        if (haveLifted && progress(liftedEnd) + 1e-5f >= progress(c)) {
+            c = liftedEnd;
+            flags = liftedFlags;
+            m_hits = m_liftedHits;
         }
     } else {
         flags = m_flags;

@@ -49,6 +49,7 @@ private:
     float m_fallSpeed = 0;
     bool m_warnedInactive = false;
     std::vector<ControllerColliderHit> m_hits;  // of the current move, reused
+    std::vector<ControllerColliderHit> m_liftedHits;  // of a lifted attempt kept aside, reused
     Vector3 m_moveDirection;
 };
 

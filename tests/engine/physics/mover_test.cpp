@@ -244,3 +244,15 @@ TEST(CharacterController, SimpleMoveFallsUnderGravityAndWalks) {
     EXPECT_NEAR(c.transform().position().y, kRestY, 0.01f);
     EXPECT_NEAR(c.velocity().z, 2, 0.01f);
 }
+
+TEST(CharacterController, WalksUnderALowLintelThatTheStepLiftWouldHit) {
+    Sim sim;
+    useFixedFrames(sim);
+    spawnFloor(sim);
+    CharacterController& c = spawnMover(sim, {0, 0, 0});
+    // An opening whose top is above the capsule (2 + skin) but below it plus the step lift.
+    spawnBox(sim, {0, 2.2f + 0.5f, 3}, {6, 1, 0.4f}, "Lintel");
+    for (int i = 0; i < 60; ++i)
+        c.move(Vector3(0, -0.1f, 3) * 0.02f);
+    EXPECT_GT(c.transform().position().z, 3.2f) << "through the opening";
+}
