@@ -50,7 +50,9 @@ NavMeshAgent::~NavMeshAgent() {
         m_system->removeAgent(*this);
 }
 
-void NavMeshAgent::onEnable() { world().service<NavigationSystem>().addAgent(*this); }
+void NavMeshAgent::onEnable() {
+    world().service<NavigationSystem>().addAgent(*this);
+}
 
 void NavMeshAgent::onDisable() {
     if (m_system)
@@ -68,8 +70,9 @@ bool NavMeshAgent::setDestination(Vector3 target) {
     m_warnedBadTarget = false;
     if (!m_system || !m_system->ensureMesh() || m_index < 0) {
         if (!m_warnedOffMesh)
-            logError("setDestination: the agent is not on a navigation mesh (is it active, and is there walkable "
-                     "static geometry under it?)");
+            logError(
+                "setDestination: the agent is not on a navigation mesh (is it active, and is there walkable "
+                "static geometry under it?)");
         m_warnedOffMesh = true;
         return false;
     }
@@ -159,7 +162,9 @@ bool NavMeshAgent::warp(Vector3 position) {
     return true;
 }
 
-Vector3 NavMeshAgent::destination() const { return m_hasDestination ? m_destination : nextPosition(); }
+Vector3 NavMeshAgent::destination() const {
+    return m_hasDestination ? m_destination : nextPosition();
+}
 
 float NavMeshAgent::remainingDistance() const {
     if (!m_hasPath)
@@ -169,13 +174,32 @@ float NavMeshAgent::remainingDistance() const {
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
     if (pending(ag))
         return Vector3::distance(toVector(ag.npos), m_destination);
+    std::vector<Vector3>* none = nullptr;
+    return walkCorners(ag, none);
+}
+
+// Length of the rest of the path, and its corners when asked. The crowd drops its corridor
+// while an agent is held still, so a held agent's way to the end is planned afresh.
+float NavMeshAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) const {
     NavigationSystem::Scratch& s = m_system->scratch();
     int count = 0;
+    if (m_braking) {
+        NavMeshPath& path = s.path;
+        if (!m_system->calculatePath(toVector(ag.npos), m_pathEnd, path))
+            path.corners = {toVector(ag.npos), m_pathEnd};
+        if (out)
+            *out = path.corners;
+        return path.length();
+    }
     m_system->query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
                                         ag.corridor.getPathCount(), s.straight, nullptr, nullptr, &count, kMaxPath);
     float sum = 0;
-    for (int i = 0; i + 1 < count; ++i)
-        sum += Vector3::distance(toVector(&s.straight[i * 3]), toVector(&s.straight[i * 3 + 3]));
+    for (int i = 0; i < count; ++i) {
+        if (out)
+            out->push_back(toVector(&s.straight[i * 3]));
+        if (i + 1 < count)
+            sum += Vector3::distance(toVector(&s.straight[i * 3]), toVector(&s.straight[i * 3 + 3]));
+    }
     return sum;
 }
 
@@ -183,13 +207,7 @@ void NavMeshAgent::pathCorners(std::vector<Vector3>& out) const {
     out.clear();
     if (!m_hasPath || m_index < 0)
         return;
-    const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
-    NavigationSystem::Scratch& s = m_system->scratch();
-    int count = 0;
-    m_system->query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                        ag.corridor.getPathCount(), s.straight, nullptr, nullptr, &count, kMaxPath);
-    for (int i = 0; i < count; ++i)
-        out.push_back(toVector(&s.straight[i * 3]));
+    walkCorners(*m_system->crowd()->getAgent(m_index), &out);
 }
 
 bool NavMeshAgent::pathPending() const {
@@ -208,11 +226,6 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 }
 
 Vector3 NavMeshAgent::pathEndPosition() const {
-    if (m_hasPath && m_index >= 0) {
-        const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
-        if (ag.corridor.getPathCount() > 0)
-            return toVector(ag.corridor.getTarget());
-    }
     return m_hasPath ? m_pathEnd : nextPosition() - Vector3::up * baseOffset;
 }
 
@@ -230,7 +243,9 @@ Vector3 NavMeshAgent::nextPosition() const {
     return toVector(m_system->crowd()->getAgent(m_index)->npos) + Vector3::up * baseOffset;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return m_system && m_system->ensureMesh() && m_index >= 0; }
+bool NavMeshAgent::isOnNavMesh() const {
+    return m_system && m_system->ensureMesh() && m_index >= 0;
+}
 
 // ---- the crowd's side -----------------------------------------------------------------------
 void NavMeshAgent::placed(int crowdIndex) {
@@ -290,6 +305,7 @@ void NavMeshAgent::afterStep(float dt) {
     const Vector3 at = toVector(ag.npos);
     m_speedCap = INFINITY;
     if (m_hasPath && !m_braking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        m_pathEnd = toVector(ag.corridor.getTarget());  // the crowd may have replanned
         // The end is near once it is among the next corners; only then can it be reached.
         float remaining = -1;
         if (ag.ncorners == 0) {
@@ -307,8 +323,8 @@ void NavMeshAgent::afterStep(float dt) {
             arrive();
         else if (remaining >= 0 && autoBraking)
             // The speed from which braking at `acceleration` ends at the stopping distance.
-            m_speedCap = std::max(0.1f, std::sqrt(2 * std::max(acceleration, 0.01f) *
-                                                  std::max(0.0f, remaining - stoppingDistance)));
+            m_speedCap = std::max(
+                0.1f, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(0.0f, remaining - stoppingDistance)));
     } else if (m_arrived && Vector3::distance(at, m_pathEnd) > stoppingDistance + radius) {
         plan();  // pushed away from where it stopped: walk back
     }

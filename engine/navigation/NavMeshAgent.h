@@ -7,6 +7,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/Component.h"
 
+struct dtCrowdAgent;
+
 namespace tx {
 
 class NavigationSystem;
@@ -15,18 +17,18 @@ class NavigationSystem;
 /// short of its goal by the stopping distance.
 class NavMeshAgent : public Behaviour {
 public:
-    float speed = 3.5f;             // top speed [units/s]
-    float angularSpeed = 120;       // turning towards the travel direction [degrees/s]
-    float acceleration = 8;         // [units/s², Limit: > 0]
-    float stoppingDistance = 0;     // stops this far along the path from its end [units]
-    bool autoBraking = true;        // slows down to stop at the end, instead of stopping dead
-    float radius = 0.5f;            // for avoidance between agents [units]
-    float height = 2;               // [units]
-    int avoidancePriority = 50;     // [Limit: 0..99] 0 is the most important
-    float baseOffset = 0;           // height of the object's origin above the mesh [units]
-    bool updatePosition = true;     // off: the agent simulates, the transform stays (root motion)
-    bool updateRotation = true;     // off: the transform keeps its rotation
-    bool isStopped = false;         // brakes and holds the path until cleared
+    float speed = 3.5f;          // top speed [units/s]
+    float angularSpeed = 120;    // turning towards the travel direction [degrees/s]
+    float acceleration = 8;      // [units/s², Limit: > 0]
+    float stoppingDistance = 0;  // stops this far along the path from its end [units]
+    bool autoBraking = true;     // slows down to stop at the end, instead of stopping dead
+    float radius = 0.5f;         // for avoidance between agents [units]
+    float height = 2;            // [units]
+    int avoidancePriority = 50;  // [Limit: 0..99] 0 is the most important
+    float baseOffset = 0;        // height of the object's origin above the mesh [units]
+    bool updatePosition = true;  // off: the agent simulates, the transform stays (root motion)
+    bool updateRotation = true;  // off: the transform keeps its rotation
+    bool isStopped = false;      // brakes and holds the path until cleared
 
     static void describe(Schema<NavMeshAgent>& s);
     ~NavMeshAgent() override;
@@ -70,14 +72,15 @@ private:
     void afterStep(float dt);
     void arrive();
     void pushParameters(float maxSpeed);
+    float walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) const;
 
     NavigationSystem* m_system = nullptr;  // while enabled
     int m_index = -1;                      // in the crowd; -1 when not on a mesh
     Vector3 m_destination;
     Vector3 m_pathEnd;
-    Vector3 m_lastWritten;   // where this agent last put the transform
+    Vector3 m_lastWritten;                              // where this agent last put the transform
     Vector3 m_lastTried{INFINITY, INFINITY, INFINITY};  // where placement last failed
-    float m_speedCap = INFINITY;  // braking towards the stop
+    float m_speedCap = INFINITY;                        // braking towards the stop
     NavMeshPathStatus m_status = NavMeshPathStatus::Complete;
     bool m_hasPath = false;
     bool m_hasDestination = false;

@@ -80,7 +80,8 @@ void NavGeometry::addTriangle(Vector3 a, Vector3 b, Vector3 c) {
 void NavGeometry::addBox(Vector3 centre, Quaternion rotation, Vector3 half) {
     Vector3 p[8];
     for (int i = 0; i < 8; ++i)
-        p[i] = centre + rotation * Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        p[i] =
+            centre + rotation * Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
     static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : faces)
         for (int k = 0; k < 2; ++k) {
@@ -92,7 +93,9 @@ void NavGeometry::addBox(Vector3 centre, Quaternion rotation, Vector3 half) {
         }
 }
 
-void NavMeshFree::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshFree::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 uint64_t navBakeHash(const NavGeometry& geometry, const NavBakeSettings& settings) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

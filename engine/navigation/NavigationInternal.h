@@ -20,10 +20,15 @@ inline constexpr int kMaxPath = 256;
 struct NavigationSystem::Scratch {
     dtPolyRef polys[kMaxPath];
     float straight[kMaxPath * 3];
+    NavMeshPath path;  // its corners keep their capacity between uses
 };
 
-inline Vector3 toVector(const float* p) { return {p[0], p[1], p[2]}; }
-inline bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline Vector3 toVector(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+inline bool isFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline dtCrowdAgentParams agentParams(const NavMeshAgent& a, float maxSpeed) {
     dtCrowdAgentParams p{};

@@ -23,7 +23,9 @@ constexpr int kFirstCrowdCapacity = 64;
 // The crowd's neighbour grid is sized for agents up to this radius.
 constexpr float kMaxAgentRadius = 2;
 
-float randomFloat() { return Random::value(); }
+float randomFloat() {
+    return Random::value();
+}
 
 }  // namespace
 
@@ -78,7 +80,9 @@ void NavigationSystem::invalidate() {
     m_attempted = false;
 }
 
-void NavigationSystem::sceneUnloaded() { invalidate(); }
+void NavigationSystem::sceneUnloaded() {
+    invalidate();
+}
 
 bool NavigationSystem::useMesh(NavMeshPtr mesh, MeshSource source) {
     clearMesh();
@@ -347,7 +351,9 @@ float NavMeshPath::length() const {
     return sum;
 }
 
-static NavigationSystem& currentNavigation() { return World::current()->service<NavigationSystem>(); }
+static NavigationSystem& currentNavigation() {
+    return World::current()->service<NavigationSystem>();
+}
 
 std::optional<NavMeshHit> NavMesh::samplePosition(Vector3 point, float maxDistance) {
     return currentNavigation().samplePosition(point, maxDistance);
@@ -355,7 +361,9 @@ std::optional<NavMeshHit> NavMesh::samplePosition(Vector3 point, float maxDistan
 bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
     return currentNavigation().calculatePath(from, to, path);
 }
-std::optional<NavMeshHit> NavMesh::raycast(Vector3 from, Vector3 to) { return currentNavigation().raycast(from, to); }
+std::optional<NavMeshHit> NavMesh::raycast(Vector3 from, Vector3 to) {
+    return currentNavigation().raycast(from, to);
+}
 std::optional<Vector3> NavMesh::randomPoint(Vector3 center, float radius) {
     return currentNavigation().randomPoint(center, radius);
 }

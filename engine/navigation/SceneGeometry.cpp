@@ -38,7 +38,7 @@ void addConvexTriangle(NavGeometry& g, Vector3 centre, Vector3 a, Vector3 b, Vec
 void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, float radius, float core) {
     Vector3 a = axis.normalized();
     Vector3 u = std::fabs(a.y) < 0.9f ? Vector3::cross(a, Vector3::up).normalized()
-                                       : Vector3::cross(a, Vector3::right).normalized();
+                                      : Vector3::cross(a, Vector3::right).normalized();
     Vector3 v = Vector3::cross(a, u);
     // Rings from one pole to the other; the two middle rings sit on the cap centres.
     std::vector<Vector3> ring;

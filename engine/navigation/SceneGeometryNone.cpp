@@ -4,6 +4,8 @@
 
 namespace tx {
 
-NavGeometry gatherSceneGeometry(World&, LayerMask) { return {}; }
+NavGeometry gatherSceneGeometry(World&, LayerMask) {
+    return {};
+}
 
 }  // namespace tx

@@ -7,10 +7,11 @@
 //   auto& agent = spawnAgent(sim, {-4, 0, 0});
 //   agent.setDestination({4, 0, 0});
 //   runUntil(sim, [&] { return agent.remainingDistance() < 0.1f; }, 10);
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationSystem.h"

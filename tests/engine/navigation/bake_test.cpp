@@ -150,7 +150,10 @@ TEST(NavMeshBake, RandomPointsLieOnTheMeshWithinTheRadius) {
 TEST(NavMeshBake, SettingsFromProjectKeepDefaultsForBadValues) {
     Log::clear();
     Log::setQuiet(true);
-    Json section = {{"agentRadius", 0.3}, {"agentHeight", "tall"}, {"maxSlope", 120}, {"cellSize", 0.1},
+    Json section = {{"agentRadius", 0.3},
+                    {"agentHeight", "tall"},
+                    {"maxSlope", 120},
+                    {"cellSize", 0.1},
                     {"layers", {"Default", "NoSuchLayer"}}};
     NavBakeSettings s = NavBakeSettings::fromJson(section);
     EXPECT_FLOAT_EQ(s.agentRadius, 0.3f);
