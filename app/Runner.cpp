@@ -1,18 +1,32 @@
 #include "app/Runner.h"
 
+#include <filesystem>
 #include <iostream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/ProjectFile.h"
+#include "engine/scene/SceneManager.h"
 
 namespace tx::app {
 
-bool parseCommonOptions(Args& args, RunOptions&) {
+bool parseCommonOptions(Args& args, RunOptions& opt) {
     if (args.flag("--quiet"))
         Log::setQuiet(true);
     std::string logFile = args.option("--log");
     if (!logFile.empty() && !Log::setFile(logFile)) {
         std::cerr << "tethrix: cannot write the log file " << logFile << "\n";
+        return false;
+    }
+    opt.prefsPath = args.option("--prefs");
+    // An unusable store still lets the game run (in memory); a path given by hand that cannot
+    // be used is a mistake worth stopping for.
+    if (!opt.prefsPath.empty() && !PlayerPrefs::open(opt.prefsPath)) {
+        std::cerr << "tethrix: cannot use the preferences store " << opt.prefsPath << "\n";
         return false;
     }
     return true;
@@ -34,15 +48,35 @@ double nextFrameTime(const RunOptions& opt, double fallback) {
     return opt.replay ? opt.replay->nextFrameTime(fallback) : fallback;
 }
 
-bool startGame(World&, const RunOptions& opt) {
+// A scene name from the build list, or (on the command line only) a path to a scene file.
+// Without content/project.json and without a scene, the world is whatever code builds.
+bool startGame(World& world, const RunOptions& opt) {
     // The recorded screen size, so pixel positions mean what they meant.
     if (opt.replay && opt.replay->recording().screenWidth > 0)
         Screen::setSize(opt.replay->recording().screenWidth, opt.replay->recording().screenHeight);
-    if (!opt.scene.empty()) {
-        Log::error("scene loading is not available in this build: cannot load '" + opt.scene + "'");
-        return false;
+    namespace fs = std::filesystem;
+    const std::string project = Application::contentPath() + "/project.json";
+    std::error_code ec;
+    if (fs::exists(project, ec)) {
+        std::vector<std::string> faults;
+        loadProjectSettings(project, faults);
+        for (const std::string& f : faults)
+            Log::error(f);
+        applyProjectSettings(world);
+        if (auto* input = world.findService<InputSystem>())  // made before the axes were read
+            input->setAxes(Project::settings().inputAxes);
     }
-    return true;
+    if (opt.scene.empty()) {
+        if (SceneManager::sceneCountInBuildSettings() == 0)
+            return true;
+        return SceneManager::loadNow(world, 0);
+    }
+    if (int index = Project::buildIndexOf(opt.scene); index >= 0)
+        return SceneManager::loadNow(world, index);
+    if (fs::is_regular_file(opt.scene, ec))
+        return SceneManager::loadFileNow(world, opt.scene);
+    Log::error("no scene '" + opt.scene + "': it is neither a name in the build list of project.json nor a file");
+    return false;
 }
 void beforeFrame(World& world, const RunOptions& opt) {
     if (opt.replay)

@@ -11,7 +11,8 @@
 namespace tx::app {
 
 struct RunOptions {
-    std::string scene;  // name from the build list, a path, or empty for the first scene
+    std::string scene;      // name from the build list, a path, or empty for the first scene
+    std::string prefsPath;  // preferences store; empty for the player's own
     /// Recorded input fed in frame by frame (`run --input FILE`); none if empty.
     std::shared_ptr<Replay> replay;
 };
@@ -21,7 +22,7 @@ bool loadReplay(const std::string& path, RunOptions& opt);
 /// The next frame's time: the recording's while one is replayed, else `fallback`.
 double nextFrameTime(const RunOptions& opt, double fallback);
 
-/// --quiet, --log FILE. False (after a message) on a bad value.
+/// --quiet, --log FILE, --prefs PATH. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);
 /// Sets the world up for a run; false (after a message) if it cannot start.
 bool startGame(World& world, const RunOptions& opt);

@@ -73,7 +73,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
-                 "                   [--strict] [--quiet] [--log FILE]\n"
+                 "                   [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
@@ -83,7 +83,8 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "             or --seconds says otherwise, later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --quiet    print nothing but errors' exit status\n"
-                 "  --log      also append the log to FILE",
+                 "  --log      also append the log to FILE\n"
+                 "  --prefs    the preferences store to use instead of the player's own",
                  runHeadless});
 
 }  // namespace tx::app

@@ -53,8 +53,10 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
     else
         asset = loader->second(full, error);
     if (!asset) {
-        if (errorOut)
+        if (errorOut) {
             *errorOut = error.empty() ? "could not be read" : error;
+            return nullptr;  // the caller reports it, where it knows the place that named the asset
+        }
         if (s.failed.insert(key).second)
             Log::error("asset '" + path + "': " + (error.empty() ? "could not be read" : error));
         return nullptr;

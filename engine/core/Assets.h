@@ -34,7 +34,8 @@ public:
     static void registerLoader(std::type_index kind, Loader loader);
 
     /// Loads (or returns the cached) asset of `kind` at `path` under the content folder.
-    /// nullptr, with one log line per path, when it is missing or broken.
+    /// nullptr, with one log line per path, when it is missing or broken; when `error` is
+    /// given it receives the reason instead and the caller reports it.
     static std::shared_ptr<Asset> load(const std::string& path, std::type_index kind, std::string* error = nullptr);
     template <class T>
     static std::shared_ptr<T> load(const std::string& path) {

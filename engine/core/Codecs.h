@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Assets.h"
+
 namespace tx {
 
 /// Names for the values 0, 1, 2 ... of an enum used as a configured field:
@@ -20,6 +22,9 @@ namespace detail {
 std::string jsonKind(const Json& j);
 bool readFloats(const Json& j, float* out, int n, ReadContext& ctx, const char* what);
 void readNumber(float& out, const Json& j, ReadContext& ctx);
+void readInt(int& out, const Json& j, ReadContext& ctx);
+/// A JSON number as a float; false if it is not a number or lies outside the float range.
+bool toFloat(const Json& j, float& out);
 }  // namespace detail
 
 template <class F>
@@ -63,14 +68,7 @@ struct Codec<bool> : PlainCopy<bool> {
 template <>
 struct Codec<int> : PlainCopy<int> {
     static std::string name() { return "int"; }
-    static void read(int& v, const Json& j, ReadContext& ctx) {
-        if (j.is_number_integer())
-            v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-            v = static_cast<int>(j.get<double>());
-        else
-            ctx.error("expected a whole number, got " + detail::jsonKind(j));
-    }
+    static void read(int& v, const Json& j, ReadContext& ctx) { detail::readInt(v, j, ctx); }
     static Json write(int v) { return v; }
 };
 template <>
@@ -160,7 +158,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
                 }
             ctx.error("unknown value \"" + j.get<std::string>() + "\"; expected one of " + name());
         } else if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            if (j.get<int64_t>() >= 0 && j.get<int64_t>() < static_cast<int64_t>(std::size(names)))
+                v = static_cast<E>(j.get<int64_t>());
+            else
+                ctx.error("value " + j.dump() + " is out of range; expected one of " + name());
         } else {
             ctx.error("expected one of " + name() + ", got " + detail::jsonKind(j));
         }
@@ -210,7 +211,7 @@ struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> 
         }
         v = std::dynamic_pointer_cast<A>(ctx.loadAsset(j.get<std::string>(), typeid(A)));
     }
-    static Json write(const std::shared_ptr<A>& v);
+    static Json write(const std::shared_ptr<A>& v) { return v ? Json(v->path()) : Json(nullptr); }
     static void copy(std::shared_ptr<A>& d, const std::shared_ptr<A>& s, CopyContext&) { d = s; }
     static bool empty(const std::shared_ptr<A>& v) { return !v; }
 };

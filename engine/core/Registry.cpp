@@ -1,6 +1,8 @@
 #include "engine/core/Registry.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -71,10 +73,11 @@ std::string toString(const Value& v) {
 Value valueFromJson(const Json& j) {
     if (j.is_boolean())
         return j.get<bool>();
-    if (j.is_number_integer())
-        return j.get<int>();
-    if (j.is_number())
-        return j.get<float>();
+    if (j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX &&
+        !(j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX))
+        return static_cast<int>(j.get<int64_t>());
+    if (float f; detail::toFloat(j, f))
+        return f;
     if (j.is_string())
         return j.get<std::string>();
     return {};
@@ -145,24 +148,46 @@ std::string jsonKind(const Json& j) {
         default: return j.dump();
     }
 }
+// Out-of-range numbers are faults: converting them would be undefined behaviour.
+bool toFloat(const Json& j, float& out) {
+    if (!j.is_number())
+        return false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
 void readNumber(float& out, const Json& j, ReadContext& ctx) {
-    if (j.is_number())
-        out = j.get<float>();
+    if (!toFloat(j, out))
+        ctx.error((j.is_number() ? "number out of range: " : "expected a number, got ") + jsonKind(j));
+}
+void readInt(int& out, const Json& j, ReadContext& ctx) {
+    double d = j.is_number() ? j.get<double>() : 0.5;
+    if (j.is_number_integer() && !j.is_number_unsigned())
+        d = static_cast<double>(j.get<int64_t>());
+    else if (j.is_number_unsigned())
+        d = static_cast<double>(j.get<uint64_t>());
+    if (!j.is_number() || d != std::floor(d))
+        ctx.error("expected a whole number, got " + jsonKind(j));
+    else if (d < INT32_MIN || d > INT32_MAX)
+        ctx.error("whole number out of range: " + jsonKind(j));
     else
-        ctx.error("expected a number, got " + jsonKind(j));
+        out = static_cast<int>(d);
 }
 bool readFloats(const Json& j, float* out, int n, ReadContext& ctx, const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) {
         ctx.error(std::string("expected ") + what + ", got " + jsonKind(j));
         return false;
     }
+    float values[4];
     for (int i = 0; i < n; ++i)
-        if (!j[i].is_number()) {
-            ctx.error(std::string("expected ") + what + " of numbers, got " + jsonKind(j[i]));
+        if (!toFloat(j[i], values[i])) {
+            ctx.error(std::string(j[i].is_number() ? "number out of range in " : "expected ") + what +
+                      (j[i].is_number() ? ": " : " of numbers, got ") + jsonKind(j[i]));
             return false;
         }
-    for (int i = 0; i < n; ++i)
-        out[i] = j[i].get<float>();
+    std::copy(values, values + n, out);
     return true;
 }
 void readRecord(void* record, const TypeInfo& info, const Json& j, ReadContext& ctx) {

@@ -114,6 +114,7 @@ enum Hook : uint32_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookGUI = 1u << 3,
+    kHookAnimatorMove = 1u << 4,  // overrides onAnimatorMove: applies root motion itself
 };
 
 class TypeInfo {

@@ -23,8 +23,9 @@ World::~World() {
     World* saved = g_current;
     g_current = this;  // teardown callbacks may reach for Time or find
     destroyAllObjects(false);
-    for (auto it = m_serviceOrder.rbegin(); it != m_serviceOrder.rend(); ++it)
-        m_services.erase(typeid(**it));
+    // Newest first: later services may lean on earlier ones while they shut down.
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+        m_services.erase(*it);
     for (RoutineEntry& r : m_routines)
         if (r.handle)
             r.handle.destroy();
@@ -33,6 +34,20 @@ World::~World() {
 
 World* World::current() { return g_current; }
 void World::makeCurrent() { g_current = this; }
+
+// A service created while a frame runs joins the phase lists at the frame's end, so no phase
+// loop sees its list change under it.
+void World::addServiceToPhases(Service& s) {
+    if (m_inFrame)
+        m_servicesJoining.push_back(&s);
+    else
+        insertService(s);
+}
+void World::insertService(Service& s) {
+    auto at = std::upper_bound(m_serviceOrder.begin(), m_serviceOrder.end(), &s,
+                               [](const Service* a, const Service* b) { return a->order() < b->order(); });
+    m_serviceOrder.insert(at, &s);
+}
 
 void World::setTimeScale(float scale) { m_time.timeScale = std::max(0.0f, scale); }
 void Time::setFixedDeltaTime(float dt) {
@@ -63,6 +78,7 @@ void World::frame(double realDelta) {
     World* saved = g_current;
     g_current = this;
     beginFrameTime(realDelta);
+    m_inFrame = true;
     runStarts();
 
     // 1. fixed steps
@@ -127,6 +143,10 @@ void World::frame(double realDelta) {
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
         m_serviceOrder[i]->endFrame();
     compactSteps();
+    m_inFrame = false;
+    for (Service* s : m_servicesJoining)
+        insertService(*s);
+    m_servicesJoining.clear();
     g_current = saved ? saved : this;
 }
 

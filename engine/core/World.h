@@ -144,7 +144,7 @@ public:
     void activationChanged(GameObject& root);
     void enabledChanged(Behaviour& b);
 
-    /// Services in creation order (for phase hooks).
+    /// Services in phase order: by `order()`, then by creation.
     const std::vector<Service*>& services() const { return m_serviceOrder; }
 
 private:
@@ -170,6 +170,8 @@ private:
     };
 
     void beginFrameTime(double realDelta);
+    void addServiceToPhases(Service& s);
+    void insertService(Service& s);
     void runStarts();
     void resumeRoutines();
     void runInvokes();
@@ -208,6 +210,9 @@ private:
     std::function<void()> m_endOfFrame;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> m_services;
     std::vector<Service*> m_serviceOrder;
+    std::vector<Service*> m_servicesJoining;  // created during a frame: join its phases at its end
+    bool m_inFrame = false;
+    std::vector<std::type_index> m_created;
     World* m_previous = nullptr;
 };
 
@@ -256,7 +261,8 @@ T& World::service() {
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
     m_services.emplace(typeid(T), std::move(s));
-    m_serviceOrder.push_back(&ref);
+    m_created.emplace_back(typeid(T));
+    addServiceToPhases(ref);
     return ref;
 }
 template <class T>

@@ -136,6 +136,8 @@ uint32_t hooksOf() {
             h |= kHookLateUpdate;
         if (!std::is_same_v<decltype(&T::onGUI), void (Behaviour::*)()>)
             h |= kHookGUI;
+        if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Behaviour::*)()>)
+            h |= kHookAnimatorMove;
     }
     return h;
 }

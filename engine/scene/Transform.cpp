@@ -20,6 +20,7 @@ void Transform::touch() {
     m_version = ++g_transformClock;
     onPoseChanged();
 }
+uint64_t Transform::clock() { return g_transformClock; }
 uint64_t Transform::version() const {
     uint64_t v = m_version;
     for (Transform* p = m_parent; p; p = p->m_parent)

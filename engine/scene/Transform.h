@@ -79,6 +79,8 @@ public:
     /// Bumped whenever this transform's world pose may have changed (its own or an ancestor's
     /// move); physics and rendering compare it with what they saw last.
     uint64_t version() const;
+    /// Bumped by every pose change of any transform: equal readings mean nothing moved.
+    static uint64_t clock();
 
     static void describe(Schema<Transform>& s);
 

@@ -456,3 +456,30 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessTold) {
     EXPECT_EQ(sim.errors(), 1);
     EXPECT_NEAR((parent.transform().right() - Vector3(0, 0, -1)).magnitude(), 0, 1e-4f);
 }
+
+TEST(Services, PhasesRunByOrderAndOneCreatedMidFrameJoinsAtTheFrameEnd) {
+    static std::vector<std::string>* trace;
+    std::vector<std::string> lines;
+    trace = &lines;
+    struct Late : Service {
+        explicit Late(World&) {}
+        int order() const override { return 10; }
+        void beginFrame() override { trace->push_back("late"); }
+    };
+    struct Early : Service {
+        explicit Early(World&) {}
+        int order() const override { return -10; }
+        void beginFrame() override { trace->push_back("early"); }
+    };
+    struct MakesEarly : Behaviour {
+        void update() override { world().service<Early>(); }
+    };
+    Sim sim;
+    sim.world.service<Late>();
+    sim.add<MakesEarly>(sim.spawn());
+    sim.step();  // Early is made during update: not in this frame's later phases
+    EXPECT_EQ(lines, (std::vector<std::string>{"late"}));
+    lines.clear();
+    sim.step();
+    EXPECT_EQ(lines, (std::vector<std::string>{"early", "late"}));
+}

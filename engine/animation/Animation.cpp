@@ -1,0 +1,162 @@
+#include "engine/animation/Animation.h"
+
+#include <algorithm>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+
+namespace tx {
+
+TX_REGISTER(Animation);
+
+void Animation::describe(Schema<Animation>& s) {
+    s.field("clip", &Animation::clip)
+        .field("clips", &Animation::clips)
+        .field("playAutomatically", &Animation::playAutomatically)
+        .field("wrapMode", &Animation::wrapMode);
+    s.op("Play", &Animation::Play).op("Stop", &Animation::Stop);
+    s.help("Legacy player of named clips; scenes may call Play(name) (empty: the default clip) and Stop.");
+}
+
+void Animation::start() {
+    if (playAutomatically && clip)
+        play();
+}
+void Animation::onEnable() {
+    world().service<AnimationSystem>().add(*this);
+}
+void Animation::onDisable() {
+    if (auto* s = world().findService<AnimationSystem>())
+        s->remove(*this);
+}
+
+std::shared_ptr<AnimationClip> Animation::find(const std::string& name, std::string* shownAs) const {
+    auto match = [&](const std::shared_ptr<AnimationClip>& c, const std::string& as) {
+        if (c && as == name) {
+            if (shownAs)
+                *shownAs = as;
+            return true;
+        }
+        return false;
+    };
+    for (const auto& [as, c] : m_added)
+        if (match(c, as))
+            return c;
+    if (clip && match(clip, clip->name))
+        return clip;
+    for (const auto& c : clips)
+        if (c && match(c, c->name))
+            return c;
+    return nullptr;
+}
+
+AnimationClip* Animation::getClip(const std::string& name) const {
+    return find(name).get();
+}
+
+void Animation::addClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
+    if (!c)
+        return;
+    std::string as = name.empty() ? c->name : name;
+    m_added.emplace_back(std::move(as), std::move(c));
+}
+
+bool Animation::play() {
+    if (!clip) {
+        logError("Animation has no default clip to play");
+        return false;
+    }
+    return play(clip->name);
+}
+
+bool Animation::play(const std::string& name) {
+    std::string as;
+    std::shared_ptr<AnimationClip> c = find(name, &as);
+    if (!c) {
+        if (std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
+            m_reported.push_back(name);
+            logError("Animation has no clip named '" + name + "'");
+        }
+        return false;
+    }
+    if (m_playing == c && m_playingName == as)
+        return true;
+    m_playing = std::move(c);
+    m_playingName = as;
+    m_slot = m_mixer.bind(gameObject(), m_playing);
+    m_time = 0;
+    m_previous = 0;
+    m_fresh = true;
+    return true;
+}
+
+void Animation::Play(const std::string& name) {
+    if (name.empty())
+        play();
+    else
+        play(name);
+}
+
+void Animation::stop() {
+    m_playing.reset();
+    m_playingName.clear();
+}
+void Animation::stop(const std::string& name) {
+    if (isPlaying(name))
+        stop();
+}
+bool Animation::isPlaying(const std::string& name) const {
+    return m_playing && m_playingName == name;
+}
+
+WrapMode Animation::effectiveWrap() const {
+    if (wrapMode != WrapMode::Default)
+        return wrapMode;
+    return m_playing->loop ? WrapMode::Loop : WrapMode::Once;
+}
+
+void Animation::evaluate(float deltaTime) {
+    if (!m_playing)
+        return;
+    std::shared_ptr<AnimationClip> c = m_playing;  // an event may stop or switch the clip
+    if (!m_fresh)
+        m_previous = m_time;
+    m_time += deltaTime;
+    const double len = c->duration();
+    WrapMode mode = effectiveWrap();
+    bool finished = false;
+    float t;
+    switch (mode) {
+        case WrapMode::Loop:
+            t = c->timeAt(m_time / len);
+            break;  // timeAt wraps only looping clips
+        case WrapMode::PingPong:
+            t = Mathf::pingPong(static_cast<float>(m_time), c->length);
+            break;
+        default:
+            t = static_cast<float>(std::min(m_time, static_cast<double>(c->length)));
+            finished = mode == WrapMode::Once && m_time >= len;
+            break;
+    }
+    if (mode == WrapMode::Loop && !c->loop) {
+        double n = m_time / len;
+        t = static_cast<float>((n - std::floor(n)) * c->length);
+    }
+    m_mixer.add(m_slot, t, 1);
+    m_mixer.endLayer(1);
+    m_mixer.apply();
+    double from = m_fresh ? -1e-9 : m_previous / len;
+    m_fresh = false;
+    bool looping = mode == WrapMode::Loop || mode == WrapMode::PingPong;
+    if (finished && m_playing == c)
+        stop();
+    if (!alive())
+        return;
+    c->eventsBetween(from, m_time / len, looping, [&](const AnimationEvent& e) {
+        if (alive())
+            m_mixer.sendEvent(gameObject(), *c, e);
+    });
+}
+
+}  // namespace tx

@@ -1,0 +1,369 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <filesystem>
+
+#include "engine/animation/JsonReader.h"
+#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/core/Log.h"
+
+namespace tx {
+
+const char* parameterTypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+int AnimatorController::findParameter(std::string_view n) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::findState(int layer, std::string_view n) const {
+    if (layer < 0 || layer >= static_cast<int>(layers.size()))
+        return -1;
+    const auto& states = layers[layer].states;
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- reading ------------------------------------------------------------------------------
+namespace {
+
+class ControllerReader {
+public:
+    AnimatorController& c;
+    JsonReader& r;
+    std::vector<std::string>& warnings;
+
+    void parameters(const Json& list) {
+        r.push("parameters");
+        for (size_t i = 0; i < list.size(); ++i) {
+            r.push(std::to_string(i));
+            const Json& j = list[i];
+            r.expectObject(j, "a parameter {\"name\", \"type\", \"default\"}");
+            AnimatorParameter p;
+            p.name = r.string(j, "name");
+            if (c.findParameter(p.name) >= 0)
+                r.failAt("name", "a second parameter named \"" + p.name + "\"");
+            std::string type = r.string(j, "type");
+            if (type == "float")
+                p.type = AnimatorParameterType::Float, p.defaultFloat = r.optNumber(j, "default", 0);
+            else if (type == "int")
+                p.type = AnimatorParameterType::Int, p.defaultInt = intDefault(j);
+            else if (type == "bool")
+                p.type = AnimatorParameterType::Bool, p.defaultBool = r.optBool(j, "default", false);
+            else if (type == "trigger")
+                p.type = AnimatorParameterType::Trigger;
+            else
+                r.failAt("type", "unknown parameter type \"" + type + "\"; expected float, int, bool or trigger");
+            c.parameters.push_back(std::move(p));
+            r.pop();
+        }
+        r.pop();
+    }
+
+    int intDefault(const Json& j) {
+        if (!j.contains("default"))
+            return 0;
+        const Json& d = j["default"];
+        if (!d.is_number_integer())
+            r.failAt("default", "expected a whole number, got " + detail::jsonKind(d));
+        return d.get<int>();
+    }
+
+    int parameterNamed(const Json& owner, const char* key) {
+        std::string name = r.string(owner, key);
+        int p = c.findParameter(name);
+        if (p < 0)
+            r.failAt(key, "no parameter named \"" + name + "\"");
+        return p;
+    }
+
+    std::shared_ptr<AnimationClip> clip(const Json& owner) {
+        std::string path = r.string(owner, "clip");
+        return Assets::load<AnimationClip>(path);  // reported there when missing
+    }
+
+    void motion(AnimatorState& s, const Json& j) {
+        if (j.contains("clip"))
+            s.motion.clip = clip(j);
+        if (!j.contains("blendTree"))
+            return;
+        r.push("blendTree");
+        const Json& t = j["blendTree"];
+        r.expectObject(t, "a blend tree {\"type\", \"parameter\", \"children\"}");
+        std::string type = r.string(t, "type");
+        Motion& m = s.motion;
+        if (type == "1D") {
+            m.blend = BlendType::Simple1D;
+            m.parameterX = parameterNamed(t, "parameter");
+        } else if (type == "2D") {
+            m.blend = BlendType::Freeform2D;
+            const Json& ps = r.array(t, "parameters");
+            if (ps.size() != 2 || !ps[0].is_string() || !ps[1].is_string())
+                r.failAt("parameters", "expected two parameter names [\"x\", \"y\"]");
+            m.parameterX = c.findParameter(ps[0].get<std::string>());
+            m.parameterY = c.findParameter(ps[1].get<std::string>());
+            if (m.parameterX < 0 || m.parameterY < 0)
+                r.failAt("parameters",
+                         "no parameter named \"" + ps[m.parameterX < 0 ? 0 : 1].get<std::string>() + "\"");
+        } else {
+            r.failAt("type", "unknown blend tree type \"" + type + "\"; expected 1D or 2D");
+        }
+        for (int p : {m.parameterX, m.parameterY})
+            if (p >= 0 && c.parameters[p].type != AnimatorParameterType::Float)
+                r.fail("blend trees are driven by float parameters; \"" + c.parameters[p].name + "\" is a " +
+                       parameterTypeName(c.parameters[p].type));
+        const Json& children = r.array(t, "children");
+        if (children.empty())
+            r.failAt("children", "a blend tree needs at least one child");
+        r.push("children");
+        for (size_t i = 0; i < children.size(); ++i) {
+            r.push(std::to_string(i));
+            const Json& cj = children[i];
+            r.expectObject(cj, "a child {\"clip\", \"threshold\" or \"position\"}");
+            BlendChild child;
+            child.clip = clip(cj);
+            if (m.blend == BlendType::Simple1D) {
+                child.threshold = r.numberAt(cj, "threshold");
+            } else {
+                if (!cj.contains("position"))
+                    r.failAt("position", "missing");
+                r.push("position");
+                const Json& p = cj["position"];
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                    r.fail("expected [x, y], got " + detail::jsonKind(p));
+                child.position = {p[0].get<float>(), p[1].get<float>()};
+                r.pop();
+            }
+            m.children.push_back(std::move(child));
+            r.pop();
+        }
+        r.pop();
+        if (m.blend == BlendType::Simple1D)
+            std::stable_sort(m.children.begin(), m.children.end(),
+                             [](const BlendChild& a, const BlendChild& b) { return a.threshold < b.threshold; });
+        r.pop();
+    }
+
+    AnimatorCondition condition(const Json& j) {
+        r.expectObject(j, "a condition {\"parameter\", \"mode\", \"value\"}");
+        AnimatorCondition k{ConditionMode::If, parameterNamed(j, "parameter"), 0};
+        AnimatorParameterType type = c.parameters[k.parameter].type;
+        std::string mode = r.string(j, "mode");
+        static const std::pair<const char*, ConditionMode> modes[] = {
+            {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
+            {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
+        bool known = false;
+        for (auto& [n, m] : modes)
+            if (mode == n)
+                k.mode = m, known = true;
+        if (!known)
+            r.failAt("mode", "unknown mode \"" + mode + "\"; expected if, ifNot, greater, less, equals or notEqual");
+        bool fits = false;
+        switch (k.mode) {
+            case ConditionMode::If:
+                fits = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+                break;
+            case ConditionMode::IfNot:
+                fits = type == AnimatorParameterType::Bool;
+                break;
+            case ConditionMode::Greater:
+            case ConditionMode::Less:
+                fits = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+                break;
+            case ConditionMode::Equals:
+            case ConditionMode::NotEqual:
+                fits = type == AnimatorParameterType::Int;
+                break;
+        }
+        if (!fits)
+            r.failAt("mode", "\"" + mode + "\" does not apply to the " + parameterTypeName(type) + " parameter \"" +
+                                 c.parameters[k.parameter].name + "\"");
+        if (k.mode != ConditionMode::If && k.mode != ConditionMode::IfNot)
+            k.threshold = r.numberAt(j, "value");
+        return k;
+    }
+
+    void transitions(std::vector<AnimatorTransition>& out, const Json& list, const AnimatorLayer& layer, bool any) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            r.push(std::to_string(i));
+            const Json& j = list[i];
+            r.expectObject(j, "a transition {\"to\", \"conditions\", \"exitTime\", \"duration\"}");
+            AnimatorTransition t;
+            std::string to = r.string(j, "to");
+            for (size_t s = 0; s < layer.states.size(); ++s)
+                if (layer.states[s].name == to)
+                    t.to = static_cast<int>(s);
+            if (t.to < 0)
+                r.failAt("to", "no state named \"" + to + "\" in this layer");
+            if (j.contains("conditions")) {
+                const Json& cs = r.array(j, "conditions");
+                r.push("conditions");
+                for (size_t k = 0; k < cs.size(); ++k) {
+                    r.push(std::to_string(k));
+                    t.conditions.push_back(condition(cs[k]));
+                    r.pop();
+                }
+                r.pop();
+            }
+            t.hasExitTime = j.contains("exitTime");
+            t.exitTime = r.optNumber(j, "exitTime", 0);
+            t.duration = std::max(0.0f, r.optNumber(j, "duration", 0));
+            t.offset = r.optNumber(j, "offset", 0);
+            t.canTransitionToSelf = any && r.optBool(j, "canTransitionToSelf", false);
+            if (!t.hasExitTime && t.conditions.empty())
+                r.fail("a transition needs conditions or an exit time, or it would fire every frame");
+            out.push_back(std::move(t));
+            r.pop();
+        }
+    }
+
+    void behaviours(AnimatorState& s, const Json& list) {
+        r.push("behaviours");
+        for (size_t i = 0; i < list.size(); ++i) {
+            r.push(std::to_string(i));
+            const Json& j = list[i];
+            r.expectObject(j, "a state behaviour {\"type\", fields...}");
+            std::string type = r.string(j, "type");
+            const TypeInfo* info = Registry::find(type);
+            Json fields = j;
+            fields.erase("type");
+            if (!info || !StateMachineBehaviour::isRegistered(*info)) {
+                warnings.push_back(r.path() + ": unknown state behaviour \"" + type + "\"; left out");
+            } else {
+                std::vector<std::string> faults;
+                StateMachineBehaviour::create(*info, fields, &faults);  // reports field faults once, here
+                for (const std::string& f : faults)
+                    warnings.push_back(r.path() + f);
+                s.behaviours.push_back({info, std::move(fields)});
+            }
+            r.pop();
+        }
+        r.pop();
+    }
+
+    void layer(AnimatorLayer& l, const Json& j, bool base) {
+        if (!base)
+            l.weight = r.optNumber(j, "weight", 1);
+        const Json& states = r.array(j, "states");
+        if (states.empty())
+            r.failAt("states", "a layer needs at least one state");
+        // Names first, so transitions may point at states listed after them.
+        r.push("states");
+        for (size_t i = 0; i < states.size(); ++i) {
+            r.push(std::to_string(i));
+            r.expectObject(states[i], "a state {\"name\", \"clip\" or \"blendTree\", \"transitions\"}");
+            AnimatorState s;
+            s.name = r.string(states[i], "name");
+            for (const AnimatorState& o : l.states)
+                if (o.name == s.name)
+                    r.failAt("name", "a second state named \"" + s.name + "\"");
+            l.states.push_back(std::move(s));
+            r.pop();
+        }
+        for (size_t i = 0; i < states.size(); ++i) {
+            r.push(std::to_string(i));
+            const Json& sj = states[i];
+            AnimatorState& s = l.states[i];
+            motion(s, sj);
+            s.speed = r.optNumber(sj, "speed", 1);
+            if (sj.contains("transitions")) {
+                const Json& ts = r.array(sj, "transitions");
+                r.push("transitions");
+                transitions(s.transitions, ts, l, false);
+                r.pop();
+            }
+            if (sj.contains("behaviours"))
+                behaviours(s, r.array(sj, "behaviours"));
+            r.pop();
+        }
+        r.pop();
+        if (j.contains("anyState")) {
+            const Json& ts = r.array(j, "anyState");
+            r.push("anyState");
+            transitions(l.anyState, ts, l, true);
+            r.pop();
+        }
+        if (j.contains("defaultState")) {
+            std::string d = r.string(j, "defaultState");
+            l.defaultState = -1;
+            for (size_t i = 0; i < l.states.size(); ++i)
+                if (l.states[i].name == d)
+                    l.defaultState = static_cast<int>(i);
+            if (l.defaultState < 0)
+                r.failAt("defaultState", "no state named \"" + d + "\"");
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, std::string& error,
+                                                                 std::vector<std::string>& warnings) {
+    auto c = std::make_shared<AnimatorController>();
+    JsonReader r;
+    ControllerReader cr{*c, r, warnings};
+    try {
+        r.expectObject(j, "a controller object");
+        if (j.contains("parameters"))
+            cr.parameters(r.array(j, "parameters"));
+        if (j.contains("layers")) {
+            const Json& layers = r.array(j, "layers");
+            if (layers.empty())
+                r.failAt("layers", "a controller needs a base layer");
+            r.push("layers");
+            for (size_t i = 0; i < layers.size(); ++i) {
+                r.push(std::to_string(i));
+                r.expectObject(layers[i], "a layer {\"name\", \"states\"}");
+                AnimatorLayer& l = c->layers.emplace_back();
+                l.name = r.optString(layers[i], "name", i == 0 ? "Base Layer" : "");
+                cr.layer(l, layers[i], i == 0);
+                r.pop();
+            }
+            r.pop();
+        } else {
+            // No "layers": the file's own states are the base layer.
+            AnimatorLayer& l = c->layers.emplace_back();
+            l.name = "Base Layer";
+            cr.layer(l, j, true);
+        }
+    } catch (const JsonReader::Fault& f) {
+        error = f.what();
+        return nullptr;
+    }
+    return c;
+}
+
+namespace {
+const bool kControllerLoader =
+    Assets::registerLoader<AnimatorController>([](const std::string& full, std::string& error) {
+        std::shared_ptr<AnimatorController> c;
+        Json j;
+        if (!JsonReader::parseFile(full, ".controller.json", "an animator controller", j, error))
+            return c;
+        std::vector<std::string> warnings;
+        c = AnimatorController::fromJson(j, error, warnings);
+        std::string file = std::filesystem::path(full).filename().string();
+        for (const std::string& w : warnings)
+            Log::error("controller '" + file + "': " + w);
+        if (c)
+            c->name = file.substr(0, file.size() - std::string(".controller.json").size());
+        return c;
+    });
+}  // namespace
+
+}  // namespace tx

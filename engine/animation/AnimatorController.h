@@ -1,0 +1,100 @@
+#pragma once
+// Animator controllers: named parameters, and per layer a state machine whose states play a
+// clip or a blend tree and whose transitions test the parameters. Data files under
+// content/animators/*.controller.json (docs/animation.md); one asset is shared by every
+// animator that uses it, which keeps its own parameter values and state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationClip.h"
+
+namespace tx {
+
+class StateMachineBehaviour;
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+const char* parameterTypeName(AnimatorParameterType t);
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    ConditionMode mode;
+    int parameter;  // index into the controller's parameters
+    float threshold = 0;
+};
+
+struct AnimatorTransition {
+    int to = -1;                                // state index in the layer
+    std::vector<AnimatorCondition> conditions;  // all must hold
+    bool hasExitTime = false;
+    float exitTime = 0;                // normalized time of the source state
+    float duration = 0;                // seconds of cross-fade
+    float offset = 0;                  // normalized time the destination starts at
+    bool canTransitionToSelf = false;  // any-state transitions only
+};
+
+enum class BlendType { None, Simple1D, Freeform2D };
+
+struct BlendChild {
+    std::shared_ptr<AnimationClip> clip;  // may be empty (a missing file)
+    float threshold = 0;                  // 1D
+    Vector2 position;                     // 2D
+};
+
+/// What a state plays: one clip, or clips weighted by one or two float parameters.
+struct Motion {
+    std::shared_ptr<AnimationClip> clip;
+    BlendType blend = BlendType::None;
+    int parameterX = -1, parameterY = -1;
+    std::vector<BlendChild> children;  // 1D: sorted by threshold
+};
+
+/// A state behaviour listed on a state: its type and the field values it is configured with.
+struct BehaviourSpec {
+    const TypeInfo* type;
+    Json fields;
+};
+
+struct AnimatorState {
+    std::string name;
+    Motion motion;
+    float speed = 1;
+    std::vector<AnimatorTransition> transitions;
+    std::vector<BehaviourSpec> behaviours;
+};
+
+struct AnimatorLayer {
+    std::string name;
+    float weight = 1;  // the base layer always weighs 1
+    int defaultState = 0;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> anyState;  // tried before the current state's own
+};
+
+class AnimatorController : public Asset {
+public:
+    std::string name;  // the file name without ".controller.json"
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;  // at least one
+
+    int findParameter(std::string_view name) const;
+    /// State index in `layer`, or -1.
+    int findState(int layer, std::string_view name) const;
+
+    /// Reads a controller; nullptr with `error` naming the JSON path of the first fault.
+    /// Clips are loaded through Assets: a missing clip is reported there and its state plays
+    /// nothing. Faults that leave the rest usable (an unknown state behaviour) go to `warnings`.
+    static std::shared_ptr<AnimatorController> fromJson(const Json& j, std::string& error,
+                                                        std::vector<std::string>& warnings);
+};
+
+}  // namespace tx

@@ -1,0 +1,59 @@
+#pragma once
+// State behaviours: small classes a controller asset attaches to its states by type name
+// (docs/animation.md). Each animator gets its own instances, configured with the field values
+// written in the asset, and calls them as its states are entered, updated and left.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace tx {
+
+class Animator;
+
+/// Where one layer of an animator is: the state it plays and how far through it.
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // 0 at the start, 1 after one play; keeps counting over loops
+    float length = 0;          // seconds of one play at speed 1
+    float speed = 1;
+    bool loop = false;
+
+    bool isName(std::string_view n) const { return name == n; }
+};
+
+/// Receives the animator's state changes for the state it is attached to.
+/// Enter comes on the frame the state starts (the start of a cross-fade into it), update on
+/// every later frame it plays (also while fading out), exit on the frame it stops playing.
+/// With an instant transition the old state's exit comes before the new state's enter.
+class StateMachineBehaviour : public Object {
+public:
+    StateMachineBehaviour();
+    ~StateMachineBehaviour() override;
+
+    virtual void onStateEnter(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+    virtual void onStateUpdate(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+    virtual void onStateExit(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+
+    const TypeInfo& typeInfo() const override { return *m_type; }
+
+    // ---- the types a controller asset may name
+    using Factory = std::unique_ptr<StateMachineBehaviour> (*)();
+    static bool registerType(const TypeInfo& type, Factory factory);
+    static bool isRegistered(const TypeInfo& type);
+    /// A new instance configured from `fields` (JSON of its registered fields). Faults are
+    /// appended to `faults` ("/chaseRange: expected a number ...") and leave the default.
+    static std::unique_ptr<StateMachineBehaviour> create(const TypeInfo& type, const Json& fields,
+                                                         std::vector<std::string>* faults = nullptr);
+
+private:
+    const TypeInfo* m_type;
+};
+
+/// Makes a state behaviour nameable from controller assets. Put it in T's .cpp file.
+#define TX_REGISTER_STATE_BEHAVIOUR(T)                                                                     \
+    static const bool tx_state_behaviour_##T [[maybe_unused]] = ::tx::StateMachineBehaviour::registerType( \
+        ::tx::typeInfo<T>(), [] { return std::unique_ptr<::tx::StateMachineBehaviour>(new T()); })
+
+}  // namespace tx

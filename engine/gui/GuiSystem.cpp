@@ -1,0 +1,188 @@
+#include "engine/gui/GuiSystem.h"
+
+#include "engine/input/InputSystem.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/gui/Fonts.h"
+
+namespace tx {
+namespace {
+
+// Designer key names for the keys ImGui's text editing and navigation read.
+struct KeyName {
+    ImGuiKey key;
+    const char* name;
+};
+constexpr KeyName kKeys[] = {
+    {ImGuiKey_Tab, "tab"},
+    {ImGuiKey_LeftArrow, "left"},
+    {ImGuiKey_RightArrow, "right"},
+    {ImGuiKey_UpArrow, "up"},
+    {ImGuiKey_DownArrow, "down"},
+    {ImGuiKey_PageUp, "page up"},
+    {ImGuiKey_PageDown, "page down"},
+    {ImGuiKey_Home, "home"},
+    {ImGuiKey_End, "end"},
+    {ImGuiKey_Insert, "insert"},
+    {ImGuiKey_Delete, "delete"},
+    {ImGuiKey_Backspace, "backspace"},
+    {ImGuiKey_Space, "space"},
+    {ImGuiKey_Enter, "return"},
+    {ImGuiKey_Escape, "escape"},
+    {ImGuiKey_KeyPadEnter, "enter"},
+    {ImGuiKey_A, "a"},
+    {ImGuiKey_C, "c"},
+    {ImGuiKey_V, "v"},
+    {ImGuiKey_X, "x"},
+    {ImGuiKey_Y, "y"},
+    {ImGuiKey_Z, "z"},
+};
+constexpr int kCtrl = 100, kShift = 101, kAlt = 102;  // KeysDown slots for the modifiers
+
+bool held(const GuiInput& in, std::string_view name) {
+    return std::find(in.keysHeld.begin(), in.keysHeld.end(), name) != in.keysHeld.end();
+}
+
+}  // namespace
+
+GuiSystem::GuiSystem(World& world) : m_world(world) {
+    // The input service is made first, so it samples the frame's events before the UI reads them.
+    world.service<InputSystem>();
+    m_feed = [](GuiInput& in) { feedFromInput(in); };
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    m_context = ImGui::CreateContext(&Fonts::atlas());
+    ImGui::SetCurrentContext(m_context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // windows are placed by game code, not remembered between runs
+    io.LogFilename = nullptr;
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
+        io.KeyMap[kKeys[i].key] = i;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowBorderSize = 1;
+    style.WindowRounding = 6;
+    style.ScrollbarSize = 18;
+    ImGui::SetCurrentContext(previous ? previous : m_context);
+}
+
+GuiSystem::~GuiSystem() {
+    if (m_inPass) {  // the world went away mid-pass (an exception in a test): close the frame
+        ImGui::SetCurrentContext(m_context);
+        ImGui::EndFrame();
+    }
+    if (ImGui::GetCurrentContext() == m_context)
+        ImGui::SetCurrentContext(nullptr);
+    ImGui::DestroyContext(m_context);
+}
+
+void GuiSystem::feedFromInput(GuiInput& in) {
+    in.touches = Input::touches();
+    in.mousePosition = Input::mousePosition();
+    for (int b = 0; b < 3; ++b)
+        in.mouseButtons[b] = Input::getMouseButton(b);
+    in.scroll = Input::mouseScrollDelta();
+    in.text = Input::inputString();
+    for (const KeyName& k : kKeys)
+        if (Input::getKey(k.name))
+            in.keysHeld.emplace_back(k.name);
+    for (const char* modifier : {"left shift", "right shift", "left ctrl", "right ctrl"})
+        if (Input::getKey(modifier))
+            in.keysHeld.emplace_back(modifier);
+}
+
+void GuiSystem::beginFrame() {
+    m_input = GuiInput{};
+    if (m_feed)
+        m_feed(m_input);
+}
+
+void GuiSystem::feedImGui() {
+    ImGuiIO& io = ImGui::GetIO();
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    io.DisplaySize = {w, h};
+    float dt = m_world.time().unscaledDeltaTime;
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    // ImGui's y grows downwards; ours grows upwards.
+    io.MousePos = {m_input.mousePosition.x, h - m_input.mousePosition.y};
+    for (int b = 0; b < 3; ++b)
+        io.MouseDown[b] = m_input.mouseButtons[b];
+    io.MouseWheel = m_input.scroll.y;
+    io.MouseWheelH = m_input.scroll.x;
+    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
+        io.KeysDown[i] = held(m_input, kKeys[i].name);
+    io.KeyCtrl = io.KeysDown[kCtrl] = held(m_input, "left ctrl") || held(m_input, "right ctrl");
+    io.KeyShift = io.KeysDown[kShift] = held(m_input, "left shift") || held(m_input, "right shift");
+    io.KeyAlt = io.KeysDown[kAlt] = held(m_input, "left alt") || held(m_input, "right alt");
+    if (!m_input.text.empty())
+        io.AddInputCharactersUTF8(m_input.text.c_str());
+}
+
+void GuiSystem::beginGUI() {
+    Fonts::flush();
+    ImGui::SetCurrentContext(m_context);
+    feedImGui();
+    ImGui::NewFrame();
+    m_inPass = true;
+    m_pass = Pass{};
+    m_pass.skin = GuiSkin::defaults();
+    WindowFrame screen;
+    screen.width = static_cast<float>(Screen::width());
+    screen.height = static_cast<float>(Screen::height());
+    screen.layoutY = m_pass.skin->scaledPadding(Screen::height());
+    m_pass.frames.push_back(screen);
+    // Controls placed outside any window live on an invisible full-screen window beneath the
+    // real ones, so screen coordinates and window coordinates work the same way.
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin("##screen", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar(2);
+}
+
+void GuiSystem::endGUI() {
+    if (!m_inPass)
+        return;
+    ImGui::SetCurrentContext(m_context);
+    // A window or scroll view left open by a faulty onGUI is closed here so the next frame starts clean.
+    ImGuiContext& g = *m_context;
+    // The stack holds ImGui's implicit fallback window, then our screen window.
+    while (g.CurrentWindowStack.Size > 2)
+        ImGui::End();
+    ImGui::End();
+    ImGuiWindow* hovered = g.HoveredWindow;
+    m_wantMouse = g.HoveredId != 0 || (hovered && std::string_view(hovered->RootWindow->Name) != "##screen");
+    ImGui::Render();
+    m_inPass = false;
+    m_frameDone = true;
+    m_previousNames = std::move(m_pass.names);
+    m_pass = Pass{};
+}
+
+ImDrawData* GuiSystem::drawData() const {
+    if (!m_frameDone)
+        return nullptr;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_context);
+    ImDrawData* d = ImGui::GetDrawData();
+    ImGui::SetCurrentContext(previous);
+    return d;
+}
+
+ImDrawList* GuiSystem::canvasDrawList() const {
+    if (!m_inPass)
+        return nullptr;
+    ImGui::SetCurrentContext(m_context);
+    return ImGui::GetBackgroundDrawList();
+}
+
+}  // namespace tx

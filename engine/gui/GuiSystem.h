@@ -1,0 +1,110 @@
+#pragma once
+// The immediate-mode GUI service: owns the Dear ImGui context of a world, feeds it this frame's
+// pointers and keys, and brackets the frame's `onGUI` passes (frame step 7). After `endGUI` the
+// frame's draw data (retained canvases first, then the windows) is ready for the renderer.
+//
+// Input reaches both UI toolkits through one seam, `setInputFeed`: the game installs a feed that
+// reads the Input service; tests install a scripted one. Positions are screen pixels with the
+// origin at the bottom left, as Input gives them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/gui/GuiSkin.h"
+#include "engine/input/Input.h"
+
+struct ImGuiContext;
+struct ImDrawData;
+struct ImDrawList;
+
+namespace tx {
+
+/// One frame of pointer and key input as the UI sees it.
+struct GuiInput {
+    std::vector<Touch> touches;  // every finger; the mouse appears as a finger where Input simulates it
+    Vector2 mousePosition;       // pixels, origin bottom-left
+    bool mouseButtons[3] = {false, false, false};
+    Vector2 scroll;
+    std::string text;                   // typed this frame (UTF-8)
+    std::vector<std::string> keysHeld;  // designer key names held this frame ("backspace", "left" ...)
+};
+
+/// A GUI window or scroll view being drawn: its rectangle this pass and the drag picked up by
+/// `dragWindow`.
+struct WindowFrame {
+    float x = 0, y = 0, width = 0, height = 0;
+    float dragX = 0, dragY = 0;
+    float layoutY = 0;  // automatic layout cursor
+};
+
+struct NamedControl {
+    unsigned id = 0;
+    bool textField = false;
+};
+
+class GuiSystem : public Service {
+public:
+    using Feed = std::function<void(GuiInput&)>;
+
+    explicit GuiSystem(World& world);
+    ~GuiSystem() override;
+
+    /// Replaces where input comes from. Without a feed the UI sees no pointers.
+    void setInputFeed(Feed feed) { m_feed = std::move(feed); }
+    /// The game's feed (the default): this frame's state of the Input service.
+    static void feedFromInput(GuiInput& in);
+    /// This frame's input, sampled at frame step 2.
+    const GuiInput& input() const { return m_input; }
+
+    void beginFrame() override;
+    void beginGUI() override;
+    void endGUI() override;
+
+    /// The last finished frame's draw data (nullptr before the first one).
+    ImDrawData* drawData() const;
+    /// Draw list for the retained canvases: under every GUI window. Valid during step 7.
+    ImDrawList* canvasDrawList() const;
+    ImGuiContext* context() const { return m_context; }
+    bool inPass() const { return m_inPass; }
+    /// True while the pointer is over a GUI window (or a control on the screen).
+    bool pointerOverGUI() const { return m_wantMouse; }
+
+    // ---- per-pass state behind the GUI facade (GUI.h)
+    struct Pass {
+        std::shared_ptr<GuiSkin> skin;
+        Color color{1, 1, 1, 1};
+        int controlCounter = 0;
+        std::string nextControlName;
+        std::unordered_map<std::string, NamedControl> names;  // named this pass
+        std::vector<WindowFrame> frames;                      // the screen, then open windows and scroll views
+        int openScrollViews = 0;
+    };
+    Pass& pass() { return m_pass; }
+    /// Names seen in the previous pass, for focus requests made before the control is drawn.
+    const std::unordered_map<std::string, NamedControl>& previousNames() const { return m_previousNames; }
+    /// Asks for keyboard focus on the control with this name when it is next drawn.
+    void requestFocus(std::string name) { m_focusRequest = std::move(name); }
+    std::string& focusRequest() { return m_focusRequest; }
+    /// Scroll offset each scroll view returned last, so a wheel turn is not undone by the
+    /// offset passed back in.
+    std::unordered_map<unsigned, Vector2> scrollMemory;
+
+private:
+    void feedImGui();
+
+    World& m_world;
+    ImGuiContext* m_context = nullptr;
+    Feed m_feed;
+    GuiInput m_input;
+    Pass m_pass;
+    std::unordered_map<std::string, NamedControl> m_previousNames;
+    std::string m_focusRequest;
+    bool m_inPass = false;
+    bool m_frameDone = false;
+    bool m_wantMouse = false;
+};
+
+}  // namespace tx

@@ -1,0 +1,67 @@
+#pragma once
+// Screen-space 2D colliders on Box2D: shapes in the object's XY plane at its z, for point and
+// ray picking of sprites. No simulation: nothing falls or collides.
+#include <optional>
+#include <vector>
+
+#include "engine/core/Project.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/Component.h"
+
+class b2Body;
+
+namespace tx {
+
+class Collider2D : public Behaviour {
+public:
+    Vector2 offset;  // in the object's local XY plane
+    bool isTrigger = false;
+
+    static void describe(Schema<Collider2D>& s);
+    /// True when the world point (x, y) lies inside, in this collider's plane.
+    bool overlapPoint(Vector2 point);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Physics2DWorld;
+    b2Body* m_body = nullptr;  // owned by the Physics2DWorld while enabled
+    uint64_t m_seenVersion = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vector2 size = {1, 1};
+    static void describe(Schema<BoxCollider2D>& s);
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+    static void describe(Schema<CircleCollider2D>& s);
+};
+
+/// A closed outline (convex or not, without self-crossings), in local XY coordinates.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    static void describe(Schema<PolygonCollider2D>& s);
+};
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vector3 point;
+    float distance = 0;  // along the ray [units]
+};
+
+namespace Physics2D {
+/// The first enabled 2D collider under the world point, or nullptr.
+Collider2D* overlapPoint(Vector2 point, LayerMask mask = LayerMask::all());
+/// The 2D collider a 3D ray meets first, each collider taken in its own plane (a ray from the
+/// camera through a screen point picks the sprite drawn under it).
+std::optional<RaycastHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance = Mathf::Infinity,
+                                               LayerMask mask = LayerMask::all());
+}  // namespace Physics2D
+
+}  // namespace tx

@@ -1,0 +1,144 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+
+namespace tx {
+
+void Rigidbody::describe(Schema<Rigidbody>& s) {
+    s.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("constraints", &Rigidbody::constraints,
+               "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
+}
+
+void Rigidbody::onEnable() {
+    world().service<PhysicsWorld>().addBody(*this);
+}
+void Rigidbody::onDisable() {
+    if (auto* physics = world().findService<PhysicsWorld>())
+        physics->removeBody(*this);
+}
+
+// Reads and writes go to the simulated body; before it exists (inactive object) they do nothing.
+Vector3 Rigidbody::velocity() const {
+    return m_body ? tx(m_body->body->getLinearVelocity()) : Vector3{};
+}
+void Rigidbody::setVelocity(Vector3 v) {
+    if (!m_body || isKinematic)
+        return;
+    m_body->body->setLinearVelocity(bt(v));
+    m_body->body->activate(true);
+}
+Vector3 Rigidbody::angularVelocity() const {
+    return m_body ? tx(m_body->body->getAngularVelocity()) : Vector3{};
+}
+void Rigidbody::setAngularVelocity(Vector3 w) {
+    if (!m_body || isKinematic)
+        return;
+    m_body->body->setAngularVelocity(bt(w));
+    m_body->body->activate(true);
+}
+Vector3 Rigidbody::position() const {
+    return m_body ? tx(m_body->body->getWorldTransform().getOrigin()) : transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return m_body ? tx(m_body->body->getWorldTransform().getRotation()) : transform().rotation();
+}
+
+void Rigidbody::addForce(Vector3 f, ForceMode mode) {
+    if (!m_body || isKinematic)
+        return;
+    btRigidBody& b = *m_body->body;
+    // Constraints apply to velocity changes as they do to simulated ones.
+    btVector3 v = bt(f) * b.getLinearFactor();
+    switch (mode) {
+        case ForceMode::Force:
+            b.applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(bt(f) * std::max(mass, 1e-4f));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + v);
+            break;
+    }
+    b.activate(true);
+}
+
+void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
+    if (!m_body || isKinematic)
+        return;
+    btRigidBody& b = *m_body->body;
+    btMatrix3x3 inertia = b.getInvInertiaTensorWorld();
+    bool hasInertia = inertia.determinant() != 0;
+    switch (mode) {
+        case ForceMode::Force:
+            b.applyTorque(bt(t));
+            break;
+        case ForceMode::Acceleration:
+            if (hasInertia)
+                b.applyTorque(inertia.inverse() * bt(t));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(bt(t));
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + bt(t) * b.getAngularFactor());
+            break;
+    }
+    b.activate(true);
+}
+
+void Rigidbody::addExplosionForce(float force, Vector3 at, float radius, float upwardsModifier, ForceMode mode) {
+    if (!m_body || isKinematic)
+        return;
+    Vector3 centre = position();
+    Vector3 from = at - Vector3::up * upwardsModifier;
+    Vector3 away = centre - from;
+    float distance = Vector3::distance(centre, at);
+    if (radius > 0 && distance > radius)
+        return;
+    float falloff = radius > 0 ? 1 - distance / radius : 1;
+    Vector3 dir = away.sqrMagnitude() > 1e-12f ? away.normalized() : Vector3::up;
+    addForce(dir * (force * falloff), mode);
+}
+
+void Rigidbody::movePosition(Vector3 p) {
+    if (m_body)
+        m_body->pendingPosition = p;
+    else
+        transform().setPosition(p);
+}
+void Rigidbody::moveRotation(Quaternion q) {
+    if (m_body)
+        m_body->pendingRotation = q.normalized();
+    else
+        transform().setRotation(q);
+}
+
+bool Rigidbody::isSleeping() const {
+    return m_body && m_body->body->getActivationState() == ISLAND_SLEEPING;
+}
+void Rigidbody::sleep() {
+    if (m_body && !isKinematic) {
+        m_body->body->setLinearVelocity(btVector3(0, 0, 0));
+        m_body->body->setAngularVelocity(btVector3(0, 0, 0));
+        m_body->body->setActivationState(ISLAND_SLEEPING);
+    }
+}
+void Rigidbody::wakeUp() {
+    if (m_body)
+        m_body->body->activate(true);
+}
+
+TX_REGISTER(Rigidbody);
+
+}  // namespace tx

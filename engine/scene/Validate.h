@@ -1,0 +1,20 @@
+#pragma once
+// The level designer's check: every fault of project.json, scenes and prefabs, with its file
+// and JSON path, without running any of the content.
+#include <string>
+#include <vector>
+
+namespace tx {
+
+struct ValidateResult {
+    std::vector<std::string> faults;
+    int files = 0;
+    int objects = 0;
+};
+
+/// Checks `files` (scene, prefab or project files on disk); with none, project.json and every
+/// scene and prefab under the content folder. project.json is always read first, so layer and
+/// tag names resolve. Scenes are also checked for `required` fields they leave empty.
+ValidateResult validateContent(const std::vector<std::string>& files = {});
+
+}  // namespace tx

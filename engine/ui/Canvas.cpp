@@ -1,0 +1,163 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+
+namespace tx {
+
+void Canvas::describe(Schema<Canvas>& s) {
+    s.field("renderMode", &Canvas::renderMode)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("worldCamera", &Canvas::worldCamera)
+        .help("A screen-space surface for UI elements; needs a RectTransform on its object.");
+}
+TX_REGISTER(Canvas);
+
+void Canvas::awake() {
+    if (!dynamic_cast<RectTransform*>(&transform()))
+        gameObject().addComponent<RectTransform>();
+    layout();
+}
+void Canvas::onEnable() {
+    world().service<EventSystem>().addCanvas(*this);
+}
+void Canvas::onDisable() {
+    if (auto* es = world().findService<EventSystem>())
+        es->removeCanvas(*this);
+}
+
+float Canvas::scaleFactor() const {
+    auto* scaler = getComponent<CanvasScaler>();
+    float f = scaler && scaler->enabled() ? scaler->factorFor(Screen::width(), Screen::height()) : 1;
+    return f > 0 ? f : 1;
+}
+
+const CanvasCamera* Canvas::eventCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera)
+        return nullptr;
+    return dynamic_cast<const CanvasCamera*>(worldCamera.get());
+}
+
+namespace {
+void applyTree(Transform& t) {
+    if (auto* r = dynamic_cast<RectTransform*>(&t))
+        r->apply();
+    for (Transform* c : t.children())
+        applyTree(*c);
+}
+}  // namespace
+
+void Canvas::layout() {
+    auto* root = dynamic_cast<RectTransform*>(&transform());
+    if (!root)
+        return;
+    float f = scaleFactor();
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    // Nested canvases keep their own placement in the parent canvas.
+    if (!transform().parent() || !transform().parent()->gameObject().getComponentInParent<Canvas>()) {
+        root->anchorMin = root->anchorMax = {0, 0};
+        root->pivot = {0.5f, 0.5f};
+        root->sizeDelta = {w / f, h / f};
+        root->anchoredPosition = {w / 2, h / 2};
+        if (root->localScale() != Vector3{f, f, f})
+            root->setLocalScale({f, f, f});
+    }
+    applyTree(*root);
+}
+
+void CanvasScaler::describe(Schema<CanvasScaler>& s) {
+    s.field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .field("scaleFactor", &CanvasScaler::scaleFactor)
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .help("Scales the canvas so controls keep their size relative to the screen.");
+}
+TX_REGISTER(CanvasScaler);
+
+float CanvasScaler::factorFor(int width, int height) const {
+    if (uiScaleMode == ScaleMode2D::ConstantPixelSize)
+        return scaleFactor;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        return 1;
+    // Interpolating in log space makes a screen twice as wide and half as tall come out even.
+    float lw = std::log2(width / referenceResolution.x), lh = std::log2(height / referenceResolution.y);
+    float m = Mathf::clamp01(matchWidthOrHeight);
+    return std::pow(2.0f, lw + (lh - lw) * m);
+}
+
+void CanvasGroup::describe(Schema<CanvasGroup>& s) {
+    s.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
+        .help("Fades a UI subtree; can stop it taking touches (blocksRaycasts) or reacting (interactable).");
+}
+TX_REGISTER(CanvasGroup);
+
+float groupAlpha(const Transform& t) {
+    float a = 1;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        for (CanvasGroup* g : p->gameObject().getComponents<CanvasGroup>())
+            if (g->enabled()) {
+                a *= g->alpha;
+                if (g->ignoreParentGroups)
+                    return a;
+            }
+        if (p->gameObject().getComponent<Canvas>())
+            break;
+    }
+    return a;
+}
+
+bool groupAllows(const Transform& t, bool CanvasGroup::*flag) {
+    for (const Transform* p = &t; p; p = p->parent()) {
+        for (CanvasGroup* g : p->gameObject().getComponents<CanvasGroup>())
+            if (g->enabled()) {
+                if (!(g->*flag))
+                    return false;
+                if (g->ignoreParentGroups)
+                    return true;
+            }
+        if (p->gameObject().getComponent<Canvas>())
+            break;
+    }
+    return true;
+}
+
+bool screenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+                                        Vector3& world) {
+    Vector3 planePoint = rect.position(), normal = rect.forward();
+    Vector3 origin, dir;
+    if (camera) {
+        camera->screenPointToRay(screen, origin, dir);
+    } else {  // an overlay canvas lies in screen space: look straight along +z
+        origin = {screen.x, screen.y, planePoint.z - 1};
+        dir = {0, 0, 1};
+    }
+    float denom = Vector3::dot(dir, normal);
+    if (std::fabs(denom) < 1e-6f)
+        return false;
+    float t = Vector3::dot(planePoint - origin, normal) / denom;
+    world = origin + dir * t;
+    return true;
+}
+
+bool screenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+                                        Vector2& local) {
+    Vector3 world;
+    if (!screenPointToWorldPointInRectangle(rect, screen, camera, world))
+        return false;
+    Vector3 l = rect.inverseTransformPoint(world);
+    local = {l.x, l.y};
+    return true;
+}
+
+bool rectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera) {
+    Vector2 local;
+    return screenPointToLocalPointInRectangle(rect, screen, camera, local) && rect.rect().contains(local);
+}
+
+}  // namespace tx

@@ -1,0 +1,255 @@
+#include "engine/ui/Controls.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "engine/gui/Fonts.h"
+#include "engine/scene/GameObject.h"
+
+namespace tx {
+
+// ---- Selectable ---------------------------------------------------------------------------
+void Selectable::describe(Schema<Selectable>& s) {
+    s.field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("normalColor", &Selectable::normalColor)
+        .field("highlightedColor", &Selectable::highlightedColor)
+        .field("pressedColor", &Selectable::pressedColor)
+        .field("disabledColor", &Selectable::disabledColor);
+}
+TX_REGISTER(Selectable);
+
+void Selectable::awake() {
+    if (!targetGraphic)
+        targetGraphic = getComponent<Graphic>();
+}
+
+bool Selectable::isInteractable() const {
+    return interactable && groupAllows(transform(), &CanvasGroup::interactable);
+}
+
+void Selectable::refreshTint() {
+    if (Graphic* g = targetGraphic.get())
+        g->setStateTint(!isInteractable() ? disabledColor
+                        : m_pressed       ? pressedColor
+                        : m_hovered       ? highlightedColor
+                                          : normalColor);
+}
+
+// ---- Button -------------------------------------------------------------------------------
+void Button::describe(Schema<Button>& s) {
+    s.inherit<Selectable>().field("onClick", &Button::onClick).help("Calls onClick when pressed and released over it.");
+}
+TX_REGISTER(Button);
+
+void Button::onPointerClick(PointerEventData&) {
+    if (isInteractable())
+        onClick.invoke();
+}
+
+// ---- Toggle -------------------------------------------------------------------------------
+void Toggle::describe(Schema<Toggle>& s) {
+    s.inherit<Selectable>()
+        .field("isOn", &Toggle::isOn)
+        .field("graphic", &Toggle::graphic)
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .help("An on/off switch; onValueChanged gets the new state.");
+}
+TX_REGISTER(Toggle);
+
+void Toggle::showState() {
+    if (Graphic* g = graphic.get())
+        g->setEnabled(isOn);
+}
+void Toggle::setIsOn(bool on) {
+    if (on == isOn)
+        return;
+    setIsOnWithoutNotify(on);
+    onValueChanged.invoke(isOn);
+}
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn = on;
+    showState();
+}
+void Toggle::onPointerClick(PointerEventData&) {
+    if (isInteractable())
+        setIsOn(!isOn);
+}
+
+// ---- Slider -------------------------------------------------------------------------------
+void Slider::describe(Schema<Slider>& s) {
+    s.inherit<Selectable>()
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("value", &Slider::value)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .help("A value picked by dragging; onValueChanged gets the new value.");
+}
+TX_REGISTER(Slider);
+
+void Slider::start() {
+    value = clampValue(value);
+    showValue();
+}
+
+float Slider::clampValue(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (std::isnan(v))
+        v = lo;
+    v = Mathf::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+float Slider::normalizedValue() const {
+    return maxValue != minValue ? Mathf::clamp01((value - minValue) / (maxValue - minValue)) : 0;
+}
+
+void Slider::setValue(float v) {
+    float c = clampValue(v);
+    if (c == value)
+        return;
+    value = c;
+    showValue();
+    onValueChanged.invoke(value);
+}
+void Slider::setValueWithoutNotify(float v) {
+    value = clampValue(v);
+    showValue();
+}
+
+void Slider::showValue() {
+    float t = normalizedValue();
+    if (RectTransform* f = fillRect.get())
+        f->setAnchors({0, f->anchorMin.y}, {t, f->anchorMax.y});
+    if (RectTransform* h = handleRect.get())
+        h->setAnchors({t, h->anchorMin.y}, {t, h->anchorMax.y});
+}
+
+void Slider::followPointer(const PointerEventData& e) {
+    if (!isInteractable())
+        return;
+    auto* r = dynamic_cast<RectTransform*>(&transform());
+    Vector2 local;
+    if (!r || !screenPointToLocalPointInRectangle(*r, e.position, e.pressEventCamera, local))
+        return;
+    Rect box = r->rect();
+    if (box.width <= 0)
+        return;
+    setNormalizedValue(Mathf::clamp01((local.x - box.x) / box.width));
+}
+
+void Slider::onPointerDown(PointerEventData& e) {
+    Selectable::onPointerDown(e);
+    followPointer(e);
+}
+void Slider::onDrag(PointerEventData& e) {
+    followPointer(e);
+}
+
+// ---- Dropdown -----------------------------------------------------------------------------
+void Dropdown::describe(Schema<Dropdown>& s) {
+    s.inherit<Selectable>()
+        .field("options", &Dropdown::options)
+        .field("value", &Dropdown::value)
+        .field("captionText", &Dropdown::captionText)
+        .field("onValueChanged", &Dropdown::onValueChanged)
+        .field("listColor", &Dropdown::listColor)
+        .field("itemHighlight", &Dropdown::itemHighlight)
+        .field("itemTextColor", &Dropdown::itemTextColor)
+        .help("A choice of one of options; onValueChanged gets the chosen index.");
+}
+TX_REGISTER(Dropdown);
+
+int Dropdown::clampIndex(int v) const {
+    if (options.empty())
+        return 0;
+    return std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::setValue(int v) {
+    int c = clampIndex(v);
+    if (c == value)
+        return;
+    value = c;
+    refreshShownValue();
+    onValueChanged.invoke(value);
+}
+void Dropdown::setValueWithoutNotify(int v) {
+    value = clampIndex(v);
+    refreshShownValue();
+}
+void Dropdown::addOptions(const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    refreshShownValue();
+}
+void Dropdown::clearOptions() {
+    options.clear();
+    value = 0;
+    refreshShownValue();
+}
+void Dropdown::refreshShownValue() {
+    if (Text* t = captionText.get())
+        t->setText(options.empty() ? std::string() : options[clampIndex(value)]);
+}
+
+void Dropdown::show() {
+    if (m_expanded || !isInteractable())
+        return;
+    m_expanded = true;
+    world().service<EventSystem>().openPopup(*this, *this);
+}
+void Dropdown::hide() {
+    if (!m_expanded)
+        return;
+    m_expanded = false;
+    if (auto* es = world().findService<EventSystem>())
+        es->closePopup(*this);
+}
+
+void Dropdown::onPointerClick(PointerEventData&) {
+    if (isInteractable())
+        show();
+}
+
+Rect Dropdown::itemRect(int index) const {
+    auto* r = dynamic_cast<RectTransform*>(&transform());
+    if (!r)
+        return {};
+    Vector3 c[4];
+    r->getWorldCorners(c);
+    float w = c[3].x - c[0].x, h = c[1].y - c[0].y;
+    // Entries hang below the box, one box-height each.
+    return {c[0].x, c[0].y - h * static_cast<float>(index + 1), w, h};
+}
+
+void Dropdown::popupPointerDown(Vector2 screen) {
+    for (int i = 0; i < static_cast<int>(options.size()); ++i)
+        if (itemRect(i).contains(screen)) {
+            hide();
+            setValue(i);
+            return;
+        }
+    hide();
+}
+
+void Dropdown::drawPopup(ImDrawList& dl, float screenHeight) const {
+    auto pack = [](Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); };
+    float fontPx = 28;
+    if (Text* t = captionText.get())
+        fontPx = t->fontSize * t->transform().lossyScale().x;
+    ImFont* font = Fonts::get(fontPx);
+    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+        Rect r = itemRect(i);
+        ImVec2 a{r.x, screenHeight - r.yMax()}, b{r.xMax(), screenHeight - r.y};
+        dl.AddRectFilled(a, b, pack(i == value ? itemHighlight * Color{1, 1, 1, 0.35f} + listColor : listColor));
+        ImVec2 size = Fonts::measure(font, fontPx, options[i]);
+        dl.AddText(font, fontPx, {a.x + fontPx * 0.5f, a.y + (r.height - size.y) / 2}, pack(itemTextColor),
+                   options[i].c_str());
+    }
+}
+
+}  // namespace tx

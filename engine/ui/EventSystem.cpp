@@ -1,0 +1,308 @@
+#include "engine/ui/EventSystem.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphics.h"
+
+namespace tx {
+namespace {
+
+bool live(const Component& c) {
+    auto* b = dynamic_cast<const Behaviour*>(&c);
+    return b ? b->isActiveAndEnabled() : c.gameObject().activeInHierarchy();
+}
+
+/// The first object from `o` up whose components include a live H.
+template <class H>
+GameObject* handlerTarget(GameObject* o) {
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (dynamic_cast<H*>(c.get()) && c->alive() && live(*c))
+                return &t->gameObject();
+    return nullptr;
+}
+
+/// Calls every live H on `target`. A handler may destroy things: components are held by Ref.
+template <class H, class Fn>
+void execute(GameObject* target, PointerEventData& e, const char* step, Fn fn) {
+    if (!target)
+        return;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<H*>(c.get()) && c->alive() && live(*c))
+            handlers.emplace_back(c.get());
+    for (const Ref<Component>& r : handlers)
+        if (Component* c = r.get(); c && live(*c))
+            World::guard(c, step, [&] { fn(*dynamic_cast<H*>(c), e); });
+}
+
+void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*& top) {
+    if (!t.gameObject().activeInHierarchy())
+        return;
+    if (!groupAllows(t, &CanvasGroup::blocksRaycasts))
+        return;
+    for (Graphic* g : t.gameObject().getComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget && g->rectTransform() &&
+            rectangleContainsScreenPoint(*g->rectTransform(), screen, cam))
+            top = g;
+    for (Transform* c : t.children())
+        collectTop(*c, screen, cam, top);
+}
+
+void drawTree(Transform& t, ImDrawList& dl, float h) {
+    if (!t.gameObject().activeInHierarchy())
+        return;
+    for (Graphic* g : t.gameObject().getComponents<Graphic>())
+        if (g->enabled())
+            World::guard(g, "draw", [&] { g->draw(dl, h); });
+    for (Transform* c : t.children())
+        drawTree(*c, dl, h);
+}
+
+}  // namespace
+
+void GraphicRaycaster::describe(Schema<GraphicRaycaster>& s) {
+    s.help("Lets the graphics of this canvas take touches and clicks.");
+}
+TX_REGISTER(GraphicRaycaster);
+
+EventSystem::EventSystem(World& world) : m_world(world) {
+    world.service<GuiSystem>();  // created first, so its input is sampled before our events
+}
+
+void EventSystem::addCanvas(Canvas& c) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &c) == m_canvases.end())
+        m_canvases.emplace_back(c);
+}
+void EventSystem::removeCanvas(Canvas& c) {
+    std::erase_if(m_canvases, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+const std::vector<Canvas*>& EventSystem::sortedCanvases() {
+    std::erase_if(m_canvases, [](const Ref<Canvas>& r) { return !r; });
+    m_sorted.clear();
+    for (const Ref<Canvas>& r : m_canvases)
+        if (r->isActiveAndEnabled())
+            m_sorted.push_back(r.get());
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return m_sorted;
+}
+
+Graphic* EventSystem::raycast(Vector2 screen, const CanvasCamera** camera) {
+    const auto& canvases = sortedCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* c = *it;
+        auto* rc = c->getComponent<GraphicRaycaster>();
+        if (!rc || !rc->enabled())
+            continue;
+        Graphic* top = nullptr;
+        collectTop(c->transform(), screen, c->eventCamera(), top);
+        if (top) {
+            if (camera)
+                *camera = c->eventCamera();
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+bool EventSystem::wasUsed(int pointerId) const {
+    auto it = m_used.find(pointerId);
+    return it != m_used.end() && it->second;
+}
+
+bool EventSystem::isPointerOverGameObject(int pointerId) const {
+    auto it = m_pointers.find(pointerId);
+    return it != m_pointers.end() && (it->second.data.pointerEnter || it->second.data.pointerPress);
+}
+
+void EventSystem::openPopup(Behaviour& owner, Popup& popup) {
+    m_popupOwner = &owner;
+    m_popup = &popup;
+}
+void EventSystem::closePopup(const Popup& popup) {
+    if (m_popup == &popup) {
+        m_popup = nullptr;
+        m_popupOwner.reset();
+    }
+}
+
+void EventSystem::updateHover(Pointer& p, GameObject* now) {
+    GameObject* enterNow = handlerTarget<PointerEnterHandler>(now);
+    GameObject* before = p.data.pointerEnter.get();
+    if (before == now)
+        return;
+    if (GameObject* exitTarget = handlerTarget<PointerExitHandler>(before))
+        execute<PointerExitHandler>(exitTarget, p.data, "onPointerExit",
+                                    [](PointerExitHandler& h, PointerEventData& e) { h.onPointerExit(e); });
+    p.data.pointerEnter = now;
+    execute<PointerEnterHandler>(enterNow, p.data, "onPointerEnter",
+                                 [](PointerEnterHandler& h, PointerEventData& e) { h.onPointerEnter(e); });
+}
+
+void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    d.position = d.pressPosition = pos;
+    d.delta = {};
+    d.dragging = false;
+    d.used = false;
+    p.down = true;
+    if (m_popup && m_popupOwner) {  // an open list takes the press wherever it lands
+        Popup* popup = m_popup;
+        World::guard(dynamic_cast<Component*>(m_popupOwner.get()), "popupPointerDown",
+                     [&] { popup->popupPointerDown(pos); });
+        d.used = true;
+        return;
+    }
+    const CanvasCamera* cam = nullptr;
+    Graphic* hit = raycast(pos, &cam);
+    GameObject* obj = hit ? &hit->gameObject() : nullptr;
+    updateHover(p, obj);
+    d.pressEventCamera = cam;
+    GameObject* press = handlerTarget<PointerDownHandler>(obj);
+    execute<PointerDownHandler>(press, d, "onPointerDown",
+                                [](PointerDownHandler& h, PointerEventData& e) { h.onPointerDown(e); });
+    if (!press)  // something that only reacts to clicks still owns the press
+        press = handlerTarget<PointerClickHandler>(obj);
+    d.pointerPress = press;
+    d.pointerDrag = handlerTarget<DragHandler>(obj);
+    d.clickCount = 0;
+}
+
+void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    d.delta = pos - d.position;
+    d.position = pos;
+    d.used = false;
+    Graphic* hit = raycast(pos);
+    updateHover(p, hit ? &hit->gameObject() : nullptr);
+    GameObject* drag = d.pointerDrag.get();
+    if (!drag)
+        return;
+    if (!d.dragging && (pos - d.pressPosition).magnitude() >= dragThreshold) {
+        d.dragging = true;
+        execute<BeginDragHandler>(drag, d, "onBeginDrag",
+                                  [](BeginDragHandler& h, PointerEventData& e) { h.onBeginDrag(e); });
+    }
+    if (d.dragging)
+        execute<DragHandler>(d.pointerDrag.get(), d, "onDrag",
+                             [](DragHandler& h, PointerEventData& e) { h.onDrag(e); });
+}
+
+void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    d.delta = pos - d.position;
+    d.position = pos;
+    d.used = false;
+    Graphic* hit = raycast(pos);
+    GameObject* obj = hit ? &hit->gameObject() : nullptr;
+    GameObject* press = d.pointerPress.get();
+    execute<PointerUpHandler>(press, d, "onPointerUp",
+                              [](PointerUpHandler& h, PointerEventData& e) { h.onPointerUp(e); });
+    // A click needs the release over the object that took the press, and no drag in between.
+    if (press && !d.dragging && handlerTarget<PointerClickHandler>(obj) == press) {
+        d.clickCount = 1;
+        execute<PointerClickHandler>(press, d, "onPointerClick",
+                                     [](PointerClickHandler& h, PointerEventData& e) { h.onPointerClick(e); });
+    }
+    if (d.dragging)
+        execute<EndDragHandler>(d.pointerDrag.get(), d, "onEndDrag",
+                                [](EndDragHandler& h, PointerEventData& e) { h.onEndDrag(e); });
+    d.dragging = false;
+    d.pointerPress.reset();
+    d.pointerDrag.reset();
+    p.down = false;
+    updateHover(p, nullptr);  // a lifted finger is over nothing
+}
+
+void EventSystem::beginFrame() {
+    for (Canvas* c : sortedCanvases())
+        c->layout();
+    const GuiInput& in = m_world.service<GuiSystem>().input();
+    m_used.clear();
+    for (auto& [id, p] : m_pointers)
+        p.data.used = false;
+    // A pointer the input no longer reports was lost (the window lost focus): end it quietly.
+    for (auto it = m_pointers.begin(); it != m_pointers.end();) {
+        bool present =
+            std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+        if (!present) {
+            pointerUp(it->second, it->second.data.position);
+            it = m_pointers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Touch& t : in.touches) {
+        auto it = m_pointers.find(t.fingerId);
+        if (t.phase == TouchPhase::Began) {
+            if (it != m_pointers.end())  // a missed lift: finish the old press first
+                pointerUp(it->second, it->second.data.position);
+            Pointer& p = m_pointers[t.fingerId];
+            p = Pointer{};
+            p.data.pointerId = t.fingerId;
+            pointerDown(p, t.position);
+            m_used[t.fingerId] = p.data.used;
+            continue;
+        }
+        if (it == m_pointers.end())
+            continue;
+        Pointer& p = it->second;
+        if (t.phase == TouchPhase::Moved) {
+            pointerMoved(p, t.position);
+            m_used[t.fingerId] = p.data.used;
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            if (t.position != p.data.position)
+                pointerMoved(p, t.position);
+            pointerUp(p, t.position);
+            m_used[t.fingerId] = m_used[t.fingerId] || p.data.used;
+            m_pointers.erase(it);
+        }
+    }
+}
+
+void EventSystem::beginGUI() {
+    ImDrawList* dl = m_world.service<GuiSystem>().canvasDrawList();
+    if (!dl)
+        return;
+    float h = static_cast<float>(Screen::height());
+    for (Canvas* c : sortedCanvases())
+        drawTree(c->transform(), *dl, h);
+    if (m_popup && m_popupOwner)
+        m_popup->drawPopup(*dl, h);
+}
+
+// ---- EventTrigger -------------------------------------------------------------------------
+void EventTrigger::Entry::describe(Schema<Entry>& s) {
+    s.field("eventID", &Entry::eventID).field("callback", &Entry::callback);
+}
+
+void EventTrigger::describe(Schema<EventTrigger>& s) {
+    s.field("triggers", &EventTrigger::triggers)
+        .help("Calls operations when a pointer goes down on, drags over or leaves this element.");
+}
+TX_REGISTER(EventTrigger);
+
+void EventTrigger::addListener(EventTriggerType type, std::function<void(PointerEventData&)> handler) {
+    m_handlers.emplace_back(type, std::move(handler));
+}
+
+void EventTrigger::fire(EventTriggerType type, PointerEventData& e) {
+    for (const Entry& entry : triggers)
+        if (entry.eventID == type)
+            entry.callback.invoke();
+    // Handlers may add handlers; walk by index.
+    for (size_t i = 0; i < m_handlers.size(); ++i)
+        if (m_handlers[i].first == type) {
+            auto fn = m_handlers[i].second;
+            fn(e);
+        }
+}
+
+}  // namespace tx

@@ -1,0 +1,181 @@
+#pragma once
+// Pointer events for the retained UI. Each pointer (each finger, the mouse) is routed on its
+// own: the top-most graphic under it on a canvas with a GraphicRaycaster is its target; down,
+// up, click, begin-drag, drag and end-drag go to the object it went down on (even after it left
+// it), enter and exit to the objects it moves over. A handler is the first component on the
+// target or its ancestors that implements the event's interface (EventTrigger implements all).
+// Events are delivered at frame step 2, in `beginFrame`, after input is sampled.
+#include <map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+
+struct ImDrawList;
+
+namespace tx {
+
+class Graphic;
+
+/// One pointer event: where, how far since the last one, which pointer, and whether a handler
+/// has taken it (`use`).
+struct PointerEventData {
+    int pointerId = 0;
+    Vector2 position;  // pixels, origin bottom-left
+    Vector2 delta;     // since the previous event of this pointer
+    Vector2 pressPosition;
+    bool dragging = false;
+    int clickCount = 0;
+    bool used = false;
+    /// The camera of the canvas the pointer went down on (nullptr for an overlay canvas).
+    const CanvasCamera* pressEventCamera = nullptr;
+    Ref<GameObject> pointerPress;  // the object that took the pointer-down
+    Ref<GameObject> pointerDrag;   // the object receiving the drag events
+    Ref<GameObject> pointerEnter;  // the object under the pointer now
+
+    void use() { used = true; }
+};
+
+struct PointerEnterHandler {
+    virtual void onPointerEnter(PointerEventData&) = 0;
+    virtual ~PointerEnterHandler() = default;
+};
+struct PointerExitHandler {
+    virtual void onPointerExit(PointerEventData&) = 0;
+    virtual ~PointerExitHandler() = default;
+};
+struct PointerDownHandler {
+    virtual void onPointerDown(PointerEventData&) = 0;
+    virtual ~PointerDownHandler() = default;
+};
+struct PointerUpHandler {
+    virtual void onPointerUp(PointerEventData&) = 0;
+    virtual ~PointerUpHandler() = default;
+};
+struct PointerClickHandler {
+    virtual void onPointerClick(PointerEventData&) = 0;
+    virtual ~PointerClickHandler() = default;
+};
+struct BeginDragHandler {
+    virtual void onBeginDrag(PointerEventData&) = 0;
+    virtual ~BeginDragHandler() = default;
+};
+struct DragHandler {
+    virtual void onDrag(PointerEventData&) = 0;
+    virtual ~DragHandler() = default;
+};
+struct EndDragHandler {
+    virtual void onEndDrag(PointerEventData&) = 0;
+    virtual ~EndDragHandler() = default;
+};
+
+/// Hit-tests the graphics of the canvas it sits on. A canvas without one takes no touches.
+class GraphicRaycaster : public Behaviour {
+public:
+    static void describe(Schema<GraphicRaycaster>& s);
+};
+
+/// Something drawn above every canvas that takes the next pointer-down wherever it lands
+/// (an open dropdown list).
+class Popup {
+public:
+    virtual ~Popup() = default;
+    virtual void popupPointerDown(Vector2 screen) = 0;
+    virtual void drawPopup(ImDrawList& dl, float screenHeight) const = 0;
+};
+
+class EventSystem : public Service {
+public:
+    explicit EventSystem(World& world);
+
+    /// Movement in pixels before a press becomes a drag.
+    float dragThreshold = 10;
+
+    void beginFrame() override;
+    void beginGUI() override;
+
+    /// The top-most graphic under a screen point, and its canvas's camera; nullptr for none.
+    Graphic* raycast(Vector2 screen, const CanvasCamera** camera = nullptr);
+    /// Whether the last event this frame of that pointer was taken by a handler.
+    bool wasUsed(int pointerId) const;
+    /// Whether that pointer is down on, or over, a UI element.
+    bool isPointerOverGameObject(int pointerId) const;
+
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void openPopup(Behaviour& owner, Popup& popup);
+    void closePopup(const Popup& popup);
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        bool down = false;
+    };
+    void pointerDown(Pointer& p, Vector2 pos);
+    void pointerMoved(Pointer& p, Vector2 pos);
+    void pointerUp(Pointer& p, Vector2 pos);
+    void updateHover(Pointer& p, GameObject* now);
+    const std::vector<Canvas*>& sortedCanvases();
+
+    World& m_world;
+    std::map<int, Pointer> m_pointers;
+    std::map<int, bool> m_used;
+    std::vector<Ref<Canvas>> m_canvases;
+    std::vector<Canvas*> m_sorted;  // reused every frame
+    Ref<Behaviour> m_popupOwner;
+    Popup* m_popup = nullptr;
+};
+
+// ---- EventTrigger -------------------------------------------------------------------------
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
+
+/// Calls configured operations (or code's handlers) for chosen pointer events on its object.
+class EventTrigger : public Behaviour,
+                     public PointerEnterHandler,
+                     public PointerExitHandler,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler,
+                     public BeginDragHandler,
+                     public DragHandler,
+                     public EndDragHandler {
+public:
+    /// Scene data: which event, and the bindings it calls (the argument is the binding's own).
+    struct Entry {
+        EventTriggerType eventID = EventTriggerType::PointerClick;
+        Event callback;
+        static void describe(Schema<Entry>& s);
+    };
+    std::vector<Entry> triggers;
+
+    static void describe(Schema<EventTrigger>& s);
+    /// A handler added by code; it may mark the event used.
+    void addListener(EventTriggerType type, std::function<void(PointerEventData&)> handler);
+
+    void onPointerEnter(PointerEventData& e) override { fire(EventTriggerType::PointerEnter, e); }
+    void onPointerExit(PointerEventData& e) override { fire(EventTriggerType::PointerExit, e); }
+    void onPointerDown(PointerEventData& e) override { fire(EventTriggerType::PointerDown, e); }
+    void onPointerUp(PointerEventData& e) override { fire(EventTriggerType::PointerUp, e); }
+    void onPointerClick(PointerEventData& e) override { fire(EventTriggerType::PointerClick, e); }
+    void onBeginDrag(PointerEventData& e) override { fire(EventTriggerType::BeginDrag, e); }
+    void onDrag(PointerEventData& e) override { fire(EventTriggerType::Drag, e); }
+    void onEndDrag(PointerEventData& e) override { fire(EventTriggerType::EndDrag, e); }
+
+private:
+    void fire(EventTriggerType type, PointerEventData& e);
+    std::vector<std::pair<EventTriggerType, std::function<void(PointerEventData&)>>> m_handlers;
+};
+
+}  // namespace tx
+
+TX_ENUM_NAMES(tx::EventTriggerType, "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
+              "BeginDrag", "Drag", "EndDrag");

@@ -1,0 +1,241 @@
+#include "engine/gui/GUI.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "tests/support/UiSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+/// A behaviour whose onGUI is a lambda, so each test writes only the pass it needs.
+class Pass : public Behaviour {
+public:
+    std::function<void()> draw;
+    void onGUI() override {
+        if (draw)
+            draw();
+    }
+};
+
+Pass& onGUI(Sim& sim, std::function<void()> draw) {
+    auto& p = sim.add<Pass>(sim.spawn("gui"));
+    p.draw = std::move(draw);
+    return p;
+}
+
+}  // namespace
+
+TEST(Gui, WindowWithToggleSliderAndScrollViewFollowsScriptedClicksAndDrags) {
+    Sim sim;
+    uiScreen(sim);
+    Rect win{100, 100, 400, 300};
+    bool fullscreen = false;
+    float volume = 0.5f;
+    Vector2 scroll;
+    int rowsClicked = 0;
+    onGUI(sim, [&] {
+        win = GUI::window(
+            0, win,
+            [&](int) {
+                fullscreen = GUI::toggle({10, 40, 200, 30}, fullscreen, "Full screen");
+                volume = GUI::horizontalSlider({10, 80, 300, 30}, volume, 0, 1);
+                scroll = GUI::beginScrollView({10, 120, 300, 150}, scroll, {0, 0, 280, 600});
+                for (int i = 0; i < 20; ++i)
+                    if (GUI::button({0, i * 30.0f, 260, 28}, "row " + std::to_string(i)))
+                        ++rowsClicked;
+                GUI::endScrollView();
+            },
+            "Settings");
+    });
+    guiClick(sim, {100 + 20, 100 + 55});
+    EXPECT_TRUE(fullscreen);
+    guiClick(sim, {100 + 20, 100 + 55});
+    EXPECT_FALSE(fullscreen);
+
+    // The slider's thumb is as wide as the font is high; the track's end is reached at the right.
+    guiDrag(sim, {100 + 150, 100 + 95}, {100 + 400, 100 + 95});
+    EXPECT_FLOAT_EQ(volume, 1);
+    guiDrag(sim, {100 + 300, 100 + 95}, {100 + 12, 100 + 95});
+    EXPECT_FLOAT_EQ(volume, 0);
+
+    // Dragging the scroll bar (at the view's right edge) down scrolls the content.
+    guiDrag(sim, {100 + 10 + 300 - 6, 100 + 125}, {100 + 10 + 300 - 6, 100 + 260}, 6);
+    EXPECT_GT(scroll.y, 300);
+    EXPECT_LE(scroll.y, 600 - 150 + 1);
+    // A click in the view now hits a row further down the list.
+    int before = rowsClicked;
+    guiClick(sim, {100 + 60, 100 + 135});
+    EXPECT_EQ(rowsClicked, before + 1);
+    EXPECT_EQ(win, (Rect{100, 100, 400, 300})) << "not draggable: the window stays";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(Gui, DragAreaMovesTheReturnedWindowRectangle) {
+    Sim sim;
+    uiScreen(sim);
+    Rect win{50, 50, 300, 200};
+    bool clicked = false;
+    onGUI(sim, [&] {
+        win = GUI::window(
+            7, win,
+            [&](int) {
+                clicked |= GUI::button({20, 100, 100, 40}, "OK");
+                GUI::dragWindow();
+            },
+            "Drag me");
+    });
+    guiDrag(sim, {300, 200}, {360, 240});
+    EXPECT_NEAR(win.x, 110, 1);
+    EXPECT_NEAR(win.y, 90, 1);
+    guiClick(sim, {win.x + 50, win.y + 120});
+    EXPECT_TRUE(clicked) << "controls drawn before the drag area still take clicks";
+    EXPECT_NEAR(win.x, 110, 1);
+}
+
+TEST(Gui, ButtonActsOnReleaseAndRepeatButtonWhileHeld) {
+    Sim sim;
+    uiScreen(sim);
+    int clicks = 0, heldPasses = 0;
+    onGUI(sim, [&] {
+        clicks += GUI::button({0, 0, 100, 50}, "Play");
+        heldPasses += GUI::repeatButton({0, 100, 100, 50}, "1280x720 60Hz");
+    });
+    sim.step();  // the pointer is seen over a control only once it has been drawn
+    guiMouse(sim, {50, 25}, true);
+    sim.steps(3);
+    EXPECT_EQ(clicks, 0) << "not while held";
+    guiMouse(sim, {50, 25}, false);
+    sim.step();
+    EXPECT_EQ(clicks, 1);
+    guiMouse(sim, {50, 125}, true);
+    sim.steps(4);
+    guiMouse(sim, {50, 125}, false);
+    sim.steps(2);
+    EXPECT_EQ(heldPasses, 4);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Gui, TextAreaTakesTypingWhileFocusedAndLosesFocusToAnUnknownName) {
+    Sim sim;
+    auto& in = uiScreen(sim);
+    std::string notes = "hello";
+    bool defocus = false;
+    std::string focused;
+    onGUI(sim, [&] {
+        GUI::setNextControlName("notes");
+        notes = GUI::textArea({10, 10, 300, 120}, notes);
+        if (defocus) {
+            GUI::setNextControlName("none");
+            GUI::focusControl("none");
+        }
+        focused = GUI::nameOfFocusedControl();
+    });
+    guiClick(sim, {100, 60});  // the player taps into the field
+    EXPECT_EQ(focused, "notes");
+    in.text = " world";
+    sim.step();
+    sim.step();
+    EXPECT_EQ(notes, "hello world");
+    defocus = true;
+    sim.step();
+    sim.step();
+    EXPECT_EQ(focused, "");
+    in.text = "!";
+    sim.steps(2);
+    EXPECT_EQ(notes, "hello world") << "typing reaches no control without focus";
+}
+
+TEST(Gui, SkinSetDuringThePassStaysUntilThePassEnds) {
+    Sim sim;
+    uiScreen(sim, 1920, 1080);
+    auto big = std::make_shared<GuiSkin>(*GuiSkin::defaults());
+    big->fontSize = 48;
+    std::vector<float> seen;
+    onGUI(sim, [&] {
+        seen.push_back(GUI::skin()->fontSize);
+        GUI::window(
+            1, {0, 0, 300, 300}, [&](int) { GUI::setSkin(big); }, "w");
+        seen.push_back(GUI::skin()->fontSize);  // after the window: still the element's skin
+        GUI::label({0, 400, 300, 60}, "still big");
+    });
+    sim.steps(2);
+    EXPECT_EQ(seen, (std::vector<float>{28, 48, 28, 48})) << "each pass starts from the default skin";
+    // The label after the window was drawn at 48 px: its glyphs are taller than 28 px ones.
+    ImDrawData* d = sim.world.service<GuiSystem>().drawData();
+    ASSERT_NE(d, nullptr);
+    float top = 1e9f, bottom = -1e9f;
+    for (int l = 0; l < d->CmdListsCount; ++l)
+        for (const ImDrawVert& v : d->CmdLists[l]->VtxBuffer)
+            if (v.pos.y >= 400 && v.pos.y <= 460) {
+                top = std::min(top, v.pos.y);
+                bottom = std::max(bottom, v.pos.y);
+            }
+    EXPECT_GT(bottom - top, 30);
+}
+
+TEST(Gui, ColourTintAndLayoutLabelsStackDownTheScreen) {
+    Sim sim;
+    uiScreen(sim, 1280, 720);
+    onGUI(sim, [&] {
+        GUI::setColor({1, 1, 1, 0.5f});
+        GUILayout::label("AMMO: 5");
+        GUILayout::label("FLARES: 2");
+    });
+    sim.step();
+    ImDrawData* d = sim.world.service<GuiSystem>().drawData();
+    ASSERT_NE(d, nullptr);
+    float minY = 1e9f, maxY = 0;
+    bool allHalf = true;
+    int glyphVerts = 0;
+    for (int l = 0; l < d->CmdListsCount; ++l)
+        for (const ImDrawVert& v : d->CmdLists[l]->VtxBuffer) {
+            ++glyphVerts;
+            minY = std::min(minY, v.pos.y);
+            maxY = std::max(maxY, v.pos.y);
+            allHalf &= (v.col >> IM_COL32_A_SHIFT) == 128;
+        }
+    EXPECT_GT(glyphVerts, 4 * 10);
+    EXPECT_TRUE(allHalf);
+    EXPECT_GT(maxY - minY, 2 * 14) << "two lines, one below the other";
+}
+
+TEST(Gui, CallsOutsideAPassAreReportedAndReturnTheirInput) {
+    Sim sim;
+    uiScreen(sim);
+    sim.step();
+    EXPECT_FALSE(GUI::button({0, 0, 10, 10}, "x"));
+    EXPECT_EQ(GUI::horizontalSlider({0, 0, 10, 10}, 0.3f, 0, 1), 0.3f);
+    EXPECT_TRUE(sim.logged("outside onGUI")) << sim.logText();
+}
+
+TEST(GuiSkin, ParsesColoursAndReportsBadKeysKeepingTheRest) {
+    std::string error;
+    auto skin = GuiSkin::parse(R"({"fontSize": 32, "button": {"background": "#ff000080", "text": [0, 1, 0]},
+                                   "window": {"background": "teal"}, "sparkle": 1})",
+                               error);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->fontSize, 32);
+    EXPECT_NEAR(skin->button.background.r, 1, 1e-6f);
+    EXPECT_NEAR(skin->button.background.a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(skin->button.text, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(skin->window.background, GuiSkin::defaults()->window.background);
+    EXPECT_NE(error.find("window.background"), std::string::npos) << error;
+    EXPECT_NE(error.find("sparkle"), std::string::npos) << error;
+    EXPECT_FALSE(GuiSkin::parse("[1, 2]", error));
+    skin = GuiSkin::parse(R"({"font": "/etc/passwd"})", error);
+    EXPECT_TRUE(skin->font.empty()) << "fonts come from content/ or the system font folder only";
+}
+
+TEST(GuiSkin, ShippedDefaultSkinLoadsAsAnAsset) {
+    Sim sim;
+    auto skin = Assets::load<GuiSkin>("skins/default.json");
+    ASSERT_TRUE(skin) << sim.logText();
+    EXPECT_GE(skin->scaledFontSize(1080), 28) << "body text is at least 28 px at 1080p";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}

@@ -1,0 +1,180 @@
+// Queries: rays, casts and overlaps, with layer masks and trigger handling.
+#include <gtest/gtest.h>
+
+#include "tests/support/PhysicsSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+/// Three boxes along +z at z = 5, 10, 15 on layers 0, 8 and 9; the middle one a trigger.
+struct Lane {
+    Sim sim;
+    BoxCollider* a;
+    BoxCollider* b;
+    BoxCollider* c;
+    Lane() {
+        a = &spawnBox(sim, {0, 0, 5}, Vector3::one, "A", 0);
+        b = &spawnBox(sim, {0, 0, 10}, Vector3::one, "B", 8);
+        b->isTrigger = true;
+        c = &spawnBox(sim, {0, 0, 15}, Vector3::one, "C", 9);
+        Physics::syncTransforms();
+    }
+};
+}  // namespace
+
+TEST(Raycast, MaskAndTriggerOptionsChooseTheFirstHit) {
+    Lane lane;
+    struct Case {
+        LayerMask mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {LayerMask::all(), QueryTriggerInteraction::UseGlobal, "A"},
+        {LayerMask(~1u), QueryTriggerInteraction::UseGlobal, "B"},  // triggers are hit by default
+        {LayerMask(~1u), QueryTriggerInteraction::Ignore, "C"},
+        {LayerMask::layer(9), QueryTriggerInteraction::Collide, "C"},
+        {LayerMask::layer(3), QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(hit) << c.mask.value;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.expected;
+        EXPECT_EQ(hit->collider->name(), c.expected);
+    }
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 2});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+}
+
+TEST(Raycast, DistanceLimitZeroDirectionAndTheGlobalTriggerDefault) {
+    Lane lane;
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}));
+    Physics::setQueriesHitTriggers(false);
+    auto hit = Physics::raycast({0, 0, 7}, {0, 0, 1});
+    Physics::setQueriesHitTriggers(true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "C");
+}
+
+TEST(Raycast, StartingInsideAColliderDoesNotHitIt) {
+    Lane lane;
+    auto hit = Physics::raycast({0, 0, 5}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "B");
+    GameObject& ball = lane.sim.spawn("Ball", {0, 0, 30});
+    lane.sim.add<SphereCollider>(ball).radius = 2;
+    GameObject& pill = lane.sim.spawn("Pill", {0, 0, 40});
+    lane.sim.add<CapsuleCollider>(pill);
+    Physics::syncTransforms();
+    hit = Physics::raycast({0, 0, 30.5f}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Pill");
+    EXPECT_NEAR(hit->distance, 40 - 0.5f - 30.5f, 1e-3f);
+    EXPECT_FALSE(Physics::raycast({0, 0.9f, 40}, {0, 0, 1}));
+}
+
+TEST(Raycast, AllHitsComeNearestFirstOncePerCollider) {
+    Lane lane;
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(Physics::raycastAll({0, 0, 20}, {0, 0, -1}, hits), 3);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->name(), "C");
+    EXPECT_EQ(hits[2].collider->name(), "A");
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    EXPECT_EQ(Physics::raycastAll({0, 0, 20}, {0, 0, -1}, hits, 8), 1) << "the buffer is refilled";
+}
+
+TEST(Raycast, MovedByCodeIsSeenWithoutAStep) {
+    Lane lane;
+    lane.a->transform().setPosition({0, 0, 2});
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
+    lane.a->gameObject().setActive(false);
+    hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "B");
+}
+
+TEST(Raycast, ScaledAndRotatedBoxAndAMesh) {
+    Sim sim;
+    BoxCollider& box = spawnBox(sim, {0, 0, 10}, Vector3::one);
+    box.transform().setLocalScale({1, 1, 4});
+    box.transform().setEulerAngles({0, 90, 0});  // the long side now lies along x
+    Physics::syncTransforms();
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    hit = Physics::raycast({-10, 0, 10}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 8, 1e-3f);
+
+    GameObject& ground = sim.spawn("Ground", {0, -2, 0});
+    MeshCollider& mesh = sim.add<MeshCollider>(ground);
+    mesh.setMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    Physics::syncTransforms();
+    hit = Physics::raycast({1, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &mesh);
+    EXPECT_NEAR(hit->point.y, -2, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-3f);
+    EXPECT_FALSE(Physics::raycast({1, -5, 1}, {0, 1, 0})) << "the back of a mesh face is not hit";
+}
+
+TEST(Overlap, SphereBoxAndCheckSphereFilterByMaskAndTriggers) {
+    Lane lane;
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found), 3);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.4f, found), 1) << "A and C are 4.5 away";
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found, LayerMask::all(), QueryTriggerInteraction::Ignore), 2);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found, LayerMask::layer(9)), 1);
+    EXPECT_EQ(found[0], lane.c);
+    EXPECT_EQ(Physics::overlapBox({0, 0, 10}, {0.1f, 0.1f, 4.6f}, found), 3);
+    EXPECT_EQ(Physics::overlapBox({0, 0, 10}, {0.1f, 0.1f, 4.6f}, found, Quaternion::euler(0, 90, 0)), 1);
+    EXPECT_TRUE(Physics::checkSphere({0, 0, 4}, 0.6f));
+    EXPECT_FALSE(Physics::checkSphere({0, 0, 4}, 0.4f));
+}
+
+TEST(SphereCast, HitsTheFirstSurfaceAndSkipsWhatItStartsIn) {
+    Lane lane;
+    auto hit = Physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "A");
+    EXPECT_NEAR(hit->distance, 4, 0.01f);
+    hit = Physics::sphereCast({0, 0.9f, 0}, 0.5f, {0, 0, 1});
+    ASSERT_TRUE(hit) << "the sphere's edge grazes the box";
+    hit = Physics::sphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, Mathf::Infinity, LayerMask::all(),
+                              QueryTriggerInteraction::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "C");
+}
+
+TEST(Linecast, StopsAtItsEnd) {
+    Lane lane;
+    EXPECT_FALSE(Physics::linecast({0, 0, 0}, {0, 0, 4}));
+    auto hit = Physics::linecast({0, 0, 0}, {0, 0, 6});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "A");
+}
+
+TEST(Layers, NameToLayerAndDebugSegments) {
+    EXPECT_EQ(Physics::nameToLayer("Default"), 0);
+    EXPECT_EQ(Physics::nameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Physics::nameToLayer("NoSuchLayer"), -1);
+    Lane lane;
+    std::vector<Segment> lines = Physics::debugSegments(lane.sim.world);
+    EXPECT_GE(lines.size(), 36u) << "12 edges per box";
+    bool cyan = false;
+    for (const Segment& s : lines)
+        cyan |= s.color == Color::cyan;
+    EXPECT_TRUE(cyan) << "the trigger is drawn in its own colour";
+}

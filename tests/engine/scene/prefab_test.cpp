@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/SceneTypes.h"
+#include "tests/support/SceneSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+// A lamp whose own "#bulb" names its child: a scene's "#bulb" must not reach it.
+constexpr const char* kLamp = R"({"name": "Lamp",
+    "components": [{"type": "Every", "speed": 2, "target": "#bulb"}],
+    "children": [{"id": "bulb", "name": "Bulb", "components": [{"type": "Every", "label": "bulb"}]}]})";
+
+GameObject* childNamed(GameObject& o, std::string_view name) {
+    Transform* t = o.transform().find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+std::vector<GameObject*> rootsNamed(Sim& sim, std::string_view name) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : sim.world.objects())
+        if (o->alive() && !o->transform().parent() && o->name() == name)
+            out.push_back(o);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(Prefab, PlacedCopiesTakeTheirOverridesAndKeepTheirOwnIds) {
+    TempContent content;
+    content.write("prefabs/lamp.json", kLamp);
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [
+        {"id": "bulb", "name": "SceneBulb"},
+        {"prefab": "prefabs/lamp.json", "name": "Lamp A", "transform": {"position": [5, 0, 0]},
+         "overrides": {"Every": {"speed": 7}, "#bulb/Every": {"label": "red"}, "#bulb": {"active": false}}},
+        {"prefab": "prefabs/lamp.json", "overrides": {"Every": {"target": "#bulb"}},
+         "children": [{"name": "Extra"}]}
+    ]})");
+    ASSERT_TRUE(faults.empty()) << joined(faults);
+    GameObject& a = *rootsNamed(sim, "Lamp A").at(0);
+    GameObject& b = *rootsNamed(sim, "Lamp").at(0);
+    GameObject& aBulb = *childNamed(a, "Bulb");
+    GameObject& bBulb = *childNamed(b, "Bulb");
+    EXPECT_EQ(a.transform().position(), Vector3(5, 0, 0));
+    EXPECT_EQ(a.getComponent<Every>()->speed, 7);
+    EXPECT_EQ(b.getComponent<Every>()->speed, 2) << "an override changes only its own copy";
+    EXPECT_EQ(a.getComponent<Every>()->target.get(), &aBulb) << "the prefab's #bulb is its own child";
+    EXPECT_EQ(b.getComponent<Every>()->target.get(), objectNamed(sim, "SceneBulb"))
+        << "an override's value is read in the scene, where #bulb is the scene's";
+    EXPECT_EQ(aBulb.getComponent<Every>()->label, "red");
+    EXPECT_EQ(bBulb.getComponent<Every>()->label, "bulb");
+    EXPECT_FALSE(aBulb.activeSelf());
+    EXPECT_NE(childNamed(b, "Extra"), nullptr);
+}
+
+TEST(Prefab, NestedPrefabsBuildWholeTrees) {
+    TempContent content;
+    content.write("prefabs/lamp.json", kLamp);
+    content.write("prefabs/room.json", R"({"name": "Room",
+        "components": [{"type": "Every", "peer": "#lamp/Every"}],
+        "children": [{"id": "lamp", "prefab": "prefabs/lamp.json", "transform": {"position": [0, 3, 0]}}]})");
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [{"prefab": "prefabs/room.json"}, {"prefab": "prefabs/room.json"}]})");
+    ASSERT_TRUE(faults.empty()) << joined(faults);
+    auto rooms = rootsNamed(sim, "Room");
+    ASSERT_EQ(rooms.size(), 2u);
+    for (GameObject* room : rooms) {
+        GameObject* lamp = childNamed(*room, "Lamp");
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(room->getComponent<Every>()->peer.get(), lamp->getComponent<Every>());
+        EXPECT_EQ(lamp->getComponent<Every>()->target.get(), childNamed(*lamp, "Bulb"));
+        EXPECT_EQ(lamp->transform().position(), Vector3(0, 3, 0));
+    }
+    EXPECT_NE(childNamed(*rooms[0], "Lamp"), childNamed(*rooms[1], "Lamp"));
+}
+
+TEST(Prefab, AReferenceToAPrefabIsATemplateThatNeverRunsAndInstantiatesWithRemappedReferences) {
+    TempContent content;
+    content.write("prefabs/lamp.json", kLamp);
+    Sim sim;
+    Every::journal().clear();
+    auto faults = loadScene(sim, R"({"objects": [
+        {"name": "Spawner", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]},
+        {"name": "Other", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]}]})");
+    ASSERT_TRUE(faults.empty()) << joined(faults);
+    Ref<GameObject> tmpl = objectNamed(sim, "Spawner")->getComponent<Every>()->target;
+    ASSERT_TRUE(tmpl);
+    EXPECT_EQ(tmpl.get(), objectNamed(sim, "Other")->getComponent<Every>()->target.get()) << "loaded once";
+    EXPECT_NE(&tmpl->world(), &sim.world);
+    EXPECT_FALSE(tmpl->activeInHierarchy());
+    sim.step();
+    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"awake Spawner", "awake Other"}))
+        << "nothing in a template wakes";
+
+    GameObject& copy = sim.world.instantiate(*tmpl);
+    EXPECT_EQ(&copy.world(), &sim.world);
+    EXPECT_EQ(copy.name(), "Lamp(Clone)");
+    EXPECT_TRUE(copy.activeInHierarchy());
+    GameObject* bulb = childNamed(copy, "Bulb");
+    ASSERT_NE(bulb, nullptr);
+    EXPECT_EQ(copy.getComponent<Every>()->target.get(), bulb) << "points at the copy's bulb, not the template's";
+    EXPECT_EQ(copy.getComponent<Every>()->speed, 2);
+}
+
+TEST(Prefab, ACycleIsReportedAndTheRestLoads) {
+    TempContent content;
+    content.write("prefabs/a.json", R"({"name": "A", "children": [{"prefab": "prefabs/b.json"}]})");
+    content.write("prefabs/b.json", R"({"name": "B", "children": [{"prefab": "prefabs/a.json"}]})");
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [{"prefab": "prefabs/a.json"}, {"name": "After"}]})");
+    ASSERT_EQ(faults.size(), 1u) << joined(faults);
+    EXPECT_EQ(faults[0], content.path("prefabs/b.json") +
+                             ": /children/0/prefab: prefab cycle: " + content.path("prefabs/a.json") + " -> " +
+                             content.path("prefabs/b.json") + " -> " + content.path("prefabs/a.json"));
+    ASSERT_EQ(rootsNamed(sim, "A").size(), 1u);
+    EXPECT_NE(childNamed(*rootsNamed(sim, "A")[0], "B"), nullptr);
+    EXPECT_NE(objectNamed(sim, "After"), nullptr);
+}
+
+TEST(Prefab, FaultsNameThePrefabFileAndTheUsesThatFailed) {
+    TempContent content;
+    content.write("prefabs/broken.json", R"({"name": "Broken", )");
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [{"prefab": "prefabs/broken.json", "name": "X"},
+                                                 {"prefab": "prefabs/missing.json", "name": "Y"}]})");
+    ASSERT_EQ(faults.size(), 3u) << joined(faults);
+    EXPECT_EQ(faults[0].rfind(content.path("prefabs/broken.json") + ": line 1, column 20: syntax error", 0), 0u)
+        << faults[0];
+    EXPECT_EQ(faults[1],
+              "test.json: /objects/0/prefab: cannot load prefab \"prefabs/broken.json\": the file could "
+              "not be read as JSON");
+    EXPECT_EQ(faults[2], "test.json: /objects/1/prefab: cannot load prefab \"prefabs/missing.json\": no such file");
+    EXPECT_NE(objectNamed(sim, "X"), nullptr) << "a failed prefab still leaves its object";
+}
