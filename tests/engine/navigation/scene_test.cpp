@@ -1,0 +1,185 @@
+// Meshes baked from a scene's colliders: which colliders count, the bake on first use, and
+// the cache across scene loads.
+#include <gtest/gtest.h>
+
+#include "engine/navigation/NavMesh.h"
+#include "tests/support/NavigationSim.h"
+#include "tests/support/PhysicsSim.h"
+#include "tests/support/SceneSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+// The service for a scene bake, without a cache unless a folder is given.
+NavigationSystem& sceneNavigation(Sim& sim, const std::string& cache = {}) {
+    NavigationSystem& nav = sim.world.service<NavigationSystem>();
+    nav.cacheFolder = cache;
+    return nav;
+}
+
+}  // namespace
+
+TEST(NavigationScene, OnlyStaticSolidCollidersOnTheNavigationLayersAreBaked) {
+    // Each case puts one thing over the middle of a 20 x 20 floor; a baked obstacle leaves
+    // no walkable floor at the origin.
+    struct Case {
+        const char* what;
+        std::function<void(Sim&)> build;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"box",
+         [](Sim& s) {
+             spawnBox(s, {0, 1, 0}, {2, 2, 2});
+         },
+         true},
+        {"sphere",
+         [](Sim& s) {
+             s.add<SphereCollider>(s.spawn("Ball", {0, 0.8f, 0})).radius = 1.2f;
+         },
+         true},
+        {"lying capsule",
+         [](Sim& s) {
+             auto& c = s.add<CapsuleCollider>(s.spawn("Log", {0, 0.6f, 0}));
+             c.radius = 0.8f;
+             c.height = 4;
+             c.direction = 0;
+         },
+         true},
+        {"mesh",
+         [](Sim& s) {
+             // A closed 2 x 2 x 2 box as triangles, scaled by its transform.
+             NavGeometry box;
+             box.addBox({0, 0, 0}, Quaternion::identity, {0.5f, 0.5f, 0.5f});
+             GameObject& o = s.spawn("Rock", {0, 1, 0});
+             o.transform().setLocalScale({2, 2, 2});
+             s.add<MeshCollider>(o).setMesh(box.vertices, box.triangles);
+         },
+         true},
+        {"scaled and turned box",
+         [](Sim& s) {
+             GameObject& o = s.spawn("Crate", {0, 1, 0});
+             o.transform().setLocalScale({2, 2, 2});
+             o.transform().setEulerAngles({0, 45, 0});
+             s.add<BoxCollider>(o);
+         },
+         true},
+        {"trigger",
+         [](Sim& s) {
+             spawnTrigger(s, {0, 1, 0}, {2, 2, 2});
+         },
+         false},
+        {"rigid body",
+         [](Sim& s) {
+             spawnBody(s, {0, 1, 0}, {2, 2, 2});
+         },
+         false},
+        {"child of a rigid body",
+         [](Sim& s) {
+             GameObject& parent = s.spawn("Cart", {0, 1, 0});
+             s.add<Rigidbody>(parent).isKinematic = true;
+             GameObject& child = s.spawn("Load", {0, 0, 0}, &parent.transform());
+             s.add<BoxCollider>(child).size = {2, 2, 2};
+         },
+         false},
+        {"character mover",
+         [](Sim& s) {
+             spawnMover(s, {0, 0, 0}).radius = 1;
+         },
+         false},
+        {"other layer",
+         [](Sim& s) {
+             spawnBox(s, {0, 1, 0}, {2, 2, 2}, "Glass", 4);
+         },
+         false},
+        {"disabled collider",
+         [](Sim& s) {
+             spawnBox(s, {0, 1, 0}, {2, 2, 2}).setEnabled(false);
+         },
+         false},
+        {"inactive object",
+         [](Sim& s) {
+             spawnBox(s, {0, 1, 0}, {2, 2, 2}).gameObject().SetActive(false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Sim sim;
+        NavigationSystem& nav = sceneNavigation(sim);
+        nav.settings.layers = LayerMask(~(1u << 4));
+        spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
+        c.build(sim);
+        sim.step();
+        ASSERT_TRUE(nav.ensureMesh()) << c.what;
+        EXPECT_EQ(NavMesh::samplePosition({0, 0, 0}, 0.3f).has_value(), !c.blocks) << c.what;
+        EXPECT_TRUE(NavMesh::samplePosition({8, 0, 8}, 0.3f)) << c.what << ": the floor is walkable";
+    }
+}
+
+TEST(NavigationScene, AgentsWalkRoundAWallBakedOnFirstUse) {
+    Sim sim;
+    NavigationSystem& nav = sceneNavigation(sim);
+    spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
+    spawnBox(sim, {0, 1, 0}, {1, 2, 12}, "Wall");
+    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+    agent.stoppingDistance = 0.5f;
+    EXPECT_EQ(nav.mesh(), nullptr) << "nothing baked before it is needed";
+    ASSERT_TRUE(agent.setDestination({4, 0, 0}));
+    EXPECT_EQ(nav.meshSource(), NavigationSystem::MeshSource::Baked);
+    EXPECT_GT(agent.remainingDistance(), 15);
+    ASSERT_TRUE(runUntil(
+        sim,
+        [&] { return agent.hasPath() && agent.velocity().magnitude() < 0.01f && agent.remainingDistance() <= 0.6f; },
+        10));
+    EXPECT_NEAR(Vector3::distance(agent.transform().position(), {4, 0, 0}), 0.5f, 0.15f);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
+    Sim sim;
+    sceneNavigation(sim);
+    spawnTrigger(sim, {0, 0, 0}, {20, 1, 20});
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    sim.steps(5);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    int lines = 0;
+    for (const LogLine& l : Log::lines())
+        lines += l.text.find("no walkable static geometry") != std::string::npos;
+    EXPECT_EQ(lines, 1) << sim.logText();
+}
+
+TEST(NavigationScene, SecondLoadOfAnUnchangedSceneReadsTheCache) {
+    TempContent content;
+    TempFolder cache("navcache_scene");
+    const char* scene = R"({ "objects": [
+        { "name": "Floor", "transform": { "position": [0, -0.5, 0] },
+          "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+        { "name": "Wall", "transform": { "position": [0, 1, WALL_Z] },
+          "components": [ { "type": "BoxCollider", "size": [1, 2, 12] } ] },
+        { "name": "Enemy", "transform": { "position": [-4, 0, 0] },
+          "components": [ { "type": "NavMeshAgent", "speed": 5, "stoppingDistance": 1 } ] } ] })";
+    auto write = [&](const char* wallZ) {
+        std::string text = scene;
+        text.replace(text.find("WALL_Z"), 6, wallZ);
+        content.write("scenes/level.json", text);
+    };
+    Sim sim;
+    NavigationSystem& nav = sceneNavigation(sim, cache.path);
+    auto loadAndStep = [&] {
+        EXPECT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/level.json")));
+        sim.step();
+        GameObject* enemy = objectNamed(sim, "Enemy");
+        EXPECT_TRUE(enemy && enemy->getComponent<NavMeshAgent>()->isOnNavMesh());
+        EXPECT_EQ(enemy->getComponent<NavMeshAgent>()->speed, 5);
+        return nav.meshSource();
+    };
+    write("0");
+    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Baked);
+    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Cache);
+    write("2");
+    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Baked) << "the wall moved";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
