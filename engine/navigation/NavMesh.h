@@ -5,20 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
-
-#if __has_include("engine/physics/Physics.h")
 #include "engine/physics/Physics.h"  // Segment, shared with the physics debug lines
-#else
-namespace tx {
-/// A debug line.
-struct Segment {
-    Vector3 a, b;
-    Color color;
-};
-}  // namespace tx
-#endif
 
 namespace tx {
 
@@ -56,7 +44,7 @@ public:
     /// A uniformly drawn mesh point within `radius` of `center` (reachable from the polygon
     /// nearest `center`).
     static std::optional<Vector3> randomPoint(Vector3 center, float radius);
-    /// The mesh's polygon edges and every agent's remaining path.
+    /// The mesh's polygon edges and every agent's remaining path; nothing before a bake.
     static std::vector<Segment> debugSegments(World& world);
 };
 

@@ -54,7 +54,10 @@ void NavMeshAgent::onEnable() {
     world().service<NavigationSystem>().addAgent(*this);
 }
 
+// A switched-off agent forgets its path, so switching it on again does not walk off to an
+// old destination.
 void NavMeshAgent::onDisable() {
+    resetPath();
     if (m_system)
         m_system->removeAgent(*this);
 }

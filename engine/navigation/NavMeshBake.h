@@ -66,8 +66,7 @@ std::string navMeshCachePath(const std::string& folder, uint64_t hash);
 // ---- gathering from the scene ---------------------------------------------------------------
 /// Triangles of the scene's static colliders on `layers`: enabled, not triggers, on active
 /// objects, and not moving with a Rigidbody or CharacterController (those bodies move, so
-/// baking them would leave holes or walls where they no longer are). Without the physics
-/// module there is nothing to gather.
+/// baking them would leave holes or walls where they no longer are).
 NavGeometry gatherSceneGeometry(World& world, LayerMask layers);
 
 }  // namespace tx

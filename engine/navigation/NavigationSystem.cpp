@@ -313,8 +313,8 @@ std::optional<Vector3> NavigationSystem::randomPoint(Vector3 center, float radiu
 }
 
 void NavigationSystem::debugSegments(std::vector<Segment>& out) {
-    if (!ensureMesh())
-        return;
+    if (!m_mesh)
+        return;  // drawing never bakes
     const Color meshColor{0.2f, 0.7f, 1.0f, 0.6f};
     const Color pathColor{1.0f, 0.8f, 0.1f, 1.0f};
     const dtNavMesh& mesh = *m_mesh;

@@ -257,7 +257,9 @@ TEST(NavMeshAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
     EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
     paused.setEnabled(true);
     EXPECT_TRUE(paused.isOnNavMesh()) << "placed again where it stood";
-    EXPECT_FALSE(paused.hasPath() && paused.remainingDistance() > 20);
+    EXPECT_FALSE(paused.hasPath()) << "switching off dropped the path";
+    sim.run(1);
+    EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -290,4 +292,26 @@ TEST(NavMeshAgent, SceneUnloadDropsTheMeshAndTheNextSceneBakesItsOwn) {
     nav.bake(floorWithWall());
     EXPECT_TRUE(next.isOnNavMesh());
     EXPECT_TRUE(next.setDestination({4, 0, 0}));
+}
+
+TEST(NavMeshAgent, DebugLinesShowTheMeshAndEachPath) {
+    Sim sim;
+    EXPECT_TRUE(NavMesh::debugSegments(sim.world).empty()) << "drawing does not bake";
+    bakeLevel(sim, floorWithWall());
+    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+    ASSERT_TRUE(agent.setDestination({4, 0, 0}));
+    std::vector<Segment> lines = NavMesh::debugSegments(sim.world);
+    std::vector<Segment> path;
+    for (const Segment& s : lines) {
+        EXPECT_LE(std::fabs(s.a.x), 10.01f);
+        EXPECT_LE(std::fabs(s.a.z), 10.01f);
+        if (!(s.color == lines.front().color))
+            path.push_back(s);
+    }
+    EXPECT_GT(lines.size() - path.size(), 8u) << "the mesh's edges round the wall";
+    ASSERT_GE(path.size(), 2u) << "the agent's path, round one end of the wall";
+    EXPECT_LT(flatDistance(path.front().a, {-4, 0, 0}), 0.1f);
+    EXPECT_LT(flatDistance(path.back().b, {4, 0, 0}), 0.1f);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        EXPECT_EQ(path[i].b, path[i + 1].a) << "one joined line";
 }
