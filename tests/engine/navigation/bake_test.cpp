@@ -231,7 +231,7 @@ TEST(NavMeshCache, DamagedFileIsRebakedAndReplaced) {
     }
     bytes[bytes.size() / 2] ^= 0x5a;
     { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
-    Log::clear();
+    Sim quiet;
     EXPECT_FALSE(loadNavMeshCache(folder.path, navBakeHash(level, settings)));
     EXPECT_TRUE(Log::contains("checksum"));
 }
