@@ -1,14 +1,15 @@
 // Navigation costs on the standard stress level: a 200 x 200 floor with 400 box obstacles.
 //  - the bake against reading the same mesh back from the cache;
 //  - a crowd frame with N agents walking to random destinations: our service (a world frame:
-//    parameter and transform sync, arrival checks, dtCrowd::update) against dtCrowd::update
-//    alone on the same crowd, so agents, paths and mesh are the same. Reports allocations per
-//    frame.
+//    parameter and transform sync, arrival checks, dtCrowd::update), with the update's own
+//    time inside those frames, and dtCrowd::update stepped alone on a crowd set up the same
+//    way. Reports allocations per frame.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -17,6 +18,20 @@
 #include "engine/navigation/NavigationInternal.h"
 
 using namespace tx;
+
+// The benchmark links with --wrap for dtCrowd::update (bench/navigation/CMakeLists.txt), so the
+// library's share of our frame is timed inside the very frames measured.
+namespace {
+int64_t g_crowdUpdateNs = 0;
+}
+extern "C" void __real__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(dtCrowd*, float, dtCrowdAgentDebugInfo*);
+extern "C" void __wrap__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(dtCrowd* crowd, float dt,
+                                                                    dtCrowdAgentDebugInfo* debug) {
+    auto start = std::chrono::steady_clock::now();
+    __real__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(crowd, dt, debug);
+    g_crowdUpdateNs +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 namespace {
 
@@ -147,10 +162,13 @@ struct CrowdLevel {
 };
 
 // A world frame: the service's sync around dtCrowd::update, with transforms following.
+// `frame_over_update` is the whole frame over the dtCrowd::update inside it.
 void BM_CrowdOurs(benchmark::State& state) {
     Log::setQuiet(true);
     CrowdLevel crowd(static_cast<int>(state.range(0)));
     int frame = 0;
+    int64_t frameNs = 0;
+    g_crowdUpdateNs = 0;
     uint64_t before = bench::allocationCount();
     for (auto _ : state) {
         if (++frame % kRetargetFrames == 0) {
@@ -158,9 +176,13 @@ void BM_CrowdOurs(benchmark::State& state) {
             crowd.retarget();
             state.ResumeTiming();
         }
+        auto start = std::chrono::steady_clock::now();
         crowd.world.frame(1.0 / 60);
+        frameNs +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     }
     reportFrames(state, bench::allocationCount() - before);
+    state.counters["frame_over_update"] = static_cast<double>(frameNs) / static_cast<double>(g_crowdUpdateNs);
 }
 BENCHMARK(BM_CrowdOurs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

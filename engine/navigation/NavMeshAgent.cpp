@@ -339,9 +339,17 @@ void NavMeshAgent::afterStep(float dt) {
     if (updateRotation) {
         Vector3 v{ag.vel[0], 0, ag.vel[2]};
         if (v.sqrMagnitude() > 1e-4f) {
-            Quaternion turned =
-                Quaternion::rotateTowards(transform().rotation(), Quaternion::lookRotation(v), angularSpeed * dt);
-            transform().setRotation(turned);
+            const Vector3 dir = v.normalized();
+            const Quaternion current = transform().rotation();
+            // Already facing a heading within half a degree of this one: nothing to turn.
+            if (!(m_faced && current == m_facing && Vector3::dot(dir, m_facingDir) > 0.99996f)) {
+                const Quaternion target = Quaternion::lookRotation(dir);
+                const Quaternion turned = Quaternion::rotateTowards(current, target, angularSpeed * dt);
+                transform().setRotation(turned);
+                m_facing = transform().rotation();
+                m_facingDir = dir;
+                m_faced = turned == target;
+            }
         }
     }
 }

@@ -81,6 +81,9 @@ private:
     Vector3 m_lastWritten;                              // where this agent last put the transform
     Vector3 m_lastTried{INFINITY, INFINITY, INFINITY};  // where placement last failed
     float m_speedCap = INFINITY;                        // braking towards the stop
+    Quaternion m_facing;                                // the rotation this agent last gave the transform
+    Vector3 m_facingDir;                                // the heading it turned to
+    bool m_faced = false;                               // and reached it
     NavMeshPathStatus m_status = NavMeshPathStatus::Complete;
     bool m_hasPath = false;
     bool m_hasDestination = false;
