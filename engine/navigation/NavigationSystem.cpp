@@ -1,5 +1,6 @@
 #include "engine/navigation/NavigationSystem.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -147,10 +148,10 @@ bool NavigationSystem::ensureCrowdCapacity(int count) {
             Vector3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
             a->m_index = -1;
             a->m_pushedSpeed = -1;
-            bool hadPath = a->m_hasPath;
-            placeAgent(*a, at);
-            if (hadPath && a->m_index >= 0)
-                a->plan();
+            if (placeAgent(*a, at)) {  // plans its path again once placed
+                dtCrowdAgent& moved = *m_crowd->getEditableAgent(a->m_index);
+                dtVcopy(moved.vel, ag->vel);  // no hitch in its stride
+            }
         }
         dtFreeCrowd(old);
     }
