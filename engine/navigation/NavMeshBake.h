@@ -64,9 +64,10 @@ NavMeshPtr loadNavMeshCache(const std::string& folder, uint64_t hash);
 std::string navMeshCachePath(const std::string& folder, uint64_t hash);
 
 // ---- gathering from the scene ---------------------------------------------------------------
-/// Triangles of the scene's static colliders on `layers`: enabled, not triggers, on active
-/// objects, and not moving with a Rigidbody or CharacterController (those bodies move, so
-/// baking them would leave holes or walls where they no longer are).
+/// Triangles of the colliders on objects marked static (`"static": true` in scene files), on
+/// `layers`: enabled, not triggers, on active objects. The mark is the designer's word that
+/// the object never moves: a collider without a body may still be moved by code (a door that
+/// swings open), and baking it would leave a wall where it no longer is.
 NavGeometry gatherSceneGeometry(World& world, LayerMask layers);
 
 }  // namespace tx

@@ -61,7 +61,8 @@ bool NavigationSystem::bake(const NavGeometry& geometry) {
     if (!mesh) {
         clearMesh();
         Log::warning(cat("Navigation: scene '", m_world.sceneName,
-                         "' has no walkable static geometry on the navigation layers; agents are not on a mesh"));
+                         "' has no walkable static geometry on the navigation layers (mark floors and walls "
+                         "\"static\": true); agents are not on a mesh"));
         return false;
     }
     if (!cacheFolder.empty())

@@ -6,7 +6,6 @@
 #include "engine/navigation/NavMeshBake.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace tx {
 
@@ -16,15 +15,6 @@ namespace {
 // typical bake gains nothing.
 constexpr int kSegments = 12;
 constexpr int kRings = 6;
-
-bool movesWithABody(const Collider& c) {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (o.getComponent<Rigidbody>() || o.getComponent<CharacterController>())
-            return true;
-    }
-    return false;
-}
 
 // Appends a convex shape's triangles, wound so their fronts face away from `centre`.
 void addConvexTriangle(NavGeometry& g, Vector3 centre, Vector3 a, Vector3 b, Vector3 c) {
@@ -77,10 +67,10 @@ void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, fl
 NavGeometry gatherSceneGeometry(World& world, LayerMask layers) {
     NavGeometry g;
     for (GameObject* o : world.objects()) {
-        if (!o->activeInHierarchy() || !layers.contains(o->layer()))
+        if (!o->isStatic() || !o->activeInHierarchy() || !layers.contains(o->layer()))
             continue;
         for (Collider* c : o->getComponents<Collider>()) {
-            if (!c->enabled() || c->isTrigger || dynamic_cast<CharacterController*>(c) || movesWithABody(*c))
+            if (!c->enabled() || c->isTrigger || dynamic_cast<CharacterController*>(c))
                 continue;
             const Transform& t = c->transform();
             Vector3 ls = t.lossyScale();

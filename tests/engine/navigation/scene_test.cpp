@@ -19,9 +19,16 @@ NavigationSystem& sceneNavigation(Sim& sim, const std::string& cache = {}) {
     return nav;
 }
 
+// A box collider on an object marked static, as level geometry is.
+BoxCollider& staticBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
+    BoxCollider& b = spawnBox(sim, position, size, std::move(name), layer);
+    b.gameObject().setStatic(true);
+    return b;
+}
+
 }  // namespace
 
-TEST(NavigationScene, OnlyStaticSolidCollidersOnTheNavigationLayersAreBaked) {
+TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreBaked) {
     // Each case puts one thing over the middle of a 20 x 20 floor; a baked obstacle leaves
     // no walkable floor at the origin.
     struct Case {
@@ -29,79 +36,82 @@ TEST(NavigationScene, OnlyStaticSolidCollidersOnTheNavigationLayersAreBaked) {
         std::function<void(Sim&)> build;
         bool blocks;
     };
+    auto statically = [](Sim& s, const char* name, Vector3 at) -> GameObject& {
+        GameObject& o = s.spawn(name, at);
+        o.setStatic(true);
+        return o;
+    };
     const Case cases[] = {
         {"box",
          [](Sim& s) {
-             spawnBox(s, {0, 1, 0}, {2, 2, 2});
+             staticBox(s, {0, 1, 0}, {2, 2, 2});
          },
          true},
         {"sphere",
-         [](Sim& s) {
-             s.add<SphereCollider>(s.spawn("Ball", {0, 0.8f, 0})).radius = 1.2f;
+         [&](Sim& s) {
+             s.add<SphereCollider>(statically(s, "Ball", {0, 0.8f, 0})).radius = 1.2f;
          },
          true},
         {"lying capsule",
-         [](Sim& s) {
-             auto& c = s.add<CapsuleCollider>(s.spawn("Log", {0, 0.6f, 0}));
+         [&](Sim& s) {
+             auto& c = s.add<CapsuleCollider>(statically(s, "Log", {0, 0.6f, 0}));
              c.radius = 0.8f;
              c.height = 4;
              c.direction = 0;
          },
          true},
         {"mesh",
-         [](Sim& s) {
+         [&](Sim& s) {
              // A closed 2 x 2 x 2 box as triangles, scaled by its transform.
              NavGeometry box;
              box.addBox({0, 0, 0}, Quaternion::identity, {0.5f, 0.5f, 0.5f});
-             GameObject& o = s.spawn("Rock", {0, 1, 0});
+             GameObject& o = statically(s, "Rock", {0, 1, 0});
              o.transform().setLocalScale({2, 2, 2});
              s.add<MeshCollider>(o).setMesh(box.vertices, box.triangles);
          },
          true},
         {"scaled and turned box",
-         [](Sim& s) {
-             GameObject& o = s.spawn("Crate", {0, 1, 0});
+         [&](Sim& s) {
+             GameObject& o = statically(s, "Crate", {0, 1, 0});
              o.transform().setLocalScale({2, 2, 2});
              o.transform().setEulerAngles({0, 45, 0});
              s.add<BoxCollider>(o);
          },
          true},
+        {"not marked static (a door moved by code)",
+         [](Sim& s) {
+             spawnBox(s, {0, 1, 0}, {2, 2, 2});
+         },
+         false},
+        {"child not marked static",
+         [&](Sim& s) {
+             GameObject& parent = statically(s, "Shelf", {0, 1, 0});
+             s.add<BoxCollider>(s.spawn("Drawer", {0, 0, 0}, &parent.transform())).size = {2, 2, 2};
+         },
+         false},
         {"trigger",
          [](Sim& s) {
-             spawnTrigger(s, {0, 1, 0}, {2, 2, 2});
-         },
-         false},
-        {"rigid body",
-         [](Sim& s) {
-             spawnBody(s, {0, 1, 0}, {2, 2, 2});
-         },
-         false},
-        {"child of a rigid body",
-         [](Sim& s) {
-             GameObject& parent = s.spawn("Cart", {0, 1, 0});
-             s.add<Rigidbody>(parent).isKinematic = true;
-             GameObject& child = s.spawn("Load", {0, 0, 0}, &parent.transform());
-             s.add<BoxCollider>(child).size = {2, 2, 2};
+             spawnTrigger(s, {0, 1, 0}, {2, 2, 2}).gameObject().setStatic(true);
          },
          false},
         {"character mover",
          [](Sim& s) {
-             spawnMover(s, {0, 0, 0}).radius = 1;
+             spawnMover(s, {0, 0, 0}).gameObject().setStatic(true);
          },
          false},
         {"other layer",
          [](Sim& s) {
-             spawnBox(s, {0, 1, 0}, {2, 2, 2}, "Glass", 4);
+             staticBox(s, {0, 1, 0}, {2, 2, 2}, "Glass", 4);
          },
          false},
         {"disabled collider",
          [](Sim& s) {
-             spawnBox(s, {0, 1, 0}, {2, 2, 2}).setEnabled(false);
+             staticBox(s, {0, 1, 0}, {2, 2, 2}).setEnabled(false);
          },
          false},
         {"inactive object",
          [](Sim& s) {
-             spawnBox(s, {0, 1, 0}, {2, 2, 2}).gameObject().SetActive(false);
+             staticBox(s, {0, 1, 0}, {2, 2, 2}).gameObject().SetActive(false);
          },
          false},
     };
@@ -109,7 +119,7 @@ TEST(NavigationScene, OnlyStaticSolidCollidersOnTheNavigationLayersAreBaked) {
         Sim sim;
         NavigationSystem& nav = sceneNavigation(sim);
         nav.settings.layers = LayerMask(~(1u << 4));
-        spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
+        staticBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
         c.build(sim);
         sim.step();
         ASSERT_TRUE(nav.ensureMesh()) << c.what;
@@ -121,8 +131,8 @@ TEST(NavigationScene, OnlyStaticSolidCollidersOnTheNavigationLayersAreBaked) {
 TEST(NavigationScene, AgentsWalkRoundAWallBakedOnFirstUse) {
     Sim sim;
     NavigationSystem& nav = sceneNavigation(sim);
-    spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
-    spawnBox(sim, {0, 1, 0}, {1, 2, 12}, "Wall");
+    staticBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
+    staticBox(sim, {0, 1, 0}, {1, 2, 12}, "Wall");
     NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
     agent.stoppingDistance = 0.5f;
     EXPECT_EQ(nav.mesh(), nullptr) << "nothing baked before it is needed";
@@ -140,7 +150,7 @@ TEST(NavigationScene, AgentsWalkRoundAWallBakedOnFirstUse) {
 TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
     Sim sim;
     sceneNavigation(sim);
-    spawnTrigger(sim, {0, 0, 0}, {20, 1, 20});
+    spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor (not marked static)");
     NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
     sim.steps(5);
     EXPECT_FALSE(agent.isOnNavMesh());
@@ -149,15 +159,16 @@ TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
     for (const LogLine& l : Log::lines())
         lines += l.text.find("no walkable static geometry") != std::string::npos;
     EXPECT_EQ(lines, 1) << sim.logText();
+    EXPECT_TRUE(sim.logged("mark floors and walls \"static\": true")) << "says how to fix it";
 }
 
 TEST(NavigationScene, SecondLoadOfAnUnchangedSceneReadsTheCache) {
     TempContent content;
     TempFolder cache("navcache_scene");
     const char* scene = R"({ "objects": [
-        { "name": "Floor", "transform": { "position": [0, -0.5, 0] },
+        { "name": "Floor", "static": true, "transform": { "position": [0, -0.5, 0] },
           "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
-        { "name": "Wall", "transform": { "position": [0, 1, WALL_Z] },
+        { "name": "Wall", "static": true, "transform": { "position": [0, 1, WALL_Z] },
           "components": [ { "type": "BoxCollider", "size": [1, 2, 12] } ] },
         { "name": "Enemy", "transform": { "position": [-4, 0, 0] },
           "components": [ { "type": "NavMeshAgent", "speed": 5, "stoppingDistance": 1 } ] } ] })";
