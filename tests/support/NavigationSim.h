@@ -42,6 +42,14 @@ inline NavigationSystem& bakeLevel(Sim& sim, const NavGeometry& geometry) {
     return nav;
 }
 
+/// The service for a bake from the scene's colliders on first use, without a cache unless a
+/// folder is given.
+inline NavigationSystem& sceneNavigation(Sim& sim, const std::string& cacheFolder = {}) {
+    NavigationSystem& nav = sim.world.service<NavigationSystem>();
+    nav.cacheFolder = cacheFolder;
+    return nav;
+}
+
 inline NavMeshAgent& spawnAgent(Sim& sim, Vector3 position, std::string name = "Agent") {
     GameObject& o = sim.spawn(std::move(name), position);
     return sim.add<NavMeshAgent>(o);

@@ -154,15 +154,18 @@ TEST(NavMeshBake, SettingsFromProjectKeepDefaultsForBadValues) {
                     {"agentHeight", "tall"},
                     {"maxSlope", 120},
                     {"cellSize", 0.1},
-                    {"layers", {"Default", "NoSuchLayer"}}};
+                    {"layers", {"Default", "NoSuchLayer"}},
+                    {"agentRadious", 1}};
     NavBakeSettings s = NavBakeSettings::fromJson(section);
     EXPECT_FLOAT_EQ(s.agentRadius, 0.3f);
     EXPECT_FLOAT_EQ(s.cellSize, 0.1f);
     EXPECT_FLOAT_EQ(s.agentHeight, NavBakeSettings{}.agentHeight);
     EXPECT_FLOAT_EQ(s.maxSlope, NavBakeSettings{}.maxSlope);
     EXPECT_EQ(s.layers, LayerMask::layer(0));
-    EXPECT_EQ(Log::count(LogLevel::Error), 3);
+    EXPECT_FLOAT_EQ(s.agentRadius, 0.3f) << "a misspelt key changes nothing";
+    EXPECT_EQ(Log::count(LogLevel::Error), 4);
     EXPECT_TRUE(Log::contains("navigation.agentHeight"));
+    EXPECT_TRUE(Log::contains("navigation.agentRadious: unknown setting"));
     EXPECT_TRUE(Log::contains("NoSuchLayer"));
     Log::setQuiet(false);
 }

@@ -12,13 +12,6 @@ using namespace tx::test;
 
 namespace {
 
-// The service for a scene bake, without a cache unless a folder is given.
-NavigationSystem& sceneNavigation(Sim& sim, const std::string& cache = {}) {
-    NavigationSystem& nav = sim.world.service<NavigationSystem>();
-    nav.cacheFolder = cache;
-    return nav;
-}
-
 // A box collider on an object marked static, as level geometry is.
 BoxCollider& staticBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
     BoxCollider& b = spawnBox(sim, position, size, std::move(name), layer);
