@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -30,6 +31,13 @@ bool parseCommonOptions(Args& args, RunOptions& opt) {
         return false;
     }
     return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+           h > 0 && w <= 8192 && h <= 8192;
 }
 
 bool loadReplay(const std::string& path, RunOptions& opt) {

@@ -15,12 +15,18 @@ struct RunOptions {
     std::string prefsPath;  // preferences store; empty for the player's own
     /// Recorded input fed in frame by frame (`run --input FILE`); none if empty.
     std::shared_ptr<Replay> replay;
+    // Screenshot: written after the first frame at or past `screenshotAt` game seconds.
+    std::string screenshot;
+    double screenshotAt = 1;
+    int width = 1280, height = 720;
 };
 
 /// Reads the recording at `path` into `opt.replay`; false after printing every fault.
 bool loadReplay(const std::string& path, RunOptions& opt);
 /// The next frame's time: the recording's while one is replayed, else `fallback`.
 double nextFrameTime(const RunOptions& opt, double fallback);
+/// "WxH" into width and height; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 /// --quiet, --log FILE, --prefs PATH. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);

@@ -5,6 +5,7 @@
 
 #include "app/Command.h"
 #include "app/Runner.h"
+#include "app/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,6 +23,9 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
     std::string inputFile = args.option("--input");
+    opt.screenshot = args.option("--screenshot");
+    std::string at = args.option("--at");
+    std::string size = args.option("--size");
     if (std::string u = args.unknownOption(); !u.empty()) {
         std::cerr << "tethrix run: unknown option " << u << "; see `tethrix run --help`\n";
         return 2;
@@ -39,7 +43,25 @@ int runHeadless(const std::vector<std::string>& argv) {
     }
     if (!inputFile.empty() && !loadReplay(inputFile, opt))
         return 2;
+    if (!size.empty() && !parseSize(size, opt.width, opt.height)) {
+        std::cerr << "tethrix run: --size takes WIDTHxHEIGHT, for example 1280x720\n";
+        return 2;
+    }
+    if (!at.empty()) {
+        char* end = nullptr;
+        opt.screenshotAt = std::strtod(at.c_str(), &end);
+        if (end == at.c_str() || *end || !(opt.screenshotAt >= 0)) {
+            std::cerr << "tethrix run: --at takes a number of game seconds >= 0\n";
+            return 2;
+        }
+    }
+    if ((!at.empty() || !size.empty()) && opt.screenshot.empty()) {
+        std::cerr << "tethrix run: --at and --size go with --screenshot FILE.png\n";
+        return 2;
+    }
     long frameCount = opt.replay ? static_cast<long>(opt.replay->frameCount()) : 60;
+    if (!opt.screenshot.empty() && frames.empty() && seconds.empty() && !opt.replay)
+        frameCount = std::max(1L, static_cast<long>(std::ceil(opt.screenshotAt / frameTime - 1e-6)));
     if (!frames.empty())
         frameCount = std::strtol(frames.c_str(), nullptr, 10);
     else if (!seconds.empty())
@@ -50,17 +72,37 @@ int runHeadless(const std::vector<std::string>& argv) {
     }
 
     Application::setHeadless(true);
-    World world;
-    world.makeCurrent();
-    if (!startGame(world, opt))
-        return 1;
-    for (long i = 0; i < frameCount; ++i) {
-        double dt = nextFrameTime(opt, frameTime);
-        beforeFrame(world, opt);
-        world.frame(dt);
-        afterFrame(world, opt);
+    std::unique_ptr<Screenshot> shot;
+    if (!opt.screenshot.empty()) {
+        std::string error;
+        shot = Screenshot::open(opt.screenshot, opt.width, opt.height, error);
+        if (!shot) {
+            std::cerr << "tethrix run: cannot take a screenshot: " << error
+                      << "; run under a display, for example xvfb-run -a tethrix run ...\n";
+            return 1;
+        }
     }
-    finishGame(world, opt);
+    bool shotFailed = false;
+    {
+        World world;
+        world.makeCurrent();
+        if (!startGame(world, opt))
+            return 1;
+        for (long i = 0; i < frameCount; ++i) {
+            double frameDt = nextFrameTime(opt, frameTime);
+            beforeFrame(world, opt);
+            world.frame(frameDt);
+            afterFrame(world, opt);
+            if (shot && !shot->taken() && world.time().time >= opt.screenshotAt - 1e-6)
+                shotFailed = !shot->capture();
+        }
+        if (shot && !shot->taken())
+            shotFailed = !shot->capture();  // a run shorter than --at: the last frame
+        finishGame(world, opt);
+    }
+    shot.reset();
+    if (shotFailed)
+        return 1;
     int errors = Log::count(LogLevel::Error);
     if (opt.replay)
         Log::info(cat("ran ", frameCount, " frames replaying ", inputFile, "; ", errors, " error(s)"));
@@ -73,6 +115,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
+                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH]]\n"
                  "                   [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60)\n"
@@ -82,6 +125,8 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "             frame for frame with its frame times; runs its length unless --frames\n"
                  "             or --seconds says otherwise, later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
+                 "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1)\n"
+                 "                at --size pixels (default 1280x720); needs a display (xvfb-run)\n"
                  "  --quiet    print nothing but errors' exit status\n"
                  "  --log      also append the log to FILE\n"
                  "  --prefs    the preferences store to use instead of the player's own",

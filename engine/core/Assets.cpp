@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 
 namespace tx {
 namespace {
@@ -70,6 +71,10 @@ void Assets::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->m_path = path;
     state().cache[{path, std::type_index(typeid(*asset))}] = std::move(asset);
 }
+
+namespace detail {
+Json assetPathJson(const Asset* a) { return a ? Json(a->path()) : Json(nullptr); }
+}  // namespace detail
 
 void Assets::clear() {
     state().cache.clear();

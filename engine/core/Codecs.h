@@ -25,6 +25,8 @@ void readNumber(float& out, const Json& j, ReadContext& ctx);
 void readInt(int& out, const Json& j, ReadContext& ctx);
 /// A JSON number as a float; false if it is not a number or lies outside the float range.
 bool toFloat(const Json& j, float& out);
+/// The asset's path under content/, or null for none.
+Json assetPathJson(const Asset* asset);
 }  // namespace detail
 
 template <class F>

@@ -115,6 +115,7 @@ enum Hook : uint32_t {
     kHookLateUpdate = 1u << 2,
     kHookGUI = 1u << 3,
     kHookAnimatorMove = 1u << 4,  // overrides onAnimatorMove: applies root motion itself
+    kHookRenderImage = 1u << 5,  // an image effect: overrides onRenderImage
 };
 
 class TypeInfo {

@@ -1,7 +1,22 @@
 #pragma once
 // The size of the screen (or window) the game draws to, in pixels. Set by the window backend;
 // headless runs use a fixed size so layout-dependent tests repeat exactly.
+#include <functional>
+#include <vector>
+
 namespace tx {
+
+struct Resolution {
+    int width = 0, height = 0, refreshRate = 0;
+    constexpr bool operator==(const Resolution&) const = default;
+};
+
+/// What the window backend does for `Screen`; headless runs have none.
+struct ScreenBackend {
+    std::function<std::vector<Resolution>()> resolutions;
+    std::function<Resolution()> currentResolution;
+    std::function<void(int width, int height, bool fullScreen)> setResolution;
+};
 
 class Screen {
 public:
@@ -13,6 +28,16 @@ public:
     static void setDpi(float dpi);
     static bool fullScreen();
     static void setFullScreenFlag(bool on);  // the backend applies it; this records it
+    /// Switches full screen on or off, keeping the resolution.
+    static void setFullScreen(bool on);
+
+    /// The display's modes; headless, only the current size.
+    static std::vector<Resolution> resolutions();
+    static Resolution currentResolution();
+    /// Resizes the window (or changes the display mode in full screen); headless it only
+    /// records the size. Sizes below 1 x 1 are refused.
+    static void setResolution(int width, int height, bool fullScreen);
+    static void setBackend(ScreenBackend backend);
 };
 
 }  // namespace tx

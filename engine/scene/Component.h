@@ -138,6 +138,8 @@ uint32_t hooksOf() {
             h |= kHookGUI;
         if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Behaviour::*)()>)
             h |= kHookAnimatorMove;
+        if (!std::is_same_v<decltype(&T::onRenderImage), void (Behaviour::*)(RenderTexture&, RenderTexture&)>)
+            h |= kHookRenderImage;
     }
     return h;
 }

@@ -10,6 +10,11 @@
 namespace tx {
 namespace {
 
+std::vector<SceneManager::LoadedListener>& loadedListeners() {
+    static std::vector<SceneManager::LoadedListener> listeners;
+    return listeners;
+}
+
 bool inBuildList(int index) {
     int count = SceneManager::sceneCountInBuildSettings();
     if (index >= 0 && index < count)
@@ -46,6 +51,8 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
     World* previous = World::current();
     world.makeCurrent();  // the new objects' awake may use Time, find ...
     SceneLoader::load(world, *json, file, report);
+    for (const auto& listener : loadedListeners())
+        listener(world, active.settings);
     report.log();
     if (previous)
         previous->makeCurrent();
@@ -53,6 +60,11 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
 }
 
 }  // namespace
+
+bool SceneManager::addLoadedListener(LoadedListener listener) {
+    loadedListeners().push_back(std::move(listener));
+    return true;
+}
 
 bool SceneManager::loadScene(std::string_view name) {
     World* w = currentWorld("loadScene");

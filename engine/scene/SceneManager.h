@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Scene changes: the build list in project.json names the scenes (name -> build index), and a
 // load replaces the running scene at the end of the frame (frame step 8). Every object is
 // destroyed, with onDisable/onDestroy, except those marked by `dontDestroyOnLoad`; then the
@@ -25,6 +26,12 @@ public:
 
 class SceneManager {
 public:
+    /// Called after every scene load, once the new objects are alive, with the scene file's
+    /// "settings" object. Modules register one at start-up (the look of the scene, the
+    /// navigation bake).
+    using LoadedListener = std::function<void(World&, const Json& settings)>;
+    static bool addLoadedListener(LoadedListener listener);
+
     /// Requests a single-scene load at the end of this frame, on the current world. An unknown
     /// name or an index outside the build list logs one line, keeps the current scene and
     /// returns false.

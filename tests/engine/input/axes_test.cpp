@@ -1,6 +1,8 @@
 // Named axes and buttons: smoothing, snapping, mouse motion, configuration from project.json.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Project.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/InputSim.h"
@@ -157,4 +159,17 @@ TEST(Axes, TheProjectsAxesReplaceTheDefaultsAndFaultyEntriesAreSkipped) {
     sim.step();
     EXPECT_GT(Input::getAxis("Vertical"), 0.0f);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(Axes, TheShippedProjectFileDefinesEveryAxisWithoutFaults) {
+    Sim sim;
+    std::ifstream in("content/project.json");
+    ASSERT_TRUE(in) << "run from the repository root";
+    Json project = Json::parse(in);
+    input(sim).setAxes(project.at("inputAxes"));
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Jump", "Fire1"}) {
+        Input::getAxis(axis);
+        EXPECT_FALSE(sim.logged(std::string("'") + axis + "'")) << axis;
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Offscreen pictures of a run: a hidden window's GL context draws "the screen" into a buffer
+// of the asked size, and `capture` writes it to a PNG file.
+#include <memory>
+#include <string>
+
+namespace tx {
+class SdlWindow;
+}
+
+namespace tx::app {
+
+class Screenshot {
+public:
+    /// nullptr, with the reason in `error`, without a display or GL.
+    static std::unique_ptr<Screenshot> open(const std::string& file, int width, int height, std::string& error);
+    ~Screenshot();
+    /// Draws the GUI over the last rendered frame and writes the file; false after a message.
+    bool capture();
+    bool taken() const { return m_taken; }
+
+private:
+    Screenshot() = default;
+    std::unique_ptr<SdlWindow> m_window;
+    std::string m_file;
+    int m_width = 0, m_height = 0;
+    bool m_taken = false;
+};
+
+}  // namespace tx::app

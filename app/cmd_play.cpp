@@ -1,0 +1,100 @@
+// `tethrix play`: the game in a window with the real frame loop, input, sound and rendering.
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/Command.h"
+#include "app/Runner.h"
+#include "engine/backends/gl/GlDevice.h"
+#include "engine/backends/gl/GuiRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Recording.h"
+
+namespace tx::app {
+namespace {
+
+int play(const std::vector<std::string>& argv) {
+    Args args(argv);
+    RunOptions opt;
+    if (!parseCommonOptions(args, opt))
+        return 2;
+    WindowOptions win;
+    std::string size = args.option("--size");
+    win.fullScreen = args.flag("--fullscreen");
+    win.vsync = !args.flag("--no-vsync");
+    std::string recordFile = args.option("--record");
+    if (std::string u = args.unknownOption(); !u.empty()) {
+        std::cerr << "tethrix play: unknown option " << u << "; see `tethrix play --help`\n";
+        return 2;
+    }
+    if (!size.empty() && !parseSize(size, win.width, win.height)) {
+        std::cerr << "tethrix play: --size takes WIDTHxHEIGHT, for example 1280x720\n";
+        return 2;
+    }
+    if (args.rest().size() > 1) {
+        std::cerr << "tethrix play: one scene at most\n";
+        return 2;
+    }
+    if (!args.rest().empty())
+        opt.scene = args.rest()[0];
+
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(win, error);
+    if (!window) {
+        std::cerr << "tethrix play: " << error << "; without a display, try `tethrix run"
+                  << (opt.scene.empty() ? "" : " " + opt.scene) << "`\n";
+        return 1;
+    }
+    Application::setHeadless(false);
+    int exitCode = 0;
+    {
+        World world;
+        world.makeCurrent();
+        Recorder recorder;
+        if (!startGame(world, opt) || (!recordFile.empty() && !recorder.open(recordFile))) {
+            exitCode = 1;
+        } else {
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            while (window->pumpEvents(world)) {
+                auto now = Clock::now();
+                double dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+                beforeFrame(world, opt);
+                world.frame(dt);
+                afterFrame(world, opt);
+                if (recorder.isOpen())
+                    recorder.recordFrame(world, dt);
+                renderGuiDrawData();
+                window->swap();
+                if (int fps = Application::targetFrameRate(); fps > 0) {
+                    auto due = now + std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(due);
+                }
+            }
+            finishGame(world, opt);
+            recorder.close();
+        }
+        shutdownGuiRenderer();
+    }
+    window.reset();
+    return exitCode;
+}
+
+}  // namespace
+
+TX_COMMAND(play, {"play", "play the game in a window",
+                  "usage: tethrix play [SCENE] [--size WxH] [--fullscreen] [--no-vsync] [--record FILE]\n"
+                  "                    [--quiet] [--log FILE] [--prefs PATH]\n"
+                  "  SCENE         a scene name from the build list or a path; default: the first scene\n"
+                  "  --size        window size in pixels (default 1280x720)\n"
+                  "  --fullscreen  start in full screen\n"
+                  "  --no-vsync    do not wait for the display's refresh\n"
+                  "  --record      write every frame's input and frame time to FILE, for `run --input`\n"
+                  "In the game: F3 (or a three-finger tap) shows the dev overlay, F4 the gizmos,\n"
+                  "Escape quits.",
+                  play});
+
+}  // namespace tx::app

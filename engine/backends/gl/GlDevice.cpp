@@ -1,0 +1,640 @@
+#include "engine/backends/gl/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/backends/gl/Shaders.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Settings.h"
+
+namespace tx {
+
+namespace {
+
+// GPU copies outlive nothing: once the device is gone their GL names are simply dropped
+// (the context that owned them is gone too).
+bool g_contextAlive = false;
+// Each device gets its own number; copies made for an earlier one are remade, not used.
+uint32_t g_generation = 0;
+constexpr int kInstanceAttributes = 7;  // a 4x4 model matrix and a 3x3 normal matrix
+constexpr int kInstanceFloats = 25;
+constexpr int kInstanceBytes = kInstanceFloats * 4;
+bool ours(const GpuResource* r) {
+    return g_contextAlive && r && r->device == g_generation;
+}
+
+struct GlMesh final : GpuResource {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ~GlMesh() override {
+        if (ours(this)) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ibo);
+        }
+    }
+};
+struct GlTexture final : GpuResource {
+    GLuint tex = 0;
+    ~GlTexture() override {
+        if (ours(this))
+            glDeleteTextures(1, &tex);
+    }
+};
+struct GlTarget final : GpuResource {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    ~GlTarget() override {
+        if (ours(this)) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &color);
+            glDeleteRenderbuffers(1, &depth);
+        }
+    }
+};
+
+GLuint compile(GLenum kind, const char* preamble, const char* body, const char* name) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[2] = {preamble, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("shader ") + name + " does not compile: " + log);
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint loc(const char* n) const { return glGetUniformLocation(id, n); }
+};
+
+Program link(const char* preamble, const char* vs, const char* fs, const char* name) {
+    Program p;
+    p.id = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, preamble, vs, name), f = compile(GL_FRAGMENT_SHADER, preamble, fs, name);
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        Log::error(std::string("shader ") + name + " does not link: " + log);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+}  // namespace
+
+struct GlDevice::Impl {
+    bool gles;
+    Program lit, depth, lines, overlay, blit, post;
+    struct LitLocations {
+        GLint viewProj, shadowVP, color, emission, mainTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
+            lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV;
+    } L{};
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    GLuint streamVao = 0, streamVbo = 0;  // lines and overlay
+    GLuint emptyVao = 0;                  // full-screen passes
+    std::vector<float> instanceData;
+    int windowW = 1, windowH = 1;
+    GlTarget offscreen;  // the "screen" for screenshots when width > 0
+    GlTarget shadowMap;
+    GLuint shadowDepthTex = 0;
+    int shadowSize = 0;
+
+    GLuint screenFbo() const { return offscreen.width > 0 ? offscreen.fbo : 0; }
+
+    void makeTarget(GlTarget& t, int w, int h, bool depth) {
+        t.width = w, t.height = h;
+        t.device = g_generation;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        if (depth) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    }
+
+    GlTarget& target(RenderTexture& rt) {
+        auto* t = dynamic_cast<GlTarget*>(rt.gpu.get());
+        if (!t || !ours(t) || t->width != rt.width() || t->height != rt.height()) {
+            auto fresh = std::make_unique<GlTarget>();
+            makeTarget(*fresh, rt.width(), rt.height(), rt.depth() > 0);
+            t = fresh.get();
+            rt.gpu = std::move(fresh);
+        }
+        return *t;
+    }
+
+    /// Binds `rt` (nullptr: the screen) for drawing; gives its size.
+    void bindTarget(RenderTexture* rt, int& w, int& h) {
+        if (rt) {
+            GlTarget& t = target(*rt);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            w = t.width, h = t.height;
+            ++rt->gpuWrites;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, screenFbo());
+            w = offscreen.width > 0 ? offscreen.width : windowW;
+            h = offscreen.width > 0 ? offscreen.height : windowH;
+        }
+    }
+
+    GLuint texture(const Texture* t) {
+        if (!t)
+            return texture(Texture2D::whiteTexture().get());
+        if (auto* rt = dynamic_cast<const RenderTexture*>(t))
+            return target(const_cast<RenderTexture&>(*rt)).color;
+        const auto* t2 = static_cast<const Texture2D*>(t);
+        auto* g = dynamic_cast<GlTexture*>(t2->gpu.get());
+        if (g && ours(g) && g->version == t2->version())
+            return g->tex;
+        if (!g || !ours(g)) {
+            auto fresh = std::make_unique<GlTexture>();
+            fresh->device = g_generation;
+            glGenTextures(1, &fresh->tex);
+            g = fresh.get();
+            t2->gpu = std::move(fresh);
+        }
+        glBindTexture(GL_TEXTURE_2D, g->tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // The quality level's texture limit skips the top mip levels: a smaller upload.
+        int skip = t2->mipChain() ? QualitySettings::globalTextureMipmapLimit() : 0;
+        std::shared_ptr<Texture2D> small;
+        const Texture2D* src = t2;
+        if (skip > 0 && (t2->width() >> skip) >= 4 && (t2->height() >> skip) >= 4) {
+            small = t2->scaledCopy(t2->width() >> skip, t2->height() >> skip);
+            src = small.get();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src->width(), src->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     src->getPixels32().data());
+        bool mips = t2->mipChain();
+        if (mips)
+            glGenerateMipmap(GL_TEXTURE_2D);
+        GLint mag = t2->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint min = t2->filterMode == FilterMode::Point       ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                    : !mips                                   ? GL_LINEAR
+                    : t2->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                              : GL_LINEAR_MIPMAP_NEAREST;
+        GLint wrap = t2->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g->version = t2->version();
+        return g->tex;
+    }
+
+    GlMesh& mesh(const Mesh& m) {
+        auto* g = dynamic_cast<GlMesh*>(m.gpu.get());
+        if (g && ours(g) && g->version == m.version())
+            return *g;
+        if (!g || !ours(g)) {
+            auto fresh = std::make_unique<GlMesh>();
+            fresh->device = g_generation;
+            glGenVertexArrays(1, &fresh->vao);
+            glGenBuffers(1, &fresh->vbo);
+            glGenBuffers(1, &fresh->ibo);
+            g = fresh.get();
+            m.gpu = std::move(fresh);
+        }
+        size_t n = m.vertices().size();
+        std::vector<float> data(n * 8);
+        for (size_t i = 0; i < n; ++i) {
+            Vector3 p = m.vertices()[i];
+            Vector3 nn = i < m.normals().size() ? m.normals()[i] : Vector3::up;
+            Vector2 uv = i < m.uv().size() ? m.uv()[i] : Vector2{};
+            float* d = &data[i * 8];
+            d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = uv.x, d[7] = uv.y;
+        }
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.triangles().size() * 4, m.triangles().data(), GL_STATIC_DRAW);
+        for (int c = 0; c < kInstanceAttributes; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        glBindVertexArray(0);
+        g->indexCount = static_cast<GLsizei>(m.triangles().size());
+        g->version = m.version();
+        return *g;
+    }
+
+    /// Per instance: the model matrix, then the normal matrix (inverse transpose of its 3x3).
+    void uploadInstances(const DrawItem* items, size_t count) {
+        instanceData.resize(count * kInstanceFloats);
+        for (size_t i = 0; i < count; ++i) {
+            float* d = &instanceData[i * kInstanceFloats];
+            const Matrix4x4& m = items[i].model;
+            std::memcpy(d, m.data(), 64);
+            const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+            const float e = m.at(1, 0), f = m.at(1, 1), g = m.at(1, 2);
+            const float h = m.at(2, 0), k = m.at(2, 1), l = m.at(2, 2);
+            float det = a * (f * l - g * k) - b * (e * l - g * h) + c * (e * k - f * h);
+            float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+            // Cofactors divided by the determinant: the inverse transpose, column by column.
+            float n[9] = {(f * l - g * k) * inv,  -(b * l - c * k) * inv, (b * g - c * f) * inv,
+                          -(e * l - g * h) * inv, (a * l - c * h) * inv,  -(a * g - c * e) * inv,
+                          (e * k - f * h) * inv,  -(a * k - b * h) * inv, (a * f - b * e) * inv};
+            // n holds the inverse row by row, which is its transpose column by column.
+            std::memcpy(d + 16, n, sizeof n);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        size_t bytes = std::max<size_t>(kInstanceBytes, count * kInstanceBytes);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+        }
+        if (count)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, count * kInstanceBytes, instanceData.data());
+    }
+
+    /// Draws runs of equal sort keys as instanced batches; `perMaterial` sets uniforms.
+    template <class PerMaterial>
+    void drawBatches(const DrawItem* items, size_t count, int& drawCalls, PerMaterial&& perMaterial) {
+        uploadInstances(items, count);
+        const Material* lastMaterial = nullptr;
+        for (size_t i = 0; i < count;) {
+            size_t j = i + 1;
+            while (j < count && items[j].sortKey == items[i].sortKey)
+                ++j;
+            if (items[i].material != lastMaterial) {
+                perMaterial(*items[i].material, items[i]);
+                lastMaterial = items[i].material;
+            }
+            GlMesh& g = mesh(*items[i].mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                                      reinterpret_cast<void*>(i * kInstanceBytes + c * 16));
+            for (int c = 0; c < 3; ++c)
+                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                                      reinterpret_cast<void*>(i * kInstanceBytes + 64 + c * 12));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            ++drawCalls;
+            i = j;
+        }
+        glBindVertexArray(0);
+    }
+
+    void ensureShadowMap(int size) {
+        if (shadowSize == size)
+            return;
+        if (shadowMap.fbo) {
+            glDeleteFramebuffers(1, &shadowMap.fbo);
+            glDeleteTextures(1, &shadowDepthTex);
+        }
+        shadowSize = size;
+        glGenTextures(1, &shadowDepthTex);
+        glBindTexture(GL_TEXTURE_2D, shadowDepthTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowMap.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepthTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+};
+
+GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
+    g_contextAlive = true;
+    ++g_generation;
+    m->gles = gles;
+    const char* pre = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    m->lit = link(pre, shaders::kLitVertex, shaders::kLitFragment, "Standard");
+    m->depth = link(pre, shaders::kDepthVertex, shaders::kDepthFragment, "shadow depth");
+    m->lines = link(pre, shaders::kLineVertex, shaders::kColorFragment, "lines");
+    m->overlay = link(pre, shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
+    m->blit = link(pre, shaders::kFullscreenVertex, shaders::kBlitFragment, "Hidden/Blit");
+    m->post = link(pre, shaders::kFullscreenVertex, shaders::kPostFragment, "Hidden/PostProcess");
+    const Program& p = m->lit;
+    m->L = {p.loc("u_viewProj"),    p.loc("u_shadowVP"),       p.loc("u_color"),
+            p.loc("u_emission"),    p.loc("u_mainTex"),        p.loc("u_ambient"),
+            p.loc("u_fogColor"),    p.loc("u_fogDensity"),     p.loc("u_eye"),
+            p.loc("u_lit"),         p.loc("u_lightCount"),     p.loc("u_lightPos"),
+            p.loc("u_lightDir"),    p.loc("u_lightColor"),     p.loc("u_lightCone"),
+            p.loc("u_shadowLight"), p.loc("u_shadowStrength"), p.loc("u_shadowMap"),
+            p.loc("u_worldUV")};
+    glGenBuffers(1, &m->instanceVbo);
+    glGenVertexArrays(1, &m->streamVao);
+    glGenBuffers(1, &m->streamVbo);
+    glGenVertexArrays(1, &m->emptyVao);
+    m->ensureShadowMap(1024);
+}
+
+GlDevice::~GlDevice() {
+    glDeleteBuffers(1, &m->instanceVbo);
+    glDeleteBuffers(1, &m->streamVbo);
+    glDeleteVertexArrays(1, &m->streamVao);
+    glDeleteVertexArrays(1, &m->emptyVao);
+    for (const Program* p : {&m->lit, &m->depth, &m->lines, &m->overlay, &m->blit, &m->post})
+        glDeleteProgram(p->id);
+    glDeleteTextures(1, &m->shadowDepthTex);
+    glDeleteFramebuffers(1, &m->shadowMap.fbo);
+    m->shadowMap.fbo = 0;
+    g_contextAlive = false;  // before `offscreen` goes: its GL names die with the context
+}
+
+void GlDevice::setScreenSize(int w, int h) {
+    m->windowW = std::max(1, w);
+    m->windowH = std::max(1, h);
+}
+void GlDevice::setOffscreenScreen(int w, int h) {
+    if (m->offscreen.fbo) {
+        glDeleteFramebuffers(1, &m->offscreen.fbo);
+        glDeleteTextures(1, &m->offscreen.color);
+        glDeleteRenderbuffers(1, &m->offscreen.depth);
+        m->offscreen = {};
+        m->offscreen.fbo = m->offscreen.color = m->offscreen.depth = 0;
+    }
+    m->offscreen.width = 0;
+    if (w > 0 && h > 0)
+        m->makeTarget(m->offscreen, w, h, true);
+}
+
+DeviceInfo GlDevice::info() const {
+    DeviceInfo d;
+    const GLubyte* r = glGetString(GL_RENDERER);
+    d.name = r ? reinterpret_cast<const char*>(r) : "unknown";
+    // GL_NVX_gpu_memory_info / GL_ATI_meminfo say it on desktop drivers; others do not.
+    if (!m->gles && epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kb = 0;
+        glGetIntegerv(0x9047, &kb);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+        d.graphicsMemoryMB = kb / 1024;
+    } else if (!m->gles && epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        GLint info[4] = {0, 0, 0, 0};
+        glGetIntegerv(0x87FC, info);  // TEXTURE_FREE_MEMORY_ATI
+        d.graphicsMemoryMB = info[0] / 1024;
+    }
+    return d;
+}
+
+void GlDevice::screenSize(int& w, int& h) const {
+    w = m->offscreen.width > 0 ? m->offscreen.width : m->windowW;
+    h = m->offscreen.width > 0 ? m->offscreen.height : m->windowH;
+}
+
+void GlDevice::beginFrame() {
+    m_drawCalls = 0;
+}
+
+void GlDevice::drawPass(const CameraPass& pass) {
+    Impl& I = *m;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+
+    // Shadow map of the main shadowed light.
+    int shadowLight = -1;
+    if (pass.shadow.enabled && pass.shadowCasterCount > 0) {
+        I.ensureShadowMap(pass.shadow.resolution);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.shadowMap.fbo);
+        glViewport(0, 0, I.shadowSize, I.shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(I.depth.id);
+        glUniformMatrix4fv(I.depth.loc("u_viewProj"), 1, GL_FALSE, pass.shadow.viewProjection.data());
+        // Front faces culled: the back of a caster writes depth, so lit faces do not shadow themselves.
+        glCullFace(GL_FRONT);
+        I.drawBatches(pass.shadowCasters, pass.shadowCasterCount, m_drawCalls, [](const Material&, const DrawItem&) {});
+        glCullFace(GL_BACK);
+        for (size_t i = 0; i < pass.lightCount; ++i)
+            if (pass.lights[i].kind != LightData::Point) {
+                shadowLight = static_cast<int>(i);
+                break;
+            }
+    }
+
+    int tw, th;
+    I.bindTarget(pass.target, tw, th);
+    glViewport(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        // Background colours are linear, like fog: encoded as the lit shader encodes its output.
+        auto enc = [](float v) { return std::pow(std::max(v, 0.0f), 1.0f / 2.2f); };
+        glClearColor(enc(pass.background.r), enc(pass.background.g), enc(pass.background.b), 1);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth)
+        clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear)
+        glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+
+    glUseProgram(I.lit.id);
+    const auto& L = I.L;
+    Matrix4x4 vp = pass.projection * pass.view;
+    glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, vp.data());
+    glUniformMatrix4fv(L.shadowVP, 1, GL_FALSE, pass.shadow.viewProjection.data());
+    glUniform3f(L.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform3f(L.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+    glUniform1f(L.fogDensity, pass.fogDensity);
+    glUniform3f(L.eye, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    int n = static_cast<int>(std::min<size_t>(pass.lightCount, shaders::kMaxLights));
+    float pos[shaders::kMaxLights * 4], dir[shaders::kMaxLights * 4], col[shaders::kMaxLights * 3],
+        cone[shaders::kMaxLights * 2];
+    for (int i = 0; i < n; ++i) {
+        const LightData& l = pass.lights[i];
+        pos[i * 4] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z,
+                pos[i * 4 + 3] = float(l.kind);
+        dir[i * 4] = l.direction.x, dir[i * 4 + 1] = l.direction.y, dir[i * 4 + 2] = l.direction.z,
+                dir[i * 4 + 3] = l.range;
+        col[i * 3] = l.color.r, col[i * 3 + 1] = l.color.g, col[i * 3 + 2] = l.color.b;
+        cone[i * 2] = l.cosOuter, cone[i * 2 + 1] = l.cosInner;
+    }
+    glUniform1i(L.lightCount, n);
+    if (n) {
+        glUniform4fv(L.lightPos, n, pos);
+        glUniform4fv(L.lightDir, n, dir);
+        glUniform3fv(L.lightColor, n, col);
+        glUniform2fv(L.lightCone, n, cone);
+    }
+    glUniform1i(L.shadowLight, shadowLight);
+    glUniform1f(L.shadowStrength, pass.shadow.strength);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, I.shadowDepthTex);
+    glUniform1i(L.shadowMap, 1);
+    glUniform1i(L.mainTex, 0);
+    I.drawBatches(pass.items, pass.itemCount, m_drawCalls, [&](const Material& mat, const DrawItem& item) {
+        const std::string& s = mat.shader();
+        int mode = s == "Text" ? 2 : (s == "Unlit" || s.rfind("Unlit/", 0) == 0) ? 0 : 1;
+        glUniform1i(L.litMode, mode);
+        // Text and line strips are seen from both sides.
+        if (mode == 1)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        Color c = mat.color();
+        glUniform4f(L.color, c.r, c.g, c.b, c.a);
+        Color e = mat.getColor("_EmissionColor");
+        glUniform3f(L.emission, e.r, e.g, e.b);
+        glUniform1f(L.worldUV, mat.getFloat("_WorldUV"));
+        glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, I.texture(mat.mainTexture().get()));
+    });
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4x4& vp, RenderTexture* target) {
+    if (!count)
+        return;
+    Impl& I = *m;
+    int w, h;
+    I.bindTarget(target, w, h);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(I.lines.id);
+    glUniformMatrix4fv(I.lines.loc("u_viewProj"), 1, GL_FALSE, vp.data());
+    glBindVertexArray(I.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, count * sizeof(LineVertex), v, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glDisableVertexAttribArray(2);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+    ++m_drawCalls;
+    glBindVertexArray(0);
+}
+
+void GlDevice::drawOverlay(const Texture* atlas, const OverlayVertex* v, size_t count) {
+    if (!count)
+        return;
+    Impl& I = *m;
+    int w, h;
+    I.bindTarget(nullptr, w, h);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(I.overlay.id);
+    glUniform2f(I.overlay.loc("u_screen"), float(w), float(h));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, I.texture(atlas));
+    glUniform1i(I.overlay.loc("u_tex"), 0);
+    glBindVertexArray(I.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, count * sizeof(OverlayVertex), v, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    ++m_drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::blit(const Texture* source, RenderTexture* target, const Material* material) {
+    Impl& I = *m;
+    GLuint src = I.texture(source);
+    if (target && source == target)
+        return;  // reading and writing one texture is undefined in GL
+    int w, h;
+    I.bindTarget(target, w, h);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const std::string shader = material ? material->shader() : "Hidden/Blit";
+    const Program& p = shader == "Hidden/PostProcess" ? I.post : I.blit;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src);
+    glUniform1i(p.loc("u_source"), 0);
+    if (&p == &I.post) {
+        glUniform1f(p.loc("u_vignette"), material->getFloat("_Vignette"));
+        glUniform1f(p.loc("u_saturation"), material->getFloat("_Saturation"));
+        glUniform1f(p.loc("u_contrast"), material->getFloat("_Contrast"));
+        Color t = material->getColor("_Tint");
+        glUniform3f(p.loc("u_tint"), t.r, t.g, t.b);
+        glUniform1f(p.loc("u_grain"), material->getFloat("_Grain"));
+        glUniform1f(p.loc("u_time"), material->getFloat("_Time"));
+        glDisable(GL_BLEND);
+    } else if (shader == "Hidden/MotionBlur") {
+        // Blends over what the destination held: last frame's image, faded by the blur amount.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(p.loc("u_alpha"), std::clamp(1.0f - material->getFloat("_BlurAmount"), 0.05f, 1.0f));
+    } else {
+        glDisable(GL_BLEND);
+        glUniform1f(p.loc("u_alpha"), 1.0f);
+    }
+    glBindVertexArray(I.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+bool GlDevice::readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) {
+    int tw, th;
+    m->bindTarget(source, tw, th);
+    if (source)
+        --source->gpuWrites;  // binding to read is not a write
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > tw || y + h > th)
+        return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace tx

@@ -1,0 +1,43 @@
+#pragma once
+// The OpenGL renderer: GL 3.3 core on desktop, GLES 3.0 on phones, loaded through libepoxy.
+// Needs a current context (the SDL backend makes one) for its whole life.
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+namespace tx {
+
+class GlDevice final : public RenderDevice {
+public:
+    /// `gles`: the context speaks GLES 3.0 (shaders take the ES preamble).
+    explicit GlDevice(bool gles);
+    ~GlDevice() override;
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    /// The window's drawable size in pixels (call when it changes).
+    void setScreenSize(int width, int height);
+    /// Draws "the screen" into an offscreen buffer of this size instead of the window
+    /// (screenshots); 0 x 0 returns to the window.
+    void setOffscreenScreen(int width, int height);
+
+    DeviceInfo info() const override;
+    void screenSize(int& width, int& height) const override;
+    void beginFrame() override;
+    void drawPass(const CameraPass& pass) override;
+    void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection,
+                   RenderTexture* target) override;
+    void drawOverlay(const Texture* atlas, const OverlayVertex* vertices, size_t count) override;
+    void blit(const Texture* source, RenderTexture* target, const Material* material) override;
+    bool readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) override;
+    int drawCalls() const override { return m_drawCalls; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m;
+    int m_drawCalls = 0;
+};
+
+}  // namespace tx

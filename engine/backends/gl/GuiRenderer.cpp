@@ -1,0 +1,35 @@
+#include "engine/backends/gl/GuiRenderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "imgui_impl_opengl3.h"
+
+namespace tx {
+
+namespace {
+ImGuiContext* g_initialisedFor = nullptr;
+}
+
+void renderGuiDrawData() {
+    ImGuiContext* ctx = ImGui::GetCurrentContext();
+    if (!ctx)
+        return;
+    if (g_initialisedFor != ctx) {
+        if (g_initialisedFor)
+            shutdownGuiRenderer();
+        ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
+        g_initialisedFor = ctx;
+    }
+    ImDrawData* data = ImGui::GetDrawData();
+    if (data && data->Valid)
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+void shutdownGuiRenderer() {
+    if (g_initialisedFor && ImGui::GetCurrentContext() == g_initialisedFor)
+        ImGui_ImplOpenGL3_Shutdown();
+    g_initialisedFor = nullptr;
+}
+
+}  // namespace tx

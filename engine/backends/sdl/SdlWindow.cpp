@@ -1,0 +1,213 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/backends/gl/GlDevice.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+
+#include "engine/backends/sdl_input/SdlInput.h"
+
+namespace tx {
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+};
+
+namespace {
+bool tryContext(SdlWindow* /*unused*/, SDL_Window* w, bool gles, SDL_GLContext& out) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    out = SDL_GL_CreateContext(w);
+    return out != nullptr;
+}
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (o.requireDisplay && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        SDL_Quit();
+        error = "no display (only SDL's " + std::string(driver) + " video driver is available)";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::unique_ptr<SdlWindow> win(new SdlWindow());
+    win->m = std::make_unique<Impl>();
+    Impl& I = *win->m;
+#ifdef __ANDROID__
+    const bool order[] = {true};
+#else
+    const bool order[] = {false, true};
+#endif
+    for (bool gles : order) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+        I.window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!I.window)
+            continue;
+        if (tryContext(win.get(), I.window, gles, I.context)) {
+            I.gles = gles;
+            break;
+        }
+        SDL_DestroyWindow(I.window);
+        I.window = nullptr;
+    }
+    if (!I.window || !I.context) {
+        error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        SDL_Quit();
+        win->m.reset();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(I.window, I.context);
+    win->setVsync(o.vsync);
+    win->m_device = std::make_unique<GlDevice>(I.gles);
+    int w, h;
+    win->drawableSize(w, h);
+    win->m_device->setScreenSize(w, h);
+    Screen::setSize(w, h);
+    Screen::setFullScreenFlag(o.fullScreen);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0)
+        Screen::setDpi(dpi);
+    SdlWindow* self = win.get();
+    Screen::setBackend({[self] { return self->resolutions(); }, [self] { return self->currentResolution(); },
+                        [self](int rw, int rh, bool fs) { self->setResolution(rw, rh, fs); }});
+    RenderDevice::setCurrent(win->m_device.get());
+    return win;
+}
+
+SdlWindow::~SdlWindow() {
+    if (!m)
+        return;
+    if (RenderDevice::current() == m_device.get())
+        RenderDevice::setCurrent(nullptr);
+    Screen::setBackend({});
+    m_device.reset();  // while its context is still current
+    SDL_GL_DeleteContext(m->context);
+    SDL_DestroyWindow(m->window);
+    // All of SDL: its desktop-bus connection is only freed by a full quit.
+    SDL_Quit();
+}
+
+void SdlWindow::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(m->window, &w, &h);
+}
+
+bool SdlWindow::pumpEvents(World& world) {
+    bool running = true;
+    SDL_Event e;
+    int w, h;
+    drawableSize(w, h);
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    drawableSize(w, h);
+                    m_device->setScreenSize(w, h);
+                    Screen::setSize(w, h);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat)
+                    break;
+                if (e.key.keysym.sym == SDLK_F3)
+                    world.service<RenderSystem>().toggleOverlay();
+                else if (e.key.keysym.sym == SDLK_F4)
+                    world.service<RenderSystem>().toggleGizmos();
+                else if (e.key.keysym.sym == SDLK_ESCAPE)
+                    running = false;  // until a pause menu takes Escape
+                break;
+            case SDL_FINGERDOWN:
+                if (SDL_GetNumTouchFingers(e.tfinger.touchId) == 3)
+                    world.service<RenderSystem>().toggleOverlay();
+                break;
+            default:
+                break;
+        }
+        pushSdlEvent(e, w, h);
+    }
+    applyCursorState(m->window);
+    return running && !Application::quitRequested();
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(m->window);
+}
+
+std::vector<Resolution> SdlWindow::resolutions() const {
+    std::vector<Resolution> out;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m->window));
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0)
+            continue;
+        Resolution r{mode.w, mode.h, mode.refresh_rate};
+        if (std::find(out.begin(), out.end(), r) == out.end())
+            out.push_back(r);
+    }
+    if (out.empty())
+        out.push_back(currentResolution());
+    return out;
+}
+
+Resolution SdlWindow::currentResolution() const {
+    SDL_DisplayMode mode;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m->window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        return {mode.w, mode.h, mode.refresh_rate};
+    int w, h;
+    drawableSize(w, h);
+    return {w, h, 60};
+}
+
+void SdlWindow::setResolution(int w, int h, bool fullScreen) {
+    if (fullScreen) {
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got;
+        int display = std::max(0, SDL_GetWindowDisplayIndex(m->window));
+        if (SDL_GetClosestDisplayMode(display, &want, &got))
+            SDL_SetWindowDisplayMode(m->window, &got);
+        SDL_SetWindowFullscreen(m->window, SDL_WINDOW_FULLSCREEN);
+    } else {
+        SDL_SetWindowFullscreen(m->window, 0);
+        SDL_SetWindowSize(m->window, w, h);
+    }
+    int dw, dh;
+    drawableSize(dw, dh);
+    m_device->setScreenSize(dw, dh);
+    Screen::setSize(dw, dh);
+    Screen::setFullScreenFlag(fullScreen);
+}
+
+void SdlWindow::setVsync(bool on) {
+    // Adaptive first, where the driver has it.
+    if (!on || SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+}  // namespace tx

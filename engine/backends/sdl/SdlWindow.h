@@ -1,0 +1,55 @@
+#pragma once
+// The game's window and GL context on SDL2 (desktop GL 3.3 core, or GLES 3.0 where that is
+// all there is), the display's modes, and the event pump that feeds input.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Screen.h"
+
+namespace tx {
+
+class GlDevice;
+class World;
+
+struct WindowOptions {
+    std::string title = "Tethrix";
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+    bool hidden = false;  // offscreen work (screenshots): no window shown
+    bool vsync = true;
+    /// Refuse SDL's offscreen and dummy video drivers: a window nobody can see or close.
+    /// Offscreen work (screenshots, tests) accepts them, which needs no X server at all.
+    bool requireDisplay = true;
+};
+
+class SdlWindow {
+public:
+    /// Opens a window with a context and a GlDevice made current. nullptr, with the reason in
+    /// `error`, when there is no display or no usable GL.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+
+    GlDevice& device() { return *m_device; }
+    /// Handles every waiting event: quit, resize, F3 / three-finger tap (overlay), F4
+    /// (gizmos), Escape (quit, until a pause menu exists); the rest goes to input.
+    /// False once the player asked to quit.
+    bool pumpEvents(World& world);
+    void swap();
+
+    /// The display's modes, largest first, without duplicates.
+    std::vector<Resolution> resolutions() const;
+    Resolution currentResolution() const;
+    /// Resizes the window (or switches the display mode in full screen).
+    void setResolution(int width, int height, bool fullScreen);
+    void setVsync(bool on);
+    void drawableSize(int& w, int& h) const;
+
+private:
+    SdlWindow() = default;
+    struct Impl;
+    std::unique_ptr<Impl> m;
+    std::unique_ptr<GlDevice> m_device;
+};
+
+}  // namespace tx

@@ -1,0 +1,118 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Screen.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+
+namespace tx {
+
+void Camera::describe(Schema<Camera>& s) {
+    s.field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("depth", &Camera::depth)
+        .field("rect", &Camera::rect)
+        .field("cullingMask", &Camera::cullingMask);
+}
+
+Camera* Camera::main() {
+    World* w = World::current();
+    if (!w)
+        return nullptr;
+    auto* rs = w->findService<RenderSystem>();
+    if (!rs)
+        return nullptr;
+    for (Camera* c : rs->cameras())
+        if (c->compareTag("MainCamera"))
+            return c;
+    return nullptr;
+}
+
+Rect Camera::pixelRect() const {
+    float w = targetTexture ? float(targetTexture->width()) : float(Screen::width());
+    float h = targetTexture ? float(targetTexture->height()) : float(Screen::height());
+    float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+    float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
+}
+float Camera::aspect() const {
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+Matrix4x4 Camera::projectionMatrix() const {
+    float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
+    if (orthographic)
+        return Matrix4x4::orthographic(orthographicSize, aspect(), n, f);
+    return Matrix4x4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
+}
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return Matrix4x4::trs(transform().position(), transform().rotation(), Vector3::one).inverse();
+}
+
+Vector3 Camera::worldToViewportPoint(Vector3 p) const {
+    Vector3 view = worldToCameraMatrix().multiplyPoint3x4(p);
+    Vector4 clip = projectionMatrix() * Vector4{view.x, view.y, view.z, 1};
+    float w = clip.w != 0 ? clip.w : 1e-6f;
+    return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};
+}
+Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
+    // Un-project a point on the near plane, then walk along the ray to depth v.z.
+    Matrix4x4 inv = projectionMatrix().inverse();
+    Vector3 ndc{v.x * 2 - 1, v.y * 2 - 1, -1};
+    Vector3 nearView = inv.multiplyPoint(ndc);
+    Vector3 view;
+    if (orthographic) {
+        view = {nearView.x, nearView.y, v.z};
+    } else {
+        float s = nearView.z != 0 ? v.z / nearView.z : 0;
+        view = nearView * s;
+    }
+    return Matrix4x4::trs(transform().position(), transform().rotation(), Vector3::one).multiplyPoint3x4(view);
+}
+Vector3 Camera::worldToScreenPoint(Vector3 p) const {
+    Vector3 v = worldToViewportPoint(p);
+    Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+Vector3 Camera::screenToWorldPoint(Vector3 s) const {
+    Rect r = pixelRect();
+    float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
+    return viewportToWorldPoint({(s.x - r.x) / w, (s.y - r.y) / h, s.z});
+}
+
+void Camera::onEnable() {
+    world().service<RenderSystem>().add(*this);
+}
+void Camera::onDisable() {
+    if (auto* rs = world().findService<RenderSystem>())
+        rs->remove(*this);
+}
+
+void Light::describe(Schema<Light>& s) {
+    // "type" names the component in scene data, so the light's kind is "lightType".
+    s.field("lightType", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength);
+}
+void Light::onEnable() {
+    world().service<RenderSystem>().add(*this);
+}
+void Light::onDisable() {
+    if (auto* rs = world().findService<RenderSystem>())
+        rs->remove(*this);
+}
+
+TX_REGISTER(Camera);
+TX_REGISTER(Light);
+
+}  // namespace tx

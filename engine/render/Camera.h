@@ -1,0 +1,91 @@
+#pragma once
+// Cameras: what the player sees, drawn in depth order; the main camera is the enabled one
+// tagged "MainCamera".
+#include <memory>
+
+#include "engine/core/Project.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
+
+namespace tx {
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+/// A rectangle; x, y from the bottom left.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+template <>
+struct Codec<Rect> : PlainCopy<Rect> {
+    static std::string name() { return "rect [x, y, width, height]"; }
+    static void read(Rect& r, const Json& j, ReadContext& ctx) {
+        float f[4];
+        if (detail::readFloats(j, f, 4, ctx, "rect"))
+            r = {f[0], f[1], f[2], f[3]};
+    }
+    static Json write(Rect r) { return Json::array({r.x, r.y, r.width, r.height}); }
+};
+
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60;  // vertical [degrees] [Limit: (0, 180)]
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height [units]
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears to the scene's skybox colour
+    Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
+    float depth = 0;        // lower draws first
+    Rect rect{0, 0, 1, 1};  // viewport, fractions of the target
+    LayerMask cullingMask = LayerMask::all();
+    /// Draw into this instead of the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    static void describe(Schema<Camera>& s);
+
+    /// The enabled camera tagged "MainCamera" (the first one), or nullptr.
+    static Camera* main();
+
+    /// Pixel rectangle in the target (the screen or `targetTexture`).
+    Rect pixelRect() const;
+    float aspect() const;
+    Matrix4x4 projectionMatrix() const;
+    /// World to view space (+Z forward), ignoring the object's scale.
+    Matrix4x4 worldToCameraMatrix() const;
+    /// Screen pixels (x, y) and the distance in front of the camera (z).
+    Vector3 worldToScreenPoint(Vector3 world) const;
+    Vector3 screenToWorldPoint(Vector3 screen) const;
+    /// Viewport fractions (0..1) and the distance in front of the camera.
+    Vector3 worldToViewportPoint(Vector3 world) const;
+    Vector3 viewportToWorldPoint(Vector3 viewport) const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
+};
+
+enum class LightType { Directional, Point, Spot };
+enum class LightShadows { None, Hard, Soft };
+
+class Light : public Behaviour {
+public:
+    LightType type = LightType::Point;
+    Color color = Color::white;
+    float intensity = 1;
+    float range = 10;      // point and spot reach [units]
+    float spotAngle = 30;  // full cone angle [degrees]
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 0.85f;
+
+    static void describe(Schema<Light>& s);
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
+};
+
+}  // namespace tx
+
+TX_ENUM_NAMES(tx::CameraClearFlags, "Skybox", "SolidColor", "Depth", "Nothing");
+TX_ENUM_NAMES(tx::LightType, "Directional", "Point", "Spot");
+TX_ENUM_NAMES(tx::LightShadows, "None", "Hard", "Soft");

@@ -1,0 +1,69 @@
+#pragma once
+// How a surface looks: a shader and its named properties.
+//
+// Built-in shaders: "Standard" (lit: _Color x _MainTex, plus _EmissionColor), "Unlit"
+// (_Color x _MainTex, no lighting or fog), and the full-screen ones image effects use:
+// "Hidden/Blit", "Hidden/MotionBlur" (_BlurAmount), "Hidden/PostProcess".
+// Renderers share a material until code asks for their own copy (`Renderer::material`).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Texture.h"
+
+namespace tx {
+
+class Material : public Asset {
+public:
+    explicit Material(std::string shader = "Standard");
+    /// A copy with the same shader and property values, and a new identity.
+    Material(const Material& other);
+    Material& operator=(const Material&) = delete;
+
+    const std::string& shader() const { return m_shader; }
+    void setShader(std::string name) { m_shader = std::move(name); }
+
+    /// "_Color"
+    Color color() const { return getColor("_Color"); }
+    void setColor(Color c) { setColor("_Color", c); }
+    /// "_MainTex"
+    std::shared_ptr<Texture> mainTexture() const { return getTexture("_MainTex"); }
+    void setMainTexture(std::shared_ptr<Texture> t) { setTexture("_MainTex", std::move(t)); }
+
+    /// Properties by name. Reading a missing one gives 0, black or none.
+    void setFloat(std::string_view name, float v);
+    float getFloat(std::string_view name) const;
+    void setColor(std::string_view name, Color c);
+    Color getColor(std::string_view name) const;
+    void setTexture(std::string_view name, std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> getTexture(std::string_view name) const;
+    bool hasProperty(std::string_view name) const;
+
+    /// Unique per material (copies get their own), for sorting draws.
+    uint32_t id() const { return m_id; }
+
+    /// Reads a material file: {"shader", "color", "texture", "emission", "floats": {..},
+    /// "colors": {..}}. nullptr after writing the reason to `error`.
+    static std::shared_ptr<Material> fromJson(const Json& j, std::string& error);
+    /// The grey lit material new primitives get.
+    static std::shared_ptr<Material> defaultMaterial();
+
+private:
+    struct Property {
+        std::string name;
+        float value[4] = {0, 0, 0, 0};
+        std::shared_ptr<Texture> texture;
+        bool isTexture = false;
+    };
+    Property* find(std::string_view name);
+    const Property* find(std::string_view name) const;
+    Property& slot(std::string_view name);
+
+    std::string m_shader;
+    std::vector<Property> m_properties;  // few per material: a linear search wins
+    uint32_t m_id;
+};
+
+}  // namespace tx

@@ -1,0 +1,33 @@
+#include "engine/render/PostProcessing.h"
+
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Settings.h"
+
+namespace tx {
+
+void PostProcessing::describe(Schema<PostProcessing>& s) {
+    s.field("vignette", &PostProcessing::vignette)
+        .field("saturation", &PostProcessing::saturation)
+        .field("contrast", &PostProcessing::contrast)
+        .field("tint", &PostProcessing::tint)
+        .field("grain", &PostProcessing::grain);
+}
+
+void PostProcessing::onRenderImage(RenderTexture& source, RenderTexture& destination) {
+    if (!QualitySettings::current().postProcessing) {
+        Graphics::blit(source, &destination);
+        return;
+    }
+    m_material->setFloat("_Vignette", vignette);
+    m_material->setFloat("_Saturation", saturation);
+    m_material->setFloat("_Contrast", contrast);
+    m_material->setColor("_Tint", tint);
+    m_material->setFloat("_Grain", grain);
+    m_material->setFloat("_Time", static_cast<float>(world().time().unscaledTime));
+    Graphics::blit(source, &destination, m_material.get());
+}
+
+TX_REGISTER(PostProcessing);
+
+}  // namespace tx

@@ -1,0 +1,32 @@
+#include "engine/render/Primitives.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace tx {
+
+namespace {
+std::function<void(GameObject&, PrimitiveType)>& colliderHook() {
+    static std::function<void(GameObject&, PrimitiveType)> hook;
+    return hook;
+}
+const char* const kNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+}  // namespace
+
+void setPrimitiveColliderHook(std::function<void(GameObject&, PrimitiveType)> hook) {
+    colliderHook() = std::move(hook);
+}
+
+GameObject& createPrimitive(PrimitiveType type, World* world) {
+    World& w = world ? *world : *World::current();
+    GameObject& o = w.createObject(kNames[static_cast<int>(type)]);
+    auto* filter = o.addComponent<MeshFilter>();
+    filter->primitive = static_cast<MeshFilter::Primitive>(static_cast<int>(type) + 1);
+    auto* renderer = o.addComponent<MeshRenderer>();
+    renderer->setSharedMaterial(Material::defaultMaterial());
+    if (colliderHook())
+        colliderHook()(o, type);
+    return o;
+}
+
+}  // namespace tx

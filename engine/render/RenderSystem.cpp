@@ -1,0 +1,400 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Screen.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Settings.h"
+#include "engine/scene/GameObject.h"
+
+namespace tx {
+
+namespace {
+RenderDevice* g_device = nullptr;
+
+template <class T>
+void addUnique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+template <class T>
+void removeItem(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+/// The six planes of a view-projection matrix, pointing inwards.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& m) {
+        auto row = [&](int r) { return Vector4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vector4 a, Vector4 b, float s) {
+            return Vector4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s};
+        };
+        planes[0] = add(r3, r0, 1), planes[1] = add(r3, r0, -1);
+        planes[2] = add(r3, r1, 1), planes[3] = add(r3, r1, -1);
+        planes[4] = add(r3, r2, 1), planes[5] = add(r3, r2, -1);
+    }
+    bool intersects(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
+            float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            if (d + r < 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+bool usesWorldSpaceMesh(const Renderer& r) {
+    auto* line = dynamic_cast<const LineRenderer*>(&r);
+    return line != nullptr;
+}
+}  // namespace
+
+RenderDevice* RenderDevice::current() {
+    return g_device;
+}
+void RenderDevice::setCurrent(RenderDevice* device) {
+    g_device = device;
+}
+
+RenderSystem::RenderSystem(World& world) : m_world(world) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::add(Renderer& r) {
+    if (r.m_slot >= 0)
+        return;
+    r.m_slot = static_cast<int>(m_renderers.size());
+    m_renderers.push_back(&r);
+}
+void RenderSystem::remove(Renderer& r) {
+    if (r.m_slot < 0)
+        return;
+    Renderer* last = m_renderers.back();
+    m_renderers[r.m_slot] = last;
+    last->m_slot = r.m_slot;
+    m_renderers.pop_back();
+    r.m_slot = -1;
+    r.m_visible = false;
+}
+void RenderSystem::add(Camera& c) {
+    addUnique(m_cameras, &c);
+}
+void RenderSystem::remove(Camera& c) {
+    removeItem(m_cameras, &c);
+}
+void RenderSystem::add(Light& l) {
+    addUnique(m_lights, &l);
+}
+void RenderSystem::remove(Light& l) {
+    removeItem(m_lights, &l);
+}
+
+// ---- draw lists -----------------------------------------------------------------------------
+const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, float aspect) {
+    m_items.clear();
+    m_casters.clear();
+    Matrix4x4 proj =
+        camera.orthographic
+            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    Frustum frustum(proj * camera.worldToCameraMatrix());
+    Vector3 eye = camera.transform().position();
+    for (Renderer* r : m_renderers) {
+        if (!camera.cullingMask.contains(r->gameObject().layer()))
+            continue;
+        r->prepare(eye);
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangles().empty())
+            continue;
+        const Material* mat = r->sharedMaterials.empty() || !r->sharedMaterials[0] ? Material::defaultMaterial().get()
+                                                                                   : r->sharedMaterials[0].get();
+        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4x4::identity : r->transform().localToWorldMatrix(),
+                      (uint64_t(mat->id()) << 32) | mesh->id(), r->receiveShadows};
+        if (r->shadowCastingMode != ShadowCastingMode::Off)
+            m_casters.push_back(item);
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly)
+            continue;
+        if (!frustum.intersects(mesh->bounds().transformed(item.model)))
+            continue;
+        r->m_visible = true;
+        m_items.push_back(item);
+    }
+    std::sort(m_items.begin(), m_items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    std::sort(m_casters.begin(), m_casters.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    return m_items;
+}
+
+void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
+    m_lightOrder.clear();
+    m_lightData.clear();
+    for (Light* l : m_lights) {
+        if (!camera.cullingMask.contains(l->gameObject().layer()) || l->intensity <= 0)
+            continue;
+        float importance =
+            l->type == LightType::Directional ? -1.0f : Vector3::distance(eye, l->transform().position()) - l->range;
+        m_lightOrder.push_back({importance, l});
+    }
+    // Directional lights first, then the nearest: the pass has room for a limited number.
+    std::sort(m_lightOrder.begin(), m_lightOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t cap = static_cast<size_t>(QualitySettings::current().pixelLightCount);
+    for (const auto& [importance, l] : m_lightOrder) {
+        if (m_lightData.size() >= cap)
+            break;
+        LightData d;
+        d.kind = l->type == LightType::Directional ? LightData::Directional
+                 : l->type == LightType::Spot      ? LightData::Spot
+                                                   : LightData::Point;
+        d.position = l->transform().position();
+        d.direction = l->transform().forward();
+        d.color = l->color * l->intensity;
+        d.range = std::max(l->range, 0.01f);
+        float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+        d.cosOuter = std::cos(half);
+        d.cosInner = std::cos(half * 0.8f);
+        m_lightData.push_back(d);
+    }
+}
+
+bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
+    const QualityLevel& q = QualitySettings::current();
+    if (!q.shadows)
+        return false;
+    for (Light* l : m_lights) {
+        if (l->shadows == LightShadows::None || l->type == LightType::Point)
+            continue;
+        Quaternion rot = l->transform().rotation();
+        if (l->type == LightType::Spot) {
+            Matrix4x4 view = Matrix4x4::trs(l->transform().position(), rot, Vector3::one).inverse();
+            out.viewProjection =
+                Matrix4x4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) *
+                view;
+        } else {
+            // A box around the viewer: the part of the level that can show shadows.
+            const float half = 20;
+            Vector3 centre = eye - rot * Vector3::forward * half;
+            Matrix4x4 view = Matrix4x4::trs(centre, rot, Vector3::one).inverse();
+            out.viewProjection = Matrix4x4::orthographic(half, 1, 0.1f, half * 2) * view;
+        }
+        out.enabled = true;
+        out.resolution = q.shadowResolution;
+        out.strength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+        return true;
+    }
+    return false;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+void RenderSystem::render() {
+    RenderDevice* device = g_device;
+    if (!device)
+        return;
+    auto t0 = std::chrono::steady_clock::now();
+    device->beginFrame();
+    for (Renderer* r : m_renderers)
+        r->m_visible = false;
+    int screenW = 0, screenH = 0;
+    device->screenSize(screenW, screenH);
+    // Few cameras: an insertion sort keeps equal depths in order and, unlike stable_sort,
+    // allocates nothing.
+    m_sortedCameras.assign(m_cameras.begin(), m_cameras.end());
+    for (size_t i = 1; i < m_sortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && m_sortedCameras[j]->depth < m_sortedCameras[j - 1]->depth; --j)
+            std::swap(m_sortedCameras[j], m_sortedCameras[j - 1]);
+    m_stats = {};
+    for (Camera* c : m_sortedCameras)
+        World::guard(c, "render", [&] { drawCamera(*device, *c, screenW, screenH); });
+    m_stats.cameras = static_cast<int>(m_sortedCameras.size());
+    for (Renderer* r : m_renderers)
+        m_stats.visibleRenderers += r->m_visible;
+    m_stats.lights = static_cast<int>(m_lights.size());
+    drawGizmos(*device);
+    m_stats.drawCalls = device->drawCalls();
+    m_stats.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (overlayVisible)
+        drawOverlay(*device, screenW, screenH);
+}
+
+void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW, int screenH) {
+    // Image effects: enabled behaviours on the camera's object that override onRenderImage.
+    m_effects.clear();
+    for (const auto& comp : camera.gameObject().components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+            if ((b->typeInfo().hooks & kHookRenderImage) && b->enabled())
+                m_effects.push_back(b);
+
+    RenderTexture* finalTarget = camera.targetTexture.get();
+    int targetW = finalTarget ? finalTarget->width() : screenW;
+    int targetH = finalTarget ? finalTarget->height() : screenH;
+    Rect r = camera.rect;
+    int vx = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * targetW));
+    int vy = int(std::lround(std::clamp(r.y, 0.0f, 1.0f) * targetH));
+    int vw = int(std::lround(std::clamp(r.x + r.width, 0.0f, 1.0f) * targetW)) - vx;
+    int vh = int(std::lround(std::clamp(r.y + r.height, 0.0f, 1.0f) * targetH)) - vy;
+    if (vw <= 0 || vh <= 0)
+        return;
+    float scale = finalTarget ? 1.0f : QualitySettings::current().resolutionScale;
+    bool offscreen = !m_effects.empty() || scale < 0.999f;
+
+    CameraPass pass;
+    float aspect = float(vw) / float(vh);
+    buildDrawList(camera, aspect);
+    Vector3 eye = camera.transform().position();
+    collectLights(camera, eye);
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection =
+        camera.orthographic
+            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    pass.cameraPosition = eye;
+    pass.clearColor =
+        camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+    pass.background =
+        camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyboxColor() : camera.backgroundColor;
+    pass.items = m_items.data();
+    pass.itemCount = m_items.size();
+    pass.lights = m_lightData.data();
+    pass.lightCount = m_lightData.size();
+    if (findShadow(eye, pass.shadow)) {
+        pass.shadowCasters = m_casters.data();
+        pass.shadowCasterCount = m_casters.size();
+    }
+    pass.ambient = RenderSettings::ambientLight();
+    pass.fogColor = RenderSettings::fogColor();
+    pass.fogDensity = RenderSettings::fog() ? RenderSettings::fogDensity() : 0;
+
+    std::shared_ptr<RenderTexture> source;
+    if (offscreen) {
+        source = RenderTexture::getTemporary(std::max(1, int(vw * scale)), std::max(1, int(vh * scale)), 24);
+        pass.target = source.get();
+        pass.viewport[0] = 0, pass.viewport[1] = 0, pass.viewport[2] = source->width(),
+        pass.viewport[3] = source->height();
+    } else {
+        pass.target = finalTarget;
+        pass.viewport[0] = vx, pass.viewport[1] = vy, pass.viewport[2] = vw, pass.viewport[3] = vh;
+    }
+    device.drawPass(pass);
+    if (!offscreen)
+        return;
+    for (Behaviour* effect : m_effects) {
+        std::shared_ptr<RenderTexture> dest = RenderTexture::getTemporary(source->width(), source->height(), 0);
+        World::guard(effect, "onRenderImage", [&] { effect->onRenderImage(*source, *dest); });
+        RenderTexture::releaseTemporary(source);
+        source = dest;
+    }
+    device.blit(source.get(), finalTarget, nullptr);
+    RenderTexture::releaseTemporary(source);
+}
+
+void RenderSystem::drawGizmos(RenderDevice& device) {
+    Camera* cam = Camera::main();
+    if (!cam && !m_cameras.empty())
+        cam = m_cameras.front();
+    if (gizmosVisible && cam) {
+        m_gizmos.clear();
+        for (GameObject* o : m_world.objects()) {
+            if (!o->activeInHierarchy())
+                continue;
+            for (const auto& c : o->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled())
+                    World::guard(b, "drawGizmos", [&] { b->drawGizmos(m_gizmos); });
+        }
+    }
+    if (cam && (gizmosVisible || !m_debug.vertices().empty())) {
+        Matrix4x4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        if (gizmosVisible && !m_gizmos.vertices().empty())
+            device.drawLines(m_gizmos.vertices().data(), m_gizmos.vertices().size(), vp, cam->targetTexture.get());
+        if (!m_debug.vertices().empty())
+            device.drawLines(m_debug.vertices().data(), m_debug.vertices().size(), vp, cam->targetTexture.get());
+    }
+    m_debug.clear();
+}
+
+void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
+    double frame = m_world.time().unscaledDeltaTime;
+    m_smoothedFrame = m_smoothedFrame <= 0 ? frame : m_smoothedFrame * 0.9 + frame * 0.1;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%.0f fps  %.2f ms\nrender %.2f ms  draw calls %d\nobjects %zu  renderers %d/%zu  lights %zu\n%s",
+                  m_smoothedFrame > 0 ? 1.0 / m_smoothedFrame : 0.0, m_smoothedFrame * 1000, m_stats.cpuSeconds * 1000,
+                  m_stats.drawCalls, m_world.objects().size(), m_stats.visibleRenderers, m_renderers.size(),
+                  m_lights.size(), gizmosVisible ? "gizmos on (F4)" : "F4: gizmos");
+    const Font& font = Font::builtin();
+    float scale = std::max(0.5f, screenH / 1080.0f) * 0.75f;
+    m_overlay.clear();
+    auto quad = [&](float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color c) {
+        OverlayVertex a{{x0, y0}, uv0, c}, b{{x1, y0}, {uv1.x, uv0.y}, c}, d{{x1, y1}, uv1, c},
+            e{{x0, y1}, {uv0.x, uv1.y}, c};
+        m_overlay.insert(m_overlay.end(), {a, b, d, a, d, e});
+    };
+    int lines = 1;
+    float widest = 0, lineW = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            ++lines, widest = std::max(widest, lineW), lineW = 0;
+            continue;
+        }
+        lineW += font.glyph(static_cast<unsigned char>(*p)).advance;
+    }
+    widest = std::max(widest, lineW);
+    float pad = 12 * scale, lh = font.lineHeight() * scale;
+    float top = screenH - pad;
+    Vector2 solid = font.solidUV();
+    quad(pad * 0.5f, top - lines * lh - pad, pad * 1.5f + widest * scale + pad, top + pad * 0.5f, solid, solid,
+         {0, 0, 0, 0.6f});
+    float x = pad, baseline = top - font.ascent() * scale;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            x = pad, baseline -= lh;
+            continue;
+        }
+        const Font::Glyph& g = font.glyph(static_cast<unsigned char>(*p));
+        if (g.width > 0)
+            quad(x + g.left * scale, baseline + (g.top - g.height) * scale, x + (g.left + g.width) * scale,
+                 baseline + g.top * scale, {g.u0, g.v0}, {g.u1, g.v1}, {0.85f, 0.95f, 0.85f, 1});
+        x += g.advance * scale;
+    }
+    (void)screenW;
+    device.drawOverlay(font.atlas().get(), m_overlay.data(), m_overlay.size());
+}
+
+// ---- Graphics -------------------------------------------------------------------------------
+void Graphics::blit(const Texture& source, RenderTexture* target, const Material* material) {
+    if (RenderDevice* d = RenderDevice::current()) {
+        d->blit(&source, target, material);
+        return;
+    }
+    if (!target)
+        return;  // no screen headless
+    std::vector<Color32>* src = nullptr;
+    std::vector<Color32> tmp;
+    if (auto* t2 = dynamic_cast<const Texture2D*>(&source)) {
+        tmp = t2->getPixels32();
+        src = &tmp;
+    } else if (auto* rt = dynamic_cast<const RenderTexture*>(&source)) {
+        tmp = rt->cpuPixels();
+        src = &tmp;
+    }
+    if (!src)
+        return;
+    Texture2D scratch(source.width(), source.height(), false);
+    scratch.setPixels32(*src);
+    auto scaled = scratch.scaledCopy(target->width(), target->height());
+    target->cpuPixels() = scaled->getPixels32();
+}
+
+}  // namespace tx

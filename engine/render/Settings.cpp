@@ -1,0 +1,219 @@
+#include "engine/render/Settings.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/scene/SceneManager.h"
+
+namespace tx {
+
+// ---- RenderSettings -------------------------------------------------------------------------
+namespace {
+struct Look {
+    // Dark, not black, with a cold tint; fog that swallows the far end of a corridor.
+    Color ambient{0.05f, 0.055f, 0.07f, 1};
+    bool fog = true;
+    Color fogColor{0.035f, 0.04f, 0.05f, 1};
+    float fogDensity = 0.06f;
+    Color skybox{0.02f, 0.022f, 0.03f, 1};
+};
+Look& look() {
+    static Look l;
+    return l;
+}
+bool readColor(const Json& j, Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4) ||
+        !std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); }))
+        return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+}
+}  // namespace
+
+Color RenderSettings::ambientLight() {
+    return look().ambient;
+}
+void RenderSettings::setAmbientLight(Color c) {
+    look().ambient = c;
+}
+bool RenderSettings::fog() {
+    return look().fog;
+}
+void RenderSettings::setFog(bool on) {
+    look().fog = on;
+}
+Color RenderSettings::fogColor() {
+    return look().fogColor;
+}
+void RenderSettings::setFogColor(Color c) {
+    look().fogColor = c;
+}
+float RenderSettings::fogDensity() {
+    return look().fogDensity;
+}
+void RenderSettings::setFogDensity(float d) {
+    look().fogDensity = std::max(0.0f, d);
+}
+Color RenderSettings::skyboxColor() {
+    return look().skybox;
+}
+void RenderSettings::setSkyboxColor(Color c) {
+    look().skybox = c;
+}
+void RenderSettings::reset() {
+    look() = Look{};
+}
+
+void RenderSettings::apply(const Json& settings, std::vector<std::string>* errors) {
+    reset();
+    auto fault = [&](const std::string& e) {
+        if (errors)
+            errors->push_back(e);
+    };
+    if (settings.is_null())
+        return;
+    if (!settings.is_object()) {
+        fault("\"settings\" must be an object");
+        return;
+    }
+    Color c;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        if (k == "ambient" || k == "fogColor" || k == "skybox") {
+            if (!readColor(v, c)) {
+                fault("settings." + k + ": expected [r, g, b] or [r, g, b, a]");
+                continue;
+            }
+            (k == "ambient" ? look().ambient : k == "fogColor" ? look().fogColor : look().skybox) = c;
+        } else if (k == "fogDensity") {
+            if (!v.is_number() || v.get<float>() < 0) {
+                fault("settings.fogDensity: expected a number >= 0");
+                continue;
+            }
+            look().fogDensity = v.get<float>();
+            look().fog = look().fogDensity > 0;
+        }
+        // Other keys belong to other modules (physics, audio ...).
+    }
+}
+
+// ---- QualitySettings ------------------------------------------------------------------------
+namespace {
+struct Quality {
+    bool loaded = false;
+    std::vector<QualityLevel> levels;
+    int current = 0;
+    int appliedAA = 0;
+    int mipLimitOverride = -1;
+};
+Quality& quality() {
+    static Quality q;
+    return q;
+}
+std::vector<QualityLevel> builtinLevels() {
+    return {
+        {"Very Low", 0.5f, false, 512, 0, 2, 2, false}, {"Low", 0.7f, false, 512, 0, 1, 4, false},
+        {"Medium", 0.85f, true, 512, 0, 0, 6, true},    {"High", 1, true, 1024, 2, 0, 8, true},
+        {"Very High", 1, true, 2048, 4, 0, 16, true},   {"Ultra", 1, true, 2048, 8, 0, 32, true},
+    };
+}
+void ensureLoaded() {
+    if (!quality().loaded)
+        QualitySettings::load(Project::settings().quality);
+}
+}  // namespace
+
+void QualitySettings::load(const Json& section) {
+    Quality& q = quality();
+    q.loaded = true;
+    q.levels.clear();
+    int def = 3;
+    if (section.is_object() && section.contains("levels")) {
+        const Json& list = section["levels"];
+        if (!list.is_array())
+            Log::error("project.json quality.levels: expected a list of levels");
+        else
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Json& l = list[i];
+                std::string where = "project.json quality.levels[" + std::to_string(i) + "]";
+                if (!l.is_object() || !l.contains("name") || !l["name"].is_string()) {
+                    Log::error(where + ": expected an object with a \"name\"");
+                    continue;
+                }
+                QualityLevel level;
+                level.name = l["name"].get<std::string>();
+                try {
+                    level.resolutionScale = std::clamp(l.value("resolutionScale", 1.0f), 0.1f, 1.0f);
+                    level.shadows = l.value("shadows", true);
+                    level.shadowResolution = std::clamp(l.value("shadowResolution", 1024), 128, 4096);
+                    level.antiAliasing = l.value("antiAliasing", 0);
+                    level.textureLimit = std::clamp(l.value("textureLimit", 0), 0, 8);
+                    level.pixelLightCount = std::clamp(l.value("pixelLightCount", 8), 0, 32);
+                    level.postProcessing = l.value("postProcessing", true);
+                } catch (const Json::exception&) {
+                    Log::error(where + ": a setting has the wrong kind of value; using the defaults for it");
+                }
+                q.levels.push_back(level);
+            }
+        if (section.contains("default") && section["default"].is_number_integer())
+            def = section["default"].get<int>();
+    }
+    if (q.levels.empty())
+        q.levels = builtinLevels();
+    q.current = std::clamp(def, 0, static_cast<int>(q.levels.size()) - 1);
+    q.appliedAA = q.levels[q.current].antiAliasing;
+}
+
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    ensureLoaded();
+    return quality().levels;
+}
+std::vector<std::string> QualitySettings::names() {
+    std::vector<std::string> n;
+    for (const QualityLevel& l : levels())
+        n.push_back(l.name);
+    return n;
+}
+int QualitySettings::getQualityLevel() {
+    ensureLoaded();
+    return quality().current;
+}
+void QualitySettings::setQualityLevel(int level, bool applyExpensiveChanges) {
+    ensureLoaded();
+    Quality& q = quality();
+    q.current = std::clamp(level, 0, static_cast<int>(q.levels.size()) - 1);
+    q.mipLimitOverride = -1;  // a new level brings its own texture limit
+    if (applyExpensiveChanges)
+        q.appliedAA = q.levels[q.current].antiAliasing;
+}
+const QualityLevel& QualitySettings::current() {
+    ensureLoaded();
+    return quality().levels[quality().current];
+}
+int QualitySettings::antiAliasing() {
+    ensureLoaded();
+    return quality().appliedAA;
+}
+int QualitySettings::globalTextureMipmapLimit() {
+    ensureLoaded();
+    return quality().mipLimitOverride >= 0 ? quality().mipLimitOverride : current().textureLimit;
+}
+void QualitySettings::setGlobalTextureMipmapLimit(int skip) {
+    quality().mipLimitOverride = std::max(0, skip);
+}
+
+}  // namespace tx
+
+namespace tx {
+namespace {
+// Each loaded scene brings its own look; a fault in it is one line and the defaults stay.
+const bool g_appliesSceneLook [[maybe_unused]] = SceneManager::addLoadedListener([](World&, const Json& settings) {
+    std::vector<std::string> errors;
+    RenderSettings::apply(settings, &errors);
+    for (const std::string& e : errors)
+        Log::error("scene look: " + e);
+});
+}  // namespace
+}  // namespace tx

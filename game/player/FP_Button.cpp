@@ -1,0 +1,114 @@
+#include "game/player/FP_Button.h"
+
+#include "engine/scene/SceneManager.h"
+
+TX_REGISTER(FP_Button);
+TX_REGISTER(FP_AND);
+TX_REGISTER(FP_Button2);
+
+void FP_Button::describe(Schema<FP_Button>& s) {
+    s.field("myCanvas", &FP_Button::myCanvas, "the canvas the button lies on; needed when Dynamic")
+        .field("defaultAlpha", &FP_Button::defaultAlpha)
+        .field("activeAlpha", &FP_Button::activeAlpha)
+        .field("Interactable", &FP_Button::Interactable)
+        .field("Dynamic", &FP_Button::Dynamic, "follows the finger while held");
+    s.help("A touch button; its object needs a RectTransform, a CanvasGroup and an EventTrigger.");
+}
+
+void FP_Button::start() {
+    canvasGroup = getComponent<CanvasGroup>();
+    canvasGroup->alpha = defaultAlpha;
+    rectTransform = dynamic_cast<RectTransform*>(&transform());
+    restPosition = rectTransform->anchoredPosition;
+    eventTrigger = getComponent<EventTrigger>();
+    // Handlers hold a weak reference: the trigger may outlive this component.
+    Ref<FP_Button> self = this;
+    eventTrigger->addListener(EventTriggerType::PointerDown, [self](PointerEventData& e) {
+        if (self)
+            self->OnPress(e);
+    });
+    eventTrigger->addListener(EventTriggerType::Drag, [self](PointerEventData& e) {
+        if (self)
+            self->OnDragMove(e);
+    });
+    eventTrigger->addListener(EventTriggerType::PointerUp, [self](PointerEventData& e) {
+        if (self)
+            self->OnRelease(e);
+    });
+}
+
+void FP_Button::OnPress(PointerEventData& e) {
+    e.use();
+    pressed = true;
+    toggled = !toggled;
+    previousPointer = currentPointer = e.position;
+    startCoroutine(WasClicked());
+}
+
+void FP_Button::OnDragMove(PointerEventData& e) {
+    e.use();
+    currentPointer = e.position;
+}
+
+void FP_Button::OnRelease(PointerEventData&) {
+    pressed = false;
+    dragVelocity = Vector2::zero;
+    startCoroutine(WasReleased());
+}
+
+Routine FP_Button::WasClicked() {
+    clickedThisFrame = true;
+    co_await NextFrame{};
+    clickedThisFrame = false;
+}
+
+Routine FP_Button::WasReleased() {
+    releasedThisFrame = true;
+    co_await NextFrame{};
+    releasedThisFrame = false;
+}
+
+void FP_Button::update() {
+    // While paused the frame time is 0: no velocity, rather than 0/0.
+    float dt = Time::deltaTime();
+    dragVelocity = dt > 0 ? (currentPointer - previousPointer) / dt : Vector2::zero;
+    previousPointer = currentPointer;
+
+    if (!pressed) {
+        canvasGroup->alpha = defaultAlpha;
+    } else if (Interactable) {
+        canvasGroup->alpha = activeAlpha;
+        whileHeld();
+    }
+
+    if (Dynamic) {
+        if (!pressed) {
+            rectTransform->setAnchoredPosition(restPosition);
+        } else {
+            auto* canvasRect = dynamic_cast<RectTransform*>(&myCanvas->transform());
+            if (screenPointToLocalPointInRectangle(*canvasRect, currentPointer, myCanvas->eventCamera(), localPointer))
+                transform().setPosition(canvasRect->transformPoint({localPointer.x, localPointer.y, 0}));
+        }
+    }
+}
+
+void FP_AND::describe(Schema<FP_AND>& s) {
+    s.inherit<FP_Button>();
+    s.field("activeObject", &FP_AND::activeObject, "switched on at the first press");
+    s.help("A touch button that switches activeObject on at its first press, for good.");
+}
+
+void FP_AND::whileHeld() {
+    if (!objectActivated && activeObject) {
+        objectActivated = true;
+        activeObject->SetActive(true);
+    }
+}
+
+void FP_Button2::describe(Schema<FP_Button2>& s) {
+    s.field("sceneName", &FP_Button2::sceneName, "a scene of the build list");
+    s.op("ChangeScene", &FP_Button2::ChangeScene);
+    s.help("Bind a button's click to ChangeScene to load sceneName.");
+}
+
+void FP_Button2::ChangeScene() { SceneManager::loadScene(sceneName); }

@@ -1,0 +1,179 @@
+#include "game/player/FP_Controller.h"
+
+#include "engine/input/Input.h"
+#include "game/player/FP_FootSteps.h"
+#include "game/player/FP_Input.h"
+
+TX_REGISTER(FP_Controller);
+
+namespace {
+// Every layer but "Ignore Raycast", as queries use when no mask is given by the game.
+constexpr LayerMask kDefaultRaycastLayers{~(1u << 2)};
+}  // namespace
+
+void FP_Controller::describe(Schema<FP_Controller>& s) {
+    s.field("canControl", &FP_Controller::canControl)
+        .field("gravity", &FP_Controller::gravity)
+        .field("walkSpeed", &FP_Controller::walkSpeed)
+        .field("runSpeed", &FP_Controller::runSpeed)
+        .field("jumpForce", &FP_Controller::jumpForce)
+        .field("crouchSpeed", &FP_Controller::crouchSpeed)
+        .field("crouchHeight", &FP_Controller::crouchHeight)
+        .field("crouchKey", &FP_Controller::crouchKey)
+        .field("runKey", &FP_Controller::runKey)
+        .field("jumpKey", &FP_Controller::jumpKey)
+        .field("airControl", &FP_Controller::airControl)
+        .field("canCrouch", &FP_Controller::canCrouch)
+        .field("canJump", &FP_Controller::canJump)
+        .field("canRun", &FP_Controller::canRun)
+        .field("controller", &FP_Controller::controller, "the capsule mover; its own one when left empty");
+    s.help("First-person motor: needs a CharacterController, FP_Input and FP_FootSteps on the same object.");
+}
+
+void FP_Controller::awake() {
+    if (!controller)
+        controller = getComponent<CharacterController>();
+    input = getComponent<FP_Input>();
+    footSteps = getComponent<FP_FootSteps>();
+}
+
+void FP_Controller::start() {
+    standingHeight = controller->height;
+    crouchedHeight = crouchHeight > controller->radius * 2 ? crouchHeight : controller->radius * 2;
+    body = &transform();
+    currentSpeed = walkSpeed;
+    groundRayLength = controller->height * 0.5f + controller->radius;
+    slideLimit = controller->slopeLimit - 0.1f;
+    jumpTimer = jumpCooldownSteps;
+    audioSource = gameObject().addComponent<AudioSource>();
+}
+
+void FP_Controller::PlayClip(const std::shared_ptr<AudioClip>& clip, AudioSource& emitter) {
+    emitter.clip = clip;
+    if (clip)
+        emitter.play();
+}
+
+bool FP_Controller::HeadClear() const {
+    Vector3 min, max;
+    controller->bounds(min, max);
+    // Trigger volumes are not ceilings: a room's trigger must not keep the player crouched.
+    return !Physics::sphereCast((min + max) * 0.5f, controller->radius, Vector3::up,
+                                controller->height * 0.5f + 0.5f, kDefaultRaycastLayers,
+                                QueryTriggerInteraction::Ignore);
+}
+
+bool FP_Controller::SlowEnoughToSlide() const {
+    Vector3 v = controller->velocity();
+    return Vector3(v.x, 0, v.z).magnitude() < walkSpeed * 0.5f;
+}
+
+void FP_Controller::update() {
+    Application::setTargetFrameRate(60);
+    if (!canControl)
+        return;
+
+    bool jump;
+    if (input->UseMobileInput) {
+        runForwardBoost = input->Run() && canRun && !crouching ? 1 : 0;
+        Vector3 move = input->GetMoveAxis();
+        inputX = move.x;
+        inputY = move.z + static_cast<float>(runForwardBoost);
+        crouchPressed = input->Crouch();
+        runPressed = input->Run();
+        jump = input->Jump();
+    } else {
+        inputX = Input::getAxis("Horizontal");
+        inputY = Input::getAxis("Vertical");
+        crouchPressed = Input::getKey(crouchKey);
+        runPressed = Input::getKey(runKey);
+        jump = Input::getKey(jumpKey);
+    }
+    jumpPressed = jump;
+
+    if (jumpSoundCount == 0 && HeadClear() && jumpPressed && jumpTimer >= jumpCooldownSteps) {
+        PlayClip(footSteps->jumpSound, *audioSource);
+        ++jumpSoundCount;
+    }
+
+    if (Vector3::distance(body->position(), lastContactPoint) > 2)
+        falling = 1;
+
+    crouching = crouchPressed ? canCrouch : false;
+    if (!grounded)
+        return;
+
+    float t = Mathf::clamp01(Time::deltaTime() * 15);
+    Vector3 c = controller->center;
+    if (crouching) {
+        controller->center = Vector3::lerp(c, {c.x, (crouchedHeight - standingHeight) * 0.5f, c.z}, t);
+        controller->height = Mathf::lerp(controller->height, crouchedHeight, t);
+    } else if (HeadClear()) {
+        controller->center = Vector3::lerp(c, Vector3::zero, t);
+        controller->height = Mathf::lerp(controller->height, standingHeight, t);
+    }
+}
+
+void FP_Controller::fixedUpdate() {
+    float dt = Time::deltaTime();
+    diagonalFactor = inputX != 0 && inputY != 0 ? 0.7071f : 1.0f;
+
+    if (grounded) {
+        sliding = false;
+        groundHit = Physics::raycast(body->position(), Vector3::down, groundRayLength, kDefaultRaycastLayers,
+                                     QueryTriggerInteraction::Ignore);
+        if (!groundHit)
+            groundHit = Physics::raycast(lastContactPoint + Vector3::up, Vector3::down, Mathf::Infinity,
+                                         kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+        if (groundHit && Vector3::angle(groundHit->normal, Vector3::up) > slideLimit && SlowEnoughToSlide())
+            sliding = true;
+
+        if (crouching || !HeadClear())
+            currentSpeed = crouchSpeed;
+        else if (runPressed && canRun)
+            currentSpeed = runSpeed;
+        else
+            currentSpeed = walkSpeed;
+
+        if (sliding) {
+            Vector3 n = groundHit->normal;
+            contactNormal = n.normalized();
+            // Down the slope: the normal's horizontal part with its height turned downwards,
+            // made perpendicular to the normal.
+            Vector3 d = Vector3(n.x, -n.y, n.z);
+            d = (d - contactNormal * Vector3::dot(d, contactNormal)).normalized();
+            moveDirection = d * slideSpeed;
+            playerControl = false;
+        } else {
+            moveDirection = body->transformDirection(
+                                {inputX * diagonalFactor, -antiBumpFactor, inputY * diagonalFactor}) *
+                            currentSpeed;
+            playerControl = true;
+        }
+
+        if (jumpPressed) {
+            if (canJump && jumpTimer >= jumpCooldownSteps) {
+                moveDirection.y = jumpForce;
+                jumpTimer = 0;
+            }
+        } else {
+            ++jumpTimer;
+        }
+    } else if (airControl && playerControl) {
+        moveDirection = body->transformDirection({inputX * currentSpeed * diagonalFactor, moveDirection.y,
+                                                  inputY * currentSpeed * diagonalFactor});
+    }
+
+    moveDirection.y -= gravity * dt;
+    int flags = controller->move(moveDirection * dt);
+    grounded = (flags & CollisionFlags::Below) != 0;
+}
+
+void FP_Controller::onControllerColliderHit(ControllerColliderHit& hit) {
+    if (!grounded && falling == 1)
+        PlayClip(footSteps->landSound, *audioSource);
+    falling = 0;
+    jumpSoundCount = 0;
+    lastContactPoint = hit.point;
+    surfaceTag = hit.gameObject().tag();
+}

@@ -1,0 +1,61 @@
+#include "game/player/FP_FastTurn.h"
+
+#include "engine/input/Input.h"
+
+TX_REGISTER(FP_FastTurn);
+
+void FP_FastTurn::describe(Schema<FP_FastTurn>& s) {
+    s.field("turnSpeed", &FP_FastTurn::turnSpeed, "x 100 degrees per second")
+        .field("turnAngle", &FP_FastTurn::turnAngle, "degrees")
+        .field("leftTurn", &FP_FastTurn::leftTurn)
+        .field("rightTurn", &FP_FastTurn::rightTurn);
+    s.op("TurnLeft", &FP_FastTurn::TurnLeft).op("TurnRight", &FP_FastTurn::TurnRight);
+    s.help("Quick turn on the player body: keys Q and E, or the leftTurn and rightTurn buttons.");
+}
+
+void FP_FastTurn::start() {
+    body = &transform();
+    // A turn left running by another instance or scene must not swing towards nothing.
+    targetRotation = body->rotation();
+    Ref<FP_FastTurn> self = this;
+    if (leftTurn)
+        leftTurn->onClick.addListener([self](const Value&) {
+            if (self)
+                self->TurnLeft();
+        });
+    if (rightTurn)
+        rightTurn->onClick.addListener([self](const Value&) {
+            if (self)
+                self->TurnRight();
+        });
+}
+
+void FP_FastTurn::TurnLeft() {
+    targetRotation = Quaternion::angleAxis(turnAngle, body->up()) * body->rotation();
+    turn = true;
+}
+
+void FP_FastTurn::TurnRight() {
+    targetRotation = Quaternion::angleAxis(-turnAngle, body->up()) * body->rotation();
+    turn = true;
+}
+
+void FP_FastTurn::update() {
+    if (Input::getKeyDown("q"))
+        TurnLeft();
+    else if (Input::getKeyDown("e"))
+        TurnRight();
+
+    Quaternion current = body->rotation();
+    if (Quaternion::dot(current, targetRotation) > 0.999999f) {
+        turn = false;
+    } else if (turn) {
+        float allowed = turnSpeed * 100 * Time::deltaTime();
+        float angle = 2 * std::acos(std::min(std::fabs(Quaternion::dot(current, targetRotation)), 1.0f)) *
+                      Mathf::Rad2Deg;
+        if (angle == 0)
+            body->setRotation(targetRotation);
+        else
+            body->setRotation(Quaternion::slerp(current, targetRotation, std::min(1.0f, allowed / angle)));
+    }
+}

@@ -1,0 +1,39 @@
+#include "game/player/InputModeSwitch.h"
+
+#include "engine/input/Input.h"
+#include "game/player/FP_Input.h"
+
+TX_REGISTER(InputModeSwitch);
+
+void InputModeSwitch::describe(Schema<InputModeSwitch>& s) {
+    s.field("touchControls", &InputModeSwitch::touchControls, "the touch canvas, hidden while keys are used");
+    s.help("Desktop only: WASD or the arrows switch to keyboard and mouse, Tab back to the touch controls.");
+}
+
+void InputModeSwitch::start() { input = getComponent<FP_Input>(); }
+
+void InputModeSwitch::useTouch(bool touch) {
+    if (input->UseMobileInput == touch)
+        return;
+    input->UseMobileInput = touch;
+    if (touchControls)
+        touchControls->SetActive(touch);
+    Input::setCursorLockState(touch ? CursorLockMode::None : CursorLockMode::Locked);
+    Input::setCursorVisible(touch);
+    logInfo(touch ? "touch controls (Tab switches back from keyboard and mouse)"
+                  : "keyboard and mouse (Tab for the touch controls)");
+}
+
+void InputModeSwitch::update() {
+    if (Application::isMobilePlatform())
+        return;
+    if (input->UseMobileInput) {
+        for (const char* key : {"w", "a", "s", "d", "up", "down", "left", "right"})
+            if (Input::getKeyDown(key)) {
+                useTouch(false);
+                return;
+            }
+    } else if (Input::getKeyDown("tab")) {
+        useTouch(true);
+    }
+}

@@ -1,0 +1,120 @@
+// Drawing with a real GL context (Xvfb in CI); each test skips without a display.
+#include <gtest/gtest.h>
+
+#include "engine/render/PostProcessing.h"
+#include "engine/render/Settings.h"
+#include "tests/support/RenderSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+bool reddish(Color32 c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
+
+/// A dark room's worth of scene: a lit floor, fog, and a red unlit cube ahead.
+void redCubeScene(Sim& sim) {
+    RenderSettings::reset();
+    Camera& cam = spawnCamera(sim, {0, 1, -4});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0.02f, 0.02f, 0.03f, 1};
+    spawnBox(sim, {0, 1, 0}, Color::red, "Unlit");
+    GameObject& floor = spawnBox(sim, {0, -0.5f, 0}, {0.6f, 0.6f, 0.6f, 1});
+    floor.transform().setLocalScale({10, 1, 10});
+    GameObject& lamp = sim.spawn("Lamp", {1, 3, -1});
+    auto& light = sim.add<Light>(lamp);
+    light.range = 8;
+    light.intensity = 2;
+}
+
+TEST(GlRender, RedCubeInFrontOfTheCameraFillsTheCentre) {
+    OffscreenGl gl(160, 120);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    redCubeScene(sim);
+    sim.step();
+    std::vector<Color32> px = gl.readScreen();
+    EXPECT_TRUE(reddish(gl.pixel(px, 80, 60))) << int(gl.pixel(px, 80, 60).r) << "," << int(gl.pixel(px, 80, 60).g);
+    // Not blank: the lit floor differs from the background in the lower half.
+    int lit = 0;
+    for (int x = 0; x < 160; ++x)
+        lit += gl.pixel(px, x, 10).r > 12;
+    EXPECT_GT(lit, 80);
+    EXPECT_GT(sim.world.service<RenderSystem>().stats().drawCalls, 0);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(GlRender, CameraIntoARenderTextureReadsBackThroughTexture2D) {
+    OffscreenGl gl(64, 64);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    redCubeScene(sim);
+    Camera& rtCam = spawnCamera(sim, {0, 1, -4}, {}, "Untagged");
+    rtCam.targetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    sim.step();
+    RenderTexture::setActive(rtCam.targetTexture);
+    Texture2D copy(32, 32, false);
+    ASSERT_TRUE(copy.readPixels(0, 0, 32, 32));
+    RenderTexture::setActive(nullptr);
+    EXPECT_TRUE(reddish(copy.getPixels32()[16 * 32 + 16]));
+}
+
+/// Counts its calls and copies the image through.
+class CountingEffect : public Behaviour {
+public:
+    static int calls;
+    static int width;
+    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        width = source.width();
+        Graphics::blit(source, &destination);
+    }
+};
+int CountingEffect::calls = 0;
+int CountingEffect::width = 0;
+
+TEST(GlRender, ImageEffectsRunAfterTheirCameraAndPostProcessingSwitches) {
+    OffscreenGl gl(120, 90);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    redCubeScene(sim);
+    CountingEffect::calls = 0;
+    GameObject& camObject = Camera::main()->gameObject();
+    auto* effect = camObject.addComponent<CountingEffect>();
+    auto* post = camObject.addComponent<PostProcessing>();
+    sim.steps(2);
+    EXPECT_EQ(CountingEffect::calls, 2);
+    EXPECT_EQ(CountingEffect::width, 120);
+    std::vector<Color32> px = gl.readScreen();
+    EXPECT_TRUE(reddish(gl.pixel(px, 60, 45)));  // the effects kept the picture
+
+    effect->setEnabled(false);
+    post->setEnabled(false);
+    sim.step();
+    EXPECT_EQ(CountingEffect::calls, 2);
+    EXPECT_TRUE(reddish(gl.readScreen()[45 * 120 + 60]));
+}
+
+TEST(GlRender, ShadowsGizmosAndOverlayDrawWithoutFaults) {
+    OffscreenGl gl(320, 240);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    redCubeScene(sim);
+    GameObject& sun = sim.spawn("Spot", {0, 4, 0});
+    sun.transform().setEulerAngles({90, 0, 0});
+    auto& spot = sim.add<Light>(sun);
+    spot.type = LightType::Spot;
+    spot.spotAngle = 90;
+    spot.shadows = LightShadows::Hard;
+    auto& rs = sim.world.service<RenderSystem>();
+    rs.gizmosVisible = true;
+    rs.overlayVisible = true;
+    rs.debugDraw().wireSphere({0, 1, 0}, 1);
+    sim.step();
+    EXPECT_TRUE(reddish(gl.readScreen()[120 * 320 + 160]));  // the overlay sits top left
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/render/Font.h"
+#include "engine/render/Settings.h"
+#include "tests/support/RenderSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+bool near(Vector3 a, Vector3 b, float eps = 1e-3f) {
+    return Vector3::distance(a, b) < eps;
+}
+
+// ---- cameras --------------------------------------------------------------------------------
+TEST(Camera, ScreenPointsRoundTripAndLandWhereTheyShould) {
+    Sim sim;
+    Screen::setSize(800, 600);
+    struct Case {
+        bool ortho;
+        Vector3 world;
+        Vector3 screen;  // expected, z = distance in front
+    };
+    const Case cases[] = {
+        {false, {0, 0, 10}, {400, 300, 10}},             // straight ahead: the centre
+        {true, {0, 5, 3}, {400, 600, 3}},                // orthographic size 5: top edge
+        {true, {-5 * 800.0f / 600, 0, 2}, {0, 300, 2}},  // and the left edge
+    };
+    for (const Case& c : cases) {
+        Camera& cam = spawnCamera(sim, {0, 0, 0});
+        cam.orthographic = c.ortho;
+        Vector3 s = cam.worldToScreenPoint(c.world);
+        EXPECT_TRUE(near(s, c.screen, 1e-2f)) << s << " for " << c.world;
+        EXPECT_TRUE(near(cam.screenToWorldPoint(s), c.world, 1e-2f)) << c.world;
+    }
+    // A turned camera: yaw 90 looks along +X, so a point there is in the centre.
+    Camera& turned = spawnCamera(sim, {1, 2, 3}, {0, 90, 0});
+    Vector3 s = turned.worldToScreenPoint({11, 2, 3});
+    EXPECT_TRUE(near(s, {400, 300, 10}, 1e-2f)) << s;
+    // Behind the camera: negative distance.
+    EXPECT_LT(turned.worldToScreenPoint({-5, 2, 3}).z, 0);
+}
+
+TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
+    Sim sim;
+    spawnCamera(sim, {}, {}, "Untagged");
+    Camera& main = spawnCamera(sim);
+    sim.step();
+    EXPECT_EQ(Camera::main(), &main);
+    main.setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    main.setEnabled(true);
+    sim.world.destroy(main.gameObject());
+    sim.step();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// ---- draw lists -----------------------------------------------------------------------------
+TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
+    Sim sim;
+    Camera& cam = spawnCamera(sim);
+    GameObject& ahead = spawnBox(sim, {0, 0, 5}, Color::red);
+    GameObject& behind = spawnBox(sim, {0, 0, -5}, Color::red);
+    GameObject& hiddenLayer = spawnBox(sim, {1, 0, 5}, Color::red);
+    hiddenLayer.setLayer(8);
+    GameObject& shadowOnly = spawnBox(sim, {-1, 0, 5}, Color::red);
+    shadowOnly.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    GameObject& inactive = spawnBox(sim, {0, 1, 5}, Color::red);
+    inactive.setActive(false);
+    cam.cullingMask = LayerMask(~(1u << 8));
+    sim.step();
+
+    auto& rs = sim.world.service<RenderSystem>();
+    const auto& items = rs.buildDrawList(cam, 1.5f);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].model.at(2, 3), 5, 1e-5f);  // the box ahead
+    (void)ahead, (void)behind;
+
+    cam.cullingMask = LayerMask::all();
+    EXPECT_EQ(rs.buildDrawList(cam, 1.5f).size(), 2u);
+    sim.world.destroy(ahead);
+    sim.step();
+    EXPECT_EQ(rs.buildDrawList(cam, 1.5f).size(), 1u);
+}
+
+TEST(RenderSystem, DrawsOfOneMaterialAndMeshSortTogether) {
+    Sim sim;
+    Camera& cam = spawnCamera(sim);
+    auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = createPrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, &sim.world);
+        o.transform().setPosition({float(i) - 3, 0, 8});
+        o.getComponent<MeshRenderer>()->setSharedMaterial(i % 3 ? a : b);
+    }
+    sim.step();
+    const auto& items = sim.world.service<RenderSystem>().buildDrawList(cam, 1);
+    ASSERT_EQ(items.size(), 6u);
+    int runs = 1;
+    for (size_t i = 1; i < items.size(); ++i)
+        runs += items[i].sortKey != items[i - 1].sortKey;
+    EXPECT_EQ(runs, 4);  // (a|b) x (cube|sphere), each run contiguous
+}
+
+// ---- materials ------------------------------------------------------------------------------
+TEST(Material, PropertiesByNameAndMissingOnesReadEmpty) {
+    Material m;
+    m.setFloat("_BlurAmount", 0.2f);
+    m.setColor("_EmissionColor", Color::green);
+    EXPECT_FLOAT_EQ(m.getFloat("_BlurAmount"), 0.2f);
+    EXPECT_EQ(m.getColor("_EmissionColor"), Color::green);
+    EXPECT_EQ(m.color(), Color::white);
+    EXPECT_FLOAT_EQ(m.getFloat("_Missing"), 0);
+    EXPECT_FALSE(m.hasProperty("_Missing"));
+    EXPECT_EQ(m.mainTexture(), nullptr);
+    Material copy(m);
+    EXPECT_NE(copy.id(), m.id());
+    EXPECT_FLOAT_EQ(copy.getFloat("_BlurAmount"), 0.2f);
+}
+
+TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
+    Sim sim;
+    auto shared = std::make_shared<Material>();
+    GameObject& a = spawnBox(sim, {}, Color::white);
+    GameObject& b = spawnBox(sim, {}, Color::white);
+    auto* ra = a.getComponent<MeshRenderer>();
+    auto* rb = b.getComponent<MeshRenderer>();
+    ra->setSharedMaterial(shared);
+    rb->setSharedMaterial(shared);
+
+    shared->setColor(Color::blue);
+    EXPECT_EQ(rb->sharedMaterial()->color(), Color::blue);
+
+    std::shared_ptr<Material> own = ra->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(ra->material(), own);  // made once
+    own->setColor(Color::red);
+    EXPECT_EQ(shared->color(), Color::blue);
+    EXPECT_EQ(rb->sharedMaterial()->color(), Color::blue);
+
+    // Assigning a material hands that very material back, as the material swaps need.
+    auto glow = std::make_shared<Material>();
+    ra->setMaterial(glow);
+    EXPECT_EQ(ra->material(), glow);
+    EXPECT_EQ(ra->sharedMaterial(), glow);
+}
+
+TEST(Material, FilesReadOrSayWhatIsWrong) {
+    std::string error;
+    auto m = Material::fromJson(Json::parse(R"({"shader": "Unlit", "color": [1, 0, 0], "emission": [0, 1, 0, 1],
+        "floats": {"_BlurAmount": 0.5}, "colors": {"_Tint": [0.5, 0.5, 0.5]}})"),
+                                error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->shader(), "Unlit");
+    EXPECT_EQ(m->color(), Color::red);
+    EXPECT_FLOAT_EQ(m->getFloat("_BlurAmount"), 0.5f);
+    EXPECT_EQ(m->getColor("_Tint"), Color(0.5f, 0.5f, 0.5f, 1));
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([1, 2])", "one JSON object"},
+        {R"({"color": [1, 0]})", "\"color\""},
+        {R"({"floats": {"_X": "high"}})", "floats._X"},
+        {R"({"colour": [1, 1, 1]})", "unknown key \"colour\""},
+    };
+    for (const auto& [text, fragment] : bad) {
+        error.clear();
+        EXPECT_FALSE(Material::fromJson(Json::parse(text), error)) << text;
+        EXPECT_NE(error.find(fragment), std::string::npos) << text << ": " << error;
+    }
+}
+
+// ---- quality levels -------------------------------------------------------------------------
+TEST(QualitySettings, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
+    Sim sim;
+    QualitySettings::load(Json::parse(R"({"default": 1, "levels": [
+        {"name": "Low", "antiAliasing": 0, "textureLimit": 2, "shadows": false},
+        {"name": "Medium", "antiAliasing": 2},
+        {"name": "High", "antiAliasing": 4, "pixelLightCount": 99},
+        {"shadows": true}]})"));
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_TRUE(sim.logged("quality.levels[3]"));
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 1);
+    EXPECT_EQ(QualitySettings::levels()[2].pixelLightCount, 32);
+
+    QualitySettings::setQualityLevel(2, false);
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 2);  // kept until an expensive change
+    QualitySettings::setQualityLevel(2, true);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 4);
+
+    QualitySettings::setQualityLevel(12);  // presets name levels the table may not have
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
+    QualitySettings::setQualityLevel(-1);
+    EXPECT_EQ(QualitySettings::getQualityLevel(), 0);
+    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 2);
+    QualitySettings::setGlobalTextureMipmapLimit(3);
+    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 3);
+    QualitySettings::setQualityLevel(1);
+    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 0);
+
+    QualitySettings::load(Json::object());  // none in the project: the built-in six
+    EXPECT_EQ(QualitySettings::levels().size(), 6u);
+    EXPECT_EQ(QualitySettings::names().back(), "Ultra");
+}
+
+// ---- scene look -----------------------------------------------------------------------------
+TEST(RenderSettings, SceneSettingsApplyAndFaultsAreNamed) {
+    std::vector<std::string> errors;
+    RenderSettings::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
+        "skybox": "blue", "gravity": [0, -9.8, 0]})"),
+                          &errors);
+    EXPECT_EQ(RenderSettings::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
+    EXPECT_EQ(RenderSettings::fogColor(), Color::blue);
+    EXPECT_FALSE(RenderSettings::fog());  // density 0: no fog
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("settings.skybox"), std::string::npos);
+    RenderSettings::reset();
+}
+
+// ---- textures -------------------------------------------------------------------------------
+TEST(Texture2D, PixelsEditScaleAndCopyThroughARenderTextureHeadless) {
+    Texture2D t(4, 4);
+    t.setPixel(0, 0, Color::red);
+    t.setPixel(9, 9, Color::red);  // outside: ignored
+    EXPECT_EQ(t.getPixel(0, 0), Color::red);
+    EXPECT_EQ(t.getPixel(-3, -3), Color::red);  // clamped to the edge
+    EXPECT_FALSE(t.setPixels32(std::vector<Color32>(3)));
+
+    std::vector<Color32> px(16, Color32{0, 0, 0, 255});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            px[y * 4 + x] = {200, 100, 0, 255};
+    ASSERT_TRUE(t.setPixels32(px));
+    auto half = t.scaledCopy(2, 2);
+    EXPECT_EQ(half->getPixels32()[0], (Color32{200, 100, 0, 255}));
+    EXPECT_EQ(half->getPixels32()[3], (Color32{0, 0, 0, 255}));
+
+    // The downscalers' path: blit into a temporary target, read it back into a new texture.
+    auto rt = RenderTexture::getTemporary(1, 1);
+    Graphics::blit(t, rt.get());
+    RenderTexture::setActive(rt);
+    Texture2D out(1, 1, false);
+    EXPECT_TRUE(out.readPixels(0, 0, 1, 1));
+    EXPECT_FALSE(out.readPixels(0, 0, 2, 2));  // larger than the target
+    EXPECT_EQ(out.getPixels32()[0], (Color32{50, 25, 0, 255}));
+    RenderTexture::setActive(nullptr);
+    EXPECT_FALSE(out.readPixels(0, 0, 1, 1));  // nothing active
+    RenderTexture::releaseTemporary(rt);
+    EXPECT_EQ(RenderTexture::getTemporary(1, 1), rt);  // given back to the pool and reused
+    RenderTexture::releaseTemporary(rt);
+}
+
+// ---- meshes ---------------------------------------------------------------------------------
+TEST(Mesh, PrimitivesFaceOutwardsAndHaveTheirSize) {
+    struct Case {
+        PrimitiveType type;
+        Vector3 size;
+    };
+    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+                          {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
+    for (const Case& c : cases) {
+        auto m = Mesh::primitive(c.type);
+        EXPECT_TRUE(near(m->bounds().size(), c.size, 1e-3f)) << int(c.type) << " " << m->bounds().size();
+        const auto& v = m->vertices();
+        const auto& t = m->triangles();
+        int wrong = 0;
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            Vector3 face = Vector3::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+            Vector3 n = m->normals()[t[i]] + m->normals()[t[i + 1]] + m->normals()[t[i + 2]];
+            // Counter-clockwise on screen from outside: the cross product points inwards.
+            wrong += Vector3::dot(face, n) > 1e-6f;
+        }
+        EXPECT_EQ(wrong, 0) << "primitive " << int(c.type);
+    }
+}
+
+TEST(Mesh, BrokenIndicesAreDroppedNotDrawn) {
+    Mesh m;
+    m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    m.setTriangles({0, 1, 2, 0, 1, 7});
+    EXPECT_EQ(m.triangles().size(), 3u);
+}
+
+TEST(Mesh, GltfModelsLoadMirroredIntoOurSpace) {
+    Sim sim;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "tx_render_gltf";
+    fs::create_directories(dir / "models");
+    // One triangle (0,0,0) (1,0,0) (0,0,1) as a base64 buffer: 3 positions of 3 floats.
+    std::ofstream(dir / "models/tri.gltf") << R"({"asset": {"version": "2.0"}, "scene": 0,
+      "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "translation": [0, 2, 0]}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                     "min": [0, 0, 0], "max": [1, 0, 1]}],
+      "bufferViews": [{"buffer": 0, "byteLength": 36}],
+      "buffers": [{"byteLength": 36,
+        "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIA/"}]})";
+    std::ofstream(dir / "models/broken.gltf") << "{ not json";
+    std::string saved = Application::contentPath();
+    Application::setContentPath(dir.string());
+    auto mesh = Assets::load<Mesh>("models/tri.gltf");
+    ASSERT_TRUE(mesh) << sim.logText();
+    ASSERT_EQ(mesh->vertices().size(), 3u);
+    EXPECT_TRUE(near(mesh->vertices()[2], {0, 2, -1}));  // node moved up, Z mirrored
+    EXPECT_EQ(mesh->normals().size(), 3u);               // made when the file has none
+    EXPECT_FALSE(Assets::load<Mesh>("models/broken.gltf"));
+    EXPECT_TRUE(sim.logged("models/broken.gltf"));
+    Application::setContentPath(saved);
+    Assets::clear();
+    fs::remove_all(dir);
+}
+
+// ---- lines and text -------------------------------------------------------------------------
+TEST(LineRenderer, TwoPointCableFacesTheCameraAndBoundsCoverIt) {
+    Sim sim;
+    GameObject& o = sim.spawn("Cable");
+    auto& line = sim.add<LineRenderer>(o);
+    EXPECT_EQ(line.drawMesh(), nullptr);  // fewer than two points: nothing
+    line.setPositionCount(2);
+    line.setPosition(0, {0, 0, 0});
+    line.setPosition(1, {0, 0, 4});
+    line.setPosition(5, {9, 9, 9});  // out of range: ignored
+    line.setWidth(0.2f, 0.2f);
+    line.prepare({0, 5, 2});  // a camera above
+    const Mesh* m = line.drawMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices().size(), 4u);
+    // Seen from above, the strip spreads sideways (X), not up.
+    EXPECT_NEAR(std::fabs(m->vertices()[0].x - m->vertices()[1].x), 0.2f, 1e-4f);
+    EXPECT_NEAR(m->vertices()[0].y, m->vertices()[1].y, 1e-4f);
+    EXPECT_GE(line.bounds().max().z, 4.0f);
+}
+
+TEST(TextMesh, TextBecomesGlyphQuadsAnchoredAsAsked) {
+    Sim sim;
+    GameObject& o = sim.spawn("Label");
+    auto& text = sim.add<TextMesh>(o);
+    text.setText("12");
+    text.anchor = TextMesh::Anchor::MiddleCenter;
+    text.prepare({});
+    const Mesh* m = text.drawMesh();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices().size(), 8u);  // two glyphs
+    EXPECT_NEAR(m->bounds().center.x, 0, 0.1f);
+    text.anchor = TextMesh::Anchor::UpperLeft;
+    text.prepare({});
+    EXPECT_GE(m->bounds().min().x, 0);
+    EXPECT_LE(m->bounds().max().y, 1e-4f);
+}
+
+// ---- gizmos ---------------------------------------------------------------------------------
+TEST(DebugDraw, ShapesAreClosedLineLists) {
+    DebugDraw d;
+    d.wireBox({0, 0, 0}, {2, 2, 2});
+    EXPECT_EQ(d.vertices().size(), 24u);
+    for (const LineVertex& v : d.vertices())
+        EXPECT_NEAR(std::fabs(v.position.x), 1, 1e-5f);
+    d.clear();
+    d.cone({0, 0, 0}, {0, 0, 10}, 90);  // radius 10 at the end
+    float widest = 0;
+    for (const LineVertex& v : d.vertices())
+        widest = std::max(widest, std::fabs(v.position.x));
+    EXPECT_NEAR(widest, 10, 1e-3f);
+    d.clear();
+    d.cone({0, 0, 0}, {}, 30);  // no direction: nothing
+    EXPECT_TRUE(d.vertices().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Until scene files load, check that the demo room names only types and fields that exist.
+TEST(DemoRoom, SceneFileNamesRegisteredTypesAndFields) {
+    std::ifstream in("content/scenes/room.json");
+    ASSERT_TRUE(in) << "run from the repository root";
+    Json scene = Json::parse(in);
+    ASSERT_TRUE(scene["settings"].is_object());
+    std::vector<std::string> errors;
+    RenderSettings::apply(scene["settings"], &errors);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    RenderSettings::reset();
+    for (const Json& o : scene["objects"])
+        for (const Json& c : o["components"]) {
+            const TypeInfo* t = Registry::find(c["type"].get<std::string>());
+            ASSERT_NE(t, nullptr) << c["type"];
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (it.key() != "type") {
+                    EXPECT_NE(t->findField(it.key()), nullptr) << t->name << "." << it.key();
+                }
+        }
+}
+
+}  // namespace

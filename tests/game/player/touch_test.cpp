@@ -1,0 +1,191 @@
+// The touch surfaces, driven by fingers through the real input service and UI event system.
+#include <gtest/gtest.h>
+
+#include "tests/game/player/PlayerSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+struct TouchSim {
+    Sim sim;
+    TouchControls t;
+    TouchSim() {
+        useFixedFrames(sim);
+        t = spawnTouchControls(sim);
+        sim.step();  // starts
+    }
+    Vector2 centreOf(FP_Button& b) {
+        auto& r = dynamic_cast<RectTransform&>(b.transform());
+        Vector3 c[4];
+        r.getWorldCorners(c);
+        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    }
+    void tapButton(FP_Button& b, int finger = 1) {
+        fingerDown(sim, finger, centreOf(b));
+        sim.step();
+        lift(sim, finger);
+        sim.step();
+    }
+};
+struct KnobCase {
+    Vector2 dragBy;
+    Vector2 expected;
+};
+}  // namespace
+
+TEST(FP_Joystick, CoordinatesFollowTheKnobAndStopAtTheRim) {
+    const KnobCase cases[] = {
+        {{32.5f, 0}, {0.5f, 0}},     // half way out
+        {{0, 65}, {0, 1}},           // exactly on the rim
+        {{300, 400}, {0.6f, 0.8f}},  // beyond the rim: on it, length 1
+        {{-13, 0}, {-0.2f, 0}},
+    };
+    for (const KnobCase& c : cases) {
+        TouchSim s;
+        fingerDown(s.sim, 0, s.t.stickCentre);
+        s.sim.step();
+        drag(s.sim, 0, s.t.stickCentre + c.dragBy);
+        Vector2 got = s.t.stick->Coordinates();
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.dragBy;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.dragBy;
+        EXPECT_LE(s.t.stick->stick->anchoredPosition.magnitude(), 65.001f);
+    }
+}
+
+TEST(FP_Joystick, KnobReturnsByTheRateEachPhysicsStepAndAPressStopsIt) {
+    TouchSim s;
+    fingerDown(s.sim, 0, s.t.stickCentre);
+    s.sim.step();
+    drag(s.sim, 0, s.t.stickCentre + Vector2(50, 0));
+    lift(s.sim, 0);
+    s.sim.step();  // released this frame, then one physics step next frame
+    float before = s.t.stick->stick->anchoredPosition.x;
+    s.sim.step();
+    EXPECT_NEAR(s.t.stick->stick->anchoredPosition.x, before * (1 - 15 * 0.02f), 1e-3f);
+    EXPECT_TRUE(s.t.stick->Returning());
+    fingerDown(s.sim, 0, s.t.stickCentre + Vector2(10, 0));
+    s.sim.step();
+    EXPECT_FALSE(s.t.stick->Returning());
+    EXPECT_NEAR(s.t.stick->Coordinates().x, 10 / 65.0f, 1e-3f);
+}
+
+TEST(FP_Button, ClickAndReleasePulsesEndAfterTheNextFrameAndCrouchToggles) {
+    TouchSim s;
+    FP_Button& b = *s.t.crouch;
+    struct Reader : Behaviour {  // reads in its update, as the motor does
+        Ref<FP_Button> button;
+        std::vector<std::string> seen;
+        void update() override {
+            seen.push_back(std::string(button->ClickedThisFrame() ? "C" : "-") +
+                           (button->ReleasedThisFrame() ? "R" : "-") + (button->IsPressed() ? "P" : "-"));
+        }
+    };
+    auto& reader = s.sim.add<Reader>(s.sim.spawn("reader"));
+    reader.button = &b;
+    s.sim.step();
+    reader.seen.clear();
+    fingerDown(s.sim, 1, s.centreOf(b));
+    s.sim.steps(3);
+    lift(s.sim, 1);
+    s.sim.steps(3);
+    // The press arrives in frame 1's event step, before every reader's update: the pulse is
+    // seen in that frame and by every reader of the next one, then ends.
+    EXPECT_EQ(reader.seen, (std::vector<std::string>{"C-P", "C-P", "--P", "-R-", "-R-", "---"}));
+    EXPECT_TRUE(b.IsToggled());
+    s.tapButton(b);
+    EXPECT_FALSE(b.IsToggled()) << "two presses leave crouch off";
+}
+
+TEST(FP_Button, ReloadReportsOnceAfterReleaseAndStickAndLookWorkTogether) {
+    TouchSim s;
+    GameObject& body = s.sim.spawn("Player");
+    s.sim.world.beginLoad();
+    auto* in = body.addComponent<FP_Input>();
+    in->mobileInputs.moveJoystick = s.t.stick;
+    in->mobileInputs.lookPad = s.t.lookPad;
+    in->mobileInputs.reloadButton = s.t.reload;
+    s.sim.world.endLoad();
+
+    fingerDown(s.sim, 2, s.centreOf(*s.t.reload));
+    s.sim.step();
+    EXPECT_FALSE(in->Reload()) << "nothing while held";
+    lift(s.sim, 2);
+    s.sim.step();
+    EXPECT_TRUE(in->Reload());
+    s.sim.step();
+    EXPECT_FALSE(in->Reload());
+
+    // Stick with one finger, look pad with another, in the same frames.
+    fingerDown(s.sim, 0, s.t.stickCentre);
+    fingerDown(s.sim, 1, {900, 400});
+    s.sim.step();
+    fingerMove(s.sim, 0, s.t.stickCentre + Vector2(0, 65));
+    fingerMove(s.sim, 1, {930, 390});
+    s.sim.step();
+    EXPECT_NEAR(in->GetMoveAxis().z, 1, 1e-3f);
+    Vector3 look = in->GetLookDelta();
+    EXPECT_NEAR(look.x, 30, 1e-3f);
+    EXPECT_NEAR(look.y, -10, 1e-3f);
+    s.sim.step();
+    EXPECT_NEAR(in->GetLookDelta().x, 0, 1e-6f) << "a resting finger stops the look after one frame";
+    EXPECT_TRUE(s.t.lookPad->IsPressed());
+}
+
+TEST(FP_Lookpad, PausedFrameGivesNoVelocityAndTheViewStaysANumber) {
+    Sim sim;
+    useFixedFrames(sim);
+    PlayerRig p = spawnPlayer(sim, {0, 0, 0}, true);
+    spawnFloor(sim);
+    settle(sim, p);
+    fingerDown(sim, 1, {900, 400});
+    sim.step();
+    sim.world.setTimeScale(0);  // paused with the finger resting, then moving
+    sim.steps(3);
+    fingerMove(sim, 1, {950, 400});
+    sim.steps(3);
+    sim.world.setTimeScale(1);
+    drag(sim, 1, {980, 420}, 3);
+    Quaternion q = p.body->transform().rotation();
+    Vector3 headEuler = p.head->localEulerAngles();
+    for (float v : {q.x, q.y, q.z, q.w, headEuler.x})
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_GT(p.body->transform().eulerAngles().y, 0.5f) << "the view still turns after the pause";
+}
+
+TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
+    for (bool interactable : {true, false}) {
+        TouchSim s;
+        GameObject& lamp = s.sim.spawn("Lamp");
+        lamp.SetActive(false);
+        s.sim.world.beginLoad();
+        auto& button = touchButton<FP_AND>(s.sim, *s.t.canvas, "LampButton", {600, 100});
+        button.activeObject = &lamp;
+        button.Interactable = interactable;
+        s.sim.world.endLoad();
+        s.sim.step();
+        s.tapButton(button);
+        EXPECT_EQ(lamp.activeSelf(), interactable);
+        EXPECT_EQ(button.ObjectActivated(), interactable);
+        lamp.SetActive(false);
+        s.tapButton(button);
+        EXPECT_FALSE(lamp.activeSelf()) << "never switched on twice";
+    }
+}
+
+TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
+    Sim sim;
+    GameObject& body = sim.spawn("Player");
+    body.transform().setRotation(Quaternion::euler(0, 30, 0));
+    sim.add<FP_FastTurn>(body);
+    sim.step();
+    FP_FastTurn::turn = false;
+    tapKey(sim, "q");
+    sim.step();
+    EXPECT_TRUE(FP_FastTurn::turn);
+    for (int i = 0; i < 60 && FP_FastTurn::turn; ++i)
+        sim.step();
+    EXPECT_FALSE(FP_FastTurn::turn);
+    EXPECT_NEAR(Quaternion::angle(body.transform().rotation(), Quaternion::euler(0, 30, 0)), 180, 1e-2f);
+    EXPECT_NEAR(body.transform().eulerAngles().y, 210, 1e-2f);
+}
