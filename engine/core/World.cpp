@@ -582,8 +582,6 @@ void World::destroyAllObjects(bool keepSurvivors) {
     m_destroys.clear();
     m_awaitingLife.clear();
     compactSteps();
-    for (size_t i = 0; i < m_serviceOrder.size(); ++i)  // a hook may create a service
-        m_serviceOrder[i]->sceneUnloaded();
 }
 
 // ---- timed sequences ----------------------------------------------------------------------

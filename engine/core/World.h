@@ -38,8 +38,6 @@ public:
     virtual void beginGUI() {}
     virtual void endGUI() {}
     virtual void endFrame() {}
-    /// Every scene object has just been destroyed (a scene load follows, or the world ends).
-    virtual void sceneUnloaded() {}
     /// Lower runs first within each phase.
     virtual int order() const { return 0; }
 };

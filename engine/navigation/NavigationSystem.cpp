@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationInternal.h"
+#include "engine/scene/SceneManager.h"
 
 namespace tx {
 
@@ -82,9 +83,15 @@ void NavigationSystem::invalidate() {
     m_attempted = false;
 }
 
-void NavigationSystem::sceneUnloaded() {
-    invalidate();
-}
+// A loaded scene brings its own geometry: the old mesh goes, and a scene with agents bakes
+// at once, so its first frame finds them on the mesh. Menus bake only if something asks.
+static const bool kBakesOnLoad [[maybe_unused]] = SceneManager::addLoadedListener([](World& world, const Json&) {
+    if (NavigationSystem* nav = world.findService<NavigationSystem>()) {
+        nav->invalidate();
+        if (nav->agentCount() > 0)
+            nav->ensureMesh();
+    }
+});
 
 bool NavigationSystem::useMesh(NavMeshPtr mesh, MeshSource source) {
     clearMesh();

@@ -2,9 +2,9 @@
 // The navigation service of a world: the baked mesh, its queries and the crowd that moves
 // every NavMeshAgent.
 //
-// The mesh is baked from the scene's static geometry on first use after a scene loads (an
-// agent's first step, a query, `setDestination`), or read from the cache when the geometry and
-// settings are unchanged. The crowd steps in the frame's `afterUpdate`, after the timed
+// The mesh is baked from the scene's static geometry when a scene with agents finishes
+// loading, or else on first use (a query, an agent's first step), and read from the cache
+// when the geometry and settings are unchanged. The crowd steps in the frame's `afterUpdate`, after the timed
 // sequences, so destinations set in `update` are walked in the same frame.
 #include <memory>
 #include <optional>
@@ -29,7 +29,6 @@ public:
     ~NavigationSystem() override;
 
     void afterUpdate() override;
-    void sceneUnloaded() override;
 
     // ---- the mesh
     /// Read from project.json's "navigation" section when the service is created.

@@ -280,20 +280,6 @@ TEST(NavMeshAgent, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
     EXPECT_EQ(moving, 150) << "the crowd grew past its first size without dropping a path";
 }
 
-TEST(NavMeshAgent, SceneUnloadDropsTheMeshAndTheNextSceneBakesItsOwn) {
-    Sim sim;
-    NavigationSystem& nav = bakeLevel(sim, flatFloor());
-    spawnAgent(sim, {0, 0, 0});
-    sim.step();
-    sim.world.destroyAllObjects(false);
-    EXPECT_EQ(nav.mesh(), nullptr);
-    EXPECT_EQ(nav.agentCount(), 0);
-    NavMeshAgent& next = spawnAgent(sim, {0, 0, 0});
-    nav.bake(floorWithWall());
-    EXPECT_TRUE(next.isOnNavMesh());
-    EXPECT_TRUE(next.setDestination({4, 0, 0}));
-}
-
 TEST(NavMeshAgent, DebugLinesShowTheMeshAndEachPath) {
     Sim sim;
     EXPECT_TRUE(NavMesh::debugSegments(sim.world).empty()) << "drawing does not bake";

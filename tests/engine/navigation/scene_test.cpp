@@ -155,7 +155,7 @@ TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
     EXPECT_TRUE(sim.logged("mark floors and walls \"static\": true")) << "says how to fix it";
 }
 
-TEST(NavigationScene, SecondLoadOfAnUnchangedSceneReadsTheCache) {
+TEST(NavigationScene, EachSceneLoadBakesItsOwnMeshAndAnUnchangedOneReadsTheCache) {
     TempContent content;
     TempFolder cache("navcache_scene");
     const char* scene = R"({ "objects": [
@@ -165,25 +165,33 @@ TEST(NavigationScene, SecondLoadOfAnUnchangedSceneReadsTheCache) {
           "components": [ { "type": "BoxCollider", "size": [1, 2, 12] } ] },
         { "name": "Enemy", "transform": { "position": [-4, 0, 0] },
           "components": [ { "type": "NavMeshAgent", "speed": 5, "stoppingDistance": 1 } ] } ] })";
-    auto write = [&](const char* wallZ) {
-        std::string text = scene;
-        text.replace(text.find("WALL_Z"), 6, wallZ);
-        content.write("scenes/level.json", text);
-    };
     Sim sim;
     NavigationSystem& nav = sceneNavigation(sim, cache.path);
-    auto loadAndStep = [&] {
-        EXPECT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/level.json")));
-        sim.step();
-        GameObject* enemy = objectNamed(sim, "Enemy");
-        EXPECT_TRUE(enemy && enemy->getComponent<NavMeshAgent>()->isOnNavMesh());
-        EXPECT_EQ(enemy->getComponent<NavMeshAgent>()->speed, 5);
-        return nav.meshSource();
+    struct Load {
+        const char* wallZ;
+        NavigationSystem::MeshSource source;
+        float pathLength;  // from the enemy to the far side of where the wall was
     };
-    write("0");
-    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Baked);
-    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Cache);
-    write("2");
-    EXPECT_EQ(loadAndStep(), NavigationSystem::MeshSource::Baked) << "the wall moved";
+    const Load loads[] = {
+        {"0", NavigationSystem::MeshSource::Baked, 16.3f},
+        {"0", NavigationSystem::MeshSource::Cache, 16.3f},  // unchanged
+        {"30", NavigationSystem::MeshSource::Baked, 8.0f},  // the wall left the floor
+    };
+    for (const Load& l : loads) {
+        std::string text = scene;
+        text.replace(text.find("WALL_Z"), 6, l.wallZ);
+        content.write("scenes/level.json", text);
+        ASSERT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/level.json")));
+        // Baked during the load: the enemy is on the mesh before its first frame.
+        EXPECT_EQ(nav.meshSource(), l.source) << "wall at z = " << l.wallZ;
+        GameObject* enemy = objectNamed(sim, "Enemy");
+        ASSERT_TRUE(enemy);
+        NavMeshAgent& agent = *enemy->getComponent<NavMeshAgent>();
+        EXPECT_TRUE(agent.isOnNavMesh());
+        EXPECT_EQ(agent.speed, 5);
+        ASSERT_TRUE(agent.setDestination({4, 0, 0}));
+        EXPECT_NEAR(agent.remainingDistance(), l.pathLength, 0.4f) << "wall at z = " << l.wallZ;
+        sim.step();
+    }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
