@@ -9,11 +9,28 @@
 #include "engine/core/Project.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Primitives.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
 
 namespace tx::app {
+namespace {
+// Primitives made by code get the collider of their shape, as level designers expect.
+const bool g_primitiveColliders [[maybe_unused]] = [] {
+    setPrimitiveColliderHook([](GameObject& o, PrimitiveType type) {
+        switch (type) {
+            case PrimitiveType::Sphere: o.addComponent<SphereCollider>(); break;
+            case PrimitiveType::Capsule:
+            case PrimitiveType::Cylinder: o.addComponent<CapsuleCollider>(); break;
+            case PrimitiveType::Quad: break;
+            default: o.addComponent<BoxCollider>()->size = type == PrimitiveType::Plane ? Vector3(10, 0, 10) : Vector3::one;
+        }
+    });
+    return true;
+}();
+}  // namespace
 
 bool parseCommonOptions(Args& args, RunOptions& opt) {
     if (args.flag("--quiet"))

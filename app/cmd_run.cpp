@@ -1,6 +1,7 @@
 // `tethrix run`: the game stepped headless, frame by frame with a fixed frame time, so a run
 // repeats exactly. Used by CI's smoke runs and by anyone checking a level without a window.
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Command.h"
@@ -72,6 +73,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     }
 
     Application::setHeadless(true);
+    setenv("ALSOFT_DRIVERS", "null", 0);  // a headless run wants no sound card (unless told)
     std::unique_ptr<Screenshot> shot;
     if (!opt.screenshot.empty()) {
         std::string error;

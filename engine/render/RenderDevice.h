@@ -88,6 +88,9 @@ public:
     static void setCurrent(RenderDevice* device);
 
     virtual DeviceInfo info() const = 0;
+    /// The GPU's name for `texture` (uploaded first if needed), for drawing it through the GUI;
+    /// 0 when the device has none.
+    virtual uintptr_t guiTextureName(const Texture* /*texture*/) { return 0; }
     /// Size of the screen's drawable area (or the offscreen screen for screenshots).
     virtual void screenSize(int& width, int& height) const = 0;
     virtual void beginFrame() = 0;

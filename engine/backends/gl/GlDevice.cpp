@@ -637,4 +637,6 @@ bool GlDevice::readPixels(RenderTexture* source, int x, int y, int w, int h, Col
     return glGetError() == GL_NO_ERROR;
 }
 
+uintptr_t GlDevice::guiTextureName(const Texture* texture) { return m->texture(texture); }
+
 }  // namespace tx

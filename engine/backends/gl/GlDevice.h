@@ -32,6 +32,7 @@ public:
     void blit(const Texture* source, RenderTexture* target, const Material* material) override;
     bool readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) override;
     int drawCalls() const override { return m_drawCalls; }
+    uintptr_t guiTextureName(const Texture* texture) override;
 
     struct Impl;
 

@@ -3,12 +3,14 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include "engine/gui/Fonts.h"
 #include "imgui_impl_opengl3.h"
 
 namespace tx {
 
 namespace {
 ImGuiContext* g_initialisedFor = nullptr;
+int g_fontVersion = -1;
 }
 
 void renderGuiDrawData() {
@@ -21,6 +23,12 @@ void renderGuiDrawData() {
         ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
         g_initialisedFor = ctx;
     }
+    // The shared font atlas grows when a new size is asked for: its texture is made again.
+    if (g_fontVersion != Fonts::version()) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        g_fontVersion = Fonts::version();
+    }
+    ImGui_ImplOpenGL3_NewFrame();  // makes the shaders and the font texture when missing
     ImDrawData* data = ImGui::GetDrawData();
     if (data && data->Valid)
         ImGui_ImplOpenGL3_RenderDrawData(data);
@@ -30,6 +38,7 @@ void shutdownGuiRenderer() {
     if (g_initialisedFor && ImGui::GetCurrentContext() == g_initialisedFor)
         ImGui_ImplOpenGL3_Shutdown();
     g_initialisedFor = nullptr;
+    g_fontVersion = -1;
 }
 
 }  // namespace tx
