@@ -1,0 +1,303 @@
+// Agents on baked meshes, stepped by the crowd frame by frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/Random.h"
+#include "tests/support/NavigationSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+float flatDistance(Vector3 a, Vector3 b) {
+    return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
+
+}  // namespace
+
+TEST(NavMeshAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
+    struct Case {
+        bool autoBraking;
+        float stoppingDistance;
+    };
+    const Case cases[] = {{true, 1.5f}, {false, 1.5f}, {true, 0}};
+    for (const Case& c : cases) {
+        Sim sim;
+        bakeLevel(sim, floorWithWall());
+        NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+        agent.autoBraking = c.autoBraking;
+        agent.stoppingDistance = c.stoppingDistance;
+        const Vector3 goal{4, 0, 0};
+        ASSERT_TRUE(agent.setDestination(goal));
+        const float start = agent.remainingDistance();
+        EXPECT_GT(start, 15) << "along the path round the wall, not the straight 8";
+
+        float last = start;
+        bool crossed = false;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            sim.step();
+            Vector3 p = agent.transform().position();
+            crossed |= std::fabs(p.x) < 0.5f && std::fabs(p.z) < 6;
+            float now = agent.remainingDistance();
+            EXPECT_LE(now, last + 0.05f) << "remaining distance only shrinks, frame " << frame;
+            last = now;
+        }
+        EXPECT_FALSE(crossed) << "never walks through the wall";
+        const float gap = flatDistance(agent.transform().position(), goal);
+        EXPECT_LE(gap, c.stoppingDistance + 0.1f) << "autoBraking " << c.autoBraking;
+        EXPECT_GE(gap, c.stoppingDistance - 0.5f) << "no long overshoot, autoBraking " << c.autoBraking;
+        EXPECT_LE(agent.remainingDistance(), c.stoppingDistance + 0.1f);
+        EXPECT_LT(agent.velocity().magnitude(), 0.01f) << "stands still once arrived";
+        EXPECT_TRUE(agent.hasPath());
+        EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Complete);
+        EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
+    }
+}
+
+TEST(NavMeshAgent, ReachesTopSpeedAndFacesWhereItGoes) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {-8, 0, 0});
+    agent.speed = 3;
+    agent.acceleration = 6;
+    agent.angularSpeed = 720;
+    agent.transform().setEulerAngles({0, 180, 0});  // facing back
+    ASSERT_TRUE(agent.setDestination({8, 0, 0}));
+    sim.run(1.5f);
+    EXPECT_NEAR(agent.velocity().magnitude(), 3, 0.05f);
+    EXPECT_NEAR(agent.velocity().x, 3, 0.1f);
+    EXPECT_NEAR(agent.desiredVelocity().x, 3, 0.1f);
+    EXPECT_GT(Vector3::dot(agent.transform().forward(), Vector3::right), 0.99f) << "turned to face +x";
+    // Half a second to reach top speed, then a second at it: about 0.75 + 3 units.
+    EXPECT_NEAR(agent.transform().position().x, -8 + 3.75f, 0.3f);
+}
+
+TEST(NavMeshAgent, NewDestinationIsPlannedInTheSameFrame) {
+    Sim sim;
+    bakeLevel(sim, floorWithWall());
+    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, -8});
+    ASSERT_TRUE(agent.setDestination({-4, 0, 8}));
+    sim.steps(10);
+    const Vector3 at = agent.nextPosition();
+    // Behind the wall: about 12 along the path, 11 in a straight line, and the stale value
+    // from the old destination would be over 15.
+    const Vector3 goal{4, 0, 0};
+    ASSERT_TRUE(agent.setDestination(goal));
+    EXPECT_FALSE(agent.pathPending());
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::calculatePath(at, goal, path));
+    EXPECT_NEAR(agent.remainingDistance(), path.length(), 0.2f);
+    EXPECT_GT(agent.remainingDistance(), flatDistance(at, goal) + 0.5f) << "goes round the wall's end";
+}
+
+TEST(NavMeshAgent, RemainingDistanceIsZeroWithoutADestination) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    sim.step();
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    ASSERT_TRUE(agent.setDestination({5, 0, 0}));
+    EXPECT_NEAR(agent.remainingDistance(), 5, 0.1f);
+    sim.steps(5);
+    agent.resetPath();
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    const Vector3 stopped = agent.nextPosition();
+    sim.run(1);
+    EXPECT_LT(flatDistance(agent.nextPosition(), stopped), 0.5f) << "brakes after the reset";
+}
+
+TEST(NavMeshAgent, NonFiniteDestinationIsRefusedWithOneLogLine) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    ASSERT_TRUE(agent.setDestination({5, 0, 0}));
+    const Vector3 bad[] = {{INFINITY, INFINITY, INFINITY}, {NAN, 0, 0}, {0, -INFINITY, 0}, {1, 0, NAN}};
+    for (Vector3 p : bad)
+        EXPECT_FALSE(agent.setDestination(p)) << p;
+    EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
+    EXPECT_TRUE(sim.logged("not a finite point"));
+    EXPECT_NEAR(agent.destination().x, 5, 1e-4f) << "the old destination stands";
+    EXPECT_NEAR(agent.remainingDistance(), 5, 0.1f);
+    sim.run(4);
+    EXPECT_NEAR(agent.transform().position().x, 5, 0.1f) << "and is walked to";
+}
+
+TEST(NavMeshAgent, UpdatePositionOffLeavesTheTransformWhileTheAgentWalks) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0.5f, 0});
+    agent.baseOffset = 0.5f;
+    agent.updatePosition = false;
+    agent.updateRotation = false;
+    ASSERT_TRUE(agent.setDestination({6, 0, 0}));
+    float lastX = agent.nextPosition().x;
+    for (int i = 0; i < 60; ++i) {
+        sim.step();
+        EXPECT_GE(agent.nextPosition().x, lastX);
+        lastX = agent.nextPosition().x;
+    }
+    EXPECT_GT(lastX, 1.5f);
+    EXPECT_NEAR(agent.nextPosition().y, 0.5f, 0.15f) << "with the base offset";
+    EXPECT_EQ(agent.transform().position(), Vector3(0, 0.5f, 0));
+    EXPECT_EQ(agent.transform().rotation(), Quaternion::identity);
+    // A root-motion character moving itself does not drag the agent back.
+    agent.transform().setPosition({0.5f, 0.5f, 0});
+    sim.step();
+    EXPECT_GT(agent.nextPosition().x, lastX);
+}
+
+TEST(NavMeshAgent, TransformMovedByCodeTakesTheAgentAlong) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {-5, 0, 0});
+    ASSERT_TRUE(agent.setDestination({5, 0, 0}));
+    sim.steps(5);
+    agent.transform().setPosition({-5, 0, 6});
+    sim.step();
+    EXPECT_NEAR(agent.nextPosition().z, 6, 0.2f);
+    EXPECT_TRUE(agent.hasPath()) << "keeps its destination";
+    sim.run(6);
+    EXPECT_NEAR(flatDistance(agent.transform().position(), {5, 0, 0}), 0, 0.15f);
+}
+
+TEST(NavMeshAgent, WarpMovesAtOnceAndDropsThePath) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    ASSERT_TRUE(agent.setDestination({5, 0, 0}));
+    sim.steps(3);
+    ASSERT_TRUE(agent.warp({-6, 0, 6}));
+    EXPECT_NEAR(flatDistance(agent.transform().position(), {-6, 0, 6}), 0, 0.05f);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    sim.run(1);
+    EXPECT_NEAR(flatDistance(agent.transform().position(), {-6, 0, 6}), 0, 0.05f);
+    EXPECT_FALSE(agent.warp({40, 0, 0})) << "no mesh there";
+}
+
+TEST(NavMeshAgent, UnreachableDestinationWalksToThePartialEnd) {
+    Sim sim;
+    NavGeometry g = flatFloor();
+    g.addBox({30, -0.5f, 0}, Quaternion::identity, {3, 0.5f, 3});  // an island
+    bakeLevel(sim, g);
+    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    EXPECT_TRUE(agent.setDestination({30, 0, 0}));
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Partial);
+    EXPECT_NEAR(agent.pathEndPosition().x, 9.5f, 0.3f) << "at the floor's edge nearest the island";
+    EXPECT_NEAR(agent.remainingDistance(), flatDistance(agent.nextPosition(), agent.pathEndPosition()), 0.15f);
+    sim.run(10);
+    EXPECT_NEAR(agent.transform().position().x, 9.5f, 0.3f);
+    EXPECT_LT(agent.velocity().magnitude(), 0.05f);
+
+    EXPECT_FALSE(agent.setDestination({0, 40, 0})) << "nothing near the destination";
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Invalid);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+}
+
+TEST(NavMeshAgent, StoppedAgentBrakesAndResumes) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& agent = spawnAgent(sim, {-8, 0, 0});
+    ASSERT_TRUE(agent.setDestination({8, 0, 0}));
+    sim.run(1);
+    agent.isStopped = true;
+    sim.run(1.5f);
+    EXPECT_LT(agent.velocity().magnitude(), 0.01f);
+    EXPECT_TRUE(agent.hasPath());
+    const float held = agent.transform().position().x;
+    sim.run(1);
+    EXPECT_FLOAT_EQ(agent.transform().position().x, held);
+    agent.isStopped = false;
+    sim.run(8);
+    EXPECT_NEAR(agent.transform().position().x, 8, 0.1f);
+}
+
+TEST(NavMeshAgent, HeadOnAgentsPassEachOther) {
+    Sim sim;
+    bakeLevel(sim, flatFloor());
+    NavMeshAgent& a = spawnAgent(sim, {-6, 0, 0}, "A");
+    NavMeshAgent& b = spawnAgent(sim, {6, 0, 0.05f}, "B");
+    ASSERT_TRUE(a.setDestination({6, 0, 0}));
+    ASSERT_TRUE(b.setDestination({-6, 0, 0}));
+    float closest = INFINITY;
+    for (int i = 0; i < 60 * 10; ++i) {
+        sim.step();
+        closest = std::min(closest, flatDistance(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GT(closest, 0.7f) << "radii 0.5 each: they step aside instead of walking through";
+    EXPECT_LT(flatDistance(a.transform().position(), {6, 0, 0}), 0.3f);
+    EXPECT_LT(flatDistance(b.transform().position(), {-6, 0, 0}), 0.3f);
+}
+
+TEST(NavMeshAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
+    Sim sim;
+    NavigationSystem& nav = bakeLevel(sim, flatFloor());
+    NavMeshAgent& gone = spawnAgent(sim, {-6, 0, -2}, "Gone");
+    NavMeshAgent& paused = spawnAgent(sim, {-6, 0, 0}, "Paused");
+    NavMeshAgent& walker = spawnAgent(sim, {-6, 0, 2}, "Walker");
+    for (NavMeshAgent* a : {&gone, &paused, &walker})
+        ASSERT_TRUE(a->setDestination(a->transform().position() + Vector3(12, 0, 0)));
+    sim.steps(30);
+    destroy(gone.gameObject());
+    paused.setEnabled(false);
+    sim.step();
+    EXPECT_EQ(nav.agentCount(), 1);
+    const float pausedAt = paused.transform().position().x;
+    sim.run(6);
+    EXPECT_NEAR(walker.transform().position().x, 6, 0.1f);
+    EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
+    paused.setEnabled(true);
+    EXPECT_TRUE(paused.isOnNavMesh()) << "placed again where it stood";
+    EXPECT_FALSE(paused.hasPath()) << "switching off dropped the path";
+    sim.run(1);
+    EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(NavMeshAgent, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
+    Sim sim;
+    bakeLevel(sim, flatFloor(40));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        NavMeshAgent& a = spawnAgent(sim, {-15.0f + (i % 15) * 2.0f, 0, -15.0f + (i / 15) * 1.5f});
+        ASSERT_TRUE(a.isOnNavMesh()) << i;
+        ASSERT_TRUE(a.setDestination(a.transform().position() + Vector3(0, 0, 12))) << i;
+        agents.push_back(&a);
+    }
+    sim.step();
+    int moving = 0;
+    for (NavMeshAgent* a : agents)
+        moving += a->hasPath() && a->remainingDistance() > 10;
+    EXPECT_EQ(moving, 150) << "the crowd grew past its first size without dropping a path";
+}
+
+TEST(NavMeshAgent, DebugLinesShowTheMeshAndEachPath) {
+    Sim sim;
+    EXPECT_TRUE(NavMesh::debugSegments(sim.world).empty()) << "drawing does not bake";
+    bakeLevel(sim, floorWithWall());
+    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+    ASSERT_TRUE(agent.setDestination({4, 0, 0}));
+    std::vector<Segment> lines = NavMesh::debugSegments(sim.world);
+    std::vector<Segment> path;
+    for (const Segment& s : lines) {
+        EXPECT_LE(std::fabs(s.a.x), 10.01f);
+        EXPECT_LE(std::fabs(s.a.z), 10.01f);
+        if (!(s.color == lines.front().color))
+            path.push_back(s);
+    }
+    EXPECT_GT(lines.size() - path.size(), 8u) << "the mesh's edges round the wall";
+    ASSERT_GE(path.size(), 2u) << "the agent's path, round one end of the wall";
+    EXPECT_LT(flatDistance(path.front().a, {-4, 0, 0}), 0.1f);
+    EXPECT_LT(flatDistance(path.back().b, {4, 0, 0}), 0.1f);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        EXPECT_EQ(path[i].b, path[i + 1].a) << "one joined line";
+}
