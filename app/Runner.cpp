@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
@@ -76,6 +77,7 @@ double nextFrameTime(const RunOptions& opt, double fallback) {
 // A scene name from the build list, or (on the command line only) a path to a scene file.
 // Without content/project.json and without a scene, the world is whatever code builds.
 bool startGame(World& world, const RunOptions& opt) {
+    world.service<RenderSystem>();  // draws every frame, also a scene without a camera
     // The recorded screen size, so pixel positions mean what they meant.
     if (opt.replay && opt.replay->recording().screenWidth > 0)
         Screen::setSize(opt.replay->recording().screenWidth, opt.replay->recording().screenHeight);

@@ -24,8 +24,14 @@ if [ "$quick" = 1 ]; then exit 0; fi
 echo "== build (sanitizers)"
 bash scripts/build.sh build-asan -DTX_SANITIZE=ON -DTX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 echo "== tests (sanitizers)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -E '^GlRender\.'
+# The system's GL driver keeps allocations LeakSanitizer cannot tell from leaks: the GL tests
+# run with leak checking off (every other check stays on).
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R '^GlRender\.'
+
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   echo "== fuzzing (bounded)"

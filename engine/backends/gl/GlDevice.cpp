@@ -420,6 +420,18 @@ void GlDevice::screenSize(int& w, int& h) const {
 
 void GlDevice::beginFrame() {
     m_drawCalls = 0;
+    // The screen starts black each frame: a scene without a camera (a menu) still shows its
+    // interface, drawn afterwards into this same target.
+    Impl& I = *m;
+    glBindFramebuffer(GL_FRAMEBUFFER, I.screenFbo());
+    int w = I.offscreen.width > 0 ? I.offscreen.width : I.windowW;
+    int h = I.offscreen.width > 0 ? I.offscreen.height : I.windowH;
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlDevice::drawPass(const CameraPass& pass) {

@@ -23,12 +23,17 @@ void renderGuiDrawData() {
         ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
         g_initialisedFor = ctx;
     }
+    ImGui_ImplOpenGL3_NewFrame();  // makes the shaders and the font texture the first time
     // The shared font atlas grows when a new size is asked for: its texture is made again.
     if (g_fontVersion != Fonts::version()) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
         g_fontVersion = Fonts::version();
     }
-    ImGui_ImplOpenGL3_NewFrame();  // makes the shaders and the font texture when missing
+    // The scene's passes leave sampler objects bound; the GUI's textures (the font atlas has no
+    // mip maps) must be sampled with their own settings.
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
     ImDrawData* data = ImGui::GetDrawData();
     if (data && data->Valid)
         ImGui_ImplOpenGL3_RenderDrawData(data);
