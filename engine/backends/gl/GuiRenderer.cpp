@@ -23,6 +23,8 @@ void renderGuiDrawData() {
         ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
         g_initialisedFor = ctx;
     }
+    ImGuiIO& io = ImGui::GetIO();
+    ImTextureID builtWith = io.Fonts->TexID;  // what this frame's draw lists were made with
     ImGui_ImplOpenGL3_NewFrame();  // makes the shaders and the font texture the first time
     // The shared font atlas grows when a new size is asked for: its texture is made again.
     if (g_fontVersion != Fonts::version()) {
@@ -35,8 +37,15 @@ void renderGuiDrawData() {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     ImDrawData* data = ImGui::GetDrawData();
-    if (data && data->Valid)
-        ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (!data || !data->Valid)
+        return;
+    // Lists made before the font texture existed (or was made again) point at the old one.
+    if (builtWith != io.Fonts->TexID)
+        for (int l = 0; l < data->CmdListsCount; ++l)
+            for (ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+                if (cmd.TextureId == builtWith)
+                    cmd.TextureId = io.Fonts->TexID;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 void shutdownGuiRenderer() {
