@@ -134,6 +134,17 @@ struct Codec<Quaternion> : PlainCopy<Quaternion> {
         return Json::array({e.x, e.y, e.z});
     }
 };
+/// Rectangles are [x, y, width, height].
+template <>
+struct Codec<Rect> : PlainCopy<Rect> {
+    static std::string name() { return "rect [x, y, width, height]"; }
+    static void read(Rect& r, const Json& j, ReadContext& ctx) {
+        float f[4];
+        if (detail::readFloats(j, f, 4, ctx, "rect [x, y, width, height]"))
+            r = {f[0], f[1], f[2], f[3]};
+    }
+    static Json write(Rect r) { return Json::array({r.x, r.y, r.width, r.height}); }
+};
 /// Colours are [r, g, b] or [r, g, b, a] in [0, 1], or "#rrggbb" / "#rrggbbaa".
 template <>
 struct Codec<Color> : PlainCopy<Color> {

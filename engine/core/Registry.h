@@ -27,6 +27,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 
 namespace tx {
 

@@ -17,15 +17,10 @@
 #include "engine/gui/GuiTexture.h"
 #include "engine/math/Vector.h"
 
+#include "engine/math/Rect.h"
+
 namespace tx {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    bool contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    bool operator==(const Rect&) const = default;
-};
 
 enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 

@@ -11,22 +11,6 @@ namespace tx {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-/// A rectangle; x, y from the bottom left.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-
-template <>
-struct Codec<Rect> : PlainCopy<Rect> {
-    static std::string name() { return "rect [x, y, width, height]"; }
-    static void read(Rect& r, const Json& j, ReadContext& ctx) {
-        float f[4];
-        if (detail::readFloats(j, f, 4, ctx, "rect"))
-            r = {f[0], f[1], f[2], f[3]};
-    }
-    static Json write(Rect r) { return Json::array({r.x, r.y, r.width, r.height}); }
-};
-
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical [degrees] [Limit: (0, 180)]
