@@ -11,7 +11,7 @@ packages=(
   libstb-dev libtinygltf-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 missing=()
 for p in "${packages[@]}"; do
