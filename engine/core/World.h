@@ -211,7 +211,6 @@ private:
     std::vector<Service*> m_servicesJoining;  // created during a frame: join its phases at its end
     bool m_inFrame = false;
     std::vector<std::type_index> m_created;
-    World* m_previous = nullptr;
 };
 
 // ---- static helpers game code calls, on the current world -----------------------------------
