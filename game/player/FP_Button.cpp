@@ -1,6 +1,7 @@
 #include "game/player/FP_Button.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/player/TouchEvents.h"
 
 TX_REGISTER(FP_Button);
 TX_REGISTER(FP_AND);
@@ -21,20 +22,9 @@ void FP_Button::start() {
     rectTransform = dynamic_cast<RectTransform*>(&transform());
     restPosition = rectTransform->anchoredPosition;
     eventTrigger = getComponent<EventTrigger>();
-    // Handlers hold a weak reference: the trigger may outlive this component.
-    Ref<FP_Button> self = this;
-    eventTrigger->addListener(EventTriggerType::PointerDown, [self](PointerEventData& e) {
-        if (self)
-            self->OnPress(e);
-    });
-    eventTrigger->addListener(EventTriggerType::Drag, [self](PointerEventData& e) {
-        if (self)
-            self->OnDragMove(e);
-    });
-    eventTrigger->addListener(EventTriggerType::PointerUp, [self](PointerEventData& e) {
-        if (self)
-            self->OnRelease(e);
-    });
+    listen(*eventTrigger, EventTriggerType::PointerDown, *this, &FP_Button::OnPress);
+    listen(*eventTrigger, EventTriggerType::Drag, *this, &FP_Button::OnDragMove);
+    listen(*eventTrigger, EventTriggerType::PointerUp, *this, &FP_Button::OnRelease);
 }
 
 void FP_Button::OnPress(PointerEventData& e) {

@@ -1,5 +1,7 @@
 #include "game/player/FP_Lookpad.h"
 
+#include "game/player/TouchEvents.h"
+
 TX_REGISTER(FP_Lookpad);
 
 void FP_Lookpad::describe(Schema<FP_Lookpad>& s) {
@@ -8,19 +10,9 @@ void FP_Lookpad::describe(Schema<FP_Lookpad>& s) {
 
 void FP_Lookpad::start() {
     eventTrigger = getComponent<EventTrigger>();
-    Ref<FP_Lookpad> self = this;
-    eventTrigger->addListener(EventTriggerType::PointerDown, [self](PointerEventData& e) {
-        if (self)
-            self->OnPress(e);
-    });
-    eventTrigger->addListener(EventTriggerType::Drag, [self](PointerEventData& e) {
-        if (self)
-            self->OnDragMove(e);
-    });
-    eventTrigger->addListener(EventTriggerType::EndDrag, [self](PointerEventData& e) {
-        if (self)
-            self->OnDragEnd(e);
-    });
+    listen(*eventTrigger, EventTriggerType::PointerDown, *this, &FP_Lookpad::OnPress);
+    listen(*eventTrigger, EventTriggerType::Drag, *this, &FP_Lookpad::OnDragMove);
+    listen(*eventTrigger, EventTriggerType::EndDrag, *this, &FP_Lookpad::OnDragEnd);
     canvasGroup = getComponent<CanvasGroup>();
     canvasGroup->alpha = 0;
 }
