@@ -12,6 +12,7 @@ class Animation;
 
 class AnimationSystem : public Service {
 public:
+    const char* name() const override { return "animation"; }
     explicit AnimationSystem(World& world) : m_world(world) {}
 
     void add(Animator& a);

@@ -15,6 +15,7 @@ class AudioListener;
 
 class AudioSystem final : public Service {
 public:
+    const char* name() const override { return "audio"; }
     using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
 
     explicit AudioSystem(World& world);

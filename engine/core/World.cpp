@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,14 @@
 namespace tx {
 namespace {
 World* g_current = nullptr;
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+template <class Fn>
+void timed(Service* s, Fn&& fn) {
+    auto t0 = Clock::now();
+    fn();
+    s->frameSeconds += since(t0);
+}
 constexpr int kStepUpdate = 0, kStepFixed = 1, kStepLate = 2, kStepGUI = 3;
 constexpr uint32_t kStepHooks[4] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookGUI};
 constexpr int kMaxDestroyPasses = 16;  // onDestroy destroying more objects, bounded
@@ -79,6 +88,9 @@ void World::frame(double realDelta) {
     g_current = this;
     beginFrameTime(realDelta);
     m_inFrame = true;
+    m_timings = {};
+    for (Service* s : m_serviceOrder)
+        s->frameSeconds = 0;
     runStarts();
 
     // 1. fixed steps
@@ -91,12 +103,14 @@ void World::frame(double realDelta) {
         m_time.fixedTime += m_time.fixedDeltaTime;
         m_time.inFixedStep = true;
         m_time.deltaTime = m_time.fixedDeltaTime;
+        auto t0 = Clock::now();
         auto& fixed = m_steps[kStepFixed];
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed[i]; b && b->m_runnable)
                 guard(b, "fixedUpdate", [b] { b->fixedUpdate(); });
+        m_timings.fixedUpdate += since(t0);
         for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-            m_serviceOrder[i]->fixedStep(m_time.fixedDeltaTime);
+            timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->fixedStep(m_time.fixedDeltaTime); });
         m_time.inFixedStep = false;
         m_time.deltaTime = frameDelta;
     }
@@ -105,34 +119,42 @@ void World::frame(double realDelta) {
 
     // 2. input and UI events
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->beginFrame();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->beginFrame(); });
     // 3. update
+    auto t0 = Clock::now();
     auto& updates = m_steps[kStepUpdate];
     for (size_t i = 0; i < updates.size(); ++i)
         if (Behaviour* b = updates[i]; b && b->m_runnable)
             guard(b, "update", [b] { b->update(); });
+    m_timings.update = since(t0);
     // 4. timed sequences and delayed calls
+    t0 = Clock::now();
     resumeRoutines();
     runInvokes();
+    m_timings.routines = since(t0);
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->afterUpdate();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->afterUpdate(); });
     // 5. lateUpdate
+    t0 = Clock::now();
     auto& lates = m_steps[kStepLate];
     for (size_t i = 0; i < lates.size(); ++i)
         if (Behaviour* b = lates[i]; b && b->m_runnable)
             guard(b, "lateUpdate", [b] { b->lateUpdate(); });
+    m_timings.lateUpdate = since(t0);
     // 6. rendering
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->render();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->render(); });
     // 7. immediate-mode GUI
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->beginGUI();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->beginGUI(); });
+    t0 = Clock::now();
     auto& guis = m_steps[kStepGUI];
     for (size_t i = 0; i < guis.size(); ++i)
         if (Behaviour* b = guis[i]; b && b->m_runnable)
             guard(b, "onGUI", [b] { b->onGUI(); });
+    m_timings.gui = since(t0);
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->endGUI();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->endGUI(); });
     // 8. end of frame
     runDestroys();
     if (m_endOfFrame) {
@@ -141,7 +163,7 @@ void World::frame(double realDelta) {
         action();
     }
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-        m_serviceOrder[i]->endFrame();
+        timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->endFrame(); });
     compactSteps();
     m_inFrame = false;
     for (Service* s : m_servicesJoining)

@@ -40,6 +40,16 @@ public:
     virtual void endFrame() {}
     /// Lower runs first within each phase.
     virtual int order() const { return 0; }
+    /// Shown with its time in the dev overlay ("physics", "navigation" ...); none by default.
+    virtual const char* name() const { return nullptr; }
+    /// Time its phase hooks took in the last frame [s].
+    double frameSeconds = 0;
+};
+
+/// Where the last frame's time went [s]: the behaviours' own steps (services keep theirs).
+struct FrameTimings {
+    double fixedUpdate = 0, update = 0, routines = 0, lateUpdate = 0, gui = 0;
+    double logic() const { return fixedUpdate + update + routines + lateUpdate + gui; }
 };
 
 struct TimeState {
@@ -71,6 +81,7 @@ public:
     /// Runs one frame after `realDelta` seconds of real time.
     void frame(double realDelta);
     TimeState& time() { return m_time; }
+    const FrameTimings& timings() const { return m_timings; }
     const TimeState& time() const { return m_time; }
     void setTimeScale(float scale);
 
@@ -191,6 +202,7 @@ private:
     void endRoutine(RoutineEntry& e);
 
     TimeState m_time;
+    FrameTimings m_timings;
     double m_fixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_objectList;

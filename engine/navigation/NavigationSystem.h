@@ -25,6 +25,7 @@ class NavMeshAgent;
 
 class NavigationSystem : public Service {
 public:
+    const char* name() const override { return "navigation"; }
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
 

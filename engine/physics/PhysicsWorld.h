@@ -22,6 +22,7 @@ struct PhysicsBody;
 
 class PhysicsWorld final : public Service {
 public:
+    const char* name() const override { return "physics"; }
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 

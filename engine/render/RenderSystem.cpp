@@ -327,12 +327,18 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
 void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
     double frame = m_world.time().unscaledDeltaTime;
     m_smoothedFrame = m_smoothedFrame <= 0 ? frame : m_smoothedFrame * 0.9 + frame * 0.1;
-    char text[512];
+    // Where the last frame went: the behaviours' own steps, then each named engine service.
+    char split[256];
+    int used = std::snprintf(split, sizeof split, "logic %.2f", m_world.timings().logic() * 1000);
+    for (const Service* s : m_world.services())
+        if (s->name() && used > 0 && used < static_cast<int>(sizeof split))
+            used += std::snprintf(split + used, sizeof split - used, "  %s %.2f", s->name(), s->frameSeconds * 1000);
+    char text[640];
     std::snprintf(text, sizeof text,
-                  "%.0f fps  %.2f ms\nrender %.2f ms  draw calls %d\nobjects %zu  renderers %d/%zu  lights %zu\n%s",
-                  m_smoothedFrame > 0 ? 1.0 / m_smoothedFrame : 0.0, m_smoothedFrame * 1000, m_stats.cpuSeconds * 1000,
-                  m_stats.drawCalls, m_world.objects().size(), m_stats.visibleRenderers, m_renderers.size(),
-                  m_lights.size(), gizmosVisible ? "gizmos on (F4)" : "F4: gizmos");
+                  "%.0f fps  %.2f ms\n%s ms\nrender %.2f ms  draw calls %d\nobjects %zu  renderers %d/%zu  lights %zu\n%s",
+                  m_smoothedFrame > 0 ? 1.0 / m_smoothedFrame : 0.0, m_smoothedFrame * 1000, split,
+                  m_stats.cpuSeconds * 1000, m_stats.drawCalls, m_world.objects().size(), m_stats.visibleRenderers,
+                  m_renderers.size(), m_lights.size(), gizmosVisible ? "gizmos on (F4)" : "F4: gizmos");
     const Font& font = Font::builtin();
     float scale = std::max(0.5f, screenH / 1080.0f) * 0.75f;
     m_overlay.clear();

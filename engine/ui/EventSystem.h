@@ -86,6 +86,7 @@ public:
 
 class EventSystem : public Service {
 public:
+    const char* name() const override { return "ui"; }
     explicit EventSystem(World& world);
 
     /// Movement in pixels before a press becomes a drag.
