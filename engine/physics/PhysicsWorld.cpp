@@ -869,6 +869,19 @@ struct PhysicsWorld::Impl {
     struct SweepResult final : btCollisionWorld::ConvexResultCallback {
         btVector3 dir, normal, point;
         bool hit = false;
+        /// Sweeps `shape` from `a` to `b` against one proxy; true (the result updated) when it
+        /// is hit no later than the closest hit so far.
+        bool sweepCloser(const btConvexShape& shape, const btTransform& a, const btTransform& b, PhysicsProxy& p) {
+            bool before = hit;
+            float f = m_closestHitFraction;
+            hit = false;
+            btCollisionWorld::objectQuerySingle(&shape, a, b, &p.object, p.shape.get(), p.object.getWorldTransform(),
+                                                *this, 0);
+            if (hit && m_closestHitFraction <= f)
+                return true;
+            hit = before;
+            return false;
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
@@ -1147,16 +1160,9 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius,
             return;
         if (m->overlaps(probe, p))
             return;  // already inside at the start
-        bool before = r.hit;
-        float f = r.m_closestHitFraction;
-        r.hit = false;
-        btCollisionWorld::objectQuerySingle(&sphere, a, b, &p.object, p.shape.get(), p.object.getWorldTransform(), r,
-                                            0);
-        if (r.hit && r.m_closestHitFraction <= f) {
+        if (r.sweepCloser(sphere, a, b, p)) {
             bestProxy = &p;
             limit = r.m_closestHitFraction;
-        } else {
-            r.hit = before;
         }
     });
     if (!bestProxy)
@@ -1250,25 +1256,14 @@ bool PhysicsWorld::sweepCapsule(const CharacterController& mover, float radius, 
     PhysicsProxy* best = nullptr;
     int layer = mover.gameObject().layer();
     uint32_t mask = Project::settings().collides[layer];
-    btVector3 mn, mx;
-    capsule.getAabb(a, mn, mx);
     float limit = 1;
     float halfSpan = core * 0.5f + radius;
-    (void)mn;
-    (void)mx;
     m->walkRay(mask, a.getOrigin(), b.getOrigin() - a.getOrigin(), halfSpan, &limit, [&](PhysicsProxy& p) {
         if (p.isTrigger() || p.mover == &mover || m->ignoredPair(p.collider->instanceId(), mover.instanceId()))
             return;
-        float f = r.m_closestHitFraction;
-        bool before = r.hit;
-        r.hit = false;
-        btCollisionWorld::objectQuerySingle(&capsule, a, b, &p.object, p.shape.get(), p.object.getWorldTransform(), r,
-                                            0);
-        if (r.hit && r.m_closestHitFraction <= f) {
+        if (r.sweepCloser(capsule, a, b, p)) {
             best = &p;
             limit = r.m_closestHitFraction;
-        } else {
-            r.hit = before;
         }
     });
     if (!best)
