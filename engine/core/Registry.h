@@ -131,6 +131,8 @@ public:
     /// Creates a component of this type; empty for abstract types and records.
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Object*)> isInstance;
+    /// A configuration check of the class's own (`Schema::check`): the fault in words, or empty.
+    std::function<std::string(const Object&)> check;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::string help;  // one line for the designers' reference
@@ -186,6 +188,12 @@ public:
         m_info.base = &b;
         m_info.fields.insert(m_info.fields.begin(), b.fields.begin(), b.fields.end());
         m_info.ops.insert(m_info.ops.begin(), b.ops.begin(), b.ops.end());
+        return *this;
+    }
+    /// A check `validate` runs on every configured instance, for rules one field's `required`
+    /// cannot say ("needed while another field is on"): return the fault in words, or empty.
+    Schema& check(std::string (*fn)(const T&)) {
+        m_info.check = [fn](const Object& o) { return fn(static_cast<const T&>(o)); };
         return *this;
     }
     Schema& help(std::string text) {

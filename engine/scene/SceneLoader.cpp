@@ -570,6 +570,9 @@ void FileReader::checkRequiredOn(Component& c, const std::string& where) {
                 error("required field '" + f.name + "' of " + c.typeInfo().name + where + " is not set");
             }
         }
+    if (c.typeInfo().check)
+        if (std::string fault = c.typeInfo().check(c); !fault.empty())
+            error(fault + where);
 }
 
 void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& nodeObjects) {

@@ -16,6 +16,11 @@ void FP_Input::describe(Schema<FP_Input>& s) {
     s.field("UseMobileInput", &FP_Input::UseMobileInput, "true: touch surfaces; false: keyboard and mouse")
         .field("mobileInputs", &FP_Input::mobileInputs);
     s.help("The player's input: the touch surfaces on a canvas, or keyboard and mouse.");
+    s.check([](const FP_Input& i) -> std::string {
+        return i.UseMobileInput && !i.mobileInputs.moveJoystick
+                   ? "FP_Input reads the touch controls (UseMobileInput) but mobileInputs.moveJoystick is not set"
+                   : "";
+    });
 }
 
 void FP_Input::start() {

@@ -1,7 +1,9 @@
 // The touch surfaces, driven by fingers through the real input service and UI event system.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Validate.h"
 #include "tests/game/player/PlayerSim.h"
+#include "tests/support/SceneSim.h"
 
 using namespace tx;
 using namespace tx::test;
@@ -188,4 +190,15 @@ TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
     EXPECT_FALSE(FP_FastTurn::turn);
     EXPECT_NEAR(Quaternion::angle(body.transform().rotation(), Quaternion::euler(0, 30, 0)), 180, 1e-2f);
     EXPECT_NEAR(body.transform().eulerAngles().y, 210, 1e-2f);
+}
+
+TEST(FP_Input, ValidateNamesAMissingStickWhileTouchInputIsOn) {
+    TempContent content;
+    content.write("scenes/a.json", R"({"objects": [
+        {"name": "Touch", "components": [{"type": "FP_Input"}]},
+        {"name": "Keys", "components": [{"type": "FP_Input", "UseMobileInput": false}]}]})");
+    ValidateResult r = validateContent({content.path("scenes/a.json")});
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_NE(r.faults[0].find("/objects/0/components/0: FP_Input reads the touch controls"), std::string::npos)
+        << r.faults[0];
 }
