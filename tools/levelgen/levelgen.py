@@ -230,6 +230,10 @@ def level():
                       {"type": "FP_Button2", "sceneName": "Exit"}],
                      sprite="textures/ui/door.png")
     objs.append(canvas("levelCanvas", "LevelButtons", [lamp, exit_button], order=1))
+    # Something breathes behind the duct: heard in the hall, never seen.
+    objs.append({"name": "Breathing", "transform": {"position": [3.5, 1.6, 30]}, "components": [
+        {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.2,
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 14, "playOnAwake": True}]})
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
