@@ -209,6 +209,11 @@ def level():
     objs += [block("SteepRamp", (3.2, 2.6, 18.5), (3, 0.3, 4.2), "rust", "Metal", euler=(-55, 0, 0))]
     objs.append(bulb("HallBulbA", (0, 5.5, 16), intensity=2.6, rng=10))
     objs.append(light("HallRed", (3.5, 2.2, 24.4), (1.0, 0.1, 0.08), 1.6, 5))
+    # A dying bulb over the duct: it stutters and, now and then, goes out.
+    flicker = bulb("DuctBulb", (3.5, 4.6, 23.5), color=(1.0, 0.7, 0.4), intensity=2.0, rng=7)
+    flicker["components"].append({"type": "Animation", "clip": "animations/bulb_flicker.anim.json",
+                                  "wrapMode": "Loop"})
+    objs.append(flicker)
     # The low duct: 1.3 high, 1.6 wide, carpet, from the hall's north wall to the exit room.
     objs += [block("DuctFloor", (3.5, 0.9, 28), (1.6, 0.2, 6), "carpet", "Carpet"),
              block("DuctCeil", (3.5, 1.0 + 1.3 + 0.1, 28), (1.6, 0.2, 6), "rust", "Metal"),

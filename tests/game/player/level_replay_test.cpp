@@ -9,6 +9,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Recording.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/player/FP_Controller.h"
@@ -92,4 +93,24 @@ TEST(Level, ReplayingTheSameRecordingGivesTheSameWalkBitForBit) {
     ASSERT_EQ(a.positions.size(), b.positions.size());
     for (size_t i = 0; i < a.positions.size(); ++i)
         ASSERT_TRUE(a.positions[i] == b.positions[i]) << "frame " << i;
+}
+
+TEST(Level, TheBulbOverTheDuctStuttersAndGoesOut) {
+    Sim sim;
+    sim.dt = 0.02f;
+    std::vector<std::string> faults;
+    loadProjectSettings("content/project.json", faults);
+    applyProjectSettings(sim.world);
+    ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("Level")));
+    GameObject* bulb = sim.world.find("DuctBulb");
+    ASSERT_NE(bulb, nullptr);
+    Light* light = bulb->getComponent<Light>();
+    std::set<float> seen;
+    for (int i = 0; i < 300; ++i) {  // one whole 6 s loop
+        sim.step();
+        seen.insert(light->intensity);
+    }
+    EXPECT_TRUE(seen.count(0.0f)) << "it goes out";
+    EXPECT_TRUE(seen.count(2.0f));
+    EXPECT_GE(seen.size(), 4u);
 }
