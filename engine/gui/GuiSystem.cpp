@@ -81,7 +81,8 @@ GuiSystem::~GuiSystem() {
 }
 
 void GuiSystem::feedFromInput(GuiInput& in) {
-    in.touches = Input::touches();
+    const std::vector<Touch>& touches = Input::touches();
+    in.touches.assign(touches.begin(), touches.end());
     in.mousePosition = Input::mousePosition();
     for (int b = 0; b < 3; ++b)
         in.mouseButtons[b] = Input::getMouseButton(b);
@@ -96,7 +97,14 @@ void GuiSystem::feedFromInput(GuiInput& in) {
 }
 
 void GuiSystem::beginFrame() {
-    m_input = GuiInput{};
+    // Cleared in place: the lists keep their capacity, so a held finger allocates nothing.
+    m_input.touches.clear();
+    m_input.mousePosition = {};
+    for (bool& b : m_input.mouseButtons)
+        b = false;
+    m_input.scroll = {};
+    m_input.text.clear();
+    m_input.keysHeld.clear();
     if (m_feed)
         m_feed(m_input);
 }

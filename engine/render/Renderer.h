@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Transform.h"
@@ -113,17 +114,7 @@ private:
 /// 3D text: flat glyphs in the object's XY plane, read from the front (-Z side).
 class TextMesh : public Renderer {
 public:
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Anchor = TextAnchor;
     std::string text;
     float characterSize = 1;  // units per line at font size 10
     int fontSize = 10;
@@ -149,5 +140,3 @@ private:
 
 TX_ENUM_NAMES(tx::ShadowCastingMode, "Off", "On", "ShadowsOnly");
 TX_ENUM_NAMES(tx::MeshFilter::Primitive, "None", "Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad");
-TX_ENUM_NAMES(tx::TextMesh::Anchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");

@@ -11,6 +11,8 @@
 struct ImDrawList;
 struct ImFont;
 
+#include "engine/core/TextAnchor.h"
+
 namespace tx {
 
 /// Base of everything drawn on a canvas; `raycastTarget` makes it take touches.
@@ -66,18 +68,6 @@ public:
     void draw(ImDrawList& dl, float screenHeight) const override;
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 /// A line or paragraph of text, rasterised by FreeType from DejaVu Sans unless `font` names another.
 class Text : public Graphic {
 public:
@@ -103,5 +93,3 @@ public:
 
 TX_ENUM_NAMES(tx::ImageType, "Simple", "Filled");
 TX_ENUM_NAMES(tx::FillMethod, "Horizontal", "Vertical");
-TX_ENUM_NAMES(tx::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight");
