@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
 
@@ -20,7 +20,7 @@ namespace tx::app {
 namespace {
 // Primitives made by code get the collider of their shape, as level designers expect.
 const bool g_primitiveColliders [[maybe_unused]] = [] {
-    setPrimitiveColliderHook([](GameObject& o, PrimitiveType type) {
+    setPrimitiveColliderHook([](SceneObject& o, PrimitiveType type) {
         switch (type) {
             case PrimitiveType::Sphere: o.addComponent<SphereCollider>(); break;
             case PrimitiveType::Capsule:
@@ -44,7 +44,7 @@ bool parseCommonOptions(Args& args, RunOptions& opt) {
     opt.prefsPath = args.option("--prefs");
     // An unusable store still lets the game run (in memory); a path given by hand that cannot
     // be used is a mistake worth stopping for.
-    if (!opt.prefsPath.empty() && !PlayerPrefs::open(opt.prefsPath)) {
+    if (!opt.prefsPath.empty() && !Preferences::open(opt.prefsPath)) {
         std::cerr << "tethrix: cannot use the preferences store " << opt.prefsPath << "\n";
         return false;
     }
@@ -111,7 +111,7 @@ void beforeFrame(World& world, const RunOptions& opt) {
 }
 void afterFrame(World&, const RunOptions&) {}
 void finishGame(World& world, const RunOptions&) {
-    for (GameObject* o : world.objects())
+    for (SceneObject* o : world.objects())
         for (const auto& c : o->components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
                 World::guard(b, "onApplicationQuit", [b] { b->onApplicationQuit(); });

@@ -40,12 +40,12 @@ Screenshot::~Screenshot() {
 bool Screenshot::capture() {
     m_taken = true;
     renderGuiDrawData();
-    std::vector<Color32> pixels(static_cast<size_t>(m_width) * m_height);
+    std::vector<Rgba8> pixels(static_cast<size_t>(m_width) * m_height);
     if (!m_window->device().readPixels(nullptr, 0, 0, m_width, m_height, pixels.data())) {
         std::cerr << "tethrix run: could not read the rendered picture\n";
         return false;
     }
-    for (Color32& p : pixels)
+    for (Rgba8& p : pixels)
         p.a = 255;
     // GL's rows run bottom to top; PNG's top to bottom.
     stbi_flip_vertically_on_write(1);

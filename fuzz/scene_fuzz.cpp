@@ -19,7 +19,7 @@ namespace {
 enum class Kind { A, B };
 struct Entry {
     float wait = 1;
-    Ref<GameObject> marker;
+    Ref<SceneObject> marker;
     static void describe(Schema<Entry>& s) { s.field("wait", &Entry::wait).field("marker", &Entry::marker); }
 };
 class Fuzzed : public Behaviour {
@@ -33,7 +33,7 @@ public:
     Color c;
     Kind k = Kind::A;
     LayerMask mask;
-    Ref<GameObject> object;
+    Ref<SceneObject> object;
     Ref<Transform> transform;
     Ref<Fuzzed> peer;
     std::shared_ptr<Prefab> prefab;

@@ -4,7 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Random.h"
 
 using namespace tx;

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
-#include "engine/animation/Animation.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,11 +15,11 @@ using namespace tx;
 
 namespace {
 
-GameObject& spawnRig(World& w, int i) {
-    GameObject& root = w.createObject("Enemy");
+SceneObject& spawnRig(World& w, int i) {
+    SceneObject& root = w.createObject("Enemy");
     root.transform().setPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
-    GameObject& hips = w.createObject("Hips", &root.transform());
-    GameObject& torso = w.createObject("Torso", &hips.transform());
+    SceneObject& hips = w.createObject("Hips", &root.transform());
+    SceneObject& torso = w.createObject("Torso", &hips.transform());
     for (const char* n : {"Head", "ArmL", "ArmR"})
         w.createObject(n, &torso.transform());
     for (const char* n : {"LegL", "LegR"})
@@ -33,7 +33,7 @@ void setUp() {
 }
 
 void report(benchmark::State& state, int count, uint64_t allocs) {
-    state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+    state.counters["ns_per_controller"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
@@ -42,10 +42,10 @@ void BM_EnemyLocomotion(benchmark::State& state) {
     setUp();
     const int count = static_cast<int>(state.range(0));
     World world;
-    auto controller = Assets::load<AnimatorController>("animators/enemy_locomotion.controller.json");
-    std::vector<Animator*> animators;
+    auto controller = Assets::load<StateGraph>("graphs/enemy_locomotion.graph.json");
+    std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
-        Animator* a = spawnRig(world, i).addComponent<Animator>();
+        AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
         a->setController(controller);
         animators.push_back(a);
     }
@@ -54,7 +54,7 @@ void BM_EnemyLocomotion(benchmark::State& state) {
     auto step = [&] {
         // Every enemy's brain sets its state's trigger each frame; they switch every 0.5 s.
         const char* t = triggers[(frame++ / 30) % 2];
-        for (Animator* a : animators)
+        for (AnimationController* a : animators)
             a->setTrigger(t);
         world.frame(1.0 / 60);
     };
@@ -71,10 +71,10 @@ void BM_CrowdBlendTreeWithRootMotion(benchmark::State& state) {
     setUp();
     const int count = static_cast<int>(state.range(0));
     World world;
-    auto controller = Assets::load<AnimatorController>("animators/npc_walk.controller.json");
-    std::vector<Animator*> animators;
+    auto controller = Assets::load<StateGraph>("graphs/npc_walk.graph.json");
+    std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
-        Animator* a = spawnRig(world, i).addComponent<Animator>();
+        AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
         a->setController(controller);
         a->applyRootMotion = true;
         a->setBool("move", true);
@@ -83,7 +83,7 @@ void BM_CrowdBlendTreeWithRootMotion(benchmark::State& state) {
     long frame = 0;
     auto step = [&] {
         float turn = static_cast<float>((frame++ % 120) - 60) / 20.0f;
-        for (Animator* a : animators) {
+        for (AnimationController* a : animators) {
             a->setFloat("velx", turn);
             a->setFloat("vely", 1.2f);
         }
@@ -102,9 +102,9 @@ void BM_LegacyPlayers(benchmark::State& state) {
     setUp();
     const int count = static_cast<int>(state.range(0));
     World world;
-    auto clip = Assets::load<AnimationClip>("animations/enemy_walk.anim.json");
+    auto clip = Assets::load<AnimationClip>("animations/enemy_walk.clip.json");
     for (int i = 0; i < count; ++i) {
-        Animation* a = spawnRig(world, i).addComponent<Animation>();
+        AnimationPlayer* a = spawnRig(world, i).addComponent<AnimationPlayer>();
         a->clip = clip;
     }
     for (int i = 0; i < 10; ++i)

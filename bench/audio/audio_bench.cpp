@@ -26,7 +26,7 @@ void run(benchmark::State& state, bool withOutput) {
     audio.setBackend(withOutput ? OpenALBackend::open() : nullptr);
     world.createObject("Camera").addComponent<AudioListener>();
     for (int i = 0; i < count; ++i) {
-        GameObject& o = world.createObject("Speaker");
+        SceneObject& o = world.createObject("Speaker");
         o.transform().setPosition({float(i % 17), 0, float(i / 17)});
         auto* s = o.addComponent<AudioSource>();
         s->clip = clip;

@@ -135,7 +135,7 @@ struct CrowdLevel {
     World world;
     NavigationSystem* nav = nullptr;
     Scenario scenario;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     int round = 0;
 
     explicit CrowdLevel(int n) {
@@ -145,9 +145,9 @@ struct CrowdLevel {
         nav->bake(level());
         scenario = makeScenario(*nav->mesh(), n);
         for (int i = 0; i < n; ++i) {
-            GameObject& o = world.createObject("Agent");
+            SceneObject& o = world.createObject("Agent");
             o.transform().setPosition(scenario.starts[i]);
-            agents.push_back(o.addComponent<NavMeshAgent>());
+            agents.push_back(o.addComponent<NavAgent>());
         }
         retarget();
         for (int i = 0; i < 30; ++i)

@@ -16,7 +16,7 @@
 
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Log.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace tx;
@@ -55,21 +55,21 @@ struct Ours {
 
     explicit Ours(const Layout& l) {
         world.makeCurrent();
-        GameObject& floor = world.createObject("Floor");
+        SceneObject& floor = world.createObject("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
         floor.addComponent<BoxCollider>()->size = {2 * kHalf, 1, 2 * kHalf};
         for (Vector3 p : l.boxes) {
-            GameObject& b = world.createObject("Box");
+            SceneObject& b = world.createObject("Box");
             b.transform().setPosition(p);
             b.addComponent<BoxCollider>()->size = {1, 2, 1};
         }
-        GameObject& pl = world.createObject("Player");
+        SceneObject& pl = world.createObject("Player");
         pl.setLayer(kPlayerLayer);
         pl.transform().setPosition({0, 1, 0});
         pl.addComponent<CapsuleCollider>();
         player = &pl.transform();
         for (Vector3 p : l.agents) {
-            GameObject& a = world.createObject("Agent");
+            SceneObject& a = world.createObject("Agent");
             a.setLayer(kAgentLayer);
             a.transform().setPosition(p);
             a.addComponent<CapsuleCollider>();
@@ -87,11 +87,11 @@ struct Ours {
         for (Transform* a : agents) {
             Vector3 eye = a->position();
             if (physics.overlapSphere(eye, kSight, found, LayerMask::layer(kPlayerLayer),
-                                      QueryTriggerInteraction::UseGlobal) == 0)
+                                      TriggerQuery::UseGlobal) == 0)
                 continue;
             auto hit =
-                physics.raycast(eye, target - eye, kSight, LayerMask(kSightMask), QueryTriggerInteraction::UseGlobal);
-            if (hit && hit->collider->gameObject().layer() == kPlayerLayer)
+                physics.raycast(eye, target - eye, kSight, LayerMask(kSightMask), TriggerQuery::UseGlobal);
+            if (hit && hit->collider->sceneObject().layer() == kPlayerLayer)
                 ++seen;
         }
         if (queryAllocs)

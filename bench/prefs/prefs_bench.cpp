@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 using namespace tx;
 namespace fs = std::filesystem;
@@ -44,15 +44,15 @@ void perSet(benchmark::State& state) {
 void BM_Sets_EachDurable(benchmark::State& state) {
     Log::setQuiet(true);
     BenchFolder folder;
-    PlayerPrefs::open(folder.file());
+    Preferences::open(folder.file());
     auto keys = makeKeys();
     int round = 0;
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
-            PlayerPrefs::setInt(keys[i], round);
+            Preferences::setInt(keys[i], round);
     }
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
     perSet(state);
 }
 BENCHMARK(BM_Sets_EachDurable)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -60,12 +60,12 @@ BENCHMARK(BM_Sets_EachDurable)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Sets_Unchanged(benchmark::State& state) {
     Log::setQuiet(true);
     BenchFolder folder;
-    PlayerPrefs::open(folder.file());
-    PlayerPrefs::setFloat("MouseSens", 1.01f);
+    Preferences::open(folder.file());
+    Preferences::setFloat("MouseSens", 1.01f);
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
-            PlayerPrefs::setFloat("MouseSens", 1.01f);
-    PlayerPrefs::openInMemory();
+            Preferences::setFloat("MouseSens", 1.01f);
+    Preferences::openInMemory();
     perSet(state);
 }
 BENCHMARK(BM_Sets_Unchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -73,28 +73,28 @@ BENCHMARK(BM_Sets_Unchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Gets(benchmark::State& state) {
     Log::setQuiet(true);
     BenchFolder folder;
-    PlayerPrefs::open(folder.file());
+    Preferences::open(folder.file());
     auto keys = makeKeys();
     for (int i = 0; i < kSets; ++i)
-        PlayerPrefs::setInt(keys[i], i);
+        Preferences::setInt(keys[i], i);
     long sum = 0;
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
-            sum += PlayerPrefs::getInt(keys[i]);
+            sum += Preferences::getInt(keys[i]);
     benchmark::DoNotOptimize(sum);
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
     perSet(state);
 }
 BENCHMARK(BM_Gets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sets_InMemory(benchmark::State& state) {
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
     auto keys = makeKeys();
     int round = 0;
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
-            PlayerPrefs::setInt(keys[i], round);
+            Preferences::setInt(keys[i], round);
     }
     perSet(state);
 }
@@ -104,15 +104,15 @@ BENCHMARK(BM_Sets_InMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Open(benchmark::State& state) {
     Log::setQuiet(true);
     BenchFolder folder;
-    PlayerPrefs::open(folder.file());
+    Preferences::open(folder.file());
     for (int i = 0; i < 100; ++i)
-        PlayerPrefs::setInt("UnlockLevel" + std::to_string(i), 1);
-    PlayerPrefs::close();
+        Preferences::setInt("UnlockLevel" + std::to_string(i), 1);
+    Preferences::close();
     for (auto _ : state) {
-        PlayerPrefs::open(folder.file());
-        PlayerPrefs::close();
+        Preferences::open(folder.file());
+        Preferences::close();
     }
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 

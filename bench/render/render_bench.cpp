@@ -29,19 +29,19 @@ void buildScene(World& world) {
         materials.push_back(m);
     }
     for (int i = 0; i < 2000; ++i) {
-        GameObject& o = createPrimitive(kinds[i % 5], &world);
+        SceneObject& o = createPrimitive(kinds[i % 5], &world);
         o.transform().setPosition({float(i % 50) - 25, float((i / 50) % 4), float(i / 200) * 3 + 2});
         o.transform().setLocalScale({0.6f, 0.6f, 0.6f});
         o.getComponent<MeshRenderer>()->setSharedMaterial(materials[(i / 5) % 8]);
     }
     for (int i = 0; i < 32; ++i) {
-        GameObject& o = world.createObject("Lamp");
+        SceneObject& o = world.createObject("Lamp");
         o.transform().setPosition({float(i % 8) * 6 - 21, 3, float(i / 8) * 8 + 2});
         auto* l = o.addComponent<Light>();
         l->range = 8;
         l->color = {1, 0.7f, 0.4f, 1};
     }
-    GameObject& cam = world.createObject("Camera");
+    SceneObject& cam = world.createObject("Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 6, -12});
     cam.transform().setEulerAngles({20, 0, 0});
@@ -64,8 +64,8 @@ void BM_RenderScene(benchmark::State& state) {
     }
     window->device().setOffscreenScreen(1280, 720);
     Screen::setSize(1280, 720);
-    QualitySettings::load(Json::object());
-    QualitySettings::setQualityLevel(5);  // 32 lights per pass
+    Quality::load(Json::object());
+    Quality::setQualityLevel(5);  // 32 lights per pass
     {
         World world;
         world.makeCurrent();

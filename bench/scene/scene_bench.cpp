@@ -20,7 +20,7 @@ public:
 class Follower : public Behaviour {
 public:
     std::string label;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Ref<Transform> anchor;
     static void describe(Schema<Follower>& s) {
         s.field("label", &Follower::label).field("target", &Follower::target).field("anchor", &Follower::anchor);

@@ -12,12 +12,12 @@ using namespace tx::test;
 static void BM_CanvasFrame(benchmark::State& state) {
     Sim sim;
     uiScreen(sim, 1920, 1080);
-    GameObject& c = sim.spawn("Canvas");
+    SceneObject& c = sim.spawn("Canvas");
     c.addComponent<RectTransform>();
     c.addComponent<GraphicRaycaster>();
     c.addComponent<Canvas>();
     for (int i = 0; i < state.range(0); ++i) {
-        GameObject& o = sim.world.createObject("e", &c.transform());
+        SceneObject& o = sim.world.createObject("e", &c.transform());
         auto* r = o.addComponent<RectTransform>();
         r->setAnchoredPosition({float(i % 20) * 40 - 400, float(i / 20) * 40 - 300});
         r->setSizeDelta({36, 36});

@@ -7,7 +7,7 @@
 
 namespace tx {
 
-Vector4 AnimationCurve::sample(float time) const {
+Vector4 Curve::sample(float time) const {
     if (time <= keys.front().time)
         return keys.front().value;
     if (time >= keys.back().time)
@@ -119,7 +119,7 @@ Vector4 keyValue(const Json& v, CurveProperty p, JsonReader& r) {
     return {};
 }
 
-void readCurve(AnimationCurve& c, const Json& j, JsonReader& r) {
+void readCurve(Curve& c, const Json& j, JsonReader& r) {
     r.expectObject(j, "a curve {\"path\", \"property\", \"keys\"}");
     c.path = r.optString(j, "path", "");
     if (j.contains("component") || j.contains("field")) {
@@ -172,7 +172,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
             r.pop();
         }
         float last = 0;
-        for (const AnimationCurve& c : clip->curves)
+        for (const Curve& c : clip->curves)
             last = std::max(last, c.keys.back().time);
         if (j.contains("rootMotion")) {
             const Json& keys = r.array(j, "rootMotion");
@@ -227,12 +227,12 @@ namespace {
 const bool kClipLoader = Assets::registerLoader<AnimationClip>([](const std::string& full, std::string& error) {
     std::shared_ptr<AnimationClip> clip;
     Json j;
-    if (!JsonReader::parseFile(full, ".anim.json", "a clip", j, error))
+    if (!JsonReader::parseFile(full, ".clip.json", "a clip", j, error))
         return clip;
     clip = AnimationClip::fromJson(j, error);
     if (clip && clip->name.empty()) {
         std::string file = std::filesystem::path(full).filename().string();
-        clip->name = file.substr(0, file.size() - std::string(".anim.json").size());
+        clip->name = file.substr(0, file.size() - std::string(".clip.json").size());
     }
     return clip;
 });

@@ -1,7 +1,7 @@
 #pragma once
 // Animation clips: keyframed curves on the transforms, active flags and component fields of
 // an object and its named descendants, events that call operations by name, and an optional
-// root-motion track. Clips are data files (content/animations/*.anim.json, docs/animation.md).
+// root-motion track. Clips are data files (content/animations/*.clip.json, docs/animation.md).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -21,7 +21,7 @@ struct Keyframe {
     Vector4 value;  // position/scale: xyz; rotation: a quaternion; active and fields: x
 };
 
-struct AnimationCurve {
+struct Curve {
     std::string path;  // "" for the animated object itself, "Torso/Head" for a descendant
     CurveProperty property = CurveProperty::Position;
     std::string component;                                // Field curves: a registered component type ...
@@ -49,10 +49,10 @@ struct RootMotionKey {
 
 class AnimationClip : public Asset {
 public:
-    std::string name;  // "walk": the file name without ".anim.json" unless the file names one
+    std::string name;  // "walk": the file name without ".clip.json" unless the file names one
     float length = 0;  // seconds; the last key's time unless the file says otherwise
     bool loop = false;
-    std::vector<AnimationCurve> curves;
+    std::vector<Curve> curves;
     std::vector<AnimationEvent> events;     // sorted by time
     std::vector<RootMotionKey> rootMotion;  // empty: the clip does not move its root
 

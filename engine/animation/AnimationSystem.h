@@ -7,18 +7,18 @@
 
 namespace tx {
 
-class Animator;
-class Animation;
+class AnimationController;
+class AnimationPlayer;
 
 class AnimationSystem : public Service {
 public:
     const char* name() const override { return "animation"; }
     explicit AnimationSystem(World& world) : m_world(world) {}
 
-    void add(Animator& a);
-    void remove(Animator& a);
-    void add(Animation& a);
-    void remove(Animation& a);
+    void add(AnimationController& a);
+    void remove(AnimationController& a);
+    void add(AnimationPlayer& a);
+    void remove(AnimationPlayer& a);
 
     void afterUpdate() override;
 
@@ -28,8 +28,8 @@ private:
 
     World& m_world;
     // Removal during a frame leaves a hole, compacted after the pass.
-    std::vector<Animator*> m_animators;
-    std::vector<Animation*> m_players;
+    std::vector<AnimationController*> m_animators;
+    std::vector<AnimationPlayer*> m_players;
     bool m_dirty = false;
 };
 

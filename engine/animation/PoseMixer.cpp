@@ -16,12 +16,12 @@ Vector3 xyz(Vector4 v) {
 }
 }  // namespace
 
-int PoseMixer::bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+int PoseMixer::bind(SceneObject& root, const std::shared_ptr<const AnimationClip>& clip) {
     for (size_t i = 0; i < m_slots.size(); ++i)
         if (m_slots[i].clip == clip)
             return static_cast<int>(i);
     Slot slot{clip, {}};
-    for (const AnimationCurve& curve : clip->curves)
+    for (const Curve& curve : clip->curves)
         slot.channelOfCurve.push_back(channelFor(root, *clip, curve));
     m_slots.push_back(std::move(slot));
     return static_cast<int>(m_slots.size() - 1);
@@ -32,7 +32,7 @@ void PoseMixer::clear() {
     m_slots.clear();
 }
 
-int PoseMixer::channelFor(GameObject& root, const AnimationClip& clip, const AnimationCurve& curve) {
+int PoseMixer::channelFor(SceneObject& root, const AnimationClip& clip, const Curve& curve) {
     auto report = [&](const std::string& why) {
         if (m_reported.insert(clip.path() + "|" + curve.path + "|" + curve.component + "|" + curve.field).second)
             Log::error(cat("clip '", clip.name, "': ", why, "; that curve is left out"), root.path());
@@ -46,9 +46,9 @@ int PoseMixer::channelFor(GameObject& root, const AnimationClip& clip, const Ani
     c.property = curve.property;
     if (curve.property == CurveProperty::Field) {
         const TypeInfo* type = Registry::find(curve.component);
-        Component* comp = type && type->isComponent ? t->gameObject().getComponent(*type) : nullptr;
+        Component* comp = type && type->isComponent ? t->sceneObject().getComponent(*type) : nullptr;
         if (!comp) {
-            report("no " + curve.component + " on " + t->gameObject().path());
+            report("no " + curve.component + " on " + t->sceneObject().path());
             return -1;
         }
         const FieldInfo* f = comp->typeInfo().findField(curve.field);
@@ -166,7 +166,7 @@ void PoseMixer::apply() {
                 t->setLocalScale(xyz(c.value));
                 break;
             case CurveProperty::Active:
-                t->gameObject().SetActive(c.value.x > 0.5f);
+                t->sceneObject().SetActive(c.value.x > 0.5f);
                 break;
             case CurveProperty::Field:
                 break;
@@ -174,7 +174,7 @@ void PoseMixer::apply() {
     }
 }
 
-void PoseMixer::sendEvent(GameObject& target, const AnimationClip& clip, const AnimationEvent& event) {
+void PoseMixer::sendEvent(SceneObject& target, const AnimationClip& clip, const AnimationEvent& event) {
     // Handles, not pointers: a receiver may add or destroy components.
     bool received = false;
     std::vector<Ref<Component>> receivers;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -17,7 +17,7 @@ public:
     /// Binds every curve of `clip` to `root` or its descendant; returns the clip's slot (the
     /// same one for a clip bound before). A curve whose target is missing is reported once
     /// and left out.
-    int bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip);
+    int bind(SceneObject& root, const std::shared_ptr<const AnimationClip>& clip);
     /// Forgets every binding (the controller changed).
     void clear();
 
@@ -31,7 +31,7 @@ public:
 
     /// Calls `event.op` on every component of `target` that registers it; a clip whose event
     /// has no receiver is reported once.
-    void sendEvent(GameObject& target, const AnimationClip& clip, const AnimationEvent& event);
+    void sendEvent(SceneObject& target, const AnimationClip& clip, const AnimationEvent& event);
 
 private:
     enum class Kind { Float, Int, Bool };
@@ -55,7 +55,7 @@ private:
         std::vector<int> channelOfCurve;  // -1: left out
     };
 
-    int channelFor(GameObject& root, const AnimationClip& clip, const AnimationCurve& curve);
+    int channelFor(SceneObject& root, const AnimationClip& clip, const Curve& curve);
 
     std::vector<Channel> m_channels;
     std::vector<Slot> m_slots;

@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
-#include "engine/scene/GameObject.h"
+#include "engine/math/Scalar.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -52,7 +52,7 @@ bool AudioSource::checkPlayable(const std::shared_ptr<AudioClip>& c, const char*
         // Nothing advances a disabled source: it would read as playing for ever.
         if (!m_reportedDisabled)
             Log::warning(std::string(what) + ": the audio source is disabled or its object inactive; nothing plays",
-                         gameObject().path());
+                         sceneObject().path());
         m_reportedDisabled = true;
         return false;
     }
@@ -100,7 +100,7 @@ float AudioSource::time() const {
 void AudioSource::setTime(float seconds) {
     if (!m_main.clip || !std::isfinite(seconds))
         return;
-    m_main.time = Mathf::clamp(seconds, 0.0f, m_main.clip->length());
+    m_main.time = math::clamp(seconds, 0.0f, m_main.clip->length());
     m_main.seek = true;
 }
 
@@ -108,7 +108,7 @@ void AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> c, Vector3 position
     World* world = World::current();
     if (!world)
         return;
-    GameObject& o = world->createObject("One shot audio");
+    SceneObject& o = world->createObject("One shot audio");
     o.transform().setPosition(position);
     auto* s = o.addComponent<AudioSource>();
     s->m_temporary = true;

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
-#include "engine/scene/GameObject.h"
+#include "engine/math/Scalar.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 namespace {
@@ -58,7 +58,7 @@ void AudioSystem::add(AudioListener& l) {
         m_reportedListeners = true;
         Log::warning(cat("there are ", m_listeners.size(),
                          " audio listeners in the scene; sound is heard from the first one only"),
-                     l.gameObject().path());
+                     l.sceneObject().path());
     }
 }
 void AudioSystem::remove(AudioListener& l) {
@@ -69,7 +69,7 @@ void AudioSystem::reportOnce(bool& flag, const AudioSource& s, const std::string
     if (flag)
         return;
     flag = true;
-    Log::warning(text, s.gameObject().path());
+    Log::warning(text, s.sceneObject().path());
 }
 
 // ---- advancing play state -------------------------------------------------------------------
@@ -102,7 +102,7 @@ void AudioSystem::advance(AudioSource& s, double dt) {
     });
     if (s.m_temporary && !s.isPlaying()) {
         s.m_temporary = false;
-        m_world.destroy(s.gameObject());
+        m_world.destroy(s.sceneObject());
     }
 }
 
@@ -121,7 +121,7 @@ float AudioSystem::attenuation(const AudioSource& s, float distance) const {
     if (distance <= minD)
         return 1;
     if (s.rolloffMode == AudioRolloffMode::Linear)
-        return maxD > minD ? Mathf::clamp01((maxD - distance) / (maxD - minD)) : 0.0f;
+        return maxD > minD ? math::clamp01((maxD - distance) / (maxD - minD)) : 0.0f;
     return minD / std::min(distance, maxD);
 }
 
@@ -136,11 +136,11 @@ void AudioSystem::endFrame() {
     for (AudioSource* s : m_sources) {
         if (!s->m_main.id && s->m_oneShots.empty())
             continue;
-        float blend = Mathf::clamp01(s->spatialBlend);
+        float blend = math::clamp01(s->spatialBlend);
         Vector3 offset = toEar * (s->transform().position() - ear);
         float base = s->mute ? 0.0f
                              : std::max(0.0f, s->volume) * s->outputAudioMixerGroup.gain() * m_listenerVolume *
-                                   Mathf::lerp(1.0f, attenuation(*s, offset.magnitude()), blend);
+                                   math::lerp(1.0f, attenuation(*s, offset.magnitude()), blend);
         bool held = s->m_paused || !(s->pitch > 0);
         auto emit = [&](AudioSource::Voice& v, bool loop) {
             m_out.push_back({v.id, v.clip, v.time, base * v.volumeScale, std::max(s->pitch, 1e-3f), loop, held, v.seek,

@@ -254,7 +254,7 @@ bool bindOperation(EventBinding& b) {
         b.owner = target;
         return true;
     }
-    if (auto* go = dynamic_cast<GameObject*>(target))
+    if (auto* go = dynamic_cast<SceneObject*>(target))
         for (const auto& c : go->components())
             if (const OpInfo* op = c->typeInfo().findOp(b.op)) {
                 b.resolved = op;

@@ -33,7 +33,7 @@ namespace tx {
 
 using Json = nlohmann::json;
 class Component;
-class GameObject;
+class SceneObject;
 class TypeInfo;
 class Asset;
 
@@ -115,7 +115,7 @@ enum Hook : uint32_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookGUI = 1u << 3,
-    kHookAnimatorMove = 1u << 4,  // overrides onAnimatorMove: applies root motion itself
+    kHookRootMotion = 1u << 4,  // overrides onRootMotion: applies root motion itself
     kHookRenderImage = 1u << 5,  // an image effect: overrides onRenderImage
 };
 

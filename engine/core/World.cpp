@@ -66,7 +66,7 @@ void Time::setFixedDeltaTime(float dt) {
 
 void World::reportException(const Component* who, const char* step, const char* what) {
     if (who)
-        Log::error(cat(who->typeInfo().name, ".", step, ": ", what), who->gameObject().path());
+        Log::error(cat(who->typeInfo().name, ".", step, ": ", what), who->sceneObject().path());
     else
         Log::error(cat(step, ": ", what));
 }
@@ -226,21 +226,21 @@ void World::compactSteps() {
     }
     m_stepsDirty = false;
     // Destroyed objects and components are freed here, after every step of the frame.
-    std::erase_if(m_objectList, [](GameObject* o) { return o->m_destroying; });
+    std::erase_if(m_objectList, [](SceneObject* o) { return o->m_destroying; });
     for (auto& o : m_objects)
         if (!o->m_destroying)
             std::erase_if(o->m_components, [](const std::unique_ptr<Component>& c) { return c->m_destroying; });
-    std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_destroying; });
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_destroying; });
 }
 
 void World::updateRunnable(Behaviour& b) {
-    b.m_runnable = b.m_started && b.m_enabled && !b.m_destroying && b.gameObject().activeInHierarchy();
+    b.m_runnable = b.m_started && b.m_enabled && !b.m_destroying && b.sceneObject().activeInHierarchy();
 }
 
 // ---- objects ------------------------------------------------------------------------------
-GameObject& World::createObject(std::string name, Transform* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    GameObject& o = *owned;
+SceneObject& World::createObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *owned;
     m_objects.push_back(std::move(owned));
     m_objectList.push_back(&o);
     o.attachComponent(std::unique_ptr<Component>(new Transform()), typeInfo<Transform>());
@@ -257,17 +257,17 @@ void World::beginLoad() { ++m_loadDepth; }
 void World::endLoad() {
     if (m_loadDepth == 0 || --m_loadDepth > 0)
         return;
-    std::vector<Ref<GameObject>> batch(m_awaitingLife.begin(), m_awaitingLife.end());
+    std::vector<Ref<SceneObject>> batch(m_awaitingLife.begin(), m_awaitingLife.end());
     m_awaitingLife.clear();
-    for (Ref<GameObject>& o : batch)
-        if (GameObject* g = o.get(); g && !g->m_destroying)
+    for (Ref<SceneObject>& o : batch)
+        if (SceneObject* g = o.get(); g && !g->m_destroying)
             lifeBegins(*g);
 }
 
-void World::lifeBegins(GameObject& o) {
+void World::lifeBegins(SceneObject& o) {
     o.m_alive = true;
     Transform* p = o.transform().parent();
-    o.m_activeInHierarchy = o.m_activeSelf && (!p || p->gameObject().m_activeInHierarchy);
+    o.m_activeInHierarchy = o.m_activeSelf && (!p || p->sceneObject().m_activeInHierarchy);
     if (!o.m_activeInHierarchy)
         return;
     // Index loop: awake may add components to this object.
@@ -285,7 +285,7 @@ void World::lifeBegins(GameObject& o) {
 }
 
 void World::componentAdded(Component& c) {
-    GameObject& o = c.gameObject();
+    SceneObject& o = c.sceneObject();
     if (!o.m_alive || !o.m_activeInHierarchy)
         return;
     c.m_awoken = true;
@@ -307,14 +307,14 @@ void World::callOnDisable(Behaviour& b) {
     guard(&b, "onDisable", [&b] { b.onDisable(); });
 }
 
-void World::activationChanged(GameObject& o) {
+void World::activationChanged(SceneObject& o) {
     if (!o.m_alive)
         return;
     Transform* p = o.transform().parent();
-    setHierarchyActive(o, !p || p->gameObject().m_activeInHierarchy);
+    setHierarchyActive(o, !p || p->sceneObject().m_activeInHierarchy);
 }
 
-void World::setHierarchyActive(GameObject& o, bool parentActive) {
+void World::setHierarchyActive(SceneObject& o, bool parentActive) {
     if (!o.m_alive || o.m_destroying)
         return;
     bool now = parentActive && o.m_activeSelf;
@@ -342,11 +342,11 @@ void World::setHierarchyActive(GameObject& o, bool parentActive) {
     // Copy: a callback may re-parent children.
     std::vector<Transform*> children = o.transform().children();
     for (Transform* child : children)
-        setHierarchyActive(child->gameObject(), o.m_activeInHierarchy);
+        setHierarchyActive(child->sceneObject(), o.m_activeInHierarchy);
 }
 
 void World::enabledChanged(Behaviour& b) {
-    GameObject& o = b.gameObject();
+    SceneObject& o = b.sceneObject();
     if (!o.m_alive || !o.m_activeInHierarchy || !b.m_awoken || b.m_destroying)
         return;
     if (b.m_enabled)
@@ -355,35 +355,35 @@ void World::enabledChanged(Behaviour& b) {
         callOnDisable(b);
 }
 
-void World::dontDestroyOnLoad(GameObject& o) {
+void World::keepAcrossLoads(SceneObject& o) {
     Transform& root = o.transform().root();
-    root.gameObject().m_survivesLoad = true;
+    root.sceneObject().m_survivesLoad = true;
 }
 
-GameObject* World::find(std::string_view name) const {
+SceneObject* World::find(std::string_view name) const {
     // A path "A/B" finds B under a root A.
     if (auto slash = name.find('/'); slash != std::string_view::npos) {
-        for (GameObject* o : m_objectList)
+        for (SceneObject* o : m_objectList)
             if (!o->m_destroying && o->activeInHierarchy() && !o->transform().parent() &&
                 o->name() == name.substr(0, slash))
-                if (Transform* t = o->transform().find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
-                    return &t->gameObject();
+                if (Transform* t = o->transform().find(name.substr(slash + 1)); t && t->sceneObject().activeInHierarchy())
+                    return &t->sceneObject();
         return nullptr;
     }
-    for (GameObject* o : m_objectList)
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && o->activeInHierarchy() && o->name() == name)
             return o;
     return nullptr;
 }
-GameObject* World::findWithTag(std::string_view tag) const {
-    for (GameObject* o : m_objectList)
+SceneObject* World::findWithTag(std::string_view tag) const {
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
             return o;
     return nullptr;
 }
-std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (GameObject* o : m_objectList)
+std::vector<SceneObject*> World::findSceneObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
             out.push_back(o);
     return out;
@@ -402,9 +402,9 @@ public:
     }
 };
 
-void cloneTree(World& w, const GameObject& src, Transform* parent, CloneMap& map,
+void cloneTree(World& w, const SceneObject& src, Transform* parent, CloneMap& map,
                std::vector<std::pair<const Component*, Component*>>& pairs) {
-    GameObject& dst = w.createObject(src.name(), parent);
+    SceneObject& dst = w.createObject(src.name(), parent);
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
     dst.setStatic(src.isStatic());
@@ -429,22 +429,22 @@ void cloneTree(World& w, const GameObject& src, Transform* parent, CloneMap& map
         pairs.emplace_back(c.get(), copy);
     }
     for (Transform* child : src.transform().children())
-        if (child->gameObject().alive())
-            cloneTree(w, child->gameObject(), &t, map, pairs);
+        if (child->sceneObject().alive())
+            cloneTree(w, child->sceneObject(), &t, map, pairs);
 }
 }  // namespace
 
-GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
     return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-GameObject& World::instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject& World::instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     beginLoad();
     cloneTree(*this, original, nullptr, map, pairs);
-    GameObject& root = *static_cast<GameObject*>(map.map[&original]);
-    root.setName(original.name() + "(Clone)");
+    SceneObject& root = *static_cast<SceneObject*>(map.map[&original]);
+    root.setName(original.name() + " copy");
     root.transform().setPositionAndRotation(position, rotation);
     root.transform().setLocalScale(original.transform().localScale());
     if (parent)
@@ -460,8 +460,8 @@ GameObject& World::instantiate(const GameObject& original, Vector3 position, Qua
     return root;
 }
 
-GameObject& instantiate(const GameObject& o, Transform* parent) { return World::current()->instantiate(o, parent); }
-GameObject& instantiate(const GameObject& o, Vector3 p, Quaternion r, Transform* parent) {
+SceneObject& instantiate(const SceneObject& o, Transform* parent) { return World::current()->instantiate(o, parent); }
+SceneObject& instantiate(const SceneObject& o, Vector3 p, Quaternion r, Transform* parent) {
     return World::current()->instantiate(o, p, r, parent);
 }
 void destroy(Object& target, float delay) { World::current()->destroy(target, delay); }
@@ -493,41 +493,41 @@ void World::runDestroys() {
 void World::destroyNow(Object& target) {
     if (!target.alive())
         return;
-    if (auto* o = dynamic_cast<GameObject*>(&target))
+    if (auto* o = dynamic_cast<SceneObject*>(&target))
         destroyObjectNow(*o);
     else if (auto* c = dynamic_cast<Component*>(&target))
         destroyComponentNow(*c);
 }
 
 namespace {
-void collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Transform* child : o.transform().children())
-        collectSubtree(child->gameObject(), out);
+        collectSubtree(child->sceneObject(), out);
 }
 }  // namespace
 
-void World::destroyObjectNow(GameObject& root) {
-    GameObject* roots[] = {&root};
+void World::destroyObjectNow(SceneObject& root) {
+    SceneObject* roots[] = {&root};
     destroyObjectsNow(roots);
 }
 
 // Destroys whole trees in one pass over the running sequences, so tearing a scene down
 // stays linear in its size.
-void World::destroyObjectsNow(std::span<GameObject* const> roots) {
-    std::vector<GameObject*> tree;
-    for (GameObject* root : roots)
+void World::destroyObjectsNow(std::span<SceneObject* const> roots) {
+    std::vector<SceneObject*> tree;
+    for (SceneObject* root : roots)
         if (!root->m_destroying)
             collectSubtree(*root, tree);
     std::vector<Ref<Component>> comps;
-    for (GameObject* o : tree) {
+    for (SceneObject* o : tree) {
         o->m_destroying = true;
         for (auto& c : o->m_components)
             if (!c->m_destroying)
                 comps.emplace_back(c.get());
     }
     for (Ref<Component>& r : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_awoken && b->gameObject().m_activeInHierarchy)
+        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_awoken && b->sceneObject().m_activeInHierarchy)
             callOnDisable(*b);
     stopCoroutinesOfDestroyedObjects();
     for (Ref<Component>& r : comps)
@@ -545,15 +545,15 @@ void World::destroyObjectsNow(std::span<GameObject* const> roots) {
             removeFromSteps(*b);
         }
     }
-    for (GameObject* root : roots) {
-        if (Transform* p = root->transform().parent(); p && !p->gameObject().m_destroying)
+    for (SceneObject* root : roots) {
+        if (Transform* p = root->transform().parent(); p && !p->sceneObject().m_destroying)
             std::erase(p->m_children, &root->transform());
         root->transform().m_parent = nullptr;
     }
     for (Ref<Component>& r : comps)
         if (Component* c = r.get())
             c->releaseHandle();
-    for (GameObject* o : tree) {
+    for (SceneObject* o : tree) {
         o->m_activeInHierarchy = false;
         o->releaseHandle();
     }
@@ -562,19 +562,19 @@ void World::destroyObjectsNow(std::span<GameObject* const> roots) {
 
 void World::stopCoroutinesOfDestroyedObjects() {
     for (RoutineEntry& e : m_routines)
-        if (e.handle && e.owner->gameObject().m_destroying)
+        if (e.handle && e.owner->sceneObject().m_destroying)
             endRoutine(e);
 }
 
 void World::destroyComponentNow(Component& c) {
     if (c.m_destroying)
         return;
-    if (&c == &c.gameObject().transform()) {
-        Log::error("a Transform cannot be destroyed; destroy its object instead", c.gameObject().path());
+    if (&c == &c.sceneObject().transform()) {
+        Log::error("a Transform cannot be destroyed; destroy its object instead", c.sceneObject().path());
         return;
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (b && b->m_enabled && b->m_awoken && c.gameObject().m_activeInHierarchy)
+    if (b && b->m_enabled && b->m_awoken && c.sceneObject().m_activeInHierarchy)
         callOnDisable(*b);
     if (b)
         stopCoroutines(*b);
@@ -592,13 +592,13 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::destroyAllObjects(bool keepSurvivors) {
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* o : m_objectList)
+    std::vector<Ref<SceneObject>> roots;
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && !o->transform().parent() && !(keepSurvivors && o->m_survivesLoad))
             roots.emplace_back(o);
-    std::vector<GameObject*> live;
-    for (Ref<GameObject>& r : roots)
-        if (GameObject* o = r.get())
+    std::vector<SceneObject*> live;
+    for (Ref<SceneObject>& r : roots)
+        if (SceneObject* o = r.get())
             live.push_back(o);
     destroyObjectsNow(live);
     m_destroys.clear();
@@ -611,10 +611,10 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h)
         return {};
-    if (!owner.gameObject().m_activeInHierarchy || owner.m_destroying) {
+    if (!owner.sceneObject().m_activeInHierarchy || owner.m_destroying) {
         Log::error(cat("a timed sequence of ", owner.typeInfo().name,
                        " could not start because its object is inactive"),
-                   owner.gameObject().path());
+                   owner.sceneObject().path());
         h.destroy();
         return {};
     }
@@ -722,7 +722,7 @@ bool laterThan(const auto& a, const auto& b) { return a.due != b.due ? a.due > b
 void World::invoke(Behaviour& owner, const std::string& op, float delay, float interval) {
     if (!owner.typeInfo().findOp(op)) {
         Log::error(cat("cannot call '", op, "' later: ", owner.typeInfo().name, " has no such operation"),
-                   owner.gameObject().path());
+                   owner.sceneObject().path());
         return;
     }
     m_invokes.push_back({m_time.time + std::max(0.0f, delay), m_invokeSeq++, &owner, owner.handle(), op, interval, false});

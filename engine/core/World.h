@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -86,11 +86,11 @@ public:
     void setTimeScale(float scale);
 
     // ---- objects
-    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+    SceneObject& createObject(std::string name = "SceneObject", Transform* parent = nullptr);
     /// Deep copy of `original` and its descendants, with their components' configured fields;
-    /// references inside the copied tree point at the copies. Named "<name>(Clone)".
-    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+    /// references inside the copied tree point at the copies. Named "<name> copy".
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     /// Destroys an object (with its descendants) or a component at the end of the frame, or
     /// once `delay` seconds of game time have passed.
@@ -98,17 +98,17 @@ public:
     /// Destroys at once; for the rare case that cannot wait for the end of the frame.
     void destroyImmediate(Object& target);
     /// Marks a root object to survive single-scene loads.
-    void dontDestroyOnLoad(GameObject& object);
+    void keepAcrossLoads(SceneObject& object);
     /// Every object, in creation order (destroyed ones are gone after the frame's end).
-    const std::vector<GameObject*>& objects() const { return m_objectList; }
+    const std::vector<SceneObject*>& objects() const { return m_objectList; }
 
-    GameObject* find(std::string_view name) const;  // active objects only
-    GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    SceneObject* find(std::string_view name) const;  // active objects only
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findSceneObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    std::vector<T*> findAll(bool includeInactive = false) const;
 
     // ---- bringing objects to life
     /// While loading, objects are created without `awake`; `endLoad` brings the lot to life
@@ -148,9 +148,9 @@ public:
     bool isInvoking(const Behaviour& owner, const std::string* op) const;
     size_t runningCoroutines() const { return m_routines.size(); }
 
-    // Lifecycle plumbing for GameObject/Behaviour.
+    // Lifecycle plumbing for SceneObject/Behaviour.
     void componentAdded(Component& c);
-    void activationChanged(GameObject& root);
+    void activationChanged(SceneObject& root);
     void enabledChanged(Behaviour& b);
 
     /// Services in phase order: by `order()`, then by creation.
@@ -185,15 +185,15 @@ private:
     void resumeRoutines();
     void runInvokes();
     void runDestroys();
-    void lifeBegins(GameObject& o);
-    void setHierarchyActive(GameObject& o, bool parentActive);
+    void lifeBegins(SceneObject& o);
+    void setHierarchyActive(SceneObject& o, bool parentActive);
     void updateRunnable(Behaviour& b);
     void addToSteps(Behaviour& b);
     void removeFromSteps(Behaviour& b);
     void compactSteps();
     void destroyNow(Object& target);
-    void destroyObjectNow(GameObject& o);
-    void destroyObjectsNow(std::span<GameObject* const> roots);
+    void destroyObjectNow(SceneObject& o);
+    void destroyObjectsNow(std::span<SceneObject* const> roots);
     void stopCoroutinesOfDestroyedObjects();
     void destroyComponentNow(Component& c);
     void callOnEnable(Behaviour& b);
@@ -204,8 +204,8 @@ private:
     TimeState m_time;
     FrameTimings m_timings;
     double m_fixedAccumulator = 0;
-    std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<GameObject*> m_objectList;
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<SceneObject*> m_objectList;
     std::vector<Behaviour*> m_steps[4];  // per hook: update, fixedUpdate, lateUpdate, onGUI
     bool m_stepsDirty = false;
     std::vector<Ref<Behaviour>> m_startQueue;
@@ -215,7 +215,7 @@ private:
     std::vector<InvokeEntry> m_dueInvokes;  // the ones being called this frame
     uint64_t m_invokeSeq = 0;
     std::vector<PendingDestroy> m_destroys;
-    std::vector<GameObject*> m_awaitingLife;  // created while loading
+    std::vector<SceneObject*> m_awaitingLife;  // created while loading
     int m_loadDepth = 0;
     std::function<void()> m_endOfFrame;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> m_services;
@@ -239,8 +239,8 @@ void setFixedDeltaTime(float dt);
 inline long frameCount() { return World::current()->time().frameCount; }
 }  // namespace Time
 
-GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 void destroy(Object& target, float delay = 0);
 inline void destroy(Object* target, float delay = 0) {
@@ -281,16 +281,16 @@ T* World::findService() const {
 }
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
-    for (GameObject* o : m_objectList)
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
             if (T* t = o->getComponent<T>())
                 return t;
     return nullptr;
 }
 template <class T>
-std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+std::vector<T*> World::findAll(bool includeInactive) const {
     std::vector<T*> out;
-    for (GameObject* o : m_objectList)
+    for (SceneObject* o : m_objectList)
         if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
             for (T* t : o->getComponents<T>())
                 out.push_back(t);

@@ -11,7 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/gui/Fonts.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace tx {
 namespace {
@@ -301,10 +301,10 @@ float GUI::horizontalSlider(Rect r, float value, float left, float right) {
     float thumb = std::min(b.GetHeight(), look.size);
     float travel = std::max(b.GetWidth() - thumb, 1.0f);
     if (held) {
-        float t = Mathf::clamp01((ImGui::GetIO().MousePos.x - b.Min.x - thumb / 2) / travel);
+        float t = math::clamp01((ImGui::GetIO().MousePos.x - b.Min.x - thumb / 2) / travel);
         value = left + (right - left) * t;
     }
-    float t = right != left ? Mathf::clamp01((value - left) / (right - left)) : 0;
+    float t = right != left ? math::clamp01((value - left) / (right - left)) : 0;
     float cy = (b.Min.y + b.Max.y) / 2, track = std::max(thumb * 0.25f, 3.0f);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled({b.Min.x, cy - track / 2}, {b.Max.x, cy + track / 2}, look.col(st.background), track / 2);

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
 
@@ -27,7 +27,7 @@ Vector2 Vector2::normalized() const {
     return m > 1e-5f ? *this / m : Vector2{};
 }
 Vector2 Vector2::lerp(Vector2 a, Vector2 b, float t) {
-    t = Mathf::clamp01(t);
+    t = math::clamp01(t);
     return a + (b - a) * t;
 }
 Vector2 Vector2::clampMagnitude(Vector2 v, float maxLength) {
@@ -47,7 +47,7 @@ Vector3 Vector3::normalized() const {
     float m = magnitude();
     return m > 1e-5f ? *this / m : Vector3{};
 }
-Vector3 Vector3::lerp(Vector3 a, Vector3 b, float t) { return lerpUnclamped(a, b, Mathf::clamp01(t)); }
+Vector3 Vector3::lerp(Vector3 a, Vector3 b, float t) { return lerpUnclamped(a, b, math::clamp01(t)); }
 Vector3 Vector3::lerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 Vector3 Vector3::moveTowards(Vector3 current, Vector3 target, float maxDelta) {
     Vector3 d = target - current;
@@ -62,14 +62,14 @@ Vector3 Vector3::clampMagnitude(Vector3 v, float maxLength) {
 }
 Vector3 Vector3::project(Vector3 v, Vector3 n) {
     float sq = dot(n, n);
-    return sq < Mathf::Epsilon ? zero : n * (dot(v, n) / sq);
+    return sq < math::kEpsilon ? zero : n * (dot(v, n) / sq);
 }
 Vector3 Vector3::projectOnPlane(Vector3 v, Vector3 n) { return v - project(v, n); }
 float Vector3::angle(Vector3 from, Vector3 to) {
     float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denom < 1e-15f)
         return 0;
-    return std::acos(Mathf::clamp(dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(math::clamp(dot(from, to) / denom, -1.0f, 1.0f)) * math::kRadToDeg;
 }
 float Vector3::signedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     float a = angle(from, to);
@@ -81,7 +81,7 @@ Vector3 Vector3::smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, 
                             float deltaTime, float maxSpeed) {
     Vector3 r;
     for (int i = 0; i < 3; ++i)
-        r[i] = Mathf::smoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+        r[i] = math::smoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
     return r;
 }
 
@@ -99,12 +99,12 @@ std::ostream& operator<<(std::ostream& os, Color c) {
     return os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ')';
 }
 Color Color::lerp(Color a, Color b, float t) {
-    t = Mathf::clamp01(t);
+    t = math::clamp01(t);
     return a + (b + a * -1.0f) * t;
 }
 
-// ---- Mathf -----------------------------------------------------------------------------
-float Mathf::smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+// ---- scalar helpers -----------------------------------------------------------------------------
+float math::smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                         float maxSpeed) {
     if (deltaTime <= 0)
         return current;
@@ -127,7 +127,7 @@ float Mathf::smoothDamp(float current, float target, float& velocity, float smoo
     }
     return out;
 }
-float Mathf::smoothDampAngle(float current, float target, float& velocity, float smoothTime,
+float math::smoothDampAngle(float current, float target, float& velocity, float smoothTime,
                              float deltaTime, float maxSpeed) {
     target = current + deltaAngle(current, target);
     return smoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
@@ -138,7 +138,7 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero)
         return identity;
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
+    float h = degrees * math::kDegToRad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -157,14 +157,14 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(dot(*this, *this));
-    return m < Mathf::Epsilon ? identity : Quaternion{x / m, y / m, z / m, w / m};
+    return m < math::kEpsilon ? identity : Quaternion{x / m, y / m, z / m, w / m};
 }
 float Quaternion::angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * math::kRadToDeg;
 }
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::clamp01(t);
+    t = math::clamp01(t);
     if (dot(a, b) < 0)
         b = {-b.x, -b.y, -b.z, -b.w};
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
@@ -172,7 +172,7 @@ Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::clamp01(t);
+    t = math::clamp01(t);
     float d = dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -238,7 +238,7 @@ Vector3 Quaternion::eulerAngles() const {
     // Decompose M = Ry * Rx * Rz; see Quaternion.h for the order.
     Quaternion q = normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float sx = Mathf::clamp(-m12, -1.0f, 1.0f);
+    float sx = math::clamp(-m12, -1.0f, 1.0f);
     float ex, ey, ez;
     ex = std::asin(sx);
     if (std::fabs(sx) < 0.99999f) {
@@ -252,7 +252,7 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
     }
     auto wrap = [](float rad) {
-        float d = rad * Mathf::Rad2Deg;
+        float d = rad * math::kRadToDeg;
         d = std::fmod(d, 360.0f);
         if (d < 0)
             d += 360.0f;
@@ -285,7 +285,7 @@ Matrix4x4 Matrix4x4::scale(Vector3 s) {
 Matrix4x4 Matrix4x4::trs(Vector3 t, Quaternion q, Vector3 s) { return translate(t) * rotate(q) * scale(s); }
 Matrix4x4 Matrix4x4::perspective(float fovY, float aspect, float n, float f) {
     Matrix4x4 r;
-    float t = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
+    float t = 1.0f / std::tan(fovY * math::kDegToRad * 0.5f);
     r.m[0][0] = t / aspect;
     r.m[1][1] = t;
     r.m[2][2] = (f + n) / (f - n);
@@ -402,7 +402,7 @@ Vector3 Random::onUnitSphere() {
 }
 Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
 Vector2 Random::insideUnitCircle() {
-    float a = range(0.0f, 2 * Mathf::PI), r = std::sqrt(value());
+    float a = range(0.0f, 2 * math::kPi), r = std::sqrt(value());
     return {std::cos(a) * r, std::sin(a) * r};
 }
 

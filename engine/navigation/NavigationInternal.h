@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/math/Vector.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 
 namespace tx {
@@ -20,7 +20,7 @@ inline constexpr int kMaxPath = 256;
 struct NavigationSystem::Scratch {
     dtPolyRef polys[kMaxPath];
     float straight[kMaxPath * 3];
-    NavMeshPath path;  // its corners keep their capacity between uses
+    NavPath path;  // its corners keep their capacity between uses
 };
 
 inline Vector3 toVector(const float* p) {
@@ -30,7 +30,7 @@ inline bool isFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-inline dtCrowdAgentParams agentParams(const NavMeshAgent& a, float maxSpeed) {
+inline dtCrowdAgentParams agentParams(const NavAgent& a, float maxSpeed) {
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
     p.height = std::max(0.01f, a.height);

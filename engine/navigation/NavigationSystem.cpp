@@ -12,7 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationInternal.h"
 #include "engine/scene/SceneManager.h"
 
@@ -39,7 +39,7 @@ NavigationSystem::NavigationSystem(World& world)
       m_scratch(std::make_unique<Scratch>()) {}
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* a : m_agents) {
+    for (NavAgent* a : m_agents) {
         a->unplaced();
         a->m_system = nullptr;
     }
@@ -106,13 +106,13 @@ bool NavigationSystem::useMesh(NavMeshPtr mesh, MeshSource source) {
     m_source = source;
     if (!ensureCrowdCapacity(std::max(kFirstCrowdCapacity, static_cast<int>(m_agents.size()))))
         return false;
-    for (NavMeshAgent* a : m_agents)
+    for (NavAgent* a : m_agents)
         placeAgent(*a, a->transform().position() - Vector3::up * a->baseOffset);
     return true;
 }
 
 void NavigationSystem::clearMesh() {
-    for (NavMeshAgent* a : m_agents)
+    for (NavAgent* a : m_agents)
         a->unplaced();
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
@@ -149,7 +149,7 @@ bool NavigationSystem::ensureCrowdCapacity(int count) {
     m_crowd = grown;
     m_crowdCapacity = capacity;
     if (old) {
-        for (NavMeshAgent* a : m_agents) {
+        for (NavAgent* a : m_agents) {
             if (a->m_index < 0)
                 continue;
             const dtCrowdAgent* ag = old->getAgent(a->m_index);
@@ -167,14 +167,14 @@ bool NavigationSystem::ensureCrowdCapacity(int count) {
 }
 
 // ---- agents ---------------------------------------------------------------------------------
-void NavigationSystem::addAgent(NavMeshAgent& agent) {
+void NavigationSystem::addAgent(NavAgent& agent) {
     m_agents.push_back(&agent);
     agent.m_system = this;
     if (m_mesh)
         placeAgent(agent, agent.transform().position() - Vector3::up * agent.baseOffset);
 }
 
-void NavigationSystem::removeAgent(NavMeshAgent& agent) {
+void NavigationSystem::removeAgent(NavAgent& agent) {
     agent.unplaced();
     agent.m_system = nullptr;
     auto it = std::find(m_agents.begin(), m_agents.end(), &agent);
@@ -184,7 +184,7 @@ void NavigationSystem::removeAgent(NavMeshAgent& agent) {
     }
 }
 
-bool NavigationSystem::placeAgent(NavMeshAgent& agent, Vector3 position) {
+bool NavigationSystem::placeAgent(NavAgent& agent, Vector3 position) {
     agent.unplaced();
     if (!m_mesh || !m_crowd)
         return false;
@@ -197,7 +197,7 @@ bool NavigationSystem::placeAgent(NavMeshAgent& agent, Vector3 position) {
         return false;
     }
     int placedCount = 0;
-    for (NavMeshAgent* a : m_agents)
+    for (NavAgent* a : m_agents)
         placedCount += a->m_index >= 0;
     if (!ensureCrowdCapacity(placedCount + 1))
         return false;
@@ -224,7 +224,7 @@ void NavigationSystem::afterUpdate() {
 }
 
 // ---- queries --------------------------------------------------------------------------------
-std::optional<NavMeshHit> NavigationSystem::samplePosition(Vector3 point, float maxDistance) {
+std::optional<NavHit> NavigationSystem::samplePosition(Vector3 point, float maxDistance) {
     if (!ensureMesh() || !isFinite(point) || !(maxDistance >= 0))
         return std::nullopt;
     const float p[3] = {point.x, point.y, point.z};
@@ -239,12 +239,12 @@ std::optional<NavMeshHit> NavigationSystem::samplePosition(Vector3 point, float 
     float distance = Vector3::distance(at, point);
     if (distance > maxDistance)
         return std::nullopt;
-    return NavMeshHit{at, Vector3::up, distance};
+    return NavHit{at, Vector3::up, distance};
 }
 
-bool NavigationSystem::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+bool NavigationSystem::calculatePath(Vector3 from, Vector3 to, NavPath& path) {
     path.corners.clear();
-    path.status = NavMeshPathStatus::Invalid;
+    path.status = NavPathStatus::Invalid;
     if (!ensureMesh() || !isFinite(from) || !isFinite(to))
         return false;
     Scratch& s = *m_scratch;
@@ -266,11 +266,11 @@ bool NavigationSystem::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path
     m_query->findStraightPath(start, target, s.polys, n, s.straight, nullptr, nullptr, &count, kMaxPath);
     for (int i = 0; i < count; ++i)
         path.corners.push_back(toVector(&s.straight[i * 3]));
-    path.status = s.polys[n - 1] == endRef ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
+    path.status = s.polys[n - 1] == endRef ? NavPathStatus::Complete : NavPathStatus::Partial;
     return true;
 }
 
-std::optional<NavMeshHit> NavigationSystem::raycast(Vector3 from, Vector3 to) {
+std::optional<NavHit> NavigationSystem::raycast(Vector3 from, Vector3 to) {
     if (!ensureMesh() || !isFinite(from) || !isFinite(to))
         return std::nullopt;
     dtPolyRef startRef = 0;
@@ -278,7 +278,7 @@ std::optional<NavMeshHit> NavigationSystem::raycast(Vector3 from, Vector3 to) {
     const float f[3] = {from.x, from.y, from.z};
     m_query->findNearestPoly(f, kPlaceExtents, m_filter.get(), &startRef, start);
     if (!startRef)
-        return NavMeshHit{from, Vector3::zero, 0};  // off the mesh: blocked where it starts
+        return NavHit{from, Vector3::zero, 0};  // off the mesh: blocked where it starts
     const float t[3] = {to.x, to.y, to.z};
     float hitT = 0, normal[3] = {0, 0, 0};
     int n = 0;
@@ -296,7 +296,7 @@ std::optional<NavMeshHit> NavigationSystem::raycast(Vector3 from, Vector3 to) {
         if (dtStatusSucceed(m_query->getPolyHeight(s.polys[n - 1], hp, &h)))
             hit.y = h;
     }
-    return NavMeshHit{hit, toVector(normal), Vector3::distance(a, hit)};
+    return NavHit{hit, toVector(normal), Vector3::distance(a, hit)};
 }
 
 std::optional<Vector3> NavigationSystem::randomPoint(Vector3 center, float radius) {
@@ -343,7 +343,7 @@ void NavigationSystem::debugSegments(std::vector<Segment>& out) {
         }
     }
     std::vector<Vector3> corners;
-    for (NavMeshAgent* a : m_agents) {
+    for (NavAgent* a : m_agents) {
         if (!a->hasPath())
             continue;
         a->pathCorners(corners);
@@ -353,7 +353,7 @@ void NavigationSystem::debugSegments(std::vector<Segment>& out) {
 }
 
 // ---- NavMesh: the same on the current world -------------------------------------------------
-float NavMeshPath::length() const {
+float NavPath::length() const {
     float sum = 0;
     for (size_t i = 0; i + 1 < corners.size(); ++i)
         sum += Vector3::distance(corners[i], corners[i + 1]);
@@ -364,13 +364,13 @@ static NavigationSystem& currentNavigation() {
     return World::current()->service<NavigationSystem>();
 }
 
-std::optional<NavMeshHit> NavMesh::samplePosition(Vector3 point, float maxDistance) {
+std::optional<NavHit> NavMesh::samplePosition(Vector3 point, float maxDistance) {
     return currentNavigation().samplePosition(point, maxDistance);
 }
-bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavPath& path) {
     return currentNavigation().calculatePath(from, to, path);
 }
-std::optional<NavMeshHit> NavMesh::raycast(Vector3 from, Vector3 to) {
+std::optional<NavHit> NavMesh::raycast(Vector3 from, Vector3 to) {
     return currentNavigation().raycast(from, to);
 }
 std::optional<Vector3> NavMesh::randomPoint(Vector3 center, float radius) {

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation service of a world: the baked mesh, its queries and the crowd that moves
-// every NavMeshAgent.
+// every NavAgent.
 //
 // The mesh is baked from the scene's static geometry when a scene with agents finishes
 // loading, or else on first use (a query, an agent's first step), and read from the cache
@@ -21,7 +21,7 @@ class dtQueryFilter;
 
 namespace tx {
 
-class NavMeshAgent;
+class NavAgent;
 
 class NavigationSystem : public Service {
 public:
@@ -52,17 +52,17 @@ public:
     void invalidate();
 
     // ---- queries (NavMesh.h has the same on the current world)
-    std::optional<NavMeshHit> samplePosition(Vector3 point, float maxDistance);
-    bool calculatePath(Vector3 from, Vector3 to, NavMeshPath& path);
-    std::optional<NavMeshHit> raycast(Vector3 from, Vector3 to);
+    std::optional<NavHit> samplePosition(Vector3 point, float maxDistance);
+    bool calculatePath(Vector3 from, Vector3 to, NavPath& path);
+    std::optional<NavHit> raycast(Vector3 from, Vector3 to);
     std::optional<Vector3> randomPoint(Vector3 center, float radius);
     void debugSegments(std::vector<Segment>& out);
 
-    // ---- agents (called by NavMeshAgent)
-    void addAgent(NavMeshAgent& agent);
-    void removeAgent(NavMeshAgent& agent);
+    // ---- agents (called by NavAgent)
+    void addAgent(NavAgent& agent);
+    void removeAgent(NavAgent& agent);
     /// Puts an agent into the crowd at the mesh point nearest `position`; false if none.
-    bool placeAgent(NavMeshAgent& agent, Vector3 position);
+    bool placeAgent(NavAgent& agent, Vector3 position);
     dtCrowd* crowd() { return m_crowd; }
     dtNavMeshQuery* query() { return m_query; }
     const dtQueryFilter& filter() const { return *m_filter; }
@@ -85,7 +85,7 @@ private:
     int m_crowdCapacity = 0;
     std::unique_ptr<dtQueryFilter> m_filter;
     std::unique_ptr<Scratch> m_scratch;
-    std::vector<NavMeshAgent*> m_agents;  // enabled agents, placed or not
+    std::vector<NavAgent*> m_agents;  // enabled agents, placed or not
 };
 
 }  // namespace tx

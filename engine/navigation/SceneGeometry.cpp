@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBake.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
 
 namespace tx {
@@ -34,17 +34,17 @@ void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, fl
     std::vector<Vector3> ring;
     const int rings = kRings;
     for (int r = 0; r <= rings; ++r) {
-        float phi = Mathf::PI * r / rings - Mathf::PI / 2;
+        float phi = math::kPi * r / rings - math::kPi / 2;
         float along = radius * std::sin(phi) + (r <= rings / 2 ? -core / 2 : core / 2);
         float across = radius * std::cos(phi);
         for (int s = 0; s < kSegments; ++s) {
-            float t = 2 * Mathf::PI * s / kSegments;
+            float t = 2 * math::kPi * s / kSegments;
             ring.push_back(centre + rot * (a * along + (u * std::cos(t) + v * std::sin(t)) * across));
         }
         if (r == rings / 2 && core > 0) {
             // The straight middle section of a capsule.
             for (int s = 0; s < kSegments; ++s) {
-                float t = 2 * Mathf::PI * s / kSegments;
+                float t = 2 * math::kPi * s / kSegments;
                 ring.push_back(centre + rot * (a * (core / 2) + (u * std::cos(t) + v * std::sin(t)) * radius));
             }
         }
@@ -66,11 +66,11 @@ void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, fl
 
 NavGeometry gatherSceneGeometry(World& world, LayerMask layers) {
     NavGeometry g;
-    for (GameObject* o : world.objects()) {
+    for (SceneObject* o : world.objects()) {
         if (!o->isStatic() || !o->activeInHierarchy() || !layers.contains(o->layer()))
             continue;
         for (Collider* c : o->getComponents<Collider>()) {
-            if (!c->enabled() || c->isTrigger || dynamic_cast<CharacterController*>(c))
+            if (!c->enabled() || c->isTrigger || dynamic_cast<CapsuleMover*>(c))
                 continue;
             const Transform& t = c->transform();
             Vector3 ls = t.lossyScale();

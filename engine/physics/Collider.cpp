@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -80,12 +80,12 @@ void MeshCollider::setMesh(std::vector<Vector3> v, std::vector<int> t) {
     ++m_meshVersion;
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+RigidBody* Collider::attachedRigidBody() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
-        GameObject& o = t->gameObject();
-        if (o.getComponent<CharacterController>() && m_proxy)
+        SceneObject& o = t->sceneObject();
+        if (o.getComponent<CapsuleMover>() && m_proxy)
             return nullptr;
-        if (auto* rb = o.getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+        if (auto* rb = o.getComponent<RigidBody>(); rb && rb->isActiveAndEnabled())
             return rb;
     }
     return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Colliders: the shapes objects have for the physics world. A collider on an object (or on a
-// child of an object) with a Rigidbody or a CharacterController belongs to that body; one
+// child of an object) with a RigidBody or a CapsuleMover belongs to that body; one
 // without a body is static, and may still be moved by code.
 //
 // Sizes are scaled by the transform's world scale. Shape fields changed at run time take effect
@@ -13,7 +13,7 @@
 
 namespace tx {
 
-class Rigidbody;
+class RigidBody;
 struct PhysicsProxy;
 
 /// What the physics world builds a shape from; compared to notice edits.
@@ -36,8 +36,8 @@ public:
 
     static void describe(Schema<Collider>& s);
 
-    /// The body this collider moves with, if it is a Rigidbody (not a mover).
-    Rigidbody* attachedRigidbody() const;
+    /// The body this collider moves with, if it is a RigidBody (not a mover).
+    RigidBody* attachedRigidBody() const;
     /// World-space bounding box, as of the last synchronisation.
     void bounds(Vector3& min, Vector3& max) const;
     virtual ShapeDesc shapeDesc() const = 0;
@@ -50,7 +50,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class CharacterController;
+    friend class CapsuleMover;
     PhysicsProxy* m_proxy = nullptr;  // owned by the PhysicsWorld while enabled
 };
 

@@ -2,36 +2,36 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
-Rigidbody* RaycastHit::rigidbody() const {
-    return collider ? collider->attachedRigidbody() : nullptr;
+RigidBody* RayHit::rigidbody() const {
+    return collider ? collider->attachedRigidBody() : nullptr;
 }
-Transform& RaycastHit::transform() const {
+Transform& RayHit::transform() const {
     return collider->transform();
 }
 
-Rigidbody* Collision::rigidbody() const {
-    return m_collider->attachedRigidbody();
+RigidBody* Collision::rigidbody() const {
+    return m_collider->attachedRigidBody();
 }
-GameObject& Collision::gameObject() const {
-    return m_collider->gameObject();
+SceneObject& Collision::sceneObject() const {
+    return m_collider->sceneObject();
 }
 Transform& Collision::transform() const {
     return m_collider->transform();
 }
 
-GameObject& ControllerColliderHit::gameObject() const {
-    return m_collider->gameObject();
+SceneObject& MoverHit::sceneObject() const {
+    return m_collider->sceneObject();
 }
-Transform& ControllerColliderHit::transform() const {
+Transform& MoverHit::transform() const {
     return m_collider->transform();
 }
-Rigidbody* ControllerColliderHit::rigidbody() const {
-    return m_collider->attachedRigidbody();
+RigidBody* MoverHit::rigidbody() const {
+    return m_collider->attachedRigidBody();
 }
 
 namespace Physics {
@@ -41,29 +41,29 @@ PhysicsWorld& physics() {
 }
 }  // namespace
 
-std::optional<RaycastHit> raycast(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+std::optional<RayHit> raycast(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, TriggerQuery q) {
     return physics().raycast(o, d, maxDistance, mask, q);
 }
-int raycastAll(Vector3 o, Vector3 d, std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
-               QueryTriggerInteraction q) {
+int raycastAll(Vector3 o, Vector3 d, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
+               TriggerQuery q) {
     return physics().raycastAll(o, d, hits, maxDistance, mask, q);
 }
-std::optional<RaycastHit> sphereCast(Vector3 o, float radius, Vector3 d, float maxDistance, LayerMask mask,
-                                     QueryTriggerInteraction q) {
+std::optional<RayHit> sphereCast(Vector3 o, float radius, Vector3 d, float maxDistance, LayerMask mask,
+                                     TriggerQuery q) {
     return physics().sphereCast(o, radius, d, maxDistance, mask, q);
 }
-std::optional<RaycastHit> linecast(Vector3 start, Vector3 end, LayerMask mask, QueryTriggerInteraction q) {
+std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask, TriggerQuery q) {
     Vector3 d = end - start;
     return physics().raycast(start, d, d.magnitude(), mask, q);
 }
-int overlapSphere(Vector3 c, float r, std::vector<Collider*>& results, LayerMask mask, QueryTriggerInteraction q) {
+int overlapSphere(Vector3 c, float r, std::vector<Collider*>& results, LayerMask mask, TriggerQuery q) {
     return physics().overlapSphere(c, r, results, mask, q);
 }
 int overlapBox(Vector3 c, Vector3 h, std::vector<Collider*>& results, Quaternion rot, LayerMask mask,
-               QueryTriggerInteraction q) {
+               TriggerQuery q) {
     return physics().overlapBox(c, h, rot, results, mask, q);
 }
-bool checkSphere(Vector3 c, float r, LayerMask mask, QueryTriggerInteraction q) {
+bool checkSphere(Vector3 c, float r, LayerMask mask, TriggerQuery q) {
     // A reused buffer: checking allocates nothing once warm.
     static thread_local std::vector<Collider*> scratch;
     return physics().overlapSphere(c, r, scratch, mask, q) > 0;

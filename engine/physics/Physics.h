@@ -1,7 +1,7 @@
 #pragma once
 // Queries on the current world's physics, contact records and debug lines.
 //
-// Index: QueryTriggerInteraction - RaycastHit - ContactPoint / Collision - ControllerColliderHit
+// Index: TriggerQuery - RayHit - ContactPoint / Collision - MoverHit
 // - Segment - Physics (the static query functions).
 //
 // Results refer to colliders through raw pointers: valid until the end of the current frame
@@ -13,28 +13,28 @@
 
 #include "engine/core/Project.h"
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Quaternion.h"
 
 namespace tx {
 
 class Collider;
-class Rigidbody;
-class CharacterController;
-class GameObject;
+class RigidBody;
+class CapsuleMover;
+class SceneObject;
 class Transform;
 class World;
 
 /// Whether a query meets trigger volumes. `UseGlobal` follows `Physics::queriesHitTriggers`.
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+enum class TriggerQuery { UseGlobal, Ignore, Collide };
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;
     Vector3 point;
     Vector3 normal;
     float distance = 0;  // from the origin of the ray or cast [units]
 
-    Rigidbody* rigidbody() const;
+    RigidBody* rigidbody() const;
     Transform& transform() const;
 };
 
@@ -53,8 +53,8 @@ public:
 
     Collider& collider() const { return *m_collider; }
     /// The other side's body; nullptr for a collider without one.
-    Rigidbody* rigidbody() const;
-    GameObject& gameObject() const;
+    RigidBody* rigidbody() const;
+    SceneObject& sceneObject() const;
     Transform& transform() const;
     /// Velocity of the other side relative to this one at the first contact [units/s].
     Vector3 relativeVelocity() const { return m_relativeVelocity; }
@@ -70,21 +70,21 @@ private:
 };
 
 /// One collider the capsule mover touched during a `move`.
-class ControllerColliderHit {
+class MoverHit {
 public:
-    CharacterController& controller() const { return *m_controller; }
+    CapsuleMover& controller() const { return *m_controller; }
     Collider& collider() const { return *m_collider; }
-    GameObject& gameObject() const;
+    SceneObject& sceneObject() const;
     Transform& transform() const;
-    Rigidbody* rigidbody() const;
+    RigidBody* rigidbody() const;
     Vector3 point;
     Vector3 normal;
     Vector3 moveDirection;  // unit direction of the whole move
     float moveLength = 0;   // how far the mover had travelled when it touched [units]
 
 private:
-    friend class CharacterController;
-    CharacterController* m_controller = nullptr;
+    friend class CapsuleMover;
+    CapsuleMover* m_controller = nullptr;
     Collider* m_collider = nullptr;
 };
 
@@ -100,28 +100,28 @@ namespace Physics {
 // is Infinity for no limit. `mask` holds the layers that may be hit. A collider that contains
 // the origin of a ray is not hit; a sphere cast skips colliders the sphere overlaps at its start.
 
-std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+std::optional<RayHit> raycast(Vector3 origin, Vector3 direction, float maxDistance = math::kInfinity,
                                   LayerMask mask = LayerMask::all(),
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                  TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// Every collider along the ray, nearest first, one hit each; `hits` is cleared and refilled.
-int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance = Mathf::Infinity,
+int raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance = math::kInfinity,
                LayerMask mask = LayerMask::all(),
-               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                     float maxDistance = Mathf::Infinity, LayerMask mask = LayerMask::all(),
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+               TriggerQuery triggers = TriggerQuery::UseGlobal);
+std::optional<RayHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                     float maxDistance = math::kInfinity, LayerMask mask = LayerMask::all(),
+                                     TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// A ray from `start` that stops at `end`.
-std::optional<RaycastHit> linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::all(),
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::all(),
+                                   TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// Colliders touching or inside the sphere; `results` is cleared and refilled. Returns the count.
 int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask = LayerMask::all(),
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                  TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// As overlapSphere, for a box of the given half extents and orientation.
 int overlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
                Quaternion orientation = Quaternion::identity, LayerMask mask = LayerMask::all(),
-               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+               TriggerQuery triggers = TriggerQuery::UseGlobal);
 bool checkSphere(Vector3 center, float radius, LayerMask mask = LayerMask::all(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Stops (or restores) contacts and trigger notifications between two colliders.
 void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
@@ -133,7 +133,7 @@ int nameToLayer(std::string_view name);
 
 Vector3 gravity();
 void setGravity(Vector3 g);
-/// Project-wide default for `QueryTriggerInteraction::UseGlobal`; true: queries meet triggers.
+/// Project-wide default for `TriggerQuery::UseGlobal`; true: queries meet triggers.
 bool queriesHitTriggers();
 void setQueriesHitTriggers(bool hit);
 /// Pushes moved transforms and edited collider and body fields to the physics world now.

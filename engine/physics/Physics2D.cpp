@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -86,7 +86,7 @@ private:
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(pos.x, pos.y);
-        def.angle = -t.eulerAngles().z * Mathf::Deg2Rad;  // positive roll turns clockwise here
+        def.angle = -t.eulerAngles().z * math::kDegToRad;  // positive roll turns clockwise here
         c.m_body = m_world.CreateBody(&def);
         Vector2 off{c.offset.x * s.x, c.offset.y * s.y};
         if (auto* b = dynamic_cast<BoxCollider2D*>(&c)) {
@@ -106,7 +106,7 @@ private:
                 outline.push_back({q.x * s.x + off.x, q.y * s.y + off.y});
             if (!triangulate(outline, c))
                 Log::error("PolygonCollider2D: the outline needs at least three points and no crossings",
-                           c.gameObject().path());
+                           c.sceneObject().path());
         }
     }
 
@@ -191,19 +191,19 @@ Collider2D* overlapPoint(Vector2 point, LayerMask mask) {
     if (!w)
         return nullptr;
     for (Collider2D* c : w->colliders())
-        if (mask.contains(c->gameObject().layer()) && w->contains(*c, point))
+        if (mask.contains(c->sceneObject().layer()) && w->contains(*c, point))
             return c;
     return nullptr;
 }
 
-std::optional<RaycastHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance, LayerMask mask) {
+std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance, LayerMask mask) {
     auto* w = World::current()->findService<Physics2DWorld>();
     Vector3 dir = direction.normalized();
     if (!w || dir == Vector3::zero)
         return std::nullopt;
-    std::optional<RaycastHit2D> best;
+    std::optional<RayHit2D> best;
     for (Collider2D* c : w->colliders()) {
-        if (!mask.contains(c->gameObject().layer()))
+        if (!mask.contains(c->sceneObject().layer()))
             continue;
         float z = c->transform().position().z;
         if (std::fabs(dir.z) < 1e-8f)
@@ -213,7 +213,7 @@ std::optional<RaycastHit2D> getRayIntersection(Vector3 origin, Vector3 direction
             continue;
         Vector3 p = origin + dir * t;
         if (w->contains(*c, p.xy()))
-            best = RaycastHit2D{c, p, t};
+            best = RayHit2D{c, p, t};
     }
     return best;
 }

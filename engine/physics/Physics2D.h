@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Project.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/scene/Component.h"
 
 class b2Body;
@@ -49,7 +49,7 @@ public:
     static void describe(Schema<PolygonCollider2D>& s);
 };
 
-struct RaycastHit2D {
+struct RayHit2D {
     Collider2D* collider = nullptr;
     Vector3 point;
     float distance = 0;  // along the ray [units]
@@ -60,7 +60,7 @@ namespace Physics2D {
 Collider2D* overlapPoint(Vector2 point, LayerMask mask = LayerMask::all());
 /// The 2D collider a 3D ray meets first, each collider taken in its own plane (a ray from the
 /// camera through a screen point picks the sprite drawn under it).
-std::optional<RaycastHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance = Mathf::Infinity,
+std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance = math::kInfinity,
                                                LayerMask mask = LayerMask::all());
 }  // namespace Physics2D
 

@@ -13,8 +13,8 @@ struct btDbvtNode;
 
 namespace tx {
 
-class CharacterController;
-class Rigidbody;
+class CapsuleMover;
+class RigidBody;
 
 // ---- conversions ------------------------------------------------------------------------------
 inline btVector3 bt(Vector3 v) {
@@ -50,8 +50,8 @@ struct PhysicsProxy {
     int treeLayer = -1;
     uint64_t seenVersion = 0;
     Transform* seenParent = nullptr;
-    PhysicsBody* body = nullptr;                     // a Rigidbody it moves with
-    CharacterController* mover = nullptr;            // or the mover it belongs to (itself, for the mover)
+    PhysicsBody* body = nullptr;                     // a RigidBody it moves with
+    CapsuleMover* mover = nullptr;            // or the mover it belongs to (itself, for the mover)
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
     bool inWorld = false;
     bool compoundChild = false;
@@ -65,7 +65,7 @@ struct PhysicsProxy {
 };
 
 struct PhysicsBody {
-    Rigidbody* rb = nullptr;
+    RigidBody* rb = nullptr;
     btCompoundShape compound{true, 0};
     std::unique_ptr<btRigidBody> body;
     std::vector<PhysicsProxy*> proxies;   // every collider it owns

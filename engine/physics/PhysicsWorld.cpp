@@ -7,10 +7,10 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsInternal.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -85,7 +85,7 @@ struct PhysicsWorld::Impl {
     static int layerOf(const btCollisionObject* o) {
         if (auto* p = proxyOf(o))
             return p->layer;
-        return bodyOf(o)->rb->gameObject().layer();
+        return bodyOf(o)->rb->sceneObject().layer();
     }
     bool pairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
         PhysicsProxy* p0 = proxyOf(o0);
@@ -159,7 +159,7 @@ struct PhysicsWorld::Impl {
                 }
                 if (bad)
                     Log::error("MeshCollider: triangle indices outside the vertex list were left out",
-                               p.collider->gameObject().path());
+                               p.collider->sceneObject().path());
                 if (p.mesh->getNumTriangles() == 0) {
                     p.shape = std::make_unique<btEmptyShape>();
                     p.mesh.reset();
@@ -220,19 +220,19 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- owners and roles
-    static void ownerFor(const Collider& c, PhysicsBody*& body, CharacterController*& mover) {
+    static void ownerFor(const Collider& c, PhysicsBody*& body, CapsuleMover*& mover) {
         body = nullptr;
         mover = nullptr;
         for (Transform* t = &c.transform(); t; t = t->parent()) {
-            GameObject& o = t->gameObject();
+            SceneObject& o = t->sceneObject();
             for (const auto& comp : o.components()) {
                 if (!comp->alive())
                     continue;
-                if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && (cc == &c || cc->m_proxy)) {
+                if (auto* cc = dynamic_cast<CapsuleMover*>(comp.get()); cc && (cc == &c || cc->m_proxy)) {
                     mover = cc;
                     return;
                 }
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->m_body) {
+                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->m_body) {
                     body = rb->m_body;
                     return;
                 }
@@ -308,7 +308,7 @@ struct PhysicsWorld::Impl {
         refresh(b);
     }
     void applyMass(PhysicsBody& b, bool force) {
-        Rigidbody& rb = *b.rb;
+        RigidBody& rb = *b.rb;
         if (!force && rb.mass == b.appliedMass && rb.isKinematic == b.kinematic)
             return;
         b.appliedMass = rb.mass;
@@ -341,7 +341,7 @@ struct PhysicsWorld::Impl {
         b.body->setGravity(g ? bt(self.m_gravity) : btVector3(0, 0, 0));
     }
     void applyParams(PhysicsBody& b) {
-        Rigidbody& rb = *b.rb;
+        RigidBody& rb = *b.rb;
         if (rb.isKinematic != b.kinematic) {
             b.kinematic = rb.isKinematic;
             int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -365,7 +365,7 @@ struct PhysicsWorld::Impl {
         if (rb.constraints != b.appliedConstraints) {
             b.appliedConstraints = rb.constraints;
             int c = rb.constraints;
-            using namespace RigidbodyConstraints;
+            using namespace RigidBodyConstraints;
             b.body->setLinearFactor(
                 btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
             b.body->setAngularFactor(
@@ -401,7 +401,7 @@ struct PhysicsWorld::Impl {
             if (full) {
                 // Shape fields, trigger flag and layer edited by code since the last step.
                 ShapeDesc d = p.collider->shapeDesc();
-                int layer = p.collider->gameObject().layer();
+                int layer = p.collider->sceneObject().layer();
                 if (!(d == p.desc) || layer != p.layer) {
                     unplace(p);
                     p.desc = d;
@@ -419,7 +419,7 @@ struct PhysicsWorld::Impl {
             if (t.parent() != p.seenParent) {
                 p.seenParent = t.parent();
                 PhysicsBody* body;
-                CharacterController* mover;
+                CapsuleMover* mover;
                 ownerFor(*p.collider, body, mover);
                 if (body != p.body || mover != p.mover) {
                     unplace(p);
@@ -617,9 +617,9 @@ struct PhysicsWorld::Impl {
     /// belongs to a body elsewhere, of the body's object.
     template <class Fn>
     static void forReceivers(PhysicsProxy& p, Fn&& fn) {
-        GameObject& own = p.collider->gameObject();
-        GameObject* ownerObject = p.body ? &p.body->rb->gameObject() : p.mover ? &p.mover->gameObject() : nullptr;
-        for (GameObject* o : {&own, ownerObject == &own ? nullptr : ownerObject}) {
+        SceneObject& own = p.collider->sceneObject();
+        SceneObject* ownerObject = p.body ? &p.body->rb->sceneObject() : p.mover ? &p.mover->sceneObject() : nullptr;
+        for (SceneObject* o : {&own, ownerObject == &own ? nullptr : ownerObject}) {
             if (!o)
                 continue;
             // Index loop: a callback may add components; destroyed ones stay in memory until
@@ -719,9 +719,9 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- query helpers
-    bool wantsTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::Collide ||
-               (q == QueryTriggerInteraction::UseGlobal && self.queriesHitTriggers);
+    bool wantsTriggers(TriggerQuery q) const {
+        return q == TriggerQuery::Collide ||
+               (q == TriggerQuery::UseGlobal && self.queriesHitTriggers);
     }
 
     /// Visits the leaves of every tree in `mask` whose boxes overlap [mn, mx].
@@ -973,7 +973,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     p.serial = m->nextSerial++;
     p.desc = c.shapeDesc();
     p.scale = c.transform().lossyScale();
-    p.layer = c.gameObject().layer();
+    p.layer = c.sceneObject().layer();
     p.object.setUserIndex(kKindProxy);
     p.object.setUserPointer(&p);
     c.m_proxy = &p;
@@ -981,7 +981,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     m->proxies.push_back(std::move(owned));
     m->buildShape(p);
     m->place(p);
-    if (auto* mover = dynamic_cast<CharacterController*>(&c)) {
+    if (auto* mover = dynamic_cast<CapsuleMover*>(&c)) {
         // Colliders below the mover now belong to it.
         for (auto& q : m->proxies)
             if (q.get() != &p && q->collider->transform().isChildOf(mover->transform())) {
@@ -1005,7 +1005,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
         m->proxies[p->index]->index = p->index;
     }
     m->proxies.pop_back();
-    if (dynamic_cast<CharacterController*>(&c))
+    if (dynamic_cast<CapsuleMover*>(&c))
         for (auto& q : m->proxies)
             if (q->mover == &c) {
                 m->unplace(*q);
@@ -1014,7 +1014,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     m->dropPairs(*p);
 }
 
-void PhysicsWorld::addBody(Rigidbody& rb) {
+void PhysicsWorld::addBody(RigidBody& rb) {
     if (rb.m_body)
         return;
     auto owned = std::make_unique<PhysicsBody>();
@@ -1037,7 +1037,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     // Colliders in its subtree that now belong to it.
     for (auto& q : m->proxies) {
         PhysicsBody* body;
-        CharacterController* mover;
+        CapsuleMover* mover;
         Impl::ownerFor(*q->collider, body, mover);
         if (body != q->body || mover != q->mover) {
             m->unplace(*q);
@@ -1046,7 +1046,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     }
 }
 
-void PhysicsWorld::removeBody(Rigidbody& rb) {
+void PhysicsWorld::removeBody(RigidBody& rb) {
     PhysicsBody* b = rb.m_body;
     if (!b)
         return;
@@ -1074,8 +1074,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 // ---- queries
-std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
-                                                QueryTriggerInteraction triggers) {
+std::optional<RayHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                                TriggerQuery triggers) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0))
         return std::nullopt;
@@ -1099,7 +1099,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     });
     if (!bestProxy)
         return std::nullopt;
-    RaycastHit hit;
+    RayHit hit;
     hit.collider = bestProxy->collider;
     hit.distance = best * length;
     hit.point = origin + dir * hit.distance;
@@ -1107,8 +1107,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     return hit;
 }
 
-int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
-                             LayerMask mask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance,
+                             LayerMask mask, TriggerQuery triggers) {
     hits.clear();
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0))
@@ -1124,7 +1124,7 @@ int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
         float f;
         btVector3 n;
         if (m->rayOne(p, from, to, 1, f, n)) {
-            RaycastHit h;
+            RayHit h;
             h.collider = p.collider;
             h.distance = f * length;
             h.point = origin + dir * h.distance;
@@ -1133,12 +1133,12 @@ int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
         }
     });
     std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                                   LayerMask mask, QueryTriggerInteraction triggers) {
+std::optional<RayHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   LayerMask mask, TriggerQuery triggers) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0) || !(radius >= 0))
         return std::nullopt;
@@ -1167,7 +1167,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius,
     });
     if (!bestProxy)
         return std::nullopt;
-    RaycastHit hit;
+    RayHit hit;
     hit.collider = bestProxy->collider;
     hit.distance = r.m_closestHitFraction * length;
     hit.point = tx(r.point);
@@ -1176,7 +1176,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius,
 }
 
 int PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                                QueryTriggerInteraction triggers) {
+                                TriggerQuery triggers) {
     results.clear();
     if (!(radius >= 0))
         return 0;
@@ -1195,7 +1195,7 @@ int PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collid
 }
 
 int PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                             std::vector<Collider*>& results, LayerMask mask, QueryTriggerInteraction triggers) {
+                             std::vector<Collider*>& results, LayerMask mask, TriggerQuery triggers) {
     results.clear();
     m->sync(false);
     btBoxShape box(bt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))));
@@ -1244,7 +1244,7 @@ void PhysicsWorld::refilterPairs() {
 }
 
 // ---- the mover's sweeps
-bool PhysicsWorld::sweepCapsule(const CharacterController& mover, float radius, float height, Vector3 from,
+bool PhysicsWorld::sweepCapsule(const CapsuleMover& mover, float radius, float height, Vector3 from,
                                 Vector3 delta, SweepHit& hit) {
     m->sync(false);
     float core = std::max(0.0f, height - 2 * radius);
@@ -1254,7 +1254,7 @@ bool PhysicsWorld::sweepCapsule(const CharacterController& mover, float radius, 
     Impl::SweepResult r;
     r.dir = bt(delta).safeNormalize();
     PhysicsProxy* best = nullptr;
-    int layer = mover.gameObject().layer();
+    int layer = mover.sceneObject().layer();
     uint32_t mask = Project::settings().collides[layer];
     float limit = 1;
     float halfSpan = core * 0.5f + radius;
@@ -1275,7 +1275,7 @@ bool PhysicsWorld::sweepCapsule(const CharacterController& mover, float radius, 
     return true;
 }
 
-Vector3 PhysicsWorld::penetration(const CharacterController& mover, float radius, float height, Vector3 centre) {
+Vector3 PhysicsWorld::penetration(const CapsuleMover& mover, float radius, float height, Vector3 centre) {
     m->sync(false);
     btCapsuleShape capsule(radius, std::max(0.0f, height - 2 * radius));
     btCollisionObject probe;
@@ -1299,7 +1299,7 @@ Vector3 PhysicsWorld::penetration(const CharacterController& mover, float radius
         }
     };
     btVector3 total(0, 0, 0);
-    uint32_t mask = Project::settings().collides[mover.gameObject().layer()];
+    uint32_t mask = Project::settings().collides[mover.sceneObject().layer()];
     m->walkBox(mask, mn, mx, [&](PhysicsProxy& p) {
         if (p.isTrigger() || p.mover == &mover || m->ignoredPair(p.collider->instanceId(), mover.instanceId()))
             return;
@@ -1312,7 +1312,7 @@ Vector3 PhysicsWorld::penetration(const CharacterController& mover, float radius
     return tx(total);
 }
 
-void PhysicsWorld::moverMoved(CharacterController& mover) {
+void PhysicsWorld::moverMoved(CapsuleMover& mover) {
     bool clean = !m->dirty && Transform::clock() == m->syncedClock;
     for (auto& p : m->proxies)
         if (p->mover == &mover) {

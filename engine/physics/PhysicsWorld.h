@@ -15,8 +15,8 @@
 namespace tx {
 
 class Collider;
-class Rigidbody;
-class CharacterController;
+class RigidBody;
+class CapsuleMover;
 struct PhysicsProxy;
 struct PhysicsBody;
 
@@ -32,20 +32,20 @@ public:
     void addCollider(Collider& c);
     /// Takes the collider out; pairs it was in get their exit notifications at once.
     void removeCollider(Collider& c);
-    void addBody(Rigidbody& rb);
-    void removeBody(Rigidbody& rb);
+    void addBody(RigidBody& rb);
+    void removeBody(RigidBody& rb);
 
     // ---- queries (see Physics.h)
-    std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
-                                      QueryTriggerInteraction triggers);
-    int raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
-                   QueryTriggerInteraction triggers);
-    std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                         LayerMask mask, QueryTriggerInteraction triggers);
+    std::optional<RayHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                      TriggerQuery triggers);
+    int raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
+                   TriggerQuery triggers);
+    std::optional<RayHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                         LayerMask mask, TriggerQuery triggers);
     int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                      QueryTriggerInteraction triggers);
+                      TriggerQuery triggers);
     int overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::vector<Collider*>& results,
-                   LayerMask mask, QueryTriggerInteraction triggers);
+                   LayerMask mask, TriggerQuery triggers);
     void ignoreCollision(Collider& a, Collider& b, bool ignore);
     bool collisionIgnored(const Collider& a, const Collider& b) const;
     /// Re-filters every pair after the layer matrix changed.
@@ -67,12 +67,12 @@ public:
     /// Closest solid collider the mover's capsule (radius, total height) meets moving from
     /// `from` (capsule centre) by `delta`, ignoring the mover's own colliders and what its
     /// layer does not collide with. Hits it is moving away from are ignored.
-    bool sweepCapsule(const CharacterController& mover, float radius, float height, Vector3 from, Vector3 delta,
+    bool sweepCapsule(const CapsuleMover& mover, float radius, float height, Vector3 from, Vector3 delta,
                       SweepHit& hit);
     /// Sum of the pushes that take the capsule out of the solids it overlaps [units].
-    Vector3 penetration(const CharacterController& mover, float radius, float height, Vector3 centre);
+    Vector3 penetration(const CapsuleMover& mover, float radius, float height, Vector3 centre);
     /// The mover's object was moved by the mover itself: bring its colliders along.
-    void moverMoved(CharacterController& mover);
+    void moverMoved(CapsuleMover& mover);
 
     // For tests and benchmarks.
     int colliderCount() const;

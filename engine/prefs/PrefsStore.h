@@ -1,6 +1,6 @@
 #pragma once
 // One preferences store: typed values by key in an SQLite file in WAL mode, or in memory.
-// `PlayerPrefs` is the static front game code calls; this class does the work and can also be
+// `Preferences` is the static front game code calls; this class does the work and can also be
 // used on its own (tools, tests, the fuzz target).
 //
 // Rules:

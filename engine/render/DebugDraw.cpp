@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace tx {
 
@@ -27,7 +27,7 @@ void DebugDraw::circle(Vector3 c, Vector3 a, Vector3 b, float radius) {
     const int segments = 32;
     Vector3 prev = c + a * radius;
     for (int i = 1; i <= segments; ++i) {
-        float t = Mathf::PI * 2 * i / segments;
+        float t = math::kPi * 2 * i / segments;
         Vector3 next = c + (a * std::cos(t) + b * std::sin(t)) * radius;
         line(prev, next);
         prev = next;
@@ -47,7 +47,7 @@ void DebugDraw::cone(Vector3 apex, Vector3 direction, float angle) {
     Vector3 f = direction / length;
     Vector3 side = std::fabs(f.y) < 0.99f ? Vector3::cross(Vector3::up, f).normalized() : Vector3::right;
     Vector3 up = Vector3::cross(f, side);
-    float radius = length * std::tan(std::clamp(angle, 0.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    float radius = length * std::tan(std::clamp(angle, 0.0f, 179.0f) * 0.5f * math::kDegToRad);
     Vector3 end = apex + direction;
     circle(end, side, up, radius);
     for (Vector3 d : {side, -side, up, -up})

@@ -21,7 +21,7 @@ Font& Font::builtin() {
                 break;
         if (!ok) {
             Log::error("no font found (DejaVuSans.ttf in content/fonts/ or the system): text is invisible");
-            f->m_atlas = std::make_shared<Texture2D>(4, 4, false);
+            f->m_atlas = std::make_shared<Texture>(4, 4, false);
         }
         return f;
     }();
@@ -39,10 +39,10 @@ bool Font::load(const std::string& path, int pixelSize) {
     }
     FT_Set_Pixel_Sizes(face, 0, pixelSize);
     const int size = 512;
-    m_atlas = std::make_shared<Texture2D>(size, size, false);
+    m_atlas = std::make_shared<Texture>(size, size, false);
     m_atlas->filterMode = FilterMode::Bilinear;
     m_atlas->wrapMode = TextureWrapMode::Clamp;
-    std::vector<Color32> px(size * size, Color32{255, 255, 255, 0});
+    std::vector<Rgba8> px(size * size, Rgba8{255, 255, 255, 0});
     // A solid 2x2 block in the corner serves the overlay's panels.
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
@@ -81,7 +81,7 @@ bool Font::load(const std::string& path, int pixelSize) {
     m_lineHeight = face->size->metrics.height / 64.0f;
     m_ascent = face->size->metrics.ascender / 64.0f;
     m_pixelSize = float(pixelSize);
-    m_atlas->setPixels32(px);
+    m_atlas->setPixels(px);
     m_atlas->apply(false);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);

@@ -26,7 +26,7 @@ public:
     float lineHeight() const { return m_lineHeight; }
     float ascent() const { return m_ascent; }
     float pixelSize() const { return m_pixelSize; }
-    const std::shared_ptr<Texture2D>& atlas() const { return m_atlas; }
+    const std::shared_ptr<Texture>& atlas() const { return m_atlas; }
     /// Atlas coordinates of a fully opaque texel, for solid panels.
     Vector2 solidUV() const { return m_solid; }
     float textWidth(const std::string& line) const;
@@ -36,7 +36,7 @@ private:
     bool load(const std::string& path, int pixelSize);
 
     Glyph m_glyphs[128];
-    std::shared_ptr<Texture2D> m_atlas;
+    std::shared_ptr<Texture> m_atlas;
     float m_lineHeight = 0, m_ascent = 0, m_pixelSize = 0;
     Vector2 m_solid;
 };

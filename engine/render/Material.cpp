@@ -59,12 +59,12 @@ Color Material::getColor(std::string_view name) const {
     const Property* p = find(name);
     return p ? Color{p->value[0], p->value[1], p->value[2], p->value[3]} : Color::clear;
 }
-void Material::setTexture(std::string_view name, std::shared_ptr<Texture> t) {
+void Material::setTexture(std::string_view name, std::shared_ptr<TextureBase> t) {
     Property& p = slot(name);
     p.texture = std::move(t);
     p.isTexture = true;
 }
-std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
+std::shared_ptr<TextureBase> Material::getTexture(std::string_view name) const {
     const Property* p = find(name);
     return p ? p->texture : nullptr;
 }
@@ -93,7 +93,7 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
             if (!v.is_string())
                 return error = "\"texture\" must be a path under content/", nullptr;
             // A missing texture is reported by the asset loader; the material stays usable.
-            m->setMainTexture(Assets::load<Texture2D>(v.get<std::string>()));
+            m->setMainTexture(Assets::load<Texture>(v.get<std::string>()));
         } else if (key == "floats" || key == "colors") {
             if (!v.is_object())
                 return error = "\"" + key + "\" must be an object of named values", nullptr;

@@ -29,16 +29,16 @@ public:
     Color color() const { return getColor("_Color"); }
     void setColor(Color c) { setColor("_Color", c); }
     /// "_MainTex"
-    std::shared_ptr<Texture> mainTexture() const { return getTexture("_MainTex"); }
-    void setMainTexture(std::shared_ptr<Texture> t) { setTexture("_MainTex", std::move(t)); }
+    std::shared_ptr<TextureBase> mainTexture() const { return getTexture("_MainTex"); }
+    void setMainTexture(std::shared_ptr<TextureBase> t) { setTexture("_MainTex", std::move(t)); }
 
     /// Properties by name. Reading a missing one gives 0, black or none.
     void setFloat(std::string_view name, float v);
     float getFloat(std::string_view name) const;
     void setColor(std::string_view name, Color c);
     Color getColor(std::string_view name) const;
-    void setTexture(std::string_view name, std::shared_ptr<Texture> t);
-    std::shared_ptr<Texture> getTexture(std::string_view name) const;
+    void setTexture(std::string_view name, std::shared_ptr<TextureBase> t);
+    std::shared_ptr<TextureBase> getTexture(std::string_view name) const;
     bool hasProperty(std::string_view name) const;
 
     /// Unique per material (copies get their own), for sorting draws.
@@ -54,7 +54,7 @@ private:
     struct Property {
         std::string name;
         float value[4] = {0, 0, 0, 0};
-        std::shared_ptr<Texture> texture;
+        std::shared_ptr<TextureBase> texture;
         bool isTexture = false;
     };
     Property* find(std::string_view name);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace tx {
 
@@ -135,7 +135,7 @@ void lathe(Builder& b, int rings, int segments, const std::function<void(float, 
         Vector2 pn;
         profile(s, radius, y, pn);
         for (int k = 0; k <= segments; ++k) {
-            float a = Mathf::PI * 2 * k / segments;
+            float a = math::kPi * 2 * k / segments;
             Vector3 dir{std::cos(a), 0, std::sin(a)};
             b.vertex(dir * radius + Vector3{0, y, 0}, (dir * pn.x + Vector3{0, pn.y, 0}).normalized(),
                      {static_cast<float>(k) / segments, s});
@@ -155,7 +155,7 @@ void disc(Builder& b, float y, float radius, float facing, int segments) {
     uint32_t centre = b.vertex({0, y, 0}, n, {0.5f, 0.5f});
     uint32_t first = static_cast<uint32_t>(b.v.size());
     for (int k = 0; k <= segments; ++k) {
-        float a = Mathf::PI * 2 * k / segments;
+        float a = math::kPi * 2 * k / segments;
         b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n,
                  {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
     }
@@ -171,7 +171,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
             break;
         case PrimitiveType::Sphere:
             lathe(b, 16, 24, [](float s, float& r, float& y, Vector2& n) {
-                float phi = Mathf::PI * (s - 0.5f);
+                float phi = math::kPi * (s - 0.5f);
                 r = 0.5f * std::cos(phi);
                 y = 0.5f * std::sin(phi);
                 n = {std::cos(phi), std::sin(phi)};
@@ -180,7 +180,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
         case PrimitiveType::Capsule:
             // Two hemispheres of radius 0.5 joined by a cylinder: 2 units tall in all.
             lathe(b, 24, 24, [](float s, float& r, float& y, Vector2& n) {
-                float phi = Mathf::PI * (s * 2 - 1) * 0.5f;
+                float phi = math::kPi * (s * 2 - 1) * 0.5f;
                 r = 0.5f * std::cos(phi);
                 y = 0.5f * std::sin(phi) + (s < 0.5f ? -0.5f : 0.5f);
                 n = {std::cos(phi), std::sin(phi)};

@@ -15,7 +15,7 @@ void PostProcessing::describe(Schema<PostProcessing>& s) {
 }
 
 void PostProcessing::onRenderImage(RenderTexture& source, RenderTexture& destination) {
-    if (!QualitySettings::current().postProcessing) {
+    if (!Quality::current().postProcessing) {
         Graphics::blit(source, &destination);
         return;
     }

@@ -6,20 +6,20 @@
 namespace tx {
 
 namespace {
-std::function<void(GameObject&, PrimitiveType)>& colliderHook() {
-    static std::function<void(GameObject&, PrimitiveType)> hook;
+std::function<void(SceneObject&, PrimitiveType)>& colliderHook() {
+    static std::function<void(SceneObject&, PrimitiveType)> hook;
     return hook;
 }
 const char* const kNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
 }  // namespace
 
-void setPrimitiveColliderHook(std::function<void(GameObject&, PrimitiveType)> hook) {
+void setPrimitiveColliderHook(std::function<void(SceneObject&, PrimitiveType)> hook) {
     colliderHook() = std::move(hook);
 }
 
-GameObject& createPrimitive(PrimitiveType type, World* world) {
+SceneObject& createPrimitive(PrimitiveType type, World* world) {
     World& w = world ? *world : *World::current();
-    GameObject& o = w.createObject(kNames[static_cast<int>(type)]);
+    SceneObject& o = w.createObject(kNames[static_cast<int>(type)]);
     auto* filter = o.addComponent<MeshFilter>();
     filter->primitive = static_cast<MeshFilter::Primitive>(static_cast<int>(type) + 1);
     auto* renderer = o.addComponent<MeshRenderer>();

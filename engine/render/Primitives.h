@@ -3,16 +3,16 @@
 #include <functional>
 
 #include "engine/render/Mesh.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
 /// A new active object named after the kind ("Cube" ...) with a MeshFilter, a MeshRenderer
 /// with the default material and, if a collider hook is set, its collider.
-GameObject& createPrimitive(PrimitiveType type, World* world = nullptr);
+SceneObject& createPrimitive(PrimitiveType type, World* world = nullptr);
 
 /// Adds the collider that matches a primitive. The physics module sets it; without physics,
 /// primitives have no collider (scene data can add one).
-void setPrimitiveColliderHook(std::function<void(GameObject&, PrimitiveType)> hook);
+void setPrimitiveColliderHook(std::function<void(SceneObject&, PrimitiveType)> hook);
 
 }  // namespace tx

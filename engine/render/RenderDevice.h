@@ -90,7 +90,7 @@ public:
     virtual DeviceInfo info() const = 0;
     /// The GPU's name for `texture` (uploaded first if needed), for drawing it through the GUI;
     /// 0 when the device has none.
-    virtual uintptr_t guiTextureName(const Texture* /*texture*/) { return 0; }
+    virtual uintptr_t guiTextureName(const TextureBase* /*texture*/) { return 0; }
     /// Size of the screen's drawable area (or the offscreen screen for screenshots).
     virtual void screenSize(int& width, int& height) const = 0;
     virtual void beginFrame() = 0;
@@ -100,12 +100,12 @@ public:
                            RenderTexture* target) = 0;
     /// Screen-space textured triangles (pixels, origin bottom left) blended over the screen:
     /// the dev overlay's text and panels.
-    virtual void drawOverlay(const Texture* atlas, const struct OverlayVertex* vertices, size_t count) = 0;
+    virtual void drawOverlay(const TextureBase* atlas, const struct OverlayVertex* vertices, size_t count) = 0;
     /// Copies `source` into `target` (nullptr: the screen) through a full-screen pass with
     /// `material`'s shader, or a plain copy without one.
-    virtual void blit(const Texture* source, RenderTexture* target, const Material* material) = 0;
+    virtual void blit(const TextureBase* source, RenderTexture* target, const Material* material) = 0;
     /// Reads pixels of `source` (nullptr: the screen), rows bottom to top. False on failure.
-    virtual bool readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) = 0;
+    virtual bool readPixels(RenderTexture* source, int x, int y, int w, int h, Rgba8* out) = 0;
     /// Draw calls issued since `beginFrame`.
     virtual int drawCalls() const = 0;
 };

@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "engine/core/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Settings.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -57,7 +57,7 @@ struct Frustum {
 };
 
 bool usesWorldSpaceMesh(const Renderer& r) {
-    auto* line = dynamic_cast<const LineRenderer*>(&r);
+    auto* line = dynamic_cast<const LineStrip*>(&r);
     return line != nullptr;
 }
 }  // namespace
@@ -112,7 +112,7 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
     Frustum frustum(proj * camera.worldToCameraMatrix());
     Vector3 eye = camera.transform().position();
     for (Renderer* r : m_renderers) {
-        if (!camera.cullingMask.contains(r->gameObject().layer()))
+        if (!camera.cullingMask.contains(r->sceneObject().layer()))
             continue;
         r->prepare(eye);
         const Mesh* mesh = r->drawMesh();
@@ -142,7 +142,7 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
     m_lightOrder.clear();
     m_lightData.clear();
     for (Light* l : m_lights) {
-        if (!camera.cullingMask.contains(l->gameObject().layer()) || l->intensity <= 0)
+        if (!camera.cullingMask.contains(l->sceneObject().layer()) || l->intensity <= 0)
             continue;
         float importance =
             l->type == LightType::Directional ? -1.0f : Vector3::distance(eye, l->transform().position()) - l->range;
@@ -150,7 +150,7 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
     }
     // Directional lights first, then the nearest: the pass has room for a limited number.
     std::sort(m_lightOrder.begin(), m_lightOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t cap = static_cast<size_t>(QualitySettings::current().pixelLightCount);
+    size_t cap = static_cast<size_t>(Quality::current().pixelLightCount);
     for (const auto& [importance, l] : m_lightOrder) {
         if (m_lightData.size() >= cap)
             break;
@@ -162,7 +162,7 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
         d.direction = l->transform().forward();
         d.color = l->color * l->intensity;
         d.range = std::max(l->range, 0.01f);
-        float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+        float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad;
         d.cosOuter = std::cos(half);
         d.cosInner = std::cos(half * 0.8f);
         m_lightData.push_back(d);
@@ -170,7 +170,7 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
 }
 
 bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
-    const QualityLevel& q = QualitySettings::current();
+    const QualityLevel& q = Quality::current();
     if (!q.shadows)
         return false;
     for (Light* l : m_lights) {
@@ -231,7 +231,7 @@ void RenderSystem::render() {
 void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW, int screenH) {
     // Image effects: enabled behaviours on the camera's object that override onRenderImage.
     m_effects.clear();
-    for (const auto& comp : camera.gameObject().components())
+    for (const auto& comp : camera.sceneObject().components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
             if ((b->typeInfo().hooks & kHookRenderImage) && b->enabled())
                 m_effects.push_back(b);
@@ -246,7 +246,7 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     int vh = int(std::lround(std::clamp(r.y + r.height, 0.0f, 1.0f) * targetH)) - vy;
     if (vw <= 0 || vh <= 0)
         return;
-    float scale = finalTarget ? 1.0f : QualitySettings::current().resolutionScale;
+    float scale = finalTarget ? 1.0f : Quality::current().resolutionScale;
     bool offscreen = !m_effects.empty() || scale < 0.999f;
 
     CameraPass pass;
@@ -264,7 +264,7 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
         camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
     pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
     pass.background =
-        camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyboxColor() : camera.backgroundColor;
+        camera.clearFlags == CameraClearFlags::Skybox ? SceneLook::skyboxColor() : camera.backgroundColor;
     pass.items = m_items.data();
     pass.itemCount = m_items.size();
     pass.lights = m_lightData.data();
@@ -273,9 +273,9 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
         pass.shadowCasters = m_casters.data();
         pass.shadowCasterCount = m_casters.size();
     }
-    pass.ambient = RenderSettings::ambientLight();
-    pass.fogColor = RenderSettings::fogColor();
-    pass.fogDensity = RenderSettings::fog() ? RenderSettings::fogDensity() : 0;
+    pass.ambient = SceneLook::ambientLight();
+    pass.fogColor = SceneLook::fogColor();
+    pass.fogDensity = SceneLook::fog() ? SceneLook::fogDensity() : 0;
 
     std::shared_ptr<RenderTexture> source;
     if (offscreen) {
@@ -306,7 +306,7 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
         cam = m_cameras.front();
     if (gizmosVisible && cam) {
         m_gizmos.clear();
-        for (GameObject* o : m_world.objects()) {
+        for (SceneObject* o : m_world.objects()) {
             if (!o->activeInHierarchy())
                 continue;
             for (const auto& c : o->components())
@@ -379,17 +379,17 @@ void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
 }
 
 // ---- Graphics -------------------------------------------------------------------------------
-void Graphics::blit(const Texture& source, RenderTexture* target, const Material* material) {
+void Graphics::blit(const TextureBase& source, RenderTexture* target, const Material* material) {
     if (RenderDevice* d = RenderDevice::current()) {
         d->blit(&source, target, material);
         return;
     }
     if (!target)
         return;  // no screen headless
-    std::vector<Color32>* src = nullptr;
-    std::vector<Color32> tmp;
-    if (auto* t2 = dynamic_cast<const Texture2D*>(&source)) {
-        tmp = t2->getPixels32();
+    std::vector<Rgba8>* src = nullptr;
+    std::vector<Rgba8> tmp;
+    if (auto* t2 = dynamic_cast<const Texture*>(&source)) {
+        tmp = t2->pixels();
         src = &tmp;
     } else if (auto* rt = dynamic_cast<const RenderTexture*>(&source)) {
         tmp = rt->cpuPixels();
@@ -397,10 +397,10 @@ void Graphics::blit(const Texture& source, RenderTexture* target, const Material
     }
     if (!src)
         return;
-    Texture2D scratch(source.width(), source.height(), false);
-    scratch.setPixels32(*src);
+    Texture scratch(source.width(), source.height(), false);
+    scratch.setPixels(*src);
     auto scaled = scratch.scaledCopy(target->width(), target->height());
-    target->cpuPixels() = scaled->getPixels32();
+    target->cpuPixels() = scaled->pixels();
 }
 
 }  // namespace tx

@@ -83,7 +83,7 @@ class Graphics {
 public:
     /// `source` into `target` (nullptr: the screen) through `material`'s shader, scaling to
     /// fit. Headless: a resampled copy of the pixels (the material is not run).
-    static void blit(const Texture& source, RenderTexture* target, const Material* material = nullptr);
+    static void blit(const TextureBase& source, RenderTexture* target, const Material* material = nullptr);
 };
 
 }  // namespace tx

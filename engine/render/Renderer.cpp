@@ -2,7 +2,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -98,31 +98,31 @@ Bounds MeshRenderer::bounds() const {
     return m->bounds().transformed(transform().localToWorldMatrix());
 }
 
-// ---- LineRenderer ---------------------------------------------------------------------------
-void LineRenderer::describe(Schema<LineRenderer>& s) {
+// ---- LineStrip ---------------------------------------------------------------------------
+void LineStrip::describe(Schema<LineStrip>& s) {
     s.inherit<Renderer>()
-        .field("positions", &LineRenderer::positions)
-        .field("startWidth", &LineRenderer::startWidth)
-        .field("endWidth", &LineRenderer::endWidth)
-        .field("startColor", &LineRenderer::startColor)
-        .field("endColor", &LineRenderer::endColor)
-        .field("useWorldSpace", &LineRenderer::useWorldSpace);
+        .field("positions", &LineStrip::positions)
+        .field("startWidth", &LineStrip::startWidth)
+        .field("endWidth", &LineStrip::endWidth)
+        .field("startColor", &LineStrip::startColor)
+        .field("endColor", &LineStrip::endColor)
+        .field("useWorldSpace", &LineStrip::useWorldSpace);
 }
-void LineRenderer::setPositionCount(int n) {
+void LineStrip::setPositionCount(int n) {
     positions.resize(static_cast<size_t>(std::max(0, n)));
 }
-void LineRenderer::setPosition(int i, Vector3 p) {
+void LineStrip::setPosition(int i, Vector3 p) {
     if (i >= 0 && i < positionCount())
         positions[i] = p;
 }
-Vector3 LineRenderer::getPosition(int i) const {
+Vector3 LineStrip::getPosition(int i) const {
     return i >= 0 && i < positionCount() ? positions[i] : Vector3{};
 }
-void LineRenderer::setWidth(float s, float e) {
+void LineStrip::setWidth(float s, float e) {
     startWidth = s;
     endWidth = e;
 }
-Bounds LineRenderer::bounds() const {
+Bounds LineStrip::bounds() const {
     if (positions.empty())
         return {transform().position(), {}};
     Matrix4x4 m = useWorldSpace ? Matrix4x4::identity : transform().localToWorldMatrix();
@@ -135,10 +135,10 @@ Bounds LineRenderer::bounds() const {
     float w = std::max(startWidth, endWidth) * 0.5f;
     return Bounds::fromMinMax(lo - Vector3::one * w, hi + Vector3::one * w);
 }
-const Mesh* LineRenderer::drawMesh() const {
+const Mesh* LineStrip::drawMesh() const {
     return positions.size() >= 2 ? m_mesh.get() : nullptr;
 }
-void LineRenderer::prepare(Vector3 eye) {
+void LineStrip::prepare(Vector3 eye) {
     if (positions.size() < 2)
         return;
     // Built in world space: the draw uses an identity model matrix (see RenderSystem).
@@ -248,7 +248,7 @@ void TextMesh::prepare(Vector3) {
 
 TX_REGISTER(MeshFilter);
 TX_REGISTER(MeshRenderer);
-TX_REGISTER(LineRenderer);
+TX_REGISTER(LineStrip);
 TX_REGISTER(TextMesh);
 
 }  // namespace tx

@@ -82,7 +82,7 @@ private:
 };
 
 /// A strip through two or more points that always faces the camera.
-class LineRenderer : public Renderer {
+class LineStrip : public Renderer {
 public:
     std::vector<Vector3> positions;
     float startWidth = 0.05f;
@@ -91,7 +91,7 @@ public:
     Color endColor = Color::white;
     bool useWorldSpace = true;
 
-    static void describe(Schema<LineRenderer>& s);
+    static void describe(Schema<LineStrip>& s);
     int positionCount() const { return static_cast<int>(positions.size()); }
     void setPositionCount(int n);
     /// Index out of range: ignored.

@@ -8,7 +8,7 @@
 
 namespace tx {
 
-// ---- RenderSettings -------------------------------------------------------------------------
+// ---- SceneLook -------------------------------------------------------------------------
 namespace {
 struct Look {
     // Dark, not black, with a cold tint; fog that swallows the far end of a corridor.
@@ -31,41 +31,41 @@ bool readColor(const Json& j, Color& out) {
 }
 }  // namespace
 
-Color RenderSettings::ambientLight() {
+Color SceneLook::ambientLight() {
     return look().ambient;
 }
-void RenderSettings::setAmbientLight(Color c) {
+void SceneLook::setAmbientLight(Color c) {
     look().ambient = c;
 }
-bool RenderSettings::fog() {
+bool SceneLook::fog() {
     return look().fog;
 }
-void RenderSettings::setFog(bool on) {
+void SceneLook::setFog(bool on) {
     look().fog = on;
 }
-Color RenderSettings::fogColor() {
+Color SceneLook::fogColor() {
     return look().fogColor;
 }
-void RenderSettings::setFogColor(Color c) {
+void SceneLook::setFogColor(Color c) {
     look().fogColor = c;
 }
-float RenderSettings::fogDensity() {
+float SceneLook::fogDensity() {
     return look().fogDensity;
 }
-void RenderSettings::setFogDensity(float d) {
+void SceneLook::setFogDensity(float d) {
     look().fogDensity = std::max(0.0f, d);
 }
-Color RenderSettings::skyboxColor() {
+Color SceneLook::skyboxColor() {
     return look().skybox;
 }
-void RenderSettings::setSkyboxColor(Color c) {
+void SceneLook::setSkyboxColor(Color c) {
     look().skybox = c;
 }
-void RenderSettings::reset() {
+void SceneLook::reset() {
     look() = Look{};
 }
 
-void RenderSettings::apply(const Json& settings, std::vector<std::string>* errors) {
+void SceneLook::apply(const Json& settings, std::vector<std::string>* errors) {
     reset();
     auto fault = [&](const std::string& e) {
         if (errors)
@@ -99,17 +99,17 @@ void RenderSettings::apply(const Json& settings, std::vector<std::string>* error
     }
 }
 
-// ---- QualitySettings ------------------------------------------------------------------------
+// ---- Quality ------------------------------------------------------------------------
 namespace {
-struct Quality {
+struct QualityState {
     bool loaded = false;
     std::vector<QualityLevel> levels;
     int current = 0;
     int appliedAA = 0;
     int mipLimitOverride = -1;
 };
-Quality& quality() {
-    static Quality q;
+QualityState& quality() {
+    static QualityState q;
     return q;
 }
 std::vector<QualityLevel> builtinLevels() {
@@ -121,12 +121,12 @@ std::vector<QualityLevel> builtinLevels() {
 }
 void ensureLoaded() {
     if (!quality().loaded)
-        QualitySettings::load(Project::settings().quality);
+        Quality::load(Project::settings().quality);
 }
 }  // namespace
 
-void QualitySettings::load(const Json& section) {
-    Quality& q = quality();
+void Quality::load(const Json& section) {
+    QualityState& q = quality();
     q.loaded = true;
     q.levels.clear();
     int def = 3;
@@ -166,41 +166,41 @@ void QualitySettings::load(const Json& section) {
     q.appliedAA = q.levels[q.current].antiAliasing;
 }
 
-const std::vector<QualityLevel>& QualitySettings::levels() {
+const std::vector<QualityLevel>& Quality::levels() {
     ensureLoaded();
     return quality().levels;
 }
-std::vector<std::string> QualitySettings::names() {
+std::vector<std::string> Quality::names() {
     std::vector<std::string> n;
     for (const QualityLevel& l : levels())
         n.push_back(l.name);
     return n;
 }
-int QualitySettings::getQualityLevel() {
+int Quality::getQualityLevel() {
     ensureLoaded();
     return quality().current;
 }
-void QualitySettings::setQualityLevel(int level, bool applyExpensiveChanges) {
+void Quality::setQualityLevel(int level, bool applyExpensiveChanges) {
     ensureLoaded();
-    Quality& q = quality();
+    QualityState& q = quality();
     q.current = std::clamp(level, 0, static_cast<int>(q.levels.size()) - 1);
     q.mipLimitOverride = -1;  // a new level brings its own texture limit
     if (applyExpensiveChanges)
         q.appliedAA = q.levels[q.current].antiAliasing;
 }
-const QualityLevel& QualitySettings::current() {
+const QualityLevel& Quality::current() {
     ensureLoaded();
     return quality().levels[quality().current];
 }
-int QualitySettings::antiAliasing() {
+int Quality::antiAliasing() {
     ensureLoaded();
     return quality().appliedAA;
 }
-int QualitySettings::globalTextureMipmapLimit() {
+int Quality::globalTextureMipmapLimit() {
     ensureLoaded();
     return quality().mipLimitOverride >= 0 ? quality().mipLimitOverride : current().textureLimit;
 }
-void QualitySettings::setGlobalTextureMipmapLimit(int skip) {
+void Quality::setGlobalTextureMipmapLimit(int skip) {
     quality().mipLimitOverride = std::max(0, skip);
 }
 
@@ -211,7 +211,7 @@ namespace {
 // Each loaded scene brings its own look; a fault in it is one line and the defaults stay.
 const bool g_appliesSceneLook [[maybe_unused]] = SceneManager::addLoadedListener([](World&, const Json& settings) {
     std::vector<std::string> errors;
-    RenderSettings::apply(settings, &errors);
+    SceneLook::apply(settings, &errors);
     for (const std::string& e : errors)
         Log::error("scene look: " + e);
 });

@@ -9,7 +9,7 @@ namespace tx {
 
 /// The current scene's light and fog. A scene file's "settings" object sets them on load;
 /// code may change them at any time.
-class RenderSettings {
+class SceneLook {
 public:
     static Color ambientLight();
     static void setAmbientLight(Color c);
@@ -44,7 +44,7 @@ struct QualityLevel {
 
 /// The project's quality levels ("quality" in project.json: {"levels": [...], "default": i}),
 /// or six built-in ones from "Very Low" to "Ultra" when it has none.
-class QualitySettings {
+class Quality {
 public:
     static const std::vector<QualityLevel>& levels();
     static std::vector<std::string> names();

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/RenderDevice.h"
 
 namespace tx {
@@ -15,16 +15,16 @@ namespace {
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
-Color32 toColor32(Color c) {
+Rgba8 toRgba8(Color c) {
     return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
-Color toColor(Color32 c) {
+Color toColor(Rgba8 c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
 /// Box-filtered (shrinking) or nearest (growing) resample of a w x h image.
-std::vector<Color32> resample(const std::vector<Color32>& src, int sw, int sh, int dw, int dh) {
-    std::vector<Color32> out(static_cast<size_t>(dw) * dh);
+std::vector<Rgba8> resample(const std::vector<Rgba8>& src, int sw, int sh, int dw, int dh) {
+    std::vector<Rgba8> out(static_cast<size_t>(dw) * dh);
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x) {
             int x0 = x * sw / dw, x1 = std::max(x0 + 1, (x + 1) * sw / dw);
@@ -32,7 +32,7 @@ std::vector<Color32> resample(const std::vector<Color32>& src, int sw, int sh, i
             unsigned sum[4] = {0, 0, 0, 0}, n = 0;
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx) {
-                    const Color32& c = src[static_cast<size_t>(sy) * sw + sx];
+                    const Rgba8& c = src[static_cast<size_t>(sy) * sw + sx];
                     sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a, ++n;
                 }
             out[static_cast<size_t>(y) * dw + x] = {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n),
@@ -42,39 +42,39 @@ std::vector<Color32> resample(const std::vector<Color32>& src, int sw, int sh, i
 }
 }  // namespace
 
-// ---- Texture2D ------------------------------------------------------------------------------
-Texture2D::Texture2D(int w, int h, bool mipChain) : Texture(std::max(1, w), std::max(1, h)), m_mipChain(mipChain) {
-    m_pixels.assign(static_cast<size_t>(m_width) * m_height, Color32{0, 0, 0, 0});
+// ---- Texture ------------------------------------------------------------------------------
+Texture::Texture(int w, int h, bool mipChain) : TextureBase(std::max(1, w), std::max(1, h)), m_mipChain(mipChain) {
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height, Rgba8{0, 0, 0, 0});
     if (!mipChain)
         filterMode = FilterMode::Bilinear;
 }
 
-Color Texture2D::getPixel(int x, int y) const {
+Color Texture::getPixel(int x, int y) const {
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
     return toColor(m_pixels[static_cast<size_t>(y) * m_width + x]);
 }
-void Texture2D::setPixel(int x, int y, Color c) {
+void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    m_pixels[static_cast<size_t>(y) * m_width + x] = toColor32(c);
+    m_pixels[static_cast<size_t>(y) * m_width + x] = toRgba8(c);
 }
-bool Texture2D::setPixels32(const std::vector<Color32>& pixels) {
+bool Texture::setPixels(const std::vector<Rgba8>& pixels) {
     if (pixels.size() != m_pixels.size())
         return false;
     m_pixels = pixels;
     return true;
 }
-void Texture2D::apply(bool) {
+void Texture::apply(bool) {
     ++m_version;
 }
 
-bool Texture2D::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY) {
+bool Texture::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY) {
     std::shared_ptr<RenderTexture> rt = RenderTexture::active();
     if (!rt || w <= 0 || h <= 0 || srcX < 0 || srcY < 0 || srcX + w > rt->width() || srcY + h > rt->height() ||
         dstX < 0 || dstY < 0 || dstX + w > m_width || dstY + h > m_height)
         return false;
-    std::vector<Color32> block(static_cast<size_t>(w) * h);
+    std::vector<Rgba8> block(static_cast<size_t>(w) * h);
     RenderDevice* device = RenderDevice::current();
     if (device && rt->gpu) {
         if (!device->readPixels(rt.get(), srcX, srcY, w, h, block.data()))
@@ -90,15 +90,15 @@ bool Texture2D::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY)
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::scaledCopy(int w, int h) const {
-    auto t = std::make_shared<Texture2D>(w, h, m_mipChain);
+std::shared_ptr<Texture> Texture::scaledCopy(int w, int h) const {
+    auto t = std::make_shared<Texture>(w, h, m_mipChain);
     t->filterMode = filterMode;
     t->wrapMode = wrapMode;
     t->m_pixels = resample(m_pixels, m_width, m_height, t->m_width, t->m_height);
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::load(const std::string& fullPath, std::string& error) {
+std::shared_ptr<Texture> Texture::load(const std::string& fullPath, std::string& error) {
     int w = 0, h = 0, channels = 0;
     // Our rows run bottom to top, as the GPU samples them.
     stbi_set_flip_vertically_on_load(1);
@@ -107,15 +107,15 @@ std::shared_ptr<Texture2D> Texture2D::load(const std::string& fullPath, std::str
         error = std::string("not a readable image: ") + stbi_failure_reason();
         return nullptr;
     }
-    auto t = std::make_shared<Texture2D>(w, h, true);
+    auto t = std::make_shared<Texture>(w, h, true);
     std::memcpy(t->m_pixels.data(), data, t->m_pixels.size() * 4);
     stbi_image_free(data);
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
-    static std::shared_ptr<Texture2D> white = [] {
-        auto t = std::make_shared<Texture2D>(1, 1, false);
+std::shared_ptr<Texture> Texture::whiteTexture() {
+    static std::shared_ptr<Texture> white = [] {
+        auto t = std::make_shared<Texture>(1, 1, false);
         t->m_pixels[0] = {255, 255, 255, 255};
         return t;
     }();
@@ -123,8 +123,8 @@ std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
 }
 
 static const bool kTextureLoader [[maybe_unused]] =
-    Assets::registerLoader<Texture2D>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
-        return Texture2D::load(fullPath, error);
+    Assets::registerLoader<Texture>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
+        return Texture::load(fullPath, error);
     });
 
 // ---- RenderTexture --------------------------------------------------------------------------
@@ -144,10 +144,10 @@ std::shared_ptr<RenderTexture>& activeTarget() {
 }  // namespace
 
 RenderTexture::RenderTexture(int w, int h, int depthBits)
-    : Texture(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
+    : TextureBase(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
     filterMode = FilterMode::Bilinear;
     wrapMode = TextureWrapMode::Clamp;
-    m_cpu.assign(static_cast<size_t>(m_width) * m_height, Color32{0, 0, 0, 255});
+    m_cpu.assign(static_cast<size_t>(m_width) * m_height, Rgba8{0, 0, 0, 255});
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::getTemporary(int w, int h, int depthBits) {

@@ -12,15 +12,15 @@
 
 namespace tx {
 
-struct Color32 {
+struct Rgba8 {
     uint8_t r = 0, g = 0, b = 0, a = 255;
-    constexpr bool operator==(const Color32&) const = default;
+    constexpr bool operator==(const Rgba8&) const = default;
 };
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
-class Texture : public Asset {
+class TextureBase : public Asset {
 public:
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -30,24 +30,24 @@ public:
     mutable GpuSlot gpu;
 
 protected:
-    Texture(int w, int h) : m_width(w), m_height(h) {}
+    TextureBase(int w, int h) : m_width(w), m_height(h) {}
     int m_width, m_height;
 };
 
 /// Four 8-bit channels, rows bottom to top. Edits reach the GPU at `apply`.
-class Texture2D : public Texture {
+class Texture : public TextureBase {
 public:
     /// [Limit: width, height >= 1] Starts transparent black.
-    Texture2D(int width, int height, bool mipChain = true);
+    Texture(int width, int height, bool mipChain = true);
 
     bool mipChain() const { return m_mipChain; }
     /// Pixels outside the image are clamped to its edge.
     Color getPixel(int x, int y) const;
     /// Outside the image: ignored.
     void setPixel(int x, int y, Color c);
-    const std::vector<Color32>& getPixels32() const { return m_pixels; }
+    const std::vector<Rgba8>& pixels() const { return m_pixels; }
     /// Takes width x height pixels; a list of another size is refused (false).
-    bool setPixels32(const std::vector<Color32>& pixels);
+    bool setPixels(const std::vector<Rgba8>& pixels);
     /// Sends the edits to the GPU before the next draw.
     void apply(bool updateMipmaps = true);
     uint64_t version() const { return m_version; }
@@ -57,22 +57,22 @@ public:
     bool readPixels(int srcX, int srcY, int w, int h, int dstX = 0, int dstY = 0);
 
     /// A `w` x `h` copy, averaging (or repeating) source pixels, with this one's settings.
-    std::shared_ptr<Texture2D> scaledCopy(int w, int h) const;
+    std::shared_ptr<Texture> scaledCopy(int w, int h) const;
 
     /// A PNG (or any image stb_image reads) as an RGBA texture with mip maps.
-    static std::shared_ptr<Texture2D> load(const std::string& fullPath, std::string& error);
-    static std::shared_ptr<Texture2D> whiteTexture();
+    static std::shared_ptr<Texture> load(const std::string& fullPath, std::string& error);
+    static std::shared_ptr<Texture> whiteTexture();
 
 private:
     friend class RenderTexture;
-    std::vector<Color32> m_pixels;
+    std::vector<Rgba8> m_pixels;
     bool m_mipChain;
     uint64_t m_version = 1;
 };
 
 /// A texture cameras and image effects draw into, with an optional depth buffer.
 /// Without a GPU (headless runs) its pixels live in memory, so copies still work.
-class RenderTexture : public Texture {
+class RenderTexture : public TextureBase {
 public:
     /// [Limit: width, height >= 1] `depthBits` 0 for none, else 16 or 24.
     RenderTexture(int width, int height, int depthBits = 24);
@@ -84,19 +84,19 @@ public:
     static void releaseTemporary(const std::shared_ptr<RenderTexture>& rt);
     /// Frees the pool's textures that nobody holds (end of a scene, tests).
     static void clearTemporaryPool();
-    /// The target `Texture2D::readPixels` reads from; empty for none (the screen, headless).
+    /// The target `Texture::readPixels` reads from; empty for none (the screen, headless).
     static std::shared_ptr<RenderTexture> active();
     static void setActive(std::shared_ptr<RenderTexture> rt);
 
     /// Memory copy used when no GPU is present.
-    std::vector<Color32>& cpuPixels() { return m_cpu; }
-    const std::vector<Color32>& cpuPixels() const { return m_cpu; }
+    std::vector<Rgba8>& cpuPixels() { return m_cpu; }
+    const std::vector<Rgba8>& cpuPixels() const { return m_cpu; }
     /// Bumped when the GPU drew into it, so a backend knows the memory copy is stale.
     uint64_t gpuWrites = 0;
 
 private:
     int m_depth;
-    std::vector<Color32> m_cpu;
+    std::vector<Rgba8> m_cpu;
 };
 
 }  // namespace tx

@@ -8,12 +8,12 @@ namespace tx {
 Component::~Component() = default;
 Behaviour::~Behaviour() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
-World& Component::world() const { return m_gameObject->world(); }
-const std::string& Component::name() const { return m_gameObject->name(); }
-const std::string& Component::tag() const { return m_gameObject->tag(); }
-bool Component::compareTag(std::string_view t) const { return m_gameObject->compareTag(t); }
-std::string Component::describePath() const { return m_gameObject->path() + " (" + m_type->name + ")"; }
+Transform& Component::transform() const { return m_sceneObject->transform(); }
+World& Component::world() const { return m_sceneObject->world(); }
+const std::string& Component::name() const { return m_sceneObject->name(); }
+const std::string& Component::tag() const { return m_sceneObject->tag(); }
+bool Component::compareTag(std::string_view t) const { return m_sceneObject->compareTag(t); }
+std::string Component::describePath() const { return m_sceneObject->path() + " (" + m_type->name + ")"; }
 
 void Behaviour::setEnabled(bool e) {
     if (m_enabled == e)
@@ -21,7 +21,7 @@ void Behaviour::setEnabled(bool e) {
     m_enabled = e;
     world().enabledChanged(*this);
 }
-bool Behaviour::isActiveAndEnabled() const { return m_enabled && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const { return m_enabled && sceneObject().activeInHierarchy(); }
 
 Coroutine Behaviour::startCoroutine(Routine r) { return world().startCoroutine(*this, std::move(r)); }
 void Behaviour::stopCoroutine(Coroutine c) { world().stopCoroutine(c); }
@@ -36,9 +36,9 @@ void Behaviour::cancelInvoke(const std::string& op) { world().cancelInvokes(*thi
 bool Behaviour::isInvoking() const { return world().isInvoking(*this, nullptr); }
 bool Behaviour::isInvoking(const std::string& op) const { return world().isInvoking(*this, &op); }
 
-void Behaviour::logInfo(std::string_view t) const { Log::info(t, gameObject().path()); }
-void Behaviour::logWarning(std::string_view t) const { Log::warning(t, gameObject().path()); }
-void Behaviour::logError(std::string_view t) const { Log::error(t, gameObject().path()); }
+void Behaviour::logInfo(std::string_view t) const { Log::info(t, sceneObject().path()); }
+void Behaviour::logWarning(std::string_view t) const { Log::warning(t, sceneObject().path()); }
+void Behaviour::logError(std::string_view t) const { Log::error(t, sceneObject().path()); }
 
 // ---- Routine ------------------------------------------------------------------------------
 Routine& Routine::operator=(Routine&& o) noexcept {

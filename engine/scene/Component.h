@@ -1,7 +1,7 @@
 #pragma once
 // Components and behaviours: what scene objects are made of.
 //
-// A `Component` belongs to one `GameObject` and lives as long as it (or until destroyed).
+// A `Component` belongs to one `SceneObject` and lives as long as it (or until destroyed).
 // A `Behaviour` can be enabled and disabled and receives the frame's steps. The engine calls
 // the hooks below at the moments the frame order (World.h) lists; every call is guarded, so
 // an exception (a `MissingReference` above all) is logged in one line and the frame goes on.
@@ -13,12 +13,12 @@
 
 namespace tx {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 class Collider;
 class Collision;
-class ControllerColliderHit;
+class MoverHit;
 class DebugDraw;
 class RenderTexture;
 
@@ -26,7 +26,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& gameObject() const { return *m_gameObject; }
+    SceneObject& sceneObject() const { return *m_sceneObject; }
     Transform& transform() const;
     World& world() const;
     const std::string& name() const;
@@ -49,9 +49,9 @@ protected:
     Component() = default;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
-    GameObject* m_gameObject = nullptr;
+    SceneObject* m_sceneObject = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_awoken = false;
     bool m_destroying = false;
@@ -80,11 +80,11 @@ public:
     virtual void onCollisionEnter(Collision&) {}
     virtual void onCollisionStay(Collision&) {}
     virtual void onCollisionExit(Collision&) {}
-    virtual void onControllerColliderHit(ControllerColliderHit&) {}
+    virtual void onMoverHit(MoverHit&) {}
     /// Image effect after the camera on this object rendered; `source` to `destination`.
     virtual void onRenderImage(RenderTexture&, RenderTexture&) {}
     /// Root motion from the animator on this object, for behaviours that apply it themselves.
-    virtual void onAnimatorMove() {}
+    virtual void onRootMotion() {}
     virtual void onApplicationQuit() {}
     virtual void onApplicationPause(bool) {}
     /// Debug lines for the gizmo overlay.
@@ -113,7 +113,7 @@ protected:
 
 private:
     friend class World;
-    friend class GameObject;
+    friend class SceneObject;
     bool m_enabled = true;
     bool m_started = false;
     bool m_queuedForStart = false;
@@ -136,8 +136,8 @@ uint32_t hooksOf() {
             h |= kHookLateUpdate;
         if (!std::is_same_v<decltype(&T::onGUI), void (Behaviour::*)()>)
             h |= kHookGUI;
-        if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Behaviour::*)()>)
-            h |= kHookAnimatorMove;
+        if (!std::is_same_v<decltype(&T::onRootMotion), void (Behaviour::*)()>)
+            h |= kHookRootMotion;
         if (!std::is_same_v<decltype(&T::onRenderImage), void (Behaviour::*)(RenderTexture&, RenderTexture&)>)
             h |= kHookRenderImage;
     }

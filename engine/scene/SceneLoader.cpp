@@ -114,11 +114,11 @@ public:
     std::shared_ptr<Asset> loadAsset(const std::string& path, std::type_index kind) override;
 
     void readScene(const Json& scene);
-    GameObject* readPrefab(const Json& root);
-    std::vector<std::pair<std::string, Ref<GameObject>>> ids() const {
-        std::vector<std::pair<std::string, Ref<GameObject>>> out;
+    SceneObject* readPrefab(const Json& root);
+    std::vector<std::pair<std::string, Ref<SceneObject>>> ids() const {
+        std::vector<std::pair<std::string, Ref<SceneObject>>> out;
         for (auto& [id, entry] : m_ids)
-            out.emplace_back(id, Ref<GameObject>(entry.object));
+            out.emplace_back(id, Ref<SceneObject>(entry.object));
         return out;
     }
 
@@ -126,7 +126,7 @@ private:
     struct Node {
         const Json* json;
         std::vector<std::string> at;  // JSON path of the object
-        GameObject* object;
+        SceneObject* object;
         std::shared_ptr<Prefab> prefab;                         // the template this object is an instance of
         std::vector<std::pair<size_t, Component*>> components;  // from its "components" list
         bool nested;                                            // placed under its parent by "children"
@@ -146,16 +146,16 @@ private:
 
     void finish();
     void create(const Json& j, Transform* parent, int depth);
-    Component* createComponent(const Json& entry, GameObject& o);
+    Component* createComponent(const Json& entry, SceneObject& o);
     void linkParent(const Node& n);
     void configure(const Node& n);
-    void configureObject(const Json& j, GameObject& o);
+    void configureObject(const Json& j, SceneObject& o);
     void readTransform(const Json& j, Transform& t);
     void readFields(Component& c, const Json& fields, bool isOverride);
     void applyOverrides(const Node& n, const Json& overrides);
-    void checkRequired(const Node& n, const std::vector<GameObject*>& nodeObjects);
+    void checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects);
     void checkRequiredOn(Component& c, const std::string& where);
-    GameObject* findId(const std::string& id);
+    SceneObject* findId(const std::string& id);
     std::shared_ptr<Prefab> loadPrefab(const std::string& path);
     void withPath(const std::vector<std::string>& at, auto&& fn) {
         for (const std::string& s : at) {
@@ -176,7 +176,7 @@ private:
     std::vector<std::string> m_at;
     std::vector<Node> m_nodes;
     struct IdEntry {
-        GameObject* object;
+        SceneObject* object;
         std::string where;  // JSON path of its first use, for a duplicate's fault line
     };
     std::unordered_map<std::string, IdEntry> m_ids;
@@ -208,7 +208,7 @@ void FileReader::readScene(const Json& scene) {
     finish();
 }
 
-GameObject* FileReader::readPrefab(const Json& root) {
+SceneObject* FileReader::readPrefab(const Json& root) {
     create(root, nullptr, 0);
     finish();
     return m_nodes.empty() ? nullptr : m_nodes.front().object;
@@ -220,7 +220,7 @@ void FileReader::finish() {
     for (const Node& n : m_nodes)
         configure(n);
     if (m_options.checkRequired) {
-        std::vector<GameObject*> nodeObjects;
+        std::vector<SceneObject*> nodeObjects;
         for (const Node& n : m_nodes)
             nodeObjects.push_back(n.object);
         for (const Node& n : m_nodes)
@@ -250,8 +250,8 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         if (!it->is_string())
             error("expected a prefab path \"prefabs/x.json\", got " + detail::jsonKind(*it));
         else if (auto prefab = loadPrefab(it->get<std::string>()); prefab && prefab->root()) {
-            const GameObject& original = *prefab->root();
-            GameObject& o = m_world.instantiate(original);
+            const SceneObject& original = *prefab->root();
+            SceneObject& o = m_world.instantiate(original);
             o.setName(original.name());
             if (parent)
                 o.transform().setParent(parent, false);
@@ -264,7 +264,7 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
     }
     // A prefab that failed still gets an empty object, so ids and children below it hold.
     if (!n.object)
-        n.object = &m_world.createObject("GameObject", parent);
+        n.object = &m_world.createObject("SceneObject", parent);
 
     if (auto it = j.find("id"); it != j.end()) {
         At at(*this, "id");
@@ -289,7 +289,7 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
             }
         }
     }
-    GameObject* object = n.object;
+    SceneObject* object = n.object;
     m_nodes.push_back(std::move(n));
     if (auto it = j.find("children"); it != j.end()) {
         At at(*this, "children");
@@ -304,7 +304,7 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
     }
 }
 
-Component* FileReader::createComponent(const Json& entry, GameObject& o) {
+Component* FileReader::createComponent(const Json& entry, SceneObject& o) {
     if (!entry.is_object() || !entry.contains("type")) {
         error("expected a component {\"type\": \"Name\", ...fields}, got " + detail::jsonKind(entry));
         return nullptr;
@@ -350,7 +350,7 @@ void FileReader::linkParent(const Node& n) {
             error("an object listed in \"children\" already has its parent");
             return;
         }
-        GameObject* parent = findId(id);
+        SceneObject* parent = findId(id);
         if (!parent) {
             error("no object with id \"" + id + "\" in this file");
             return;
@@ -384,7 +384,7 @@ void FileReader::configure(const Node& n) {
     });
 }
 
-void FileReader::configureObject(const Json& j, GameObject& o) {
+void FileReader::configureObject(const Json& j, SceneObject& o) {
     if (auto it = j.find("name"); it != j.end()) {
         At at(*this, "name");
         if (it->is_string())
@@ -497,7 +497,7 @@ void FileReader::readFields(Component& c, const Json& fields, bool isOverride) {
 
 namespace {
 /// The object of `instance` at the place `templateObject` has under `templateRoot`.
-GameObject* counterpart(const GameObject& templateObject, const GameObject& templateRoot, GameObject& instance) {
+SceneObject* counterpart(const SceneObject& templateObject, const SceneObject& templateRoot, SceneObject& instance) {
     std::vector<int> indices;
     for (const Transform* t = &templateObject.transform(); t != &templateRoot.transform(); t = t->parent()) {
         if (!t->parent())
@@ -510,7 +510,7 @@ GameObject* counterpart(const GameObject& templateObject, const GameObject& temp
             return nullptr;
         t = &t->child(*it);
     }
-    return &t->gameObject();
+    return &t->sceneObject();
 }
 }  // namespace
 
@@ -524,12 +524,12 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
     }
     for (auto& [key, value] : overrides.items()) {
         At at(*this, pointerSegment(key));
-        GameObject* target = n.object;
+        SceneObject* target = n.object;
         std::string typeName = key;
         if (!key.empty() && key[0] == '#') {
             std::string id = key.substr(1, key.find('/') == std::string::npos ? std::string::npos : key.find('/') - 1);
             typeName = key.find('/') == std::string::npos ? "" : key.substr(key.find('/') + 1);
-            const GameObject* original = n.prefab->findById(id);
+            const SceneObject* original = n.prefab->findById(id);
             target = original ? counterpart(*original, *n.prefab->root(), *n.object) : nullptr;
             if (!target) {
                 error("the prefab has no object with id \"" + id + "\"");
@@ -575,7 +575,7 @@ void FileReader::checkRequiredOn(Component& c, const std::string& where) {
             error(fault + where);
 }
 
-void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& nodeObjects) {
+void FileReader::checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects) {
     withPath(n.at, [&] {
         for (auto& [index, component] : n.components) {
             At list(*this, "components");
@@ -589,7 +589,7 @@ void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& no
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            GameObject& o = t->gameObject();
+            SceneObject& o = t->sceneObject();
             if (&o != n.object && std::find(nodeObjects.begin(), nodeObjects.end(), &o) != nodeObjects.end())
                 continue;
             for (const auto& c : o.components()) {
@@ -604,13 +604,13 @@ void FileReader::checkRequired(const Node& n, const std::vector<GameObject*>& no
     });
 }
 
-GameObject* FileReader::findId(const std::string& id) {
+SceneObject* FileReader::findId(const std::string& id) {
     auto it = m_ids.find(id);
     return it == m_ids.end() ? nullptr : it->second.object;
 }
 
 Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     std::string typeName;
     if (!text.empty() && text[0] == '#') {
         size_t slash = text.find('/');
@@ -693,7 +693,7 @@ std::shared_ptr<Asset> FileReader::loadAsset(const std::string& path, std::type_
 // ---- Prefab ---------------------------------------------------------------------------------
 Prefab::~Prefab() = default;
 
-GameObject* Prefab::findById(std::string_view id) const {
+SceneObject* Prefab::findById(std::string_view id) const {
     for (auto& [key, object] : m_ids)
         if (key == id)
             return object.get();

@@ -43,9 +43,9 @@ class Prefab : public Asset {
 public:
     ~Prefab() override;
     /// The template's root; empty if the file held no usable object.
-    GameObject* root() const { return m_root.get(); }
+    SceneObject* root() const { return m_root.get(); }
     /// The template object that has `id` in the prefab file, or nullptr.
-    GameObject* findById(std::string_view id) const;
+    SceneObject* findById(std::string_view id) const;
 
     /// Reads a prefab file (a path on disk, used as the fault prefix) into a new template.
     /// nullptr only when the file cannot be read or is not JSON; other faults go to `report`.
@@ -54,8 +54,8 @@ public:
 private:
     friend class FileReader;
     std::unique_ptr<World> m_world;
-    Ref<GameObject> m_root;
-    std::vector<std::pair<std::string, Ref<GameObject>>> m_ids;
+    Ref<SceneObject> m_root;
+    std::vector<std::pair<std::string, Ref<SceneObject>>> m_ids;
 };
 
 class SceneLoader {

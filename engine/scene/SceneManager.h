@@ -2,7 +2,7 @@
 #include <functional>
 // Scene changes: the build list in project.json names the scenes (name -> build index), and a
 // load replaces the running scene at the end of the frame (frame step 8). Every object is
-// destroyed, with onDisable/onDestroy, except those marked by `dontDestroyOnLoad`; then the
+// destroyed, with onDisable/onDestroy, except those marked by `keepAcrossLoads`; then the
 // new scene's objects come to life. Time scale and services (the listener's volume among
 // them) belong to the world and carry over.
 //

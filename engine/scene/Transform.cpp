@@ -116,7 +116,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent)
         return;
     if (parent && parent->isChildOf(*this)) {
-        Log::error("cannot parent an object to itself or to one of its children", gameObject().path());
+        Log::error("cannot parent an object to itself or to one of its children", sceneObject().path());
         return;
     }
     Vector3 wp = position();
@@ -136,7 +136,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     } else {
         touch();
     }
-    gameObject().world().activationChanged(gameObject());
+    sceneObject().world().activationChanged(sceneObject());
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -146,7 +146,7 @@ Transform* Transform::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : t->m_children)
-            if (c->gameObject().name() == part && c->gameObject().alive()) {
+            if (c->sceneObject().name() == part && c->sceneObject().alive()) {
                 next = c;
                 break;
             }

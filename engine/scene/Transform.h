@@ -89,7 +89,7 @@ protected:
     virtual void onPoseChanged() {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
     void touch();
 

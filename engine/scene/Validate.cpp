@@ -33,10 +33,10 @@ bool sameFile(const std::string& a, const std::string& b) {
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-int countObjects(const GameObject& o) {
+int countObjects(const SceneObject& o) {
     int n = 1;
     for (const Transform* c : o.transform().children())
-        n += countObjects(c->gameObject());
+        n += countObjects(c->sceneObject());
     return n;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Screen.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 
 namespace tx {
@@ -18,7 +18,7 @@ TX_REGISTER(Canvas);
 
 void Canvas::awake() {
     if (!dynamic_cast<RectTransform*>(&transform()))
-        gameObject().addComponent<RectTransform>();
+        sceneObject().addComponent<RectTransform>();
     layout();
 }
 void Canvas::onEnable() {
@@ -57,7 +57,7 @@ void Canvas::layout() {
     float f = scaleFactor();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     // Nested canvases keep their own placement in the parent canvas.
-    if (!transform().parent() || !transform().parent()->gameObject().getComponentInParent<Canvas>()) {
+    if (!transform().parent() || !transform().parent()->sceneObject().getComponentInParent<Canvas>()) {
         root->anchorMin = root->anchorMax = {0, 0};
         root->pivot = {0.5f, 0.5f};
         root->sizeDelta = {w / f, h / f};
@@ -84,7 +84,7 @@ float CanvasScaler::factorFor(int width, int height) const {
         return 1;
     // Interpolating in log space makes a screen twice as wide and half as tall come out even.
     float lw = std::log2(width / referenceResolution.x), lh = std::log2(height / referenceResolution.y);
-    float m = Mathf::clamp01(matchWidthOrHeight);
+    float m = math::clamp01(matchWidthOrHeight);
     return std::pow(2.0f, lw + (lh - lw) * m);
 }
 
@@ -100,13 +100,13 @@ TX_REGISTER(CanvasGroup);
 float groupAlpha(const Transform& t) {
     float a = 1;
     for (const Transform* p = &t; p; p = p->parent()) {
-        for (CanvasGroup* g : p->gameObject().getComponents<CanvasGroup>())
+        for (CanvasGroup* g : p->sceneObject().getComponents<CanvasGroup>())
             if (g->enabled()) {
                 a *= g->alpha;
                 if (g->ignoreParentGroups)
                     return a;
             }
-        if (p->gameObject().getComponent<Canvas>())
+        if (p->sceneObject().getComponent<Canvas>())
             break;
     }
     return a;
@@ -114,14 +114,14 @@ float groupAlpha(const Transform& t) {
 
 bool groupAllows(const Transform& t, bool CanvasGroup::*flag) {
     for (const Transform* p = &t; p; p = p->parent()) {
-        for (CanvasGroup* g : p->gameObject().getComponents<CanvasGroup>())
+        for (CanvasGroup* g : p->sceneObject().getComponents<CanvasGroup>())
             if (g->enabled()) {
                 if (!(g->*flag))
                     return false;
                 if (g->ignoreParentGroups)
                     return true;
             }
-        if (p->gameObject().getComponent<Canvas>())
+        if (p->sceneObject().getComponent<Canvas>())
             break;
     }
     return true;

@@ -7,7 +7,7 @@
 // one size on a phone and a desktop. World space of a canvas is screen pixels, origin bottom-left.
 #include <vector>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 

@@ -5,31 +5,31 @@
 #include <cmath>
 
 #include "engine/gui/Fonts.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
-// ---- Selectable ---------------------------------------------------------------------------
-void Selectable::describe(Schema<Selectable>& s) {
-    s.field("interactable", &Selectable::interactable)
-        .field("targetGraphic", &Selectable::targetGraphic)
-        .field("normalColor", &Selectable::normalColor)
-        .field("highlightedColor", &Selectable::highlightedColor)
-        .field("pressedColor", &Selectable::pressedColor)
-        .field("disabledColor", &Selectable::disabledColor);
+// ---- Control ---------------------------------------------------------------------------
+void Control::describe(Schema<Control>& s) {
+    s.field("interactable", &Control::interactable)
+        .field("targetGraphic", &Control::targetGraphic)
+        .field("normalColor", &Control::normalColor)
+        .field("highlightedColor", &Control::highlightedColor)
+        .field("pressedColor", &Control::pressedColor)
+        .field("disabledColor", &Control::disabledColor);
 }
-TX_REGISTER(Selectable);
+TX_REGISTER(Control);
 
-void Selectable::awake() {
+void Control::awake() {
     if (!targetGraphic)
         targetGraphic = getComponent<Graphic>();
 }
 
-bool Selectable::isInteractable() const {
+bool Control::isInteractable() const {
     return interactable && groupAllows(transform(), &CanvasGroup::interactable);
 }
 
-void Selectable::refreshTint() {
+void Control::refreshTint() {
     if (Graphic* g = targetGraphic.get())
         g->setStateTint(!isInteractable() ? disabledColor
                         : m_pressed       ? pressedColor
@@ -39,18 +39,18 @@ void Selectable::refreshTint() {
 
 // ---- Button -------------------------------------------------------------------------------
 void Button::describe(Schema<Button>& s) {
-    s.inherit<Selectable>().field("onClick", &Button::onClick).help("Calls onClick when pressed and released over it.");
+    s.inherit<Control>().field("onClick", &Button::onClick).help("Calls onClick when pressed and released over it.");
 }
 TX_REGISTER(Button);
 
-void Button::onPointerClick(PointerEventData&) {
+void Button::onPointerClick(PointerEvent&) {
     if (isInteractable())
         onClick.invoke();
 }
 
 // ---- Toggle -------------------------------------------------------------------------------
 void Toggle::describe(Schema<Toggle>& s) {
-    s.inherit<Selectable>()
+    s.inherit<Control>()
         .field("isOn", &Toggle::isOn)
         .field("graphic", &Toggle::graphic)
         .field("onValueChanged", &Toggle::onValueChanged)
@@ -72,14 +72,14 @@ void Toggle::setIsOnWithoutNotify(bool on) {
     isOn = on;
     showState();
 }
-void Toggle::onPointerClick(PointerEventData&) {
+void Toggle::onPointerClick(PointerEvent&) {
     if (isInteractable())
         setIsOn(!isOn);
 }
 
 // ---- Slider -------------------------------------------------------------------------------
 void Slider::describe(Schema<Slider>& s) {
-    s.inherit<Selectable>()
+    s.inherit<Control>()
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
@@ -100,12 +100,12 @@ float Slider::clampValue(float v) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (std::isnan(v))
         v = lo;
-    v = Mathf::clamp(v, lo, hi);
+    v = math::clamp(v, lo, hi);
     return wholeNumbers ? std::round(v) : v;
 }
 
 float Slider::normalizedValue() const {
-    return maxValue != minValue ? Mathf::clamp01((value - minValue) / (maxValue - minValue)) : 0;
+    return maxValue != minValue ? math::clamp01((value - minValue) / (maxValue - minValue)) : 0;
 }
 
 void Slider::setValue(float v) {
@@ -129,7 +129,7 @@ void Slider::showValue() {
         h->setAnchors({t, h->anchorMin.y}, {t, h->anchorMax.y});
 }
 
-void Slider::followPointer(const PointerEventData& e) {
+void Slider::followPointer(const PointerEvent& e) {
     if (!isInteractable())
         return;
     auto* r = dynamic_cast<RectTransform*>(&transform());
@@ -139,20 +139,20 @@ void Slider::followPointer(const PointerEventData& e) {
     Rect box = r->rect();
     if (box.width <= 0)
         return;
-    setNormalizedValue(Mathf::clamp01((local.x - box.x) / box.width));
+    setNormalizedValue(math::clamp01((local.x - box.x) / box.width));
 }
 
-void Slider::onPointerDown(PointerEventData& e) {
-    Selectable::onPointerDown(e);
+void Slider::onPointerDown(PointerEvent& e) {
+    Control::onPointerDown(e);
     followPointer(e);
 }
-void Slider::onDrag(PointerEventData& e) {
+void Slider::onDrag(PointerEvent& e) {
     followPointer(e);
 }
 
 // ---- Dropdown -----------------------------------------------------------------------------
 void Dropdown::describe(Schema<Dropdown>& s) {
-    s.inherit<Selectable>()
+    s.inherit<Control>()
         .field("options", &Dropdown::options)
         .field("value", &Dropdown::value)
         .field("captionText", &Dropdown::captionText)
@@ -210,7 +210,7 @@ void Dropdown::hide() {
         es->closePopup(*this);
 }
 
-void Dropdown::onPointerClick(PointerEventData&) {
+void Dropdown::onPointerClick(PointerEvent&) {
     if (isInteractable())
         show();
 }

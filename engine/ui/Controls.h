@@ -14,7 +14,7 @@
 namespace tx {
 
 /// What every control shares: whether it reacts, and the tint of its graphic per state.
-class Selectable : public Behaviour,
+class Control : public Behaviour,
                    public PointerEnterHandler,
                    public PointerExitHandler,
                    public PointerDownHandler,
@@ -27,7 +27,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    static void describe(Schema<Selectable>& s);
+    static void describe(Schema<Control>& s);
     void awake() override;
     void update() override { refreshTint(); }
 
@@ -35,10 +35,10 @@ public:
     bool isInteractable() const;
     bool isPressed() const { return m_pressed; }
 
-    void onPointerEnter(PointerEventData&) override { m_hovered = true; }
-    void onPointerExit(PointerEventData&) override { m_hovered = false; }
-    void onPointerDown(PointerEventData&) override { m_pressed = isInteractable(); }
-    void onPointerUp(PointerEventData&) override { m_pressed = false; }
+    void onPointerEnter(PointerEvent&) override { m_hovered = true; }
+    void onPointerExit(PointerEvent&) override { m_hovered = false; }
+    void onPointerDown(PointerEvent&) override { m_pressed = isInteractable(); }
+    void onPointerUp(PointerEvent&) override { m_pressed = false; }
 
 protected:
     void refreshTint();
@@ -49,16 +49,16 @@ private:
 };
 
 /// Calls `onClick` when a press is released over it.
-class Button : public Selectable, public PointerClickHandler {
+class Button : public Control, public PointerClickHandler {
 public:
     Event onClick;
 
     static void describe(Schema<Button>& s);
-    void onPointerClick(PointerEventData& e) override;
+    void onPointerClick(PointerEvent& e) override;
 };
 
 /// An on/off switch; `graphic` (the check mark) shows while on.
-class Toggle : public Selectable, public PointerClickHandler {
+class Toggle : public Control, public PointerClickHandler {
 public:
     bool isOn = true;
     Ref<Graphic> graphic;
@@ -68,14 +68,14 @@ public:
     void start() override { showState(); }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
-    void onPointerClick(PointerEventData& e) override;
+    void onPointerClick(PointerEvent& e) override;
 
 private:
     void showState();
 };
 
 /// A value from `minValue` to `maxValue` picked by pressing or dragging along it (left to right).
-class Slider : public Selectable, public DragHandler, public BeginDragHandler {
+class Slider : public Control, public DragHandler, public BeginDragHandler {
 public:
     float minValue = 0;
     float maxValue = 1;
@@ -93,19 +93,19 @@ public:
     float normalizedValue() const;
     void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
-    void onPointerDown(PointerEventData& e) override;
-    void onBeginDrag(PointerEventData&) override {}
-    void onDrag(PointerEventData& e) override;
+    void onPointerDown(PointerEvent& e) override;
+    void onBeginDrag(PointerEvent&) override {}
+    void onDrag(PointerEvent& e) override;
 
 private:
     float clampValue(float v) const;
     void showValue();
-    void followPointer(const PointerEventData& e);
+    void followPointer(const PointerEvent& e);
 };
 
 /// A closed box showing one of `options`; a click opens the list below it, a click on an
 /// entry picks it, a click elsewhere closes the list.
-class Dropdown : public Selectable, public PointerClickHandler, public Popup {
+class Dropdown : public Control, public PointerClickHandler, public Popup {
 public:
     std::vector<std::string> options;
     int value = 0;
@@ -129,7 +129,7 @@ public:
     /// The list entry rectangles while open, in screen pixels (origin bottom-left).
     Rect itemRect(int index) const;
 
-    void onPointerClick(PointerEventData& e) override;
+    void onPointerClick(PointerEvent& e) override;
     void popupPointerDown(Vector2 screen) override;
     void drawPopup(ImDrawList& dl, float screenHeight) const override;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphics.h"
 
 namespace tx {
@@ -14,22 +14,22 @@ namespace {
 
 bool live(const Component& c) {
     auto* b = dynamic_cast<const Behaviour*>(&c);
-    return b ? b->isActiveAndEnabled() : c.gameObject().activeInHierarchy();
+    return b ? b->isActiveAndEnabled() : c.sceneObject().activeInHierarchy();
 }
 
 /// The first object from `o` up whose components include a live H.
 template <class H>
-GameObject* handlerTarget(GameObject* o) {
+SceneObject* handlerTarget(SceneObject* o) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
+        for (const auto& c : t->sceneObject().components())
             if (dynamic_cast<H*>(c.get()) && c->alive() && live(*c))
-                return &t->gameObject();
+                return &t->sceneObject();
     return nullptr;
 }
 
 /// Calls every live H on `target`. A handler may destroy things: components are held by Ref.
 template <class H, class Fn>
-void execute(GameObject* target, PointerEventData& e, const char* step, Fn fn) {
+void execute(SceneObject* target, PointerEvent& e, const char* step, Fn fn) {
     if (!target)
         return;
     std::vector<Ref<Component>> handlers;
@@ -42,11 +42,11 @@ void execute(GameObject* target, PointerEventData& e, const char* step, Fn fn) {
 }
 
 void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*& top) {
-    if (!t.gameObject().activeInHierarchy())
+    if (!t.sceneObject().activeInHierarchy())
         return;
     if (!groupAllows(t, &CanvasGroup::blocksRaycasts))
         return;
-    for (Graphic* g : t.gameObject().getComponents<Graphic>())
+    for (Graphic* g : t.sceneObject().getComponents<Graphic>())
         if (g->enabled() && g->raycastTarget && g->rectTransform() &&
             rectangleContainsScreenPoint(*g->rectTransform(), screen, cam))
             top = g;
@@ -55,9 +55,9 @@ void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*&
 }
 
 void drawTree(Transform& t, ImDrawList& dl, float h) {
-    if (!t.gameObject().activeInHierarchy())
+    if (!t.sceneObject().activeInHierarchy())
         return;
-    for (Graphic* g : t.gameObject().getComponents<Graphic>())
+    for (Graphic* g : t.sceneObject().getComponents<Graphic>())
         if (g->enabled())
             World::guard(g, "draw", [&] { g->draw(dl, h); });
     for (Transform* c : t.children())
@@ -117,7 +117,7 @@ bool EventSystem::wasUsed(int pointerId) const {
     return it != m_used.end() && it->second;
 }
 
-bool EventSystem::isPointerOverGameObject(int pointerId) const {
+bool EventSystem::isPointerOverSceneObject(int pointerId) const {
     auto it = m_pointers.find(pointerId);
     return it != m_pointers.end() && (it->second.data.pointerEnter || it->second.data.pointerPress);
 }
@@ -133,21 +133,21 @@ void EventSystem::closePopup(const Popup& popup) {
     }
 }
 
-void EventSystem::updateHover(Pointer& p, GameObject* now) {
-    GameObject* enterNow = handlerTarget<PointerEnterHandler>(now);
-    GameObject* before = p.data.pointerEnter.get();
+void EventSystem::updateHover(Pointer& p, SceneObject* now) {
+    SceneObject* enterNow = handlerTarget<PointerEnterHandler>(now);
+    SceneObject* before = p.data.pointerEnter.get();
     if (before == now)
         return;
-    if (GameObject* exitTarget = handlerTarget<PointerExitHandler>(before))
+    if (SceneObject* exitTarget = handlerTarget<PointerExitHandler>(before))
         execute<PointerExitHandler>(exitTarget, p.data, "onPointerExit",
-                                    [](PointerExitHandler& h, PointerEventData& e) { h.onPointerExit(e); });
+                                    [](PointerExitHandler& h, PointerEvent& e) { h.onPointerExit(e); });
     p.data.pointerEnter = now;
     execute<PointerEnterHandler>(enterNow, p.data, "onPointerEnter",
-                                 [](PointerEnterHandler& h, PointerEventData& e) { h.onPointerEnter(e); });
+                                 [](PointerEnterHandler& h, PointerEvent& e) { h.onPointerEnter(e); });
 }
 
 void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
-    PointerEventData& d = p.data;
+    PointerEvent& d = p.data;
     d.position = d.pressPosition = pos;
     d.delta = {};
     d.dragging = false;
@@ -162,12 +162,12 @@ void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
     }
     const CanvasCamera* cam = nullptr;
     Graphic* hit = raycast(pos, &cam);
-    GameObject* obj = hit ? &hit->gameObject() : nullptr;
+    SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
     updateHover(p, obj);
     d.pressEventCamera = cam;
-    GameObject* press = handlerTarget<PointerDownHandler>(obj);
+    SceneObject* press = handlerTarget<PointerDownHandler>(obj);
     execute<PointerDownHandler>(press, d, "onPointerDown",
-                                [](PointerDownHandler& h, PointerEventData& e) { h.onPointerDown(e); });
+                                [](PointerDownHandler& h, PointerEvent& e) { h.onPointerDown(e); });
     if (!press)  // something that only reacts to clicks still owns the press
         press = handlerTarget<PointerClickHandler>(obj);
     d.pointerPress = press;
@@ -176,44 +176,44 @@ void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
 }
 
 void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
-    PointerEventData& d = p.data;
+    PointerEvent& d = p.data;
     d.delta = pos - d.position;
     d.position = pos;
     d.used = false;
     Graphic* hit = raycast(pos);
-    updateHover(p, hit ? &hit->gameObject() : nullptr);
-    GameObject* drag = d.pointerDrag.get();
+    updateHover(p, hit ? &hit->sceneObject() : nullptr);
+    SceneObject* drag = d.pointerDrag.get();
     if (!drag)
         return;
     if (!d.dragging && (pos - d.pressPosition).magnitude() >= dragThreshold) {
         d.dragging = true;
         execute<BeginDragHandler>(drag, d, "onBeginDrag",
-                                  [](BeginDragHandler& h, PointerEventData& e) { h.onBeginDrag(e); });
+                                  [](BeginDragHandler& h, PointerEvent& e) { h.onBeginDrag(e); });
     }
     if (d.dragging)
         execute<DragHandler>(d.pointerDrag.get(), d, "onDrag",
-                             [](DragHandler& h, PointerEventData& e) { h.onDrag(e); });
+                             [](DragHandler& h, PointerEvent& e) { h.onDrag(e); });
 }
 
 void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
-    PointerEventData& d = p.data;
+    PointerEvent& d = p.data;
     d.delta = pos - d.position;
     d.position = pos;
     d.used = false;
     Graphic* hit = raycast(pos);
-    GameObject* obj = hit ? &hit->gameObject() : nullptr;
-    GameObject* press = d.pointerPress.get();
+    SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
+    SceneObject* press = d.pointerPress.get();
     execute<PointerUpHandler>(press, d, "onPointerUp",
-                              [](PointerUpHandler& h, PointerEventData& e) { h.onPointerUp(e); });
+                              [](PointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
     // A click needs the release over the object that took the press, and no drag in between.
     if (press && !d.dragging && handlerTarget<PointerClickHandler>(obj) == press) {
         d.clickCount = 1;
         execute<PointerClickHandler>(press, d, "onPointerClick",
-                                     [](PointerClickHandler& h, PointerEventData& e) { h.onPointerClick(e); });
+                                     [](PointerClickHandler& h, PointerEvent& e) { h.onPointerClick(e); });
     }
     if (d.dragging)
         execute<EndDragHandler>(d.pointerDrag.get(), d, "onEndDrag",
-                                [](EndDragHandler& h, PointerEventData& e) { h.onEndDrag(e); });
+                                [](EndDragHandler& h, PointerEvent& e) { h.onEndDrag(e); });
     d.dragging = false;
     d.pointerPress.reset();
     d.pointerDrag.reset();
@@ -289,11 +289,11 @@ void EventTrigger::describe(Schema<EventTrigger>& s) {
 }
 TX_REGISTER(EventTrigger);
 
-void EventTrigger::addListener(EventTriggerType type, std::function<void(PointerEventData&)> handler) {
+void EventTrigger::addListener(EventTriggerType type, std::function<void(PointerEvent&)> handler) {
     m_handlers.emplace_back(type, std::move(handler));
 }
 
-void EventTrigger::fire(EventTriggerType type, PointerEventData& e) {
+void EventTrigger::fire(EventTriggerType type, PointerEvent& e) {
     for (const Entry& entry : triggers)
         if (entry.eventID == type)
             entry.callback.invoke();

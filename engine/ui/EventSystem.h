@@ -19,7 +19,7 @@ class Graphic;
 
 /// One pointer event: where, how far since the last one, which pointer, and whether a handler
 /// has taken it (`use`).
-struct PointerEventData {
+struct PointerEvent {
     int pointerId = 0;
     Vector2 position;  // pixels, origin bottom-left
     Vector2 delta;     // since the previous event of this pointer
@@ -29,43 +29,43 @@ struct PointerEventData {
     bool used = false;
     /// The camera of the canvas the pointer went down on (nullptr for an overlay canvas).
     const CanvasCamera* pressEventCamera = nullptr;
-    Ref<GameObject> pointerPress;  // the object that took the pointer-down
-    Ref<GameObject> pointerDrag;   // the object receiving the drag events
-    Ref<GameObject> pointerEnter;  // the object under the pointer now
+    Ref<SceneObject> pointerPress;  // the object that took the pointer-down
+    Ref<SceneObject> pointerDrag;   // the object receiving the drag events
+    Ref<SceneObject> pointerEnter;  // the object under the pointer now
 
     void use() { used = true; }
 };
 
 struct PointerEnterHandler {
-    virtual void onPointerEnter(PointerEventData&) = 0;
+    virtual void onPointerEnter(PointerEvent&) = 0;
     virtual ~PointerEnterHandler() = default;
 };
 struct PointerExitHandler {
-    virtual void onPointerExit(PointerEventData&) = 0;
+    virtual void onPointerExit(PointerEvent&) = 0;
     virtual ~PointerExitHandler() = default;
 };
 struct PointerDownHandler {
-    virtual void onPointerDown(PointerEventData&) = 0;
+    virtual void onPointerDown(PointerEvent&) = 0;
     virtual ~PointerDownHandler() = default;
 };
 struct PointerUpHandler {
-    virtual void onPointerUp(PointerEventData&) = 0;
+    virtual void onPointerUp(PointerEvent&) = 0;
     virtual ~PointerUpHandler() = default;
 };
 struct PointerClickHandler {
-    virtual void onPointerClick(PointerEventData&) = 0;
+    virtual void onPointerClick(PointerEvent&) = 0;
     virtual ~PointerClickHandler() = default;
 };
 struct BeginDragHandler {
-    virtual void onBeginDrag(PointerEventData&) = 0;
+    virtual void onBeginDrag(PointerEvent&) = 0;
     virtual ~BeginDragHandler() = default;
 };
 struct DragHandler {
-    virtual void onDrag(PointerEventData&) = 0;
+    virtual void onDrag(PointerEvent&) = 0;
     virtual ~DragHandler() = default;
 };
 struct EndDragHandler {
-    virtual void onEndDrag(PointerEventData&) = 0;
+    virtual void onEndDrag(PointerEvent&) = 0;
     virtual ~EndDragHandler() = default;
 };
 
@@ -100,7 +100,7 @@ public:
     /// Whether the last event this frame of that pointer was taken by a handler.
     bool wasUsed(int pointerId) const;
     /// Whether that pointer is down on, or over, a UI element.
-    bool isPointerOverGameObject(int pointerId) const;
+    bool isPointerOverSceneObject(int pointerId) const;
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
@@ -109,13 +109,13 @@ public:
 
 private:
     struct Pointer {
-        PointerEventData data;
+        PointerEvent data;
         bool down = false;
     };
     void pointerDown(Pointer& p, Vector2 pos);
     void pointerMoved(Pointer& p, Vector2 pos);
     void pointerUp(Pointer& p, Vector2 pos);
-    void updateHover(Pointer& p, GameObject* now);
+    void updateHover(Pointer& p, SceneObject* now);
     const std::vector<Canvas*>& sortedCanvases();
 
     World& m_world;
@@ -160,20 +160,20 @@ public:
 
     static void describe(Schema<EventTrigger>& s);
     /// A handler added by code; it may mark the event used.
-    void addListener(EventTriggerType type, std::function<void(PointerEventData&)> handler);
+    void addListener(EventTriggerType type, std::function<void(PointerEvent&)> handler);
 
-    void onPointerEnter(PointerEventData& e) override { fire(EventTriggerType::PointerEnter, e); }
-    void onPointerExit(PointerEventData& e) override { fire(EventTriggerType::PointerExit, e); }
-    void onPointerDown(PointerEventData& e) override { fire(EventTriggerType::PointerDown, e); }
-    void onPointerUp(PointerEventData& e) override { fire(EventTriggerType::PointerUp, e); }
-    void onPointerClick(PointerEventData& e) override { fire(EventTriggerType::PointerClick, e); }
-    void onBeginDrag(PointerEventData& e) override { fire(EventTriggerType::BeginDrag, e); }
-    void onDrag(PointerEventData& e) override { fire(EventTriggerType::Drag, e); }
-    void onEndDrag(PointerEventData& e) override { fire(EventTriggerType::EndDrag, e); }
+    void onPointerEnter(PointerEvent& e) override { fire(EventTriggerType::PointerEnter, e); }
+    void onPointerExit(PointerEvent& e) override { fire(EventTriggerType::PointerExit, e); }
+    void onPointerDown(PointerEvent& e) override { fire(EventTriggerType::PointerDown, e); }
+    void onPointerUp(PointerEvent& e) override { fire(EventTriggerType::PointerUp, e); }
+    void onPointerClick(PointerEvent& e) override { fire(EventTriggerType::PointerClick, e); }
+    void onBeginDrag(PointerEvent& e) override { fire(EventTriggerType::BeginDrag, e); }
+    void onDrag(PointerEvent& e) override { fire(EventTriggerType::Drag, e); }
+    void onEndDrag(PointerEvent& e) override { fire(EventTriggerType::EndDrag, e); }
 
 private:
-    void fire(EventTriggerType type, PointerEventData& e);
-    std::vector<std::pair<EventTriggerType, std::function<void(PointerEventData&)>>> m_handlers;
+    void fire(EventTriggerType type, PointerEvent& e);
+    std::vector<std::pair<EventTriggerType, std::function<void(PointerEvent&)>>> m_handlers;
 };
 
 }  // namespace tx

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "engine/gui/Fonts.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -60,7 +60,7 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
     ImVec2 q[4] = {at(p, 0), at(p, 1), at(p, 2), at(p, 3)};
     ImVec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     if (type == ImageType::Filled) {
-        float f = Mathf::clamp01(fillAmount);
+        float f = math::clamp01(fillAmount);
         if (f <= 0)
             return;
         auto cut = [&](int a, int b, bool fromB) {  // shortens edge a->b to the filled fraction
@@ -86,15 +86,15 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
         dl.AddQuadFilled(q[0], q[1], q[2], q[3], packed(c));
 }
 
-void RawImage::describe(Schema<RawImage>& s) {
+void TextureImage::describe(Schema<TextureImage>& s) {
     s.inherit<Graphic>()
-        .field("texture", &RawImage::texture)
-        .field("uvRect", &RawImage::uvRect)
+        .field("texture", &TextureImage::texture)
+        .field("uvRect", &TextureImage::uvRect)
         .help("A texture on a canvas, showing the part uvRect selects.");
 }
-TX_REGISTER(RawImage);
+TX_REGISTER(TextureImage);
 
-void RawImage::draw(ImDrawList& dl, float screenHeight) const {
+void TextureImage::draw(ImDrawList& dl, float screenHeight) const {
     Color c = finalColor();
     if (c.a <= 0)
         return;

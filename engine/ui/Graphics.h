@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/gui/GuiTexture.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 struct ImDrawList;
@@ -24,7 +24,7 @@ public:
     static void describe(Schema<Graphic>& s);
 
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
-    Canvas* canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+    Canvas* canvas() const { return sceneObject().getComponentInParent<Canvas>(); }
     /// Multiplied into `color` by controls showing their state (pressed, disabled ...).
     void setStateTint(Color c) { m_stateTint = c; }
     Color stateTint() const { return m_stateTint; }
@@ -59,12 +59,12 @@ public:
 };
 
 /// A texture drawn with a chosen part of it.
-class RawImage : public Graphic {
+class TextureImage : public Graphic {
 public:
     std::shared_ptr<GuiTexture> texture;
     Vector4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture space
 
-    static void describe(Schema<RawImage>& s);
+    static void describe(Schema<TextureImage>& s);
     void draw(ImDrawList& dl, float screenHeight) const override;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Joystick.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -27,7 +27,7 @@ void Joystick::start() {
         logError("the stick needs a RectTransform on its object or a background; it will read 0");
 }
 
-void Joystick::onPointerDown(PointerEventData& e) {
+void Joystick::onPointerDown(PointerEvent& e) {
     e.use();
     m_pressed = true;
     RectTransform* bg = backgroundRect();
@@ -39,7 +39,7 @@ void Joystick::onPointerDown(PointerEventData& e) {
     onDrag(e);
 }
 
-void Joystick::onDrag(PointerEventData& e) {
+void Joystick::onDrag(PointerEvent& e) {
     e.use();
     RectTransform* bg = backgroundRect();
     Vector2 local;
@@ -66,7 +66,7 @@ void Joystick::onDrag(PointerEventData& e) {
         h->setAnchoredPosition({in.x * radius.x * handleRange, in.y * radius.y * handleRange});
 }
 
-void Joystick::onPointerUp(PointerEventData&) {
+void Joystick::onPointerUp(PointerEvent&) {
     m_pressed = false;
     m_input = {};
     if (RectTransform* h = handle.get())

@@ -30,9 +30,9 @@ public:
     Vector2 direction() const { return m_input; }
     bool pressed() const { return m_pressed; }
 
-    void onPointerDown(PointerEventData& e) override;
-    void onDrag(PointerEventData& e) override;
-    void onPointerUp(PointerEventData& e) override;
+    void onPointerDown(PointerEvent& e) override;
+    void onDrag(PointerEvent& e) override;
+    void onPointerUp(PointerEvent& e) override;
 
 private:
     RectTransform* backgroundRect() const;

@@ -14,16 +14,16 @@ ImTextureID UiTexture::imTextureId() const {
 namespace {
 const bool g_registered [[maybe_unused]] =
     Assets::registerLoader<GuiTexture>([](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
-        std::shared_ptr<Texture2D> t = Texture2D::load(path, error);
+        std::shared_ptr<Texture> t = Texture::load(path, error);
         if (!t)
             return nullptr;
         t->wrapMode = TextureWrapMode::Clamp;  // icons: no bleeding from the opposite edge
         // Textures keep rows bottom to top; the GUI samples v = 0 at the top.
-        std::vector<Color32> rows = t->getPixels32();
+        std::vector<Rgba8> rows = t->pixels();
         const int w = t->width(), h = t->height();
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(rows.begin() + y * w, rows.begin() + (y + 1) * w, rows.begin() + (h - 1 - y) * w);
-        t->setPixels32(rows);
+        t->setPixels(rows);
         return std::make_shared<UiTexture>(std::move(t));
     });
 }  // namespace

@@ -10,15 +10,15 @@ namespace tx {
 
 class UiTexture final : public GuiTexture {
 public:
-    explicit UiTexture(std::shared_ptr<Texture2D> texture) : m_texture(std::move(texture)) {}
+    explicit UiTexture(std::shared_ptr<Texture> texture) : m_texture(std::move(texture)) {}
     /// The GPU's name for the texture; null headless (nothing is drawn then).
     ImTextureID imTextureId() const override;
     int width() const override { return m_texture->width(); }
     int height() const override { return m_texture->height(); }
-    const std::shared_ptr<Texture2D>& texture() const { return m_texture; }
+    const std::shared_ptr<Texture>& texture() const { return m_texture; }
 
 private:
-    std::shared_ptr<Texture2D> m_texture;
+    std::shared_ptr<Texture> m_texture;
 };
 
 }  // namespace tx

@@ -27,7 +27,7 @@ void FP_Button::start() {
     listen(*eventTrigger, EventTriggerType::PointerUp, *this, &FP_Button::OnRelease);
 }
 
-void FP_Button::OnPress(PointerEventData& e) {
+void FP_Button::OnPress(PointerEvent& e) {
     e.use();
     pressed = true;
     toggled = !toggled;
@@ -35,12 +35,12 @@ void FP_Button::OnPress(PointerEventData& e) {
     startCoroutine(WasClicked());
 }
 
-void FP_Button::OnDragMove(PointerEventData& e) {
+void FP_Button::OnDragMove(PointerEvent& e) {
     e.use();
     currentPointer = e.position;
 }
 
-void FP_Button::OnRelease(PointerEventData&) {
+void FP_Button::OnRelease(PointerEvent&) {
     pressed = false;
     dragVelocity = Vector2::zero;
     startCoroutine(WasReleased());

@@ -27,9 +27,9 @@ public:
     bool ReleasedThisFrame() const { return releasedThisFrame; }
     bool IsToggled() const { return toggled; }
 
-    void OnPress(PointerEventData& e);
-    void OnDragMove(PointerEventData& e);
-    void OnRelease(PointerEventData& e);
+    void OnPress(PointerEvent& e);
+    void OnDragMove(PointerEvent& e);
+    void OnRelease(PointerEvent& e);
 
 protected:
     /// Called each frame while held with Interactable on.
@@ -57,7 +57,7 @@ private:
 /// machine); it never switches it off, and does nothing while not Interactable.
 class FP_AND : public FP_Button {
 public:
-    Ref<GameObject> activeObject;
+    Ref<SceneObject> activeObject;
 
     static void describe(Schema<FP_AND>& s);
 

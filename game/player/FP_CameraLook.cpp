@@ -33,7 +33,7 @@ void FP_CameraLook::describe(Schema<FP_CameraLook>& s) {
 
 void FP_CameraLook::awake() {
     if (headBob.MainCamera)
-        headBob.MainCamera->gameObject().setTag("MainCamera");
+        headBob.MainCamera->sceneObject().setTag("MainCamera");
 }
 
 void FP_CameraLook::start() {
@@ -42,7 +42,7 @@ void FP_CameraLook::start() {
     input = getComponent<FP_Input>();
     cameraRestPosition = headBob.MainCamera->localPosition();
     if (!getComponent<AudioSource>())
-        gameObject().addComponent<AudioSource>();
+        sceneObject().addComponent<AudioSource>();
     previousPosition = transform().position();
     audioSource = getComponent<AudioSource>();
 }
@@ -61,17 +61,17 @@ void FP_CameraLook::update() {
     }
     currentSensitivity = input->Shoot() ? ShootSensitivity : LookSensitivity;
 
-    const CharacterController& capsule = *controller->controller;
+    const CapsuleMover& capsule = *controller->controller;
     Vector3 head = PlayerHead->localPosition();
     PlayerHead->setLocalPosition(Vector3::lerp(
         head, {head.x, capsule.center.y + capsule.height * 0.5f - 0.25f, head.z}, 0.45f));
 
-    float t = Mathf::clamp01(Smooth * Time::deltaTime());
-    smoothedLook.x = Mathf::lerp(smoothedLook.x, lookInputX, t);
-    smoothedLook.y = Mathf::lerp(smoothedLook.y, lookInputY, t);
+    float t = math::clamp01(Smooth * Time::deltaTime());
+    smoothedLook.x = math::lerp(smoothedLook.x, lookInputX, t);
+    smoothedLook.y = math::lerp(smoothedLook.y, lookInputY, t);
 
     transform().rotate(Vector3::up, smoothedLook.x * (currentSensitivity / 10), Space::Self);
-    rotationY = Mathf::clamp(rotationY + smoothedLook.y * (currentSensitivity / 10), minimumY, maximumY);
+    rotationY = math::clamp(rotationY + smoothedLook.y * (currentSensitivity / 10), minimumY, maximumY);
     PlayerHead->setLocalEulerAngles({-rotationY, PlayerHead->localEulerAngles().y, 0});
 }
 
@@ -85,7 +85,7 @@ void FP_CameraLook::fixedUpdate() {
 
     // Landing spring: a sudden upward change of velocity (a fall stopping) pushes it down.
     springVelocity = (springVelocity - velocityChange.y - springPosition * springElastic) * springDampen;
-    springPosition = Mathf::clamp(springPosition + springVelocity * dt, -0.3f, 0.3f);
+    springPosition = math::clamp(springPosition + springVelocity * dt, -0.3f, 0.3f);
     if (std::fabs(springVelocity) < springVelocityThreshold && std::fabs(springPosition) < springPositionThreshold) {
         springVelocity = 0;
         springPosition = 0;
@@ -94,10 +94,10 @@ void FP_CameraLook::fixedUpdate() {
     flatSpeed = Vector3(velocity.x, 0, velocity.z).magnitude();
     strideLength = 1 + flatSpeed * headBob.strideSpeedLengthen;
     bobCycle += (flatSpeed / strideLength) * (dt / headBob.BobFrequency);
-    float s = std::sin(2 * Mathf::PI * bobCycle);
+    float s = std::sin(2 * math::kPi * bobCycle);
     bobFactor = (1 - (s * 0.5f + 1)) * (1 - (s * 0.5f + 1));
-    swayFactor = std::sin(2 * Mathf::PI * bobCycle + Mathf::PI / 2);
-    bobFade = Mathf::lerp(bobFade, flatSpeed < 0.1f ? 0.0f : 1.0f, Mathf::clamp01(dt));
+    swayFactor = std::sin(2 * math::kPi * bobCycle + math::kPi / 2);
+    bobFade = math::lerp(bobFade, flatSpeed < 0.1f ? 0.0f : 1.0f, math::clamp01(dt));
     speedHeightFactor = 1 + flatSpeed * headBob.heightSpeedMultiplier;
 
     bobOffsetX = -headBob.BobSideMovement * swayFactor;

@@ -27,12 +27,12 @@ void FP_Controller::describe(Schema<FP_Controller>& s) {
         .field("canJump", &FP_Controller::canJump)
         .field("canRun", &FP_Controller::canRun)
         .field("controller", &FP_Controller::controller, "the capsule mover; its own one when left empty");
-    s.help("First-person motor: needs a CharacterController, FP_Input and FP_FootSteps on the same object.");
+    s.help("First-person motor: needs a CapsuleMover, FP_Input and FP_FootSteps on the same object.");
 }
 
 void FP_Controller::awake() {
     if (!controller)
-        controller = getComponent<CharacterController>();
+        controller = getComponent<CapsuleMover>();
     input = getComponent<FP_Input>();
     footSteps = getComponent<FP_FootSteps>();
 }
@@ -45,7 +45,7 @@ void FP_Controller::start() {
     groundRayLength = controller->height * 0.5f + controller->radius;
     slideLimit = controller->slopeLimit - 0.1f;
     jumpTimer = jumpCooldownSteps;
-    audioSource = gameObject().addComponent<AudioSource>();
+    audioSource = sceneObject().addComponent<AudioSource>();
 }
 
 void FP_Controller::PlayClip(const std::shared_ptr<AudioClip>& clip, AudioSource& emitter) {
@@ -60,7 +60,7 @@ bool FP_Controller::HeadClear() const {
     // Trigger volumes are not ceilings: a room's trigger must not keep the player crouched.
     return !Physics::sphereCast((min + max) * 0.5f, controller->radius, Vector3::up,
                                 controller->height * 0.5f + 0.5f, kDefaultRaycastLayers,
-                                QueryTriggerInteraction::Ignore);
+                                TriggerQuery::Ignore);
 }
 
 bool FP_Controller::SlowEnoughToSlide() const {
@@ -103,14 +103,14 @@ void FP_Controller::update() {
     if (!grounded)
         return;
 
-    float t = Mathf::clamp01(Time::deltaTime() * 15);
+    float t = math::clamp01(Time::deltaTime() * 15);
     Vector3 c = controller->center;
     if (crouching) {
         controller->center = Vector3::lerp(c, {c.x, (crouchedHeight - standingHeight) * 0.5f, c.z}, t);
-        controller->height = Mathf::lerp(controller->height, crouchedHeight, t);
+        controller->height = math::lerp(controller->height, crouchedHeight, t);
     } else if (HeadClear()) {
         controller->center = Vector3::lerp(c, Vector3::zero, t);
-        controller->height = Mathf::lerp(controller->height, standingHeight, t);
+        controller->height = math::lerp(controller->height, standingHeight, t);
     }
 }
 
@@ -121,10 +121,10 @@ void FP_Controller::fixedUpdate() {
     if (grounded) {
         sliding = false;
         groundHit = Physics::raycast(body->position(), Vector3::down, groundRayLength, kDefaultRaycastLayers,
-                                     QueryTriggerInteraction::Ignore);
+                                     TriggerQuery::Ignore);
         if (!groundHit)
-            groundHit = Physics::raycast(lastContactPoint + Vector3::up, Vector3::down, Mathf::Infinity,
-                                         kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+            groundHit = Physics::raycast(lastContactPoint + Vector3::up, Vector3::down, math::kInfinity,
+                                         kDefaultRaycastLayers, TriggerQuery::Ignore);
         if (groundHit && Vector3::angle(groundHit->normal, Vector3::up) > slideLimit && SlowEnoughToSlide())
             sliding = true;
 
@@ -169,11 +169,11 @@ void FP_Controller::fixedUpdate() {
     grounded = (flags & CollisionFlags::Below) != 0;
 }
 
-void FP_Controller::onControllerColliderHit(ControllerColliderHit& hit) {
+void FP_Controller::onMoverHit(MoverHit& hit) {
     if (!grounded && falling == 1)
         PlayClip(footSteps->landSound, *audioSource);
     falling = 0;
     jumpSoundCount = 0;
     lastContactPoint = hit.point;
-    surfaceTag = hit.gameObject().tag();
+    surfaceTag = hit.sceneObject().tag();
 }

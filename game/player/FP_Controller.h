@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "game/Game.h"
 
 class FP_FootSteps;
@@ -26,14 +26,14 @@ public:
     bool canCrouch = true;
     bool canJump = true;
     bool canRun = true;
-    Ref<CharacterController> controller;
+    Ref<CapsuleMover> controller;
 
     static void describe(Schema<FP_Controller>& s);
     void awake() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    void onControllerColliderHit(ControllerColliderHit& hit) override;
+    void onMoverHit(MoverHit& hit) override;
 
     bool IsGrounded() const { return grounded; }
     bool IsCrouchPressed() const { return crouchPressed; }
@@ -58,7 +58,7 @@ private:
     Ref<FP_FootSteps> footSteps;
     Ref<Transform> body;
     Ref<FP_Input> input;
-    std::optional<RaycastHit> groundHit;
+    std::optional<RayHit> groundHit;
     bool playerControl = false;
     bool crouching = false;
     bool grounded = false;

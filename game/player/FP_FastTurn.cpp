@@ -52,7 +52,7 @@ void FP_FastTurn::update() {
     } else if (turn) {
         float allowed = turnSpeed * 100 * Time::deltaTime();
         float angle = 2 * std::acos(std::min(std::fabs(Quaternion::dot(current, targetRotation)), 1.0f)) *
-                      Mathf::Rad2Deg;
+                      math::kRadToDeg;
         if (angle == 0)
             body->setRotation(targetRotation);
         else

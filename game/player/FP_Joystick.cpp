@@ -24,7 +24,7 @@ void FP_Joystick::start() {
         own->setPivot({0.5f, 0.5f});
     stick->setParent(&transform(), true);
     for (Transform* t = &transform(); t; t = t->parent())
-        if (t->gameObject().getComponent<Canvas>()) {
+        if (t->sceneObject().getComponent<Canvas>()) {
             canvasRect = dynamic_cast<RectTransform*>(t);
             break;
         }
@@ -32,7 +32,7 @@ void FP_Joystick::start() {
         logError("FP_Joystick: no Canvas above the stick; it stays centred and reads zero");
 }
 
-Vector2 FP_Joystick::PlaceKnob(const PointerEventData& e) {
+Vector2 FP_Joystick::PlaceKnob(const PointerEvent& e) {
     if (screenPointToWorldPointInRectangle(*canvasRect, e.position, e.pressEventCamera, worldPoint))
         stick->setPosition(worldPoint);
     Vector2 p = stick->anchoredPosition;
@@ -43,7 +43,7 @@ Vector2 FP_Joystick::PlaceKnob(const PointerEventData& e) {
     return p;
 }
 
-void FP_Joystick::onPointerDown(PointerEventData& e) {
+void FP_Joystick::onPointerDown(PointerEvent& e) {
     if (!canvasRect)
         return;  // nothing to convert through: presses are ignored
     returning = false;
@@ -55,7 +55,7 @@ void FP_Joystick::onPointerDown(PointerEventData& e) {
         fn(*this, c);
 }
 
-void FP_Joystick::onDrag(PointerEventData& e) {
+void FP_Joystick::onDrag(PointerEvent& e) {
     if (!canvasRect)
         return;
     lastValue = PlaceKnob(e);
@@ -65,7 +65,7 @@ void FP_Joystick::onDrag(PointerEventData& e) {
         fn(*this, c);
 }
 
-void FP_Joystick::onPointerUp(PointerEventData&) {
+void FP_Joystick::onPointerUp(PointerEvent&) {
     if (!canvasRect)
         return;
     returning = true;

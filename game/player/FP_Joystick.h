@@ -27,9 +27,9 @@ public:
     static void describe(Schema<FP_Joystick>& s);
     void start() override;
     void fixedUpdate() override;
-    void onPointerDown(PointerEventData& e) override;
-    void onDrag(PointerEventData& e) override;
-    void onPointerUp(PointerEventData& e) override;
+    void onPointerDown(PointerEvent& e) override;
+    void onDrag(PointerEvent& e) override;
+    void onPointerUp(PointerEvent& e) override;
 
     /// The knob's offset as a fraction of `dragRadius`; length at most 1.
     Vector2 Coordinates() const;
@@ -53,7 +53,7 @@ public:
     bool Returning() const { return returning; }
 
 private:
-    Vector2 PlaceKnob(const PointerEventData& e);
+    Vector2 PlaceKnob(const PointerEvent& e);
     template <class L>
     int add(std::vector<std::pair<int, L>>& list, L fn) {
         list.emplace_back(++m_nextListener, std::move(fn));

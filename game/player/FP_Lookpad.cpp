@@ -17,18 +17,18 @@ void FP_Lookpad::start() {
     canvasGroup->alpha = 0;
 }
 
-void FP_Lookpad::OnPress(PointerEventData& e) {
+void FP_Lookpad::OnPress(PointerEvent& e) {
     e.use();
     pressed = true;
     previousPointer = currentPointer = e.position;
 }
 
-void FP_Lookpad::OnDragMove(PointerEventData& e) {
+void FP_Lookpad::OnDragMove(PointerEvent& e) {
     e.use();
     currentPointer = e.position;
 }
 
-void FP_Lookpad::OnDragEnd(PointerEventData&) {
+void FP_Lookpad::OnDragEnd(PointerEvent&) {
     pressed = false;
     dragVelocity = Vector2::zero;
 }

@@ -14,9 +14,9 @@ public:
     Vector2 GetLookDelta() const { return dragVelocity * Time::deltaTime(); }
     bool IsPressed() const { return pressed; }
 
-    void OnPress(PointerEventData& e);
-    void OnDragMove(PointerEventData& e);
-    void OnDragEnd(PointerEventData& e);
+    void OnPress(PointerEvent& e);
+    void OnDragMove(PointerEvent& e);
+    void OnDragEnd(PointerEvent& e);
 
 private:
     Vector2 dragVelocity;

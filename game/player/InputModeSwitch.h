@@ -8,7 +8,7 @@ class FP_Input;
 /// hide and the cursor is captured for looking), Tab goes back to the touch controls.
 class InputModeSwitch : public Behaviour {
 public:
-    Ref<GameObject> touchControls;
+    Ref<SceneObject> touchControls;
 
     static void describe(Schema<InputModeSwitch>& s);
     void start() override;

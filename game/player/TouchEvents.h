@@ -4,9 +4,9 @@
 /// Routes one kind of pointer event of `trigger` to `handler` on `target`. The trigger holds a
 /// weak reference: it may outlive the surface component.
 template <class T>
-void listen(EventTrigger& trigger, EventTriggerType type, T& target, void (T::*handler)(PointerEventData&)) {
+void listen(EventTrigger& trigger, EventTriggerType type, T& target, void (T::*handler)(PointerEvent&)) {
     Ref<T> self = &target;
-    trigger.addListener(type, [self, handler](PointerEventData& e) {
+    trigger.addListener(type, [self, handler](PointerEvent& e) {
         if (self)
             (self.get()->*handler)(e);
     });

@@ -3,8 +3,8 @@
 // shipped enemy and crowd clips move, and a door with its hinge.
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animation.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/AnimationController.h"
 #include "tests/support/Sim.h"
 
 namespace tx::test {
@@ -15,16 +15,16 @@ inline std::shared_ptr<AnimationClip> clipFromJson(const char* json, const char*
     EXPECT_TRUE(clip) << error;
     if (clip) {
         clip->name = name;
-        Assets::put(std::string("animations/") + name + ".anim.json", clip);
+        Assets::put(std::string("animations/") + name + ".clip.json", clip);
     }
     return clip;
 }
 
 /// A controller from JSON text; its clips are named by path and must be put beforehand.
-inline std::shared_ptr<AnimatorController> controllerFromJson(const char* json, const char* name = "test") {
+inline std::shared_ptr<StateGraph> controllerFromJson(const char* json, const char* name = "test") {
     std::string error;
     std::vector<std::string> warnings;
-    auto c = AnimatorController::fromJson(Json::parse(json), error, warnings);
+    auto c = StateGraph::fromJson(Json::parse(json), error, warnings);
     EXPECT_TRUE(c) << error;
     for (const std::string& w : warnings)
         ADD_FAILURE() << w;
@@ -33,18 +33,18 @@ inline std::shared_ptr<AnimatorController> controllerFromJson(const char* json, 
     return c;
 }
 
-inline Animator& addAnimator(Sim& sim, GameObject& o, std::shared_ptr<AnimatorController> c) {
-    Animator& a = sim.add<Animator>(o);
+inline AnimationController& addAnimationController(Sim& sim, SceneObject& o, std::shared_ptr<StateGraph> c) {
+    AnimationController& a = sim.add<AnimationController>(o);
     a.setController(std::move(c));
     return a;
 }
 
 /// The rig the shipped enemy and crowd clips move: Hips > Torso > Head, ArmL, ArmR and
 /// Hips > LegL, LegR.
-inline GameObject& spawnRig(Sim& sim, std::string name = "Enemy", Vector3 position = {}) {
-    GameObject& root = sim.spawn(std::move(name), position);
-    GameObject& hips = sim.spawn("Hips", {0, 1, 0}, &root.transform());
-    GameObject& torso = sim.spawn("Torso", {0, 0.5f, 0}, &hips.transform());
+inline SceneObject& spawnRig(Sim& sim, std::string name = "Enemy", Vector3 position = {}) {
+    SceneObject& root = sim.spawn(std::move(name), position);
+    SceneObject& hips = sim.spawn("Hips", {0, 1, 0}, &root.transform());
+    SceneObject& torso = sim.spawn("Torso", {0, 0.5f, 0}, &hips.transform());
     sim.spawn("Head", {0, 0.7f, 0}, &torso.transform());
     sim.spawn("ArmL", {-0.3f, 0.5f, 0}, &torso.transform());
     sim.spawn("ArmR", {0.3f, 0.5f, 0}, &torso.transform());
@@ -54,8 +54,8 @@ inline GameObject& spawnRig(Sim& sim, std::string name = "Enemy", Vector3 positi
 }
 
 /// A door placed in the level, with the child "Hinge" that the door clips turn.
-inline GameObject& spawnDoor(Sim& sim, std::string name = "Door", Vector3 position = {}) {
-    GameObject& door = sim.spawn(std::move(name), position);
+inline SceneObject& spawnDoor(Sim& sim, std::string name = "Door", Vector3 position = {}) {
+    SceneObject& door = sim.spawn(std::move(name), position);
     sim.spawn("Hinge", {}, &door.transform());
     return door;
 }

@@ -24,7 +24,7 @@ inline std::shared_ptr<AudioClip> makeClip(float seconds, std::string name = "cl
 
 /// A source on a new object, not yet playing.
 inline AudioSource& spawnSource(Sim& sim, std::shared_ptr<AudioClip> clip = nullptr, Vector3 position = {}) {
-    GameObject& o = sim.spawn("Speaker", position);
+    SceneObject& o = sim.spawn("Speaker", position);
     auto& s = sim.add<AudioSource>(o);
     s.clip = std::move(clip);
     return s;

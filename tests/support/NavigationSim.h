@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "tests/support/Sim.h"
 
@@ -50,9 +50,9 @@ inline NavigationSystem& sceneNavigation(Sim& sim, const std::string& cacheFolde
     return nav;
 }
 
-inline NavMeshAgent& spawnAgent(Sim& sim, Vector3 position, std::string name = "Agent") {
-    GameObject& o = sim.spawn(std::move(name), position);
-    return sim.add<NavMeshAgent>(o);
+inline NavAgent& spawnAgent(Sim& sim, Vector3 position, std::string name = "Agent") {
+    SceneObject& o = sim.spawn(std::move(name), position);
+    return sim.add<NavAgent>(o);
 }
 
 /// Steps until `done` holds or `seconds` pass; true if it held.

@@ -1,9 +1,9 @@
 #pragma once
 // Physics helpers for tests: solid and trigger shapes, bodies and a capsule mover, placed in a
 // Sim's world. Frames of exactly one fixed step keep the expected numbers simple.
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/support/Sim.h"
 
 namespace tx::test {
@@ -14,7 +14,7 @@ inline void useFixedFrames(Sim& sim) {
 }
 
 inline BoxCollider& spawnBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
-    GameObject& o = sim.spawn(std::move(name), position);
+    SceneObject& o = sim.spawn(std::move(name), position);
     o.setLayer(layer);
     BoxCollider& b = sim.add<BoxCollider>(o);
     b.size = size;
@@ -28,7 +28,7 @@ inline BoxCollider& spawnFloor(Sim& sim, float top = 0) {
 }
 
 inline BoxCollider& spawnTrigger(Sim& sim, Vector3 position, Vector3 size, std::string name = "Trigger") {
-    GameObject& o = sim.spawn(std::move(name), position);
+    SceneObject& o = sim.spawn(std::move(name), position);
     BoxCollider& b = sim.add<BoxCollider>(o);
     b.size = size;
     b.isTrigger = true;
@@ -36,23 +36,23 @@ inline BoxCollider& spawnTrigger(Sim& sim, Vector3 position, Vector3 size, std::
     return b;
 }
 
-inline Rigidbody& spawnBody(Sim& sim, Vector3 position, Vector3 size = Vector3::one, std::string name = "Body") {
-    GameObject& o = sim.spawn(std::move(name), position);
+inline RigidBody& spawnBody(Sim& sim, Vector3 position, Vector3 size = Vector3::one, std::string name = "Body") {
+    SceneObject& o = sim.spawn(std::move(name), position);
     sim.add<BoxCollider>(o).size = size;
-    Rigidbody& rb = sim.add<Rigidbody>(o);
+    RigidBody& rb = sim.add<RigidBody>(o);
     Physics::syncTransforms();
     return rb;
 }
 
 /// A mover of the default size (radius 0.5, height 2, skin 0.08) standing with its feet at `feet`.
-inline CharacterController& spawnMover(Sim& sim, Vector3 feet, std::string name = "Player") {
-    GameObject& o = sim.spawn(std::move(name), feet + Vector3(0, 1 + 0.08f, 0));
+inline CapsuleMover& spawnMover(Sim& sim, Vector3 feet, std::string name = "Player") {
+    SceneObject& o = sim.spawn(std::move(name), feet + Vector3(0, 1 + 0.08f, 0));
     o.setTag("Player");
-    return sim.add<CharacterController>(o);
+    return sim.add<CapsuleMover>(o);
 }
 
 /// Feet height of a default mover (what it stands on is `skinWidth` below them).
-inline float feetOf(const CharacterController& c) {
+inline float feetOf(const CapsuleMover& c) {
     return c.transform().position().y + c.center.y - c.height * 0.5f - c.skinWidth;
 }
 

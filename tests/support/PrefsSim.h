@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "tests/support/Sim.h"
 
 namespace tx::test {
 
 /// An empty store in memory for this test; the player's own store is never opened.
 inline void useMemoryPrefs(Sim&) {
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
 }
 
 /// A folder of its own under the system's temporary folder, removed with everything in it.

@@ -18,15 +18,15 @@
 namespace tx::test {
 
 inline Camera& spawnCamera(Sim& sim, Vector3 position = {}, Vector3 euler = {}, const char* tag = "MainCamera") {
-    GameObject& o = sim.spawn("Camera", position);
+    SceneObject& o = sim.spawn("Camera", position);
     o.setTag(tag);
     o.transform().setEulerAngles(euler);
     return sim.add<Camera>(o);
 }
 
 /// A unit cube with its own material of `color`.
-inline GameObject& spawnBox(Sim& sim, Vector3 position, Color color, const char* shader = "Standard") {
-    GameObject& o = createPrimitive(PrimitiveType::Cube, &sim.world);
+inline SceneObject& spawnBox(Sim& sim, Vector3 position, Color color, const char* shader = "Standard") {
+    SceneObject& o = createPrimitive(PrimitiveType::Cube, &sim.world);
     o.transform().setPosition(position);
     auto m = std::make_shared<Material>(shader);
     m->setColor(color);
@@ -54,12 +54,12 @@ public:
     bool ok() const { return m_window != nullptr; }
     const std::string& error() const { return m_error; }
     GlDevice& device() { return m_window->device(); }
-    std::vector<Color32> readScreen() {
-        std::vector<Color32> px(static_cast<size_t>(m_width) * m_height);
+    std::vector<Rgba8> readScreen() {
+        std::vector<Rgba8> px(static_cast<size_t>(m_width) * m_height);
         device().readPixels(nullptr, 0, 0, m_width, m_height, px.data());
         return px;
     }
-    Color32 pixel(const std::vector<Color32>& px, int x, int y) const {
+    Rgba8 pixel(const std::vector<Rgba8>& px, int x, int y) const {
         return px[static_cast<size_t>(y) * m_width + x];
     }
 

@@ -73,8 +73,8 @@ inline std::vector<std::string> loadScene(Sim& sim, std::string_view json, const
 }
 
 /// The object named `name`, active or not; nullptr if none.
-inline GameObject* objectNamed(Sim& sim, std::string_view name) {
-    for (GameObject* o : sim.world.objects())
+inline SceneObject* objectNamed(Sim& sim, std::string_view name) {
+    for (SceneObject* o : sim.world.objects())
         if (o->alive() && o->name() == name)
             return o;
     return nullptr;

@@ -20,8 +20,8 @@ public:
     World world;
     float dt = 1.0f / 60.0f;
 
-    GameObject& spawn(std::string name = "Object", Vector3 position = {}, Transform* parent = nullptr) {
-        GameObject& o = world.createObject(std::move(name), parent);
+    SceneObject& spawn(std::string name = "Object", Vector3 position = {}, Transform* parent = nullptr) {
+        SceneObject& o = world.createObject(std::move(name), parent);
         if (parent)
             o.transform().setLocalPosition(position);
         else
@@ -29,7 +29,7 @@ public:
         return o;
     }
     template <class T>
-    T& add(GameObject& o) {
+    T& add(SceneObject& o) {
         return *o.addComponent<T>();
     }
 

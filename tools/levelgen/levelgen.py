@@ -156,7 +156,7 @@ def player_rig():
         "id": "body", "name": "Player", "tag": "Player", "layer": "Player",
         "transform": {"position": [0, 0.98, 0]},
         "components": [
-            {"type": "CharacterController", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepOffset": 0.3},
+            {"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepOffset": 0.3},
             {"type": "FP_Input", "UseMobileInput": True,
              "mobileInputs": {"moveJoystick": "#stick", "lookPad": "#look", "runButton": "#run",
                               "jumpButton": "#jump", "crouchButton": "#crouch", "shotButton": "#shot",
@@ -211,7 +211,7 @@ def level():
     objs.append(light("HallRed", (3.5, 2.2, 24.4), (1.0, 0.1, 0.08), 1.6, 5))
     # A dying bulb over the duct: it stutters and, now and then, goes out.
     flicker = bulb("DuctBulb", (3.5, 4.6, 23.5), color=(1.0, 0.7, 0.4), intensity=2.0, rng=7)
-    flicker["components"].append({"type": "Animation", "clip": "animations/bulb_flicker.anim.json",
+    flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
                                   "wrapMode": "Loop"})
     objs.append(flicker)
     # The low duct: 1.3 high, 1.6 wide, carpet, from the hall's north wall to the exit room.

@@ -167,12 +167,12 @@ struct GlDevice::Impl {
         }
     }
 
-    GLuint texture(const Texture* t) {
+    GLuint texture(const TextureBase* t) {
         if (!t)
-            return texture(Texture2D::whiteTexture().get());
+            return texture(Texture::whiteTexture().get());
         if (auto* rt = dynamic_cast<const RenderTexture*>(t))
             return target(const_cast<RenderTexture&>(*rt)).color;
-        const auto* t2 = static_cast<const Texture2D*>(t);
+        const auto* t2 = static_cast<const Texture*>(t);
         auto* g = dynamic_cast<GlTexture*>(t2->gpu.get());
         if (g && ours(g) && g->version == t2->version())
             return g->tex;
@@ -186,15 +186,15 @@ struct GlDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, g->tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // The quality level's texture limit skips the top mip levels: a smaller upload.
-        int skip = t2->mipChain() ? QualitySettings::globalTextureMipmapLimit() : 0;
-        std::shared_ptr<Texture2D> small;
-        const Texture2D* src = t2;
+        int skip = t2->mipChain() ? Quality::globalTextureMipmapLimit() : 0;
+        std::shared_ptr<Texture> small;
+        const Texture* src = t2;
         if (skip > 0 && (t2->width() >> skip) >= 4 && (t2->height() >> skip) >= 4) {
             small = t2->scaledCopy(t2->width() >> skip, t2->height() >> skip);
             src = small.get();
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src->width(), src->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     src->getPixels32().data());
+                     src->pixels().data());
         bool mips = t2->mipChain();
         if (mips)
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -562,7 +562,7 @@ void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4x4& vp,
     glBindVertexArray(0);
 }
 
-void GlDevice::drawOverlay(const Texture* atlas, const OverlayVertex* v, size_t count) {
+void GlDevice::drawOverlay(const TextureBase* atlas, const OverlayVertex* v, size_t count) {
     if (!count)
         return;
     Impl& I = *m;
@@ -596,7 +596,7 @@ void GlDevice::drawOverlay(const Texture* atlas, const OverlayVertex* v, size_t 
     glDisable(GL_BLEND);
 }
 
-void GlDevice::blit(const Texture* source, RenderTexture* target, const Material* material) {
+void GlDevice::blit(const TextureBase* source, RenderTexture* target, const Material* material) {
     Impl& I = *m;
     GLuint src = I.texture(source);
     if (target && source == target)
@@ -637,7 +637,7 @@ void GlDevice::blit(const Texture* source, RenderTexture* target, const Material
     glDisable(GL_BLEND);
 }
 
-bool GlDevice::readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) {
+bool GlDevice::readPixels(RenderTexture* source, int x, int y, int w, int h, Rgba8* out) {
     int tw, th;
     m->bindTarget(source, tw, th);
     if (source)
@@ -649,6 +649,6 @@ bool GlDevice::readPixels(RenderTexture* source, int x, int y, int w, int h, Col
     return glGetError() == GL_NO_ERROR;
 }
 
-uintptr_t GlDevice::guiTextureName(const Texture* texture) { return m->texture(texture); }
+uintptr_t GlDevice::guiTextureName(const TextureBase* texture) { return m->texture(texture); }
 
 }  // namespace tx

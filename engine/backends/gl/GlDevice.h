@@ -28,11 +28,11 @@ public:
     void drawPass(const CameraPass& pass) override;
     void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection,
                    RenderTexture* target) override;
-    void drawOverlay(const Texture* atlas, const OverlayVertex* vertices, size_t count) override;
-    void blit(const Texture* source, RenderTexture* target, const Material* material) override;
-    bool readPixels(RenderTexture* source, int x, int y, int w, int h, Color32* out) override;
+    void drawOverlay(const TextureBase* atlas, const OverlayVertex* vertices, size_t count) override;
+    void blit(const TextureBase* source, RenderTexture* target, const Material* material) override;
+    bool readPixels(RenderTexture* source, int x, int y, int w, int h, Rgba8* out) override;
     int drawCalls() const override { return m_drawCalls; }
-    uintptr_t guiTextureName(const Texture* texture) override;
+    uintptr_t guiTextureName(const TextureBase* texture) override;
 
     struct Impl;
 

@@ -78,14 +78,14 @@ TEST(AnimationClip, BrokenFilesNameTheFaultAndItsPath) {
 TEST(AnimationClip, MissingAndMisnamedFilesAreReportedOnceAndReadAsEmpty) {
     Sim sim;
     Assets::clear();
-    EXPECT_EQ(Assets::load<AnimationClip>("animations/nothing_here.anim.json"), nullptr);
-    EXPECT_EQ(Assets::load<AnimationClip>("animations/nothing_here.anim.json"), nullptr);
+    EXPECT_EQ(Assets::load<AnimationClip>("animations/nothing_here.clip.json"), nullptr);
+    EXPECT_EQ(Assets::load<AnimationClip>("animations/nothing_here.clip.json"), nullptr);
     EXPECT_EQ(sim.errors(), 1) << sim.logText();
     // A controller file named where a clip is expected is refused, not misread.
     std::string why;
-    EXPECT_EQ(Assets::load("animators/door.controller.json", typeid(AnimationClip), &why), nullptr);
-    EXPECT_NE(why.find("must end in .anim.json"), std::string::npos) << why;
-    auto walk = Assets::load<AnimationClip>("animations/enemy_walk.anim.json");
+    EXPECT_EQ(Assets::load("graphs/door.graph.json", typeid(AnimationClip), &why), nullptr);
+    EXPECT_NE(why.find("must end in .clip.json"), std::string::npos) << why;
+    auto walk = Assets::load<AnimationClip>("animations/enemy_walk.clip.json");
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->name, "enemy_walk");
     EXPECT_TRUE(walk->loop);

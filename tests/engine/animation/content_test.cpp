@@ -7,7 +7,7 @@
 using namespace tx;
 using namespace tx::test;
 
-TEST(ShippedAnimators, LoadWithoutFaultsAndHaveTheParametersTheGameSets) {
+TEST(ShippedStateGraphs, LoadWithoutFaultsAndHaveTheParametersTheGameSets) {
     Sim sim;
     Assets::clear();
     struct Case {
@@ -15,14 +15,14 @@ TEST(ShippedAnimators, LoadWithoutFaultsAndHaveTheParametersTheGameSets) {
         std::vector<std::string> parameters;
     };
     const Case cases[] = {
-        {"animators/door.controller.json", {"Open", "isOpening"}},
-        {"animators/enemy_locomotion.controller.json",
+        {"graphs/door.graph.json", {"Open", "isOpening"}},
+        {"graphs/enemy_locomotion.graph.json",
          {"isWalking", "isRunning", "isAiming", "isShooting", "isIdle", "isDead", "isWalkingBool", "isRunningBool",
           "isAimingBool", "isShootingBool", "isIdleBool", "isDeadBool", "walk", "run", "aim", "shoot", "idle", "die"}},
-        {"animators/npc_walk.controller.json", {"move", "velx", "vely"}},
+        {"graphs/npc_walk.graph.json", {"move", "velx", "vely"}},
     };
     for (const Case& c : cases) {
-        auto controller = Assets::load<AnimatorController>(c.path);
+        auto controller = Assets::load<StateGraph>(c.path);
         ASSERT_NE(controller, nullptr) << c.path << "\n" << sim.logText();
         for (const std::string& p : c.parameters)
             EXPECT_GE(controller->findParameter(p), 0) << c.path << " lacks " << p;
@@ -30,13 +30,13 @@ TEST(ShippedAnimators, LoadWithoutFaultsAndHaveTheParametersTheGameSets) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(ShippedAnimators, TheDoorOpensOnItsFlagAndFreezesWhenSwitchedOff) {
+TEST(ShippedStateGraphs, TheDoorOpensOnItsFlagAndFreezesWhenSwitchedOff) {
     // A keypad's door: "Open" set, and half a second later the animator switched off.
     Sim sim;
-    GameObject& door = spawnDoor(sim);
+    SceneObject& door = spawnDoor(sim);
     door.transform().setEulerAngles({0, 30, 0});  // placed turned; the hinge turns below it
     Transform& hinge = *door.transform().find("Hinge");
-    Animator& a = addAnimator(sim, door, Assets::load<AnimatorController>("animators/door.controller.json"));
+    AnimationController& a = addAnimationController(sim, door, Assets::load<StateGraph>("graphs/door.graph.json"));
     sim.steps(10);
     EXPECT_NEAR(localYaw(hinge), 0, 1e-3f);
     a.setBool("Open", true);
@@ -52,20 +52,20 @@ TEST(ShippedAnimators, TheDoorOpensOnItsFlagAndFreezesWhenSwitchedOff) {
     a.setEnabled(true);  // goes on from there: "Open" is false, so it closes
     sim.run(2);
     EXPECT_NEAR(localYaw(hinge), 0, 1e-3f);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).name, "Closing");
+    EXPECT_EQ(a.currentStateInfo(0).name, "Closing");
 }
 
-TEST(ShippedAnimators, TheDoorPlaysItsOpenAndCloseStatesByName) {
+TEST(ShippedStateGraphs, TheDoorPlaysItsOpenAndCloseStatesByName) {
     // A toggled door plays "Open" and "Close" from their start; toggling twice returns it
     // to its first state.
     Sim sim;
-    GameObject& door = spawnDoor(sim);
+    SceneObject& door = spawnDoor(sim);
     Transform& hinge = *door.transform().find("Hinge");
-    Animator& a = addAnimator(sim, door, Assets::load<AnimatorController>("animators/door.controller.json"));
+    AnimationController& a = addAnimationController(sim, door, Assets::load<StateGraph>("graphs/door.graph.json"));
     sim.step();
     a.play("Open", 0, 0);
     sim.run(1.5f);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).name, "Open") << "no flag pulls a played state away";
+    EXPECT_EQ(a.currentStateInfo(0).name, "Open") << "no flag pulls a played state away";
     EXPECT_NEAR(localYaw(hinge), 90, 1e-3f);
     a.play("Close", 0, 0);
     sim.run(1.5f);
@@ -73,17 +73,17 @@ TEST(ShippedAnimators, TheDoorPlaysItsOpenAndCloseStatesByName) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(ShippedAnimators, TheEnemyRigFollowsTheBrainsTriggersAndBools) {
+TEST(ShippedStateGraphs, TheEnemyRigFollowsTheBrainsTriggersAndBools) {
     Sim sim;
-    GameObject& enemy = spawnRig(sim);
-    Animator& a =
-        addAnimator(sim, enemy, Assets::load<AnimatorController>("animators/enemy_locomotion.controller.json"));
+    SceneObject& enemy = spawnRig(sim);
+    AnimationController& a =
+        addAnimationController(sim, enemy, Assets::load<StateGraph>("graphs/enemy_locomotion.graph.json"));
     Transform& legL = *enemy.transform().find("Hips/LegL");
     sim.step();
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).name, "Idle");
+    EXPECT_EQ(a.currentStateInfo(0).name, "Idle");
     a.setTrigger("isRunning");
     sim.run(0.5f);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).name, "Run");
+    EXPECT_EQ(a.currentStateInfo(0).name, "Run");
     float swing = 0;
     for (int i = 0; i < 40; ++i) {
         sim.step();
@@ -93,15 +93,15 @@ TEST(ShippedAnimators, TheEnemyRigFollowsTheBrainsTriggersAndBools) {
     EXPECT_GT(swing, 35) << "the run swings the legs";
     a.setBool("isDeadBool", true);
     sim.run(2);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).name, "Death");
+    EXPECT_EQ(a.currentStateInfo(0).name, "Death");
     EXPECT_LT(enemy.transform().find("Hips")->localPosition().y, 0.4f) << "the body lies on the floor";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(ShippedAnimators, TheCrowdWalkIsDrivenByMoveAndItsRootMotion) {
+TEST(ShippedStateGraphs, TheCrowdWalkIsDrivenByMoveAndItsRootMotion) {
     Sim sim;
-    GameObject& npc = spawnRig(sim, "npc");
-    Animator& a = addAnimator(sim, npc, Assets::load<AnimatorController>("animators/npc_walk.controller.json"));
+    SceneObject& npc = spawnRig(sim, "npc");
+    AnimationController& a = addAnimationController(sim, npc, Assets::load<StateGraph>("graphs/npc_walk.graph.json"));
     a.applyRootMotion = true;
     sim.run(1);
     EXPECT_NEAR(npc.transform().position().z, 0, 1e-5f) << "idle does not travel";

@@ -8,8 +8,8 @@ using namespace tx::test;
 namespace {
 struct LegacyFixture {
     Sim sim;
-    GameObject& lever = sim.spawn("Lever");
-    Animation& player = sim.add<Animation>(lever);
+    SceneObject& lever = sim.spawn("Lever");
+    AnimationPlayer& player = sim.add<AnimationPlayer>(lever);
     LegacyFixture() {
         sim.dt = 0.25f;
         player.clip =
@@ -22,7 +22,7 @@ struct LegacyFixture {
 };
 }  // namespace
 
-TEST(Animation, PlaysTheDefaultClipAutomaticallyAndStopsAtTheEndOfAOnceClip) {
+TEST(AnimationPlayer, PlaysTheDefaultClipAutomaticallyAndStopsAtTheEndOfAOnceClip) {
     LegacyFixture f;
     f.sim.step();  // starts and plays in the same frame
     EXPECT_TRUE(f.player.isPlaying());
@@ -42,7 +42,7 @@ TEST(Animation, PlaysTheDefaultClipAutomaticallyAndStopsAtTheEndOfAOnceClip) {
     EXPECT_EQ(manual.pos(), Vector3::zero);
 }
 
-TEST(Animation, PlayStopAndIsPlayingByName) {
+TEST(AnimationPlayer, PlayStopAndIsPlayingByName) {
     LegacyFixture f;
     f.player.playAutomatically = false;
     f.sim.step();
@@ -67,11 +67,11 @@ TEST(Animation, PlayStopAndIsPlayingByName) {
     EXPECT_FALSE(f.player.play("push"));
     EXPECT_FALSE(f.player.play("push"));
     EXPECT_EQ(f.sim.errors(), 1) << f.sim.logText();
-    EXPECT_TRUE(f.sim.logged("Animation has no clip named 'push'"));
+    EXPECT_TRUE(f.sim.logged("AnimationPlayer has no clip named 'push'"));
     EXPECT_TRUE(f.player.isPlaying("pull")) << "an unknown name changes nothing";
 }
 
-TEST(Animation, WrapModeOverridesTheClipsOwnLoopFlag) {
+TEST(AnimationPlayer, WrapModeOverridesTheClipsOwnLoopFlag) {
     struct Case {
         WrapMode mode;
         float x;  // after 1.5 s of the 1 s clip "pull"
@@ -92,7 +92,7 @@ TEST(Animation, WrapModeOverridesTheClipsOwnLoopFlag) {
     }
 }
 
-TEST(Animation, DisablingFreezesThePoseAndAddedClipsPlayByTheirName) {
+TEST(AnimationPlayer, DisablingFreezesThePoseAndAddedClipsPlayByTheirName) {
     LegacyFixture f;
     f.sim.step();
     f.player.setEnabled(false);

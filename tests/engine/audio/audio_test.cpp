@@ -104,7 +104,7 @@ TEST(AudioSource, OneShotsOverlapAmplifyAndStopWithTheSource) {
 TEST(AudioSource, DisablingStopsAndEnablingAPlayOnAwakeSourceStarts) {
     Sim sim;
     sim.dt = 0.1f;
-    GameObject& o = sim.spawn("Radio");
+    SceneObject& o = sim.spawn("Radio");
     o.SetActive(false);
     auto& s = sim.add<AudioSource>(o);
     s.clip = makeClip(5);
@@ -190,7 +190,7 @@ TEST(AudioSource, ThreeDSoundsFadeWithDistanceFromTheListener) {
     };
     for (const SpatialCase& c : cases) {
         Sim sim;
-        GameObject& ear = sim.spawn("Camera", {0, 1, 0});
+        SceneObject& ear = sim.spawn("Camera", {0, 1, 0});
         ear.transform().setRotation(Quaternion::euler(0, 90, 0));  // facing +x
         sim.add<AudioListener>(ear);
         AudioSource& s = spawnSource(sim, makeClip(1), {c.distance, 1, 0});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
 
@@ -76,17 +76,17 @@ TEST(Matrix4x4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
     EXPECT_NEAR(proj.multiplyPoint({0, 0, 100}).z, 1, 1e-4f);
 }
 
-TEST(Mathf, SmoothDampReachesWithoutOvershootAndMoveTowardsClamps) {
+TEST(ScalarMath, SmoothDampReachesWithoutOvershootAndMoveTowardsClamps) {
     float v = 0, x = 0;
     for (int i = 0; i < 600; ++i) {
-        x = Mathf::smoothDamp(x, 10, v, 0.3f, 1 / 60.f);
+        x = math::smoothDamp(x, 10, v, 0.3f, 1 / 60.f);
         ASSERT_LE(x, 10.0f);
     }
     EXPECT_NEAR(x, 10, 1e-3f);
-    EXPECT_EQ(Mathf::moveTowards(0, 1, 5), 1);
+    EXPECT_EQ(math::moveTowards(0, 1, 5), 1);
     EXPECT_EQ(Vector3::moveTowards({0, 0, 0}, {10, 0, 0}, 2), Vector3(2, 0, 0));
-    EXPECT_NEAR(Mathf::deltaAngle(350, 10), 20, 1e-4f);
-    EXPECT_NEAR(Mathf::deltaAngle(10, 350), -20, 1e-4f);
+    EXPECT_NEAR(math::deltaAngle(350, 10), 20, 1e-4f);
+    EXPECT_NEAR(math::deltaAngle(10, 350), -20, 1e-4f);
 }
 
 TEST(Random, IntRangeExcludesMaxFloatRangeIncludesBoth) {

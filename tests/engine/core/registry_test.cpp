@@ -13,7 +13,7 @@ enum class Mode { Walk, Run, Crawl };
 
 struct Step {
     float volume = 1;
-    Ref<GameObject> marker;
+    Ref<SceneObject> marker;
     static void describe(Schema<Step>& s) { s.field("volume", &Step::volume).field("marker", &Step::marker); }
 };
 
@@ -26,7 +26,7 @@ public:
     Vector3 offset{0, 1, 0};
     Color tint = Color::white;
     Mode mode = Mode::Walk;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Ref<Transform> head;
     std::vector<float> weights;
     std::vector<Step> steps;
@@ -72,7 +72,7 @@ public:
             error("no object with id '" + text + "'");
             return nullptr;
         }
-        auto* go = static_cast<GameObject*>(it->second);
+        auto* go = static_cast<SceneObject*>(it->second);
         if (!type.empty()) {
             const TypeInfo* t = Registry::find(type);
             return t ? go->getComponent(*t) : nullptr;
@@ -102,9 +102,9 @@ TX_ENUM_NAMES(Mode, "Walk", "Run", "Crawl");
 
 TEST(Registry, EveryFieldKindReadsFromSceneData) {
     Sim sim;
-    GameObject& o = sim.spawn("holder");
-    GameObject& t = sim.spawn("door");
-    GameObject& h = sim.spawn("head");
+    SceneObject& o = sim.spawn("holder");
+    SceneObject& t = sim.spawn("door");
+    SceneObject& h = sim.spawn("head");
     auto& c = sim.add<Configured>(o);
     TestReader r;
     r.ids = {{"door", &t}, {"head", &h}, {"holder", &o}};
@@ -159,7 +159,7 @@ TEST(Registry, WrongValuesAreReportedWithTheirPathAndKeepTheDefault) {
 
 TEST(Registry, UnknownOperationIsAnErrorAtBindTime) {
     Sim sim;
-    GameObject& o = sim.spawn("holder");
+    SceneObject& o = sim.spawn("holder");
     auto& c = sim.add<Configured>(o);
     TestReader r;
     r.ids = {{"holder", &o}};
@@ -170,10 +170,10 @@ TEST(Registry, UnknownOperationIsAnErrorAtBindTime) {
 
 TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
     Sim sim;
-    GameObject& outside = sim.spawn("outside");
-    GameObject& root = sim.spawn("Enemy", {1, 0, 0});
+    SceneObject& outside = sim.spawn("outside");
+    SceneObject& root = sim.spawn("Enemy", {1, 0, 0});
     root.setTag("Enemy");
-    GameObject& eye = sim.spawn("Eye", {0, 2, 0}, &root.transform());
+    SceneObject& eye = sim.spawn("Eye", {0, 2, 0}, &root.transform());
     auto& c = sim.add<Configured>(root);
     c.speed = 9;
     c.target = &eye;
@@ -183,16 +183,16 @@ TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
     r.ids = {{"root", &root}};
     r.readAll(c, Json::parse(R"({"onDone": [{"target": "#root/Configured", "op": "Open"}]})"));
 
-    GameObject& copy = sim.world.instantiate(root, {5, 0, 0}, Quaternion::identity);
+    SceneObject& copy = sim.world.instantiate(root, {5, 0, 0}, Quaternion::identity);
     auto* cc = copy.getComponent<Configured>();
     ASSERT_NE(cc, nullptr);
-    EXPECT_EQ(copy.name(), "Enemy(Clone)");
+    EXPECT_EQ(copy.name(), "Enemy copy");
     EXPECT_EQ(copy.tag(), "Enemy");
     EXPECT_EQ(cc->speed, 9);
     Transform* copiedEye = copy.transform().find("Eye");
     ASSERT_NE(copiedEye, nullptr);
-    EXPECT_EQ(cc->target.get(), &copiedEye->gameObject());
-    EXPECT_EQ(cc->steps[0].marker.get(), &copiedEye->gameObject());
+    EXPECT_EQ(cc->target.get(), &copiedEye->sceneObject());
+    EXPECT_EQ(cc->steps[0].marker.get(), &copiedEye->sceneObject());
     EXPECT_EQ(cc->head.get(), &outside.transform()) << "references outside the tree stay";
     EXPECT_NEAR(copiedEye->position().x, 5, 1e-5f);
     cc->onDone.invoke();

@@ -98,8 +98,8 @@ TEST(Lifecycle, BehaviourCreatedDuringUpdateGetsItsFirstUpdateNextFrame) {
 TEST(Lifecycle, InactiveObjectsAndDisabledBehavioursGetNoSteps) {
     Journal j;
     Sim sim;
-    GameObject& parent = sim.spawn("parent");
-    GameObject& child = sim.spawn("child", {}, &parent.transform());
+    SceneObject& parent = sim.spawn("parent");
+    SceneObject& child = sim.spawn("child", {}, &parent.transform());
     parent.SetActive(false);
     auto* r = child.addComponent<Recorder>();
     sim.steps(2);
@@ -122,7 +122,7 @@ TEST(Lifecycle, InactiveObjectsAndDisabledBehavioursGetNoSteps) {
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
     Journal j;
     struct Killer : Behaviour {
-        Ref<GameObject> victim;
+        Ref<SceneObject> victim;
         bool sawAliveAfterDestroy = false;
         void update() override {
             if (!victim)
@@ -132,7 +132,7 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
         }
     };
     Sim sim;
-    GameObject& v = sim.spawn("victim");
+    SceneObject& v = sim.spawn("victim");
     v.addComponent<Recorder>();
     auto& k = sim.add<Killer>(sim.spawn("killer"));
     k.victim = &v;
@@ -149,7 +149,7 @@ TEST(Lifecycle, DestroyDuringIterationAndCallbacksIsSafe) {
     // Each behaviour destroys the next one's object, immediately or deferred, while the
     // update list is being walked; ASan reports any use of freed memory.
     struct Chain : Behaviour {
-        Ref<GameObject> next;
+        Ref<SceneObject> next;
         bool immediate = false;
         void update() override {
             if (!next)
@@ -169,7 +169,7 @@ TEST(Lifecycle, DestroyDuringIterationAndCallbacksIsSafe) {
     for (int i = 0; i < 6; ++i)
         chain.push_back(&sim.add<Chain>(sim.spawn("c" + std::to_string(i))));
     for (int i = 0; i + 1 < 6; ++i) {
-        chain[i]->next = &chain[i + 1]->gameObject();
+        chain[i]->next = &chain[i + 1]->sceneObject();
         chain[i]->immediate = i % 2 == 0;
     }
     sim.steps(3);
@@ -180,19 +180,19 @@ TEST(Lifecycle, DestroyDuringIterationAndCallbacksIsSafe) {
 TEST(Lifecycle, DeactivatingDuringCallbacksAndDestroyingParentTakesChildren) {
     Journal j;
     struct SelfOff : Behaviour {
-        void update() override { gameObject().SetActive(false); }
+        void update() override { sceneObject().SetActive(false); }
     };
     Sim sim;
-    GameObject& a = sim.spawn("a");
+    SceneObject& a = sim.spawn("a");
     sim.add<SelfOff>(a);
     a.addComponent<Recorder>();
     sim.step();
     EXPECT_FALSE(a.activeInHierarchy());
     EXPECT_EQ(j.count("r:onDisable"), 1);
 
-    GameObject& parent = sim.spawn("p");
-    GameObject& child = sim.spawn("kid", {}, &parent.transform());
-    Ref<GameObject> kid = &child;
+    SceneObject& parent = sim.spawn("p");
+    SceneObject& child = sim.spawn("kid", {}, &parent.transform());
+    Ref<SceneObject> kid = &child;
     sim.world.destroy(parent);
     sim.step();
     EXPECT_FALSE(kid);
@@ -208,7 +208,7 @@ TEST(Refs, CallingThroughADestroyedRefLogsOneLineAndTheFrameGoesOn) {
         }
     };
     Sim sim;
-    GameObject& t = sim.spawn("target");
+    SceneObject& t = sim.spawn("target");
     auto& u = sim.add<User>(sim.spawn("user"));
     u.target = &t.transform();
     sim.step();
@@ -305,14 +305,14 @@ TEST(Routine, EndsOnDeactivationOrDestroyAndMayStopItself) {
     Sim sim;
     auto& a = sim.add<Sequencer>(sim.spawn("a"));
     a.startCoroutine(a.waitFrames());
-    a.gameObject().SetActive(false);
-    a.gameObject().SetActive(true);
+    a.sceneObject().SetActive(false);
+    a.sceneObject().SetActive(true);
     sim.steps(3);
     EXPECT_EQ(a.trace, (std::vector<std::string>{"begin"}));
 
     auto& b = sim.add<Sequencer>(sim.spawn("b"));
     b.startCoroutine(b.waitFrames());
-    sim.world.destroy(b.gameObject());
+    sim.world.destroy(b.sceneObject());
     sim.steps(3);  // would touch freed memory if it resumed
 
     auto& c = sim.add<Sequencer>(sim.spawn("c"));
@@ -321,7 +321,7 @@ TEST(Routine, EndsOnDeactivationOrDestroyAndMayStopItself) {
     EXPECT_EQ(c.trace, (std::vector<std::string>{"before"}));
     EXPECT_EQ(sim.world.runningCoroutines(), 0u);
 
-    c.gameObject().SetActive(false);
+    c.sceneObject().SetActive(false);
     EXPECT_FALSE(c.startCoroutine(c.waitFrames())) << "cannot start on an inactive object";
     EXPECT_EQ(sim.errors(), 1);
 }
@@ -366,7 +366,7 @@ TEST(Invoke, CallsByNameAfterTheDelayAndIsCancelledWithItsObject) {
 
     auto& gone = sim.add<Delayed>(sim.spawn());
     gone.invoke("ResetAttack", 0.2f);
-    sim.world.destroy(gone.gameObject());
+    sim.world.destroy(gone.sceneObject());
     sim.steps(5);  // must not call into the destroyed behaviour
 
     d.invoke("NoSuchThing", 0);
@@ -383,8 +383,8 @@ TEST(Invoke, ZeroIntervalRepeatsOncePerFrameNotForEver) {
 
 TEST(Messages, SendAndBroadcastReachReceiversAndDropSilently) {
     Sim sim;
-    GameObject& root = sim.spawn("root");
-    GameObject& kid = sim.spawn("kid", {}, &root.transform());
+    SceneObject& root = sim.spawn("root");
+    SceneObject& kid = sim.spawn("kid", {}, &root.transform());
     auto& a = sim.add<Delayed>(root);
     auto& b = sim.add<Delayed>(kid);
     root.sendMessage("PlayerTakeDamage", 5.0f);
@@ -403,13 +403,13 @@ TEST(Messages, ReentrantSendMessageThatDestroysTheSenderIsSafe) {
         int depth = 0;
         void Poke() {
             if (++depth < 3)
-                gameObject().sendMessage("Poke");
+                sceneObject().sendMessage("Poke");
             world().destroyImmediate(*this);
         }
         static void describe(Schema<Reentrant>& s) { s.op("Poke", &Reentrant::Poke); }
     };
     Sim sim;
-    GameObject& o = sim.spawn();
+    SceneObject& o = sim.spawn();
     auto& r = sim.add<Reentrant>(o);
     Ref<Reentrant> ref = &r;
     o.sendMessage("Poke");
@@ -420,34 +420,34 @@ TEST(Messages, ReentrantSendMessageThatDestroysTheSenderIsSafe) {
 
 TEST(Find, ByNameTagAndTypeSeeActiveObjectsOnly) {
     Sim sim;
-    GameObject& p = sim.spawn("Player");
+    SceneObject& p = sim.spawn("Player");
     p.setTag("Player");
-    GameObject& e1 = sim.spawn("Enemy");
+    SceneObject& e1 = sim.spawn("Enemy");
     e1.setTag("Enemy");
-    GameObject& e2 = sim.spawn("Enemy");
+    SceneObject& e2 = sim.spawn("Enemy");
     e2.setTag("Enemy");
     sim.add<Delayed>(e2);
     EXPECT_EQ(sim.world.find("Player"), &p);
     EXPECT_EQ(sim.world.findWithTag("Player"), &p);
-    EXPECT_EQ(sim.world.findGameObjectsWithTag("Enemy").size(), 2u);
+    EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 2u);
     e2.SetActive(false);
-    EXPECT_EQ(sim.world.findGameObjectsWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 1u);
     EXPECT_EQ(sim.world.findObjectOfType<Delayed>(), nullptr);
     EXPECT_NE(sim.world.findObjectOfType<Delayed>(true), nullptr);
-    GameObject& head = sim.spawn("Head", {}, &p.transform());
+    SceneObject& head = sim.spawn("Head", {}, &p.transform());
     EXPECT_EQ(sim.world.find("Player/Head"), &head);
     EXPECT_EQ(p.transform().find("Head"), &head.transform());
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPoseUnlessTold) {
     Sim sim;
-    GameObject& parent = sim.spawn("p", {10, 0, 0});
+    SceneObject& parent = sim.spawn("p", {10, 0, 0});
     parent.transform().setRotation(Quaternion::euler(0, 90, 0));
-    GameObject& c = sim.spawn("c", {1, 2, 3});
+    SceneObject& c = sim.spawn("c", {1, 2, 3});
     c.transform().setParent(&parent.transform());
     EXPECT_NEAR((c.transform().position() - Vector3(1, 2, 3)).magnitude(), 0, 1e-4f);
     EXPECT_NEAR(c.transform().eulerAngles().y, 0, 1e-3f);
-    GameObject& d = sim.spawn("d", {1, 0, 0});
+    SceneObject& d = sim.spawn("d", {1, 0, 0});
     d.transform().setParent(&parent.transform(), false);
     EXPECT_NEAR((d.transform().position() - Vector3(10, 0, -1)).magnitude(), 0, 1e-4f);
     // A cycle is refused.

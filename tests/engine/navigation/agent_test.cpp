@@ -17,7 +17,7 @@ float flatDistance(Vector3 a, Vector3 b) {
 
 }  // namespace
 
-TEST(NavMeshAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
+TEST(NavAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
     struct Case {
         bool autoBraking;
         float stoppingDistance;
@@ -26,7 +26,7 @@ TEST(NavMeshAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
     for (const Case& c : cases) {
         Sim sim;
         bakeLevel(sim, floorWithWall());
-        NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+        NavAgent& agent = spawnAgent(sim, {-4, 0, 0});
         agent.autoBraking = c.autoBraking;
         agent.stoppingDistance = c.stoppingDistance;
         const Vector3 goal{4, 0, 0};
@@ -51,15 +51,15 @@ TEST(NavMeshAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
         EXPECT_LE(agent.remainingDistance(), c.stoppingDistance + 0.1f);
         EXPECT_LT(agent.velocity().magnitude(), 0.01f) << "stands still once arrived";
         EXPECT_TRUE(agent.hasPath());
-        EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Complete);
+        EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
         EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
     }
 }
 
-TEST(NavMeshAgent, ReachesTopSpeedAndFacesWhereItGoes) {
+TEST(NavAgent, ReachesTopSpeedAndFacesWhereItGoes) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {-8, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {-8, 0, 0});
     agent.speed = 3;
     agent.acceleration = 6;
     agent.angularSpeed = 720;
@@ -74,10 +74,10 @@ TEST(NavMeshAgent, ReachesTopSpeedAndFacesWhereItGoes) {
     EXPECT_NEAR(agent.transform().position().x, -8 + 3.75f, 0.3f);
 }
 
-TEST(NavMeshAgent, NewDestinationIsPlannedInTheSameFrame) {
+TEST(NavAgent, NewDestinationIsPlannedInTheSameFrame) {
     Sim sim;
     bakeLevel(sim, floorWithWall());
-    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, -8});
+    NavAgent& agent = spawnAgent(sim, {-4, 0, -8});
     ASSERT_TRUE(agent.setDestination({-4, 0, 8}));
     sim.steps(10);
     const Vector3 at = agent.nextPosition();
@@ -87,18 +87,18 @@ TEST(NavMeshAgent, NewDestinationIsPlannedInTheSameFrame) {
     ASSERT_TRUE(agent.setDestination(goal));
     EXPECT_FALSE(agent.pathPending());
     EXPECT_TRUE(agent.hasPath());
-    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
     EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
-    NavMeshPath path;
+    NavPath path;
     ASSERT_TRUE(NavMesh::calculatePath(at, goal, path));
     EXPECT_NEAR(agent.remainingDistance(), path.length(), 0.2f);
     EXPECT_GT(agent.remainingDistance(), flatDistance(at, goal) + 0.5f) << "goes round the wall's end";
 }
 
-TEST(NavMeshAgent, RemainingDistanceIsZeroWithoutADestination) {
+TEST(NavAgent, RemainingDistanceIsZeroWithoutADestination) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     sim.step();
     EXPECT_TRUE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.hasPath());
@@ -114,10 +114,10 @@ TEST(NavMeshAgent, RemainingDistanceIsZeroWithoutADestination) {
     EXPECT_LT(flatDistance(agent.nextPosition(), stopped), 0.5f) << "brakes after the reset";
 }
 
-TEST(NavMeshAgent, NonFiniteDestinationIsRefusedWithOneLogLine) {
+TEST(NavAgent, NonFiniteDestinationIsRefusedWithOneLogLine) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     ASSERT_TRUE(agent.setDestination({5, 0, 0}));
     const Vector3 bad[] = {{INFINITY, INFINITY, INFINITY}, {NAN, 0, 0}, {0, -INFINITY, 0}, {1, 0, NAN}};
     for (Vector3 p : bad)
@@ -130,10 +130,10 @@ TEST(NavMeshAgent, NonFiniteDestinationIsRefusedWithOneLogLine) {
     EXPECT_NEAR(agent.transform().position().x, 5, 0.1f) << "and is walked to";
 }
 
-TEST(NavMeshAgent, UpdatePositionOffLeavesTheTransformWhileTheAgentWalks) {
+TEST(NavAgent, UpdatePositionOffLeavesTheTransformWhileTheAgentWalks) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0.5f, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0.5f, 0});
     agent.baseOffset = 0.5f;
     agent.updatePosition = false;
     agent.updateRotation = false;
@@ -154,10 +154,10 @@ TEST(NavMeshAgent, UpdatePositionOffLeavesTheTransformWhileTheAgentWalks) {
     EXPECT_GT(agent.nextPosition().x, lastX);
 }
 
-TEST(NavMeshAgent, TransformMovedByCodeTakesTheAgentAlong) {
+TEST(NavAgent, TransformMovedByCodeTakesTheAgentAlong) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {-5, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {-5, 0, 0});
     ASSERT_TRUE(agent.setDestination({5, 0, 0}));
     sim.steps(5);
     agent.transform().setPosition({-5, 0, 6});
@@ -168,10 +168,10 @@ TEST(NavMeshAgent, TransformMovedByCodeTakesTheAgentAlong) {
     EXPECT_NEAR(flatDistance(agent.transform().position(), {5, 0, 0}), 0, 0.15f);
 }
 
-TEST(NavMeshAgent, WarpMovesAtOnceAndDropsThePath) {
+TEST(NavAgent, WarpMovesAtOnceAndDropsThePath) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     ASSERT_TRUE(agent.setDestination({5, 0, 0}));
     sim.steps(3);
     ASSERT_TRUE(agent.warp({-6, 0, 6}));
@@ -183,14 +183,14 @@ TEST(NavMeshAgent, WarpMovesAtOnceAndDropsThePath) {
     EXPECT_FALSE(agent.warp({40, 0, 0})) << "no mesh there";
 }
 
-TEST(NavMeshAgent, UnreachableDestinationWalksToThePartialEnd) {
+TEST(NavAgent, UnreachableDestinationWalksToThePartialEnd) {
     Sim sim;
     NavGeometry g = flatFloor();
     g.addBox({30, -0.5f, 0}, Quaternion::identity, {3, 0.5f, 3});  // an island
     bakeLevel(sim, g);
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     EXPECT_TRUE(agent.setDestination({30, 0, 0}));
-    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Partial);
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
     EXPECT_NEAR(agent.pathEndPosition().x, 9.5f, 0.3f) << "at the floor's edge nearest the island";
     EXPECT_NEAR(agent.remainingDistance(), flatDistance(agent.nextPosition(), agent.pathEndPosition()), 0.15f);
     sim.run(10);
@@ -198,15 +198,15 @@ TEST(NavMeshAgent, UnreachableDestinationWalksToThePartialEnd) {
     EXPECT_LT(agent.velocity().magnitude(), 0.05f);
 
     EXPECT_FALSE(agent.setDestination({0, 40, 0})) << "nothing near the destination";
-    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Invalid);
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid);
     EXPECT_FALSE(agent.hasPath());
     EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
-TEST(NavMeshAgent, StoppedAgentBrakesAndResumes) {
+TEST(NavAgent, StoppedAgentBrakesAndResumes) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& agent = spawnAgent(sim, {-8, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {-8, 0, 0});
     ASSERT_TRUE(agent.setDestination({8, 0, 0}));
     sim.run(1);
     agent.isStopped = true;
@@ -221,11 +221,11 @@ TEST(NavMeshAgent, StoppedAgentBrakesAndResumes) {
     EXPECT_NEAR(agent.transform().position().x, 8, 0.1f);
 }
 
-TEST(NavMeshAgent, HeadOnAgentsPassEachOther) {
+TEST(NavAgent, HeadOnAgentsPassEachOther) {
     Sim sim;
     bakeLevel(sim, flatFloor());
-    NavMeshAgent& a = spawnAgent(sim, {-6, 0, 0}, "A");
-    NavMeshAgent& b = spawnAgent(sim, {6, 0, 0.05f}, "B");
+    NavAgent& a = spawnAgent(sim, {-6, 0, 0}, "A");
+    NavAgent& b = spawnAgent(sim, {6, 0, 0.05f}, "B");
     ASSERT_TRUE(a.setDestination({6, 0, 0}));
     ASSERT_TRUE(b.setDestination({-6, 0, 0}));
     float closest = INFINITY;
@@ -238,16 +238,16 @@ TEST(NavMeshAgent, HeadOnAgentsPassEachOther) {
     EXPECT_LT(flatDistance(b.transform().position(), {-6, 0, 0}), 0.3f);
 }
 
-TEST(NavMeshAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
+TEST(NavAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
     Sim sim;
     NavigationSystem& nav = bakeLevel(sim, flatFloor());
-    NavMeshAgent& gone = spawnAgent(sim, {-6, 0, -2}, "Gone");
-    NavMeshAgent& paused = spawnAgent(sim, {-6, 0, 0}, "Paused");
-    NavMeshAgent& walker = spawnAgent(sim, {-6, 0, 2}, "Walker");
-    for (NavMeshAgent* a : {&gone, &paused, &walker})
+    NavAgent& gone = spawnAgent(sim, {-6, 0, -2}, "Gone");
+    NavAgent& paused = spawnAgent(sim, {-6, 0, 0}, "Paused");
+    NavAgent& walker = spawnAgent(sim, {-6, 0, 2}, "Walker");
+    for (NavAgent* a : {&gone, &paused, &walker})
         ASSERT_TRUE(a->setDestination(a->transform().position() + Vector3(12, 0, 0)));
     sim.steps(30);
-    destroy(gone.gameObject());
+    destroy(gone.sceneObject());
     paused.setEnabled(false);
     sim.step();
     EXPECT_EQ(nav.agentCount(), 1);
@@ -263,28 +263,28 @@ TEST(NavMeshAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(NavMeshAgent, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
+TEST(NavAgent, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
     Sim sim;
     bakeLevel(sim, flatFloor(40));
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     for (int i = 0; i < 150; ++i) {
-        NavMeshAgent& a = spawnAgent(sim, {-15.0f + (i % 15) * 2.0f, 0, -15.0f + (i / 15) * 1.5f});
+        NavAgent& a = spawnAgent(sim, {-15.0f + (i % 15) * 2.0f, 0, -15.0f + (i / 15) * 1.5f});
         ASSERT_TRUE(a.isOnNavMesh()) << i;
         ASSERT_TRUE(a.setDestination(a.transform().position() + Vector3(0, 0, 12))) << i;
         agents.push_back(&a);
     }
     sim.step();
     int moving = 0;
-    for (NavMeshAgent* a : agents)
+    for (NavAgent* a : agents)
         moving += a->hasPath() && a->remainingDistance() > 10;
     EXPECT_EQ(moving, 150) << "the crowd grew past its first size without dropping a path";
 }
 
-TEST(NavMeshAgent, DebugLinesShowTheMeshAndEachPath) {
+TEST(NavAgent, DebugLinesShowTheMeshAndEachPath) {
     Sim sim;
     EXPECT_TRUE(NavMesh::debugSegments(sim.world).empty()) << "drawing does not bake";
     bakeLevel(sim, floorWithWall());
-    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {-4, 0, 0});
     ASSERT_TRUE(agent.setDestination({4, 0, 0}));
     std::vector<Segment> lines = NavMesh::debugSegments(sim.world);
     std::vector<Segment> path;

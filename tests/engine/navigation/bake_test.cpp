@@ -81,9 +81,9 @@ TEST(NavMeshBake, NothingWalkableLogsOnceAndLeavesAgentsOffTheMesh) {
 TEST(NavMeshBake, PathGoesRoundTheWall) {
     Sim sim;
     bakeLevel(sim, floorWithWall());
-    NavMeshPath path;
+    NavPath path;
     ASSERT_TRUE(NavMesh::calculatePath({-4, 0, 0}, {4, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_NEAR(path.corners.front().x, -4, 0.1f);
     EXPECT_NEAR(path.corners.back().x, 4, 0.1f);
@@ -101,16 +101,16 @@ TEST(NavMeshBake, UnreachableAndOffMeshPaths) {
     g.addBox({30, -0.5f, 0}, Quaternion::identity, {3, 0.5f, 3});  // an island
     bakeLevel(sim, g);
 
-    NavMeshPath path;
+    NavPath path;
     ASSERT_TRUE(NavMesh::calculatePath({0, 0, 0}, {30, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
     ASSERT_FALSE(path.corners.empty());
     EXPECT_NEAR(path.corners.back().x, 9.5f, 0.3f) << "ends at the floor's edge nearest the island";
 
     const Vector3 offMesh[] = {{0, 50, 0}, {100, 0, 0}, {NAN, 0, 0}, {0, INFINITY, 0}};
     for (Vector3 p : offMesh) {
         EXPECT_FALSE(NavMesh::calculatePath({0, 0, 0}, p, path)) << p;
-        EXPECT_EQ(path.status, NavMeshPathStatus::Invalid) << p;
+        EXPECT_EQ(path.status, NavPathStatus::Invalid) << p;
         EXPECT_TRUE(path.corners.empty()) << p;
         EXPECT_FALSE(NavMesh::calculatePath(p, {0, 0, 0}, path)) << p;
     }
@@ -174,9 +174,9 @@ TEST(NavMeshBake, LargeLevelBakesInManyTilesThatJoin) {
     Sim sim;
     NavigationSystem& nav = bakeLevel(sim, flatFloor(60));
     ASSERT_TRUE(nav.mesh());
-    NavMeshPath path;
+    NavPath path;
     ASSERT_TRUE(NavMesh::calculatePath({-28, 0, -28}, {28, 0, 28}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
     EXPECT_NEAR(path.length(), Vector3::distance({-28, 0, -28}, {28, 0, 28}), 0.5f) << "straight across the tiles";
 }
 
@@ -189,7 +189,7 @@ TEST(NavMeshCache, UnchangedLevelLoadsFromTheCacheAndAChangeBakesAgain) {
         nav.cacheFolder = folder.path;
         nav.settings.agentRadius = radius;
         EXPECT_TRUE(nav.bake(g));
-        NavMeshPath path;
+        NavPath path;
         EXPECT_TRUE(nav.calculatePath({-4, 0, 0}, {4, 0, 0}, path));
         return std::pair{nav.meshSource(), path.length()};
     };

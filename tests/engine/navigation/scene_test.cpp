@@ -15,7 +15,7 @@ namespace {
 // A box collider on an object marked static, as level geometry is.
 BoxCollider& staticBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
     BoxCollider& b = spawnBox(sim, position, size, std::move(name), layer);
-    b.gameObject().setStatic(true);
+    b.sceneObject().setStatic(true);
     return b;
 }
 
@@ -29,8 +29,8 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
         std::function<void(Sim&)> build;
         bool blocks;
     };
-    auto statically = [](Sim& s, const char* name, Vector3 at) -> GameObject& {
-        GameObject& o = s.spawn(name, at);
+    auto statically = [](Sim& s, const char* name, Vector3 at) -> SceneObject& {
+        SceneObject& o = s.spawn(name, at);
         o.setStatic(true);
         return o;
     };
@@ -58,14 +58,14 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
              // A closed 2 x 2 x 2 box as triangles, scaled by its transform.
              NavGeometry box;
              box.addBox({0, 0, 0}, Quaternion::identity, {0.5f, 0.5f, 0.5f});
-             GameObject& o = statically(s, "Rock", {0, 1, 0});
+             SceneObject& o = statically(s, "Rock", {0, 1, 0});
              o.transform().setLocalScale({2, 2, 2});
              s.add<MeshCollider>(o).setMesh(box.vertices, box.triangles);
          },
          true},
         {"scaled and turned box",
          [&](Sim& s) {
-             GameObject& o = statically(s, "Crate", {0, 1, 0});
+             SceneObject& o = statically(s, "Crate", {0, 1, 0});
              o.transform().setLocalScale({2, 2, 2});
              o.transform().setEulerAngles({0, 45, 0});
              s.add<BoxCollider>(o);
@@ -78,18 +78,18 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
          false},
         {"child not marked static",
          [&](Sim& s) {
-             GameObject& parent = statically(s, "Shelf", {0, 1, 0});
+             SceneObject& parent = statically(s, "Shelf", {0, 1, 0});
              s.add<BoxCollider>(s.spawn("Drawer", {0, 0, 0}, &parent.transform())).size = {2, 2, 2};
          },
          false},
         {"trigger",
          [](Sim& s) {
-             spawnTrigger(s, {0, 1, 0}, {2, 2, 2}).gameObject().setStatic(true);
+             spawnTrigger(s, {0, 1, 0}, {2, 2, 2}).sceneObject().setStatic(true);
          },
          false},
         {"character mover",
          [](Sim& s) {
-             spawnMover(s, {0, 0, 0}).gameObject().setStatic(true);
+             spawnMover(s, {0, 0, 0}).sceneObject().setStatic(true);
          },
          false},
         {"other layer",
@@ -104,7 +104,7 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
          false},
         {"inactive object",
          [](Sim& s) {
-             staticBox(s, {0, 1, 0}, {2, 2, 2}).gameObject().SetActive(false);
+             staticBox(s, {0, 1, 0}, {2, 2, 2}).sceneObject().SetActive(false);
          },
          false},
     };
@@ -126,7 +126,7 @@ TEST(NavigationScene, AgentsWalkRoundAWallBakedOnFirstUse) {
     NavigationSystem& nav = sceneNavigation(sim);
     staticBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor");
     staticBox(sim, {0, 1, 0}, {1, 2, 12}, "Wall");
-    NavMeshAgent& agent = spawnAgent(sim, {-4, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {-4, 0, 0});
     agent.stoppingDistance = 0.5f;
     EXPECT_EQ(nav.mesh(), nullptr) << "nothing baked before it is needed";
     ASSERT_TRUE(agent.setDestination({4, 0, 0}));
@@ -144,7 +144,7 @@ TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
     Sim sim;
     sceneNavigation(sim);
     spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor (not marked static)");
-    NavMeshAgent& agent = spawnAgent(sim, {0, 0, 0});
+    NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     sim.steps(5);
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_EQ(agent.remainingDistance(), 0);
@@ -164,7 +164,7 @@ TEST(NavigationScene, EachSceneLoadBakesItsOwnMeshAndAnUnchangedOneReadsTheCache
         { "name": "Wall", "static": true, "transform": { "position": [0, 1, WALL_Z] },
           "components": [ { "type": "BoxCollider", "size": [1, 2, 12] } ] },
         { "name": "Enemy", "transform": { "position": [-4, 0, 0] },
-          "components": [ { "type": "NavMeshAgent", "speed": 5, "stoppingDistance": 1 } ] } ] })";
+          "components": [ { "type": "NavAgent", "speed": 5, "stoppingDistance": 1 } ] } ] })";
     Sim sim;
     NavigationSystem& nav = sceneNavigation(sim, cache.path);
     struct Load {
@@ -184,9 +184,9 @@ TEST(NavigationScene, EachSceneLoadBakesItsOwnMeshAndAnUnchangedOneReadsTheCache
         ASSERT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/level.json")));
         // Baked during the load: the enemy is on the mesh before its first frame.
         EXPECT_EQ(nav.meshSource(), l.source) << "wall at z = " << l.wallZ;
-        GameObject* enemy = objectNamed(sim, "Enemy");
+        SceneObject* enemy = objectNamed(sim, "Enemy");
         ASSERT_TRUE(enemy);
-        NavMeshAgent& agent = *enemy->getComponent<NavMeshAgent>();
+        NavAgent& agent = *enemy->getComponent<NavAgent>();
         EXPECT_TRUE(agent.isOnNavMesh());
         EXPECT_EQ(agent.speed, 5);
         ASSERT_TRUE(agent.setDestination({4, 0, 0}));

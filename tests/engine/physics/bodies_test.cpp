@@ -6,11 +6,11 @@
 using namespace tx;
 using namespace tx::test;
 
-TEST(Rigidbody, FallingBoxLandsOnTheFloorAndGoesToSleep) {
+TEST(RigidBody, FallingBoxLandsOnTheFloorAndGoesToSleep) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    Rigidbody& box = spawnBody(sim, {0, 5, 0});
+    RigidBody& box = spawnBody(sim, {0, 5, 0});
     sim.run(0.5f);
     EXPECT_LT(box.transform().position().y, 5 - 0.5f * 9.81f * 0.2f) << "falls under gravity";
     sim.run(3);
@@ -25,7 +25,7 @@ struct ForceCase {
     float expectedSpeed;  // after one 0.02 s step, mass 2, push 4 along x
 };
 
-TEST(Rigidbody, EachForceModeChangesVelocityAsDocumented) {
+TEST(RigidBody, EachForceModeChangesVelocityAsDocumented) {
     const ForceCase cases[] = {
         {ForceMode::Force, 4 / 2.0f * 0.02f},  // F / m * dt
         {ForceMode::Acceleration, 4 * 0.02f},  // a * dt
@@ -35,7 +35,7 @@ TEST(Rigidbody, EachForceModeChangesVelocityAsDocumented) {
     for (const ForceCase& c : cases) {
         Sim sim;
         useFixedFrames(sim);
-        Rigidbody& rb = spawnBody(sim, {0, 10, 0});
+        RigidBody& rb = spawnBody(sim, {0, 10, 0});
         rb.useGravity = false;
         rb.mass = 2;
         Physics::syncTransforms();
@@ -47,10 +47,10 @@ TEST(Rigidbody, EachForceModeChangesVelocityAsDocumented) {
     }
 }
 
-TEST(Rigidbody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
+TEST(RigidBody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
     Sim sim;
     useFixedFrames(sim);
-    Rigidbody& rb = spawnBody(sim, {0, 10, 0});
+    RigidBody& rb = spawnBody(sim, {0, 10, 0});
     rb.useGravity = false;
     rb.angularDrag = 0;
     Physics::syncTransforms();
@@ -59,7 +59,7 @@ TEST(Rigidbody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
     EXPECT_NEAR(rb.angularVelocity().y, 3, 1e-3f);
     EXPECT_GT(Quaternion::angle(Quaternion::identity, rb.transform().rotation()), 1.0f);
 
-    rb.constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
+    rb.constraints = RigidBodyConstraints::FreezeRotation | RigidBodyConstraints::FreezePositionY;
     rb.setAngularVelocity({});
     rb.useGravity = true;
     sim.step();
@@ -70,12 +70,12 @@ TEST(Rigidbody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
     EXPECT_NEAR(rb.transform().position().y, y, 1e-5f) << "frozen Y: gravity does not move it";
 }
 
-TEST(Rigidbody, KinematicBodyIgnoresGravityAndCarriesADynamicOne) {
+TEST(RigidBody, KinematicBodyIgnoresGravityAndCarriesADynamicOne) {
     Sim sim;
     useFixedFrames(sim);
-    Rigidbody& lift = spawnBody(sim, {0, 0, 0}, {4, 1, 4}, "Lift");
+    RigidBody& lift = spawnBody(sim, {0, 0, 0}, {4, 1, 4}, "Lift");
     lift.isKinematic = true;
-    Rigidbody& crate = spawnBody(sim, {0, 1.01f, 0});
+    RigidBody& crate = spawnBody(sim, {0, 1.01f, 0});
     sim.run(1);
     EXPECT_NEAR(lift.transform().position().y, 0, 1e-6f);
     EXPECT_NEAR(crate.transform().position().y, 1, 0.03f);
@@ -87,10 +87,10 @@ TEST(Rigidbody, KinematicBodyIgnoresGravityAndCarriesADynamicOne) {
     EXPECT_NEAR(crate.transform().position().y, 2, 0.05f) << "carried up";
 }
 
-TEST(Rigidbody, SwitchingToKinematicAtRunTimeStopsTheFall) {
+TEST(RigidBody, SwitchingToKinematicAtRunTimeStopsTheFall) {
     Sim sim;
     useFixedFrames(sim);
-    Rigidbody& rb = spawnBody(sim, {0, 10, 0});
+    RigidBody& rb = spawnBody(sim, {0, 10, 0});
     sim.run(0.2f);
     rb.isKinematic = true;
     sim.step();
@@ -102,12 +102,12 @@ TEST(Rigidbody, SwitchingToKinematicAtRunTimeStopsTheFall) {
     EXPECT_LT(rb.transform().position().y, y - 0.1f);
 }
 
-TEST(Rigidbody, ExplosionPushesAwayWithFalloffAndNothingBeyondRadius) {
+TEST(RigidBody, ExplosionPushesAwayWithFalloffAndNothingBeyondRadius) {
     Sim sim;
     useFixedFrames(sim);
-    Rigidbody& near = spawnBody(sim, {2, 10, 0}, Vector3::one, "Near");
-    Rigidbody& far = spawnBody(sim, {20, 10, 0}, Vector3::one, "Far");
-    for (Rigidbody* rb : {&near, &far})
+    RigidBody& near = spawnBody(sim, {2, 10, 0}, Vector3::one, "Near");
+    RigidBody& far = spawnBody(sim, {20, 10, 0}, Vector3::one, "Far");
+    for (RigidBody* rb : {&near, &far})
         rb->useGravity = false;
     Physics::syncTransforms();
     near.addExplosionForce(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
@@ -117,11 +117,11 @@ TEST(Rigidbody, ExplosionPushesAwayWithFalloffAndNothingBeyondRadius) {
     EXPECT_NEAR(far.velocity().magnitude(), 0, 1e-6f);
 }
 
-TEST(Rigidbody, TransformMovedByCodeTeleportsTheBody) {
+TEST(RigidBody, TransformMovedByCodeTeleportsTheBody) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    Rigidbody& rb = spawnBody(sim, {0, 0.5f, 0});
+    RigidBody& rb = spawnBody(sim, {0, 0.5f, 0});
     sim.run(0.5f);
     rb.transform().setPosition({5, 3, 5});
     sim.step();
@@ -140,8 +140,8 @@ TEST(Colliders, RegisteredWithTheFieldsADesignerSets) {
         {"SphereCollider", {"isTrigger", "center", "radius"}},
         {"CapsuleCollider", {"radius", "height", "direction"}},
         {"MeshCollider", {"vertices", "triangles"}},
-        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
-        {"CharacterController", {"slopeLimit", "stepOffset", "skinWidth", "center", "radius", "height"}},
+        {"RigidBody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
+        {"CapsuleMover", {"slopeLimit", "stepOffset", "skinWidth", "center", "radius", "height"}},
     };
     for (const Case& c : cases) {
         const TypeInfo* t = Registry::find(c.type);

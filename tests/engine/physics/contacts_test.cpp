@@ -43,11 +43,11 @@ struct Crossing {
     Sim sim;
     BoxCollider* trigger;
     ContactLog* log;
-    Rigidbody* mover;
+    RigidBody* mover;
     Crossing() {
         useFixedFrames(sim);
         trigger = &spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Zone");
-        log = &sim.add<ContactLog>(trigger->gameObject());
+        log = &sim.add<ContactLog>(trigger->sceneObject());
         mover = &spawnBody(sim, {-3, 0, 0}, Vector3::one, "Walker");
         mover->isKinematic = true;
         Physics::syncTransforms();
@@ -61,7 +61,7 @@ struct Crossing {
 
 TEST(Triggers, EnterStayExitSequenceOnBothSides) {
     Crossing c;
-    ContactLog& walkerLog = c.sim.add<ContactLog>(c.mover->gameObject());
+    ContactLog& walkerLog = c.sim.add<ContactLog>(c.mover->sceneObject());
     c.walkTo(-2);
     c.walkTo(-1);
     c.walkTo(0);
@@ -77,7 +77,7 @@ TEST(Triggers, EnterStayExitSequenceOnBothSides) {
 TEST(Triggers, StaticTriggerAndStaticColliderGetNothing) {
     Sim sim;
     useFixedFrames(sim);
-    ContactLog& log = sim.add<ContactLog>(spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}).gameObject());
+    ContactLog& log = sim.add<ContactLog>(spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}).sceneObject());
     spawnBox(sim, {0, 0, 0}, Vector3::one, "Crate");
     sim.steps(3);
     EXPECT_TRUE(log.events.empty());
@@ -89,9 +89,9 @@ TEST(Triggers, ExitWhenTheOtherSideIsDestroyedOrDeactivated) {
         c.walkTo(0);
         c.walkTo(0);
         if (destroyIt)
-            destroy(c.mover->gameObject());
+            destroy(c.mover->sceneObject());
         else
-            c.mover->gameObject().setActive(false);
+            c.mover->sceneObject().setActive(false);
         c.sim.step();
         c.sim.step();
         EXPECT_EQ(c.log->events.back(), "Exit:Walker") << destroyIt;
@@ -107,11 +107,11 @@ TEST(Triggers, DestroyingEitherSideInsideTheCallbackIsSafe) {
     for (Case k : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
         Crossing c;
         World& world = c.sim.world;
-        GameObject& zone = c.trigger->gameObject();
+        SceneObject& zone = c.trigger->sceneObject();
         std::vector<std::string> seen;
         c.log->mirror = &seen;
         c.log->onEnter = [&, k](Collider& other) {
-            GameObject& victim = k.destroyTrigger ? zone : other.gameObject();
+            SceneObject& victim = k.destroyTrigger ? zone : other.sceneObject();
             if (k.immediate)
                 world.destroyImmediate(victim);
             else
@@ -128,13 +128,13 @@ TEST(Triggers, DestroyingEitherSideInsideTheCallbackIsSafe) {
 TEST(Triggers, ChildTriggerOfAMoverMeetsOtherTriggers) {
     Sim sim;
     useFixedFrames(sim);
-    ContactLog& zoneLog = sim.add<ContactLog>(spawnTrigger(sim, {5, 1, 0}, {2, 2, 2}, "Zone").gameObject());
-    CharacterController& player = spawnMover(sim, {0, 0, 0});
-    GameObject& marker = sim.spawn("playerLookAt", {0, 0, 0}, &player.transform());
+    ContactLog& zoneLog = sim.add<ContactLog>(spawnTrigger(sim, {5, 1, 0}, {2, 2, 2}, "Zone").sceneObject());
+    CapsuleMover& player = spawnMover(sim, {0, 0, 0});
+    SceneObject& marker = sim.spawn("playerLookAt", {0, 0, 0}, &player.transform());
     BoxCollider& cube = sim.add<BoxCollider>(marker);
     cube.isTrigger = true;
     cube.size = Vector3::one * 0.2f;
-    ContactLog& playerLog = sim.add<ContactLog>(player.gameObject());
+    ContactLog& playerLog = sim.add<ContactLog>(player.sceneObject());
     sim.step();
     EXPECT_TRUE(zoneLog.events.empty());
     player.transform().setPosition({5, 1, 0});
@@ -151,9 +151,9 @@ TEST(Collisions, EnterStayExitWithContactsAndRelativeVelocity) {
     Sim sim;
     useFixedFrames(sim);
     BoxCollider& floor = spawnFloor(sim);
-    ContactLog& floorLog = sim.add<ContactLog>(floor.gameObject());
-    Rigidbody& ball = spawnBody(sim, {0, 3, 0}, Vector3::one, "Ball");
-    ContactLog& ballLog = sim.add<ContactLog>(ball.gameObject());
+    ContactLog& floorLog = sim.add<ContactLog>(floor.sceneObject());
+    RigidBody& ball = spawnBody(sim, {0, 3, 0}, Vector3::one, "Ball");
+    ContactLog& ballLog = sim.add<ContactLog>(ball.sceneObject());
     for (int i = 0; i < 100 && ballLog.events.empty(); ++i)
         sim.step();
     ASSERT_EQ(ballLog.events.size(), 1u);
@@ -179,11 +179,11 @@ TEST(Collisions, IgnoredPairsAndLayersFallThrough) {
         Sim sim;
         useFixedFrames(sim);
         BoxCollider& floor = spawnFloor(sim);
-        Rigidbody& crate = spawnBody(sim, {0, 2, 0});
+        RigidBody& crate = spawnBody(sim, {0, 2, 0});
         if (variant == 1)
             Physics::ignoreCollision(floor, *crate.getComponent<Collider>());
         if (variant == 2) {
-            crate.gameObject().setLayer(12);
+            crate.sceneObject().setLayer(12);
             Physics::ignoreLayerCollision(0, 12);
         }
         sim.run(1);
@@ -202,10 +202,10 @@ TEST(Bodies, ChildCollidersFormOneBody) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    GameObject& table = sim.spawn("Table", {0, 2, 0});
-    Rigidbody& rb = sim.add<Rigidbody>(table);
+    SceneObject& table = sim.spawn("Table", {0, 2, 0});
+    RigidBody& rb = sim.add<RigidBody>(table);
     for (float x : {-1.0f, 1.0f}) {
-        GameObject& leg = sim.spawn("Leg", {x, -0.5f, 0}, &table.transform());
+        SceneObject& leg = sim.spawn("Leg", {x, -0.5f, 0}, &table.transform());
         sim.add<BoxCollider>(leg).size = {0.2f, 1, 0.2f};
     }
     Physics::syncTransforms();

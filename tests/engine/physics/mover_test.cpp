@@ -14,14 +14,14 @@ class HitLog : public Behaviour {
 public:
     std::vector<std::string> names;
     std::vector<Vector3> normals;
-    void onControllerColliderHit(ControllerColliderHit& hit) override {
+    void onMoverHit(MoverHit& hit) override {
         names.push_back(hit.collider().name());
         normals.push_back(hit.normal);
     }
 };
 
 /// Walks with a per-step displacement plus a small downward push, as the player motor does.
-void walk(Sim& sim, CharacterController& c, Vector3 perStep, int steps) {
+void walk(Sim& sim, CapsuleMover& c, Vector3 perStep, int steps) {
     for (int i = 0; i < steps; ++i) {
         c.move(perStep + Vector3(0, -0.05f, 0));
         sim.step();
@@ -30,7 +30,7 @@ void walk(Sim& sim, CharacterController& c, Vector3 perStep, int steps) {
 
 /// A ramp rising along +z from z = 0 at `degrees`, its top surface passing through the origin.
 BoxCollider& spawnRamp(Sim& sim, float degrees) {
-    float a = degrees * Mathf::Deg2Rad;
+    float a = degrees * math::kDegToRad;
     // A 20-long, 2-thick slab whose top face's near edge is at (0, 0, 0).
     Vector3 centre(0, 10 * std::sin(a) - std::cos(a), 10 * std::cos(a) + std::sin(a));
     BoxCollider& ramp = spawnBox(sim, centre, {10, 2, 20}, "Ramp");
@@ -40,11 +40,11 @@ BoxCollider& spawnRamp(Sim& sim, float degrees) {
 }
 }  // namespace
 
-TEST(CharacterController, WalksFlatGroundAtTheGivenPaceAndStaysGrounded) {
+TEST(CapsuleMover, WalksFlatGroundAtTheGivenPaceAndStaysGrounded) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
     walk(sim, c, {0, 0, 0.1f}, 50);
     Vector3 p = c.transform().position();
     EXPECT_NEAR(p.z, 5, 1e-3f);
@@ -54,7 +54,7 @@ TEST(CharacterController, WalksFlatGroundAtTheGivenPaceAndStaysGrounded) {
     EXPECT_NEAR(c.velocity().z, 0.1f / 0.02f, 0.01f);
 }
 
-TEST(CharacterController, ClimbsAStepBelowStepOffsetAndStopsAtAHigherOne) {
+TEST(CapsuleMover, ClimbsAStepBelowStepOffsetAndStopsAtAHigherOne) {
     struct Case {
         float stepHeight;
         bool climbs;
@@ -64,7 +64,7 @@ TEST(CharacterController, ClimbsAStepBelowStepOffsetAndStopsAtAHigherOne) {
         useFixedFrames(sim);
         spawnFloor(sim);
         spawnBox(sim, {0, k.stepHeight / 2, 8}, {10, k.stepHeight, 10}, "Step");  // near face at z = 3
-        CharacterController& c = spawnMover(sim, {0, 0, 0});
+        CapsuleMover& c = spawnMover(sim, {0, 0, 0});
         walk(sim, c, {0, 0, 0.1f}, 60);
         Vector3 p = c.transform().position();
         if (k.climbs) {
@@ -84,7 +84,7 @@ TEST(CharacterController, ClimbsAStepBelowStepOffsetAndStopsAtAHigherOne) {
     }
 }
 
-TEST(CharacterController, WalksUpAWalkableSlopeButNotASteepOne) {
+TEST(CapsuleMover, WalksUpAWalkableSlopeButNotASteepOne) {
     struct Case {
         float degrees;
         bool climbs;
@@ -94,14 +94,14 @@ TEST(CharacterController, WalksUpAWalkableSlopeButNotASteepOne) {
         useFixedFrames(sim);
         spawnFloor(sim);
         spawnRamp(sim, k.degrees);
-        CharacterController& c = spawnMover(sim, {0, 0, -2});
+        CapsuleMover& c = spawnMover(sim, {0, 0, -2});
         walk(sim, c, {0, 0, 0.1f}, 60);
         Vector3 p = c.transform().position();
         if (k.climbs) {
             float climbed = p.y - kRestY;
             EXPECT_GT(climbed, 1) << k.degrees;
             // On the slope the capsule rests on its rounded bottom, (r + skin) / cos(a) above.
-            float a = k.degrees * Mathf::Deg2Rad;
+            float a = k.degrees * math::kDegToRad;
             float surface = p.z * std::tan(a);
             EXPECT_NEAR(p.y, surface + 0.58f / std::cos(a) + 0.5f, 0.03f) << k.degrees;
             EXPECT_TRUE(c.isGrounded()) << k.degrees;
@@ -112,13 +112,13 @@ TEST(CharacterController, WalksUpAWalkableSlopeButNotASteepOne) {
     }
 }
 
-TEST(CharacterController, SlidesAlongAWall) {
+TEST(CapsuleMover, SlidesAlongAWall) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
     spawnBox(sim, {2.5f, 1, 0}, {1, 2, 40}, "Wall");  // face at x = 2
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
-    HitLog& log = sim.add<HitLog>(c.gameObject());
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
+    HitLog& log = sim.add<HitLog>(c.sceneObject());
     walk(sim, c, {0.1f, 0, 0.1f}, 50);
     Vector3 p = c.transform().position();
     EXPECT_NEAR(p.x, 2 - 0.58f, 0.01f);
@@ -129,11 +129,11 @@ TEST(CharacterController, SlidesAlongAWall) {
     EXPECT_NEAR(log.normals[wall].x, -1, 1e-3f);
 }
 
-TEST(CharacterController, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
+TEST(CapsuleMover, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
     Sim sim;
     useFixedFrames(sim);
     spawnBox(sim, {-5, -0.5f, 0}, {10, 1, 10}, "Ledge");  // ends at x = 0
-    CharacterController& c = spawnMover(sim, {0.3f, 0, 0});
+    CapsuleMover& c = spawnMover(sim, {0.3f, 0, 0});
     for (int i = 0; i < 4; ++i)
         c.move({0, -0.05f, 0});
     EXPECT_TRUE(c.isGrounded()) << "the rounded bottom rests on the edge";
@@ -145,7 +145,7 @@ TEST(CharacterController, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
     Sim slope;
     useFixedFrames(slope);
     spawnRamp(slope, 30);
-    CharacterController& d = spawnMover(slope, {0, 5 * std::tan(30 * Mathf::Deg2Rad) + 0.5f, 5});
+    CapsuleMover& d = spawnMover(slope, {0, 5 * std::tan(30 * math::kDegToRad) + 0.5f, 5});
     for (int i = 0; i < 10; ++i)
         d.move({0, -0.1f, 0});
     EXPECT_TRUE(d.isGrounded());
@@ -154,13 +154,13 @@ TEST(CharacterController, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
     EXPECT_NEAR(d.transform().position().y, y, 1e-3f) << "gravity alone does not slide it down";
 }
 
-TEST(CharacterController, HitsACeilingAboveAndReportsEachTouchedCollider) {
+TEST(CapsuleMover, HitsACeilingAboveAndReportsEachTouchedCollider) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
     spawnBox(sim, {0, 3.5f, 0}, {10, 1, 10}, "Ceiling");  // underside at y = 3
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
-    HitLog& log = sim.add<HitLog>(c.gameObject());
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
+    HitLog& log = sim.add<HitLog>(c.sceneObject());
     int flags = c.move({0, 2, 0});
     EXPECT_EQ(flags, CollisionFlags::Above);
     EXPECT_NEAR(c.transform().position().y, 3 - 1.08f, 0.01f);
@@ -169,11 +169,11 @@ TEST(CharacterController, HitsACeilingAboveAndReportsEachTouchedCollider) {
     EXPECT_NEAR(log.normals[0].y, -1, 1e-3f);
 }
 
-TEST(CharacterController, CrouchResizeKeepsItOnTheFloor) {
+TEST(CapsuleMover, CrouchResizeKeepsItOnTheFloor) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
     walk(sim, c, {}, 3);
     // Shrinking about the centre lifts the feet; it falls back to the floor.
     c.height = 1;
@@ -193,14 +193,14 @@ TEST(CharacterController, CrouchResizeKeepsItOnTheFloor) {
     EXPECT_TRUE(c.isGrounded());
 }
 
-TEST(CharacterController, RidesAPlatformThatParentsItOrPushesItUp) {
+TEST(CapsuleMover, RidesAPlatformThatParentsItOrPushesItUp) {
     for (bool parented : {true, false}) {
         Sim sim;
         useFixedFrames(sim);
         BoxCollider& platform = spawnBox(sim, {0, -0.5f, 0}, {4, 1, 4}, "Platform");
-        Rigidbody& rb = sim.add<Rigidbody>(platform.gameObject());
+        RigidBody& rb = sim.add<RigidBody>(platform.sceneObject());
         rb.isKinematic = true;
-        CharacterController& c = spawnMover(sim, {0, 0, 0});
+        CapsuleMover& c = spawnMover(sim, {0, 0, 0});
         walk(sim, c, {}, 2);
         if (parented)
             c.transform().setParent(&platform.transform());
@@ -217,11 +217,11 @@ TEST(CharacterController, RidesAPlatformThatParentsItOrPushesItUp) {
     }
 }
 
-TEST(CharacterController, DisabledMoverIsOutOfTheWorldAndDoesNotMove) {
+TEST(CapsuleMover, DisabledMoverIsOutOfTheWorldAndDoesNotMove) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
     EXPECT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0})->collider == &c);
     c.setEnabled(false);
     EXPECT_EQ(Physics::raycast({0, 10, 0}, {0, -1, 0})->collider->name(), "Floor");
@@ -231,11 +231,11 @@ TEST(CharacterController, DisabledMoverIsOutOfTheWorldAndDoesNotMove) {
     EXPECT_TRUE(sim.logged("disabled or inactive controller"));
 }
 
-TEST(CharacterController, SimpleMoveFallsUnderGravityAndWalks) {
+TEST(CapsuleMover, SimpleMoveFallsUnderGravityAndWalks) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    CharacterController& c = spawnMover(sim, {0, 2, 0});
+    CapsuleMover& c = spawnMover(sim, {0, 2, 0});
     for (int i = 0; i < 60; ++i) {
         c.simpleMove({0, 5, 2});  // y is ignored
         sim.step();
@@ -245,11 +245,11 @@ TEST(CharacterController, SimpleMoveFallsUnderGravityAndWalks) {
     EXPECT_NEAR(c.velocity().z, 2, 0.01f);
 }
 
-TEST(CharacterController, WalksUnderALowLintelThatTheStepLiftWouldHit) {
+TEST(CapsuleMover, WalksUnderALowLintelThatTheStepLiftWouldHit) {
     Sim sim;
     useFixedFrames(sim);
     spawnFloor(sim);
-    CharacterController& c = spawnMover(sim, {0, 0, 0});
+    CapsuleMover& c = spawnMover(sim, {0, 0, 0});
     // An opening whose top is above the capsule (2 + skin) but below it plus the step lift.
     spawnBox(sim, {0, 2.2f + 0.5f, 3}, {6, 1, 0.4f}, "Lintel");
     for (int i = 0; i < 60; ++i)

@@ -10,12 +10,12 @@ using namespace tx::test;
 
 TEST(Physics2D, PointTestsFollowShapeOffsetScaleAndRotation) {
     Sim sim;
-    GameObject& card = sim.spawn("Card", {10, 0, 0});
+    SceneObject& card = sim.spawn("Card", {10, 0, 0});
     BoxCollider2D& box = sim.add<BoxCollider2D>(card);
     box.size = {2, 1};
-    GameObject& coin = sim.spawn("Coin", {0, 10, 0});
+    SceneObject& coin = sim.spawn("Coin", {0, 10, 0});
     sim.add<CircleCollider2D>(coin).radius = 1;
-    GameObject& arrow = sim.spawn("Arrow", {-10, 0, 0});
+    SceneObject& arrow = sim.spawn("Arrow", {-10, 0, 0});
     // An L shape: concave, so it is cut into triangles.
     sim.add<PolygonCollider2D>(arrow).points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     struct Case {
@@ -42,9 +42,9 @@ TEST(Physics2D, PointTestsFollowShapeOffsetScaleAndRotation) {
 
 TEST(Physics2D, RayThroughTheScreenPicksTheNearestSprite) {
     Sim sim;
-    GameObject& back = sim.spawn("Back", {0, 0, 10});
+    SceneObject& back = sim.spawn("Back", {0, 0, 10});
     sim.add<BoxCollider2D>(back).size = {4, 4};
-    GameObject& front = sim.spawn("Front", {1, 0, 5});
+    SceneObject& front = sim.spawn("Front", {1, 0, 5});
     sim.add<BoxCollider2D>(front);
     auto hit = Physics2D::getRayIntersection({1, 0, -10}, {0, 0, 1});
     ASSERT_TRUE(hit);

@@ -27,18 +27,18 @@ TEST(Raycast, MaskAndTriggerOptionsChooseTheFirstHit) {
     Lane lane;
     struct Case {
         LayerMask mask;
-        QueryTriggerInteraction triggers;
+        TriggerQuery triggers;
         const char* expected;  // nullptr: no hit
     };
     const Case cases[] = {
-        {LayerMask::all(), QueryTriggerInteraction::UseGlobal, "A"},
-        {LayerMask(~1u), QueryTriggerInteraction::UseGlobal, "B"},  // triggers are hit by default
-        {LayerMask(~1u), QueryTriggerInteraction::Ignore, "C"},
-        {LayerMask::layer(9), QueryTriggerInteraction::Collide, "C"},
-        {LayerMask::layer(3), QueryTriggerInteraction::Collide, nullptr},
+        {LayerMask::all(), TriggerQuery::UseGlobal, "A"},
+        {LayerMask(~1u), TriggerQuery::UseGlobal, "B"},  // triggers are hit by default
+        {LayerMask(~1u), TriggerQuery::Ignore, "C"},
+        {LayerMask::layer(9), TriggerQuery::Collide, "C"},
+        {LayerMask::layer(3), TriggerQuery::Collide, nullptr},
     };
     for (const Case& c : cases) {
-        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, Mathf::Infinity, c.mask, c.triggers);
+        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, math::kInfinity, c.mask, c.triggers);
         if (!c.expected) {
             EXPECT_FALSE(hit) << c.mask.value;
             continue;
@@ -70,9 +70,9 @@ TEST(Raycast, StartingInsideAColliderDoesNotHitIt) {
     auto hit = Physics::raycast({0, 0, 5}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "B");
-    GameObject& ball = lane.sim.spawn("Ball", {0, 0, 30});
+    SceneObject& ball = lane.sim.spawn("Ball", {0, 0, 30});
     lane.sim.add<SphereCollider>(ball).radius = 2;
-    GameObject& pill = lane.sim.spawn("Pill", {0, 0, 40});
+    SceneObject& pill = lane.sim.spawn("Pill", {0, 0, 40});
     lane.sim.add<CapsuleCollider>(pill);
     Physics::syncTransforms();
     hit = Physics::raycast({0, 0, 30.5f}, {0, 0, 1});
@@ -84,7 +84,7 @@ TEST(Raycast, StartingInsideAColliderDoesNotHitIt) {
 
 TEST(Raycast, AllHitsComeNearestFirstOncePerCollider) {
     Lane lane;
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     EXPECT_EQ(Physics::raycastAll({0, 0, 20}, {0, 0, -1}, hits), 3);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider->name(), "C");
@@ -99,7 +99,7 @@ TEST(Raycast, MovedByCodeIsSeenWithoutAStep) {
     auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
-    lane.a->gameObject().setActive(false);
+    lane.a->sceneObject().setActive(false);
     hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "B");
@@ -118,7 +118,7 @@ TEST(Raycast, ScaledAndRotatedBoxAndAMesh) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 8, 1e-3f);
 
-    GameObject& ground = sim.spawn("Ground", {0, -2, 0});
+    SceneObject& ground = sim.spawn("Ground", {0, -2, 0});
     MeshCollider& mesh = sim.add<MeshCollider>(ground);
     mesh.setMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
     Physics::syncTransforms();
@@ -135,7 +135,7 @@ TEST(Overlap, SphereBoxAndCheckSphereFilterByMaskAndTriggers) {
     std::vector<Collider*> found;
     EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found), 3);
     EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.4f, found), 1) << "A and C are 4.5 away";
-    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found, LayerMask::all(), QueryTriggerInteraction::Ignore), 2);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found, LayerMask::all(), TriggerQuery::Ignore), 2);
     EXPECT_EQ(Physics::overlapSphere({0, 0, 10}, 4.6f, found, LayerMask::layer(9)), 1);
     EXPECT_EQ(found[0], lane.c);
     EXPECT_EQ(Physics::overlapBox({0, 0, 10}, {0.1f, 0.1f, 4.6f}, found), 3);
@@ -152,8 +152,8 @@ TEST(SphereCast, HitsTheFirstSurfaceAndSkipsWhatItStartsIn) {
     EXPECT_NEAR(hit->distance, 4, 0.01f);
     hit = Physics::sphereCast({0, 0.9f, 0}, 0.5f, {0, 0, 1});
     ASSERT_TRUE(hit) << "the sphere's edge grazes the box";
-    hit = Physics::sphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, Mathf::Infinity, LayerMask::all(),
-                              QueryTriggerInteraction::Ignore);
+    hit = Physics::sphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, math::kInfinity, LayerMask::all(),
+                              TriggerQuery::Ignore);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "C");
 }

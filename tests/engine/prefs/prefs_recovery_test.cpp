@@ -11,7 +11,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "tests/support/PrefsSim.h"
 
 using namespace tx;
@@ -31,12 +31,12 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 /// A healthy store holding a few settings, closed, so the file alone holds everything.
 void makeStore(const std::string& path) {
-    ASSERT_TRUE(PlayerPrefs::open(path));
-    PlayerPrefs::setInt("QualitySettingPreference", 1);
-    PlayerPrefs::setFloat("VolumePreference", -20);
+    ASSERT_TRUE(Preferences::open(path));
+    Preferences::setInt("QualitySettingPreference", 1);
+    Preferences::setFloat("VolumePreference", -20);
     for (int i = 0; i < 200; ++i)  // several pages, so a damaged page can be in the middle
-        PlayerPrefs::setString("Filler" + std::to_string(i), std::string(100, 'a' + i % 26));
-    PlayerPrefs::close();
+        Preferences::setString("Filler" + std::to_string(i), std::string(100, 'a' + i % 26));
+    Preferences::close();
 }
 
 void sql(const std::string& path, const char* statements) {
@@ -62,7 +62,7 @@ struct Damage {
 
 }  // namespace
 
-TEST(PlayerPrefsRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFreshOne) {
+TEST(PreferencesRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFreshOne) {
     const Damage cases[] = {
         {"not a database", [](const std::string& p) { writeFile(p, "QualitySettingPreference=3\n"); }},
         {"cut short",
@@ -113,7 +113,7 @@ TEST(PlayerPrefsRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
         std::string original = wasFile ? readFile(path) : "";
         Log::clear();
 
-        EXPECT_TRUE(PlayerPrefs::open(path));
+        EXPECT_TRUE(Preferences::open(path));
         EXPECT_EQ(Log::lines().size(), 1u) << sim.logText();
         EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
         EXPECT_TRUE(sim.logged("moved it to " + path + ".corrupt-")) << sim.logText();
@@ -126,80 +126,80 @@ TEST(PlayerPrefsRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
         }
 
         // The fresh store starts with defaults and keeps what is set from now on.
-        EXPECT_EQ(PlayerPrefs::getInt("QualitySettingPreference", 3), 3);
-        PlayerPrefs::setInt("QualitySettingPreference", 4);
-        PlayerPrefs::close();
+        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 3);
+        Preferences::setInt("QualitySettingPreference", 4);
+        Preferences::close();
         Log::clear();
-        EXPECT_TRUE(PlayerPrefs::open(path));
-        EXPECT_EQ(PlayerPrefs::getInt("QualitySettingPreference", 3), 4);
+        EXPECT_TRUE(Preferences::open(path));
+        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 4);
         EXPECT_TRUE(Log::lines().empty()) << sim.logText();
-        PlayerPrefs::openInMemory();
+        Preferences::openInMemory();
     }
 }
 
-TEST(PlayerPrefsRecovery, ARepeatedFaultKeepsEveryMovedAsideStore) {
+TEST(PreferencesRecovery, ARepeatedFaultKeepsEveryMovedAsideStore) {
     Sim sim;
     TempFolder folder;
     std::string path = folder / "prefs.db";
     for (int i = 0; i < 3; ++i) {
-        PlayerPrefs::close();
+        Preferences::close();
         writeFile(path, "garbage " + std::to_string(i));
-        EXPECT_TRUE(PlayerPrefs::open(path));
+        EXPECT_TRUE(Preferences::open(path));
     }
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
     EXPECT_EQ(movedAside(folder).size(), 3u);  // same second, distinct names
 }
 
-TEST(PlayerPrefsRecovery, AGarbageLogBesideAHealthyStoreLosesNothing) {
+TEST(PreferencesRecovery, AGarbageLogBesideAHealthyStoreLosesNothing) {
     Sim sim;
     TempFolder folder;
     std::string path = folder / "prefs.db";
     makeStore(path);
     writeFile(path + "-wal", std::string(5000, '\x5a'));
     Log::clear();
-    EXPECT_TRUE(PlayerPrefs::open(path));
-    EXPECT_EQ(PlayerPrefs::getInt("QualitySettingPreference"), 1);
-    EXPECT_EQ(PlayerPrefs::getFloat("VolumePreference"), -20);
+    EXPECT_TRUE(Preferences::open(path));
+    EXPECT_EQ(Preferences::getInt("QualitySettingPreference"), 1);
+    EXPECT_EQ(Preferences::getFloat("VolumePreference"), -20);
     EXPECT_TRUE(movedAside(folder).empty());
     EXPECT_TRUE(Log::lines().empty()) << sim.logText();
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
 }
 
-TEST(PlayerPrefsRecovery, AFolderThatCannotBeMadeKeepsSettingsInMemoryForTheRun) {
+TEST(PreferencesRecovery, AFolderThatCannotBeMadeKeepsSettingsInMemoryForTheRun) {
     Sim sim;
     TempFolder folder;
     writeFile(folder / "taken", "a file where the folder should be");
-    EXPECT_FALSE(PlayerPrefs::open(folder / "taken/prefs.db"));
+    EXPECT_FALSE(Preferences::open(folder / "taken/prefs.db"));
     EXPECT_EQ(Log::count(LogLevel::Error), 1) << sim.logText();
     EXPECT_TRUE(sim.logged("settings will not be kept")) << sim.logText();
-    EXPECT_EQ(PlayerPrefs::path(), "");
-    PlayerPrefs::setInt("FullscreenPreference", 0);
-    EXPECT_EQ(PlayerPrefs::getInt("FullscreenPreference", 1), 0);
+    EXPECT_EQ(Preferences::path(), "");
+    Preferences::setInt("FullscreenPreference", 0);
+    EXPECT_EQ(Preferences::getInt("FullscreenPreference", 1), 0);
     EXPECT_TRUE(readFile(folder / "taken") == "a file where the folder should be");
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
 }
 
 // A child process writes as fast as it can and reports each set once it has returned; it is
 // killed in the middle of the burst. Every reported set must be in the store afterwards.
-TEST(PlayerPrefsRecovery, AKillDuringABurstOfWritesLosesNoCommittedValue) {
+TEST(PreferencesRecovery, AKillDuringABurstOfWritesLosesNoCommittedValue) {
     for (int killAfter : {1, 40, 300}) {
         SCOPED_TRACE(killAfter);
         Sim sim;
         TempFolder folder;
         std::string path = folder / "prefs.db";
-        PlayerPrefs::close();  // the child must not share the parent's connection
+        Preferences::close();  // the child must not share the parent's connection
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            if (!PlayerPrefs::open(path))
+            if (!Preferences::open(path))
                 ::_exit(2);
             for (int i = 0;; ++i) {
-                PlayerPrefs::setInt("Counter", i);
-                PlayerPrefs::setString("UnlockLevel" + std::to_string(i), "level " + std::to_string(i));
-                PlayerPrefs::setFloat("MouseSens", static_cast<float>(i) / 8);
+                Preferences::setInt("Counter", i);
+                Preferences::setString("UnlockLevel" + std::to_string(i), "level " + std::to_string(i));
+                Preferences::setFloat("MouseSens", static_cast<float>(i) / 8);
                 if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
                     ::_exit(3);
             }
@@ -218,14 +218,14 @@ TEST(PlayerPrefsRecovery, AKillDuringABurstOfWritesLosesNoCommittedValue) {
         ASSERT_GE(last + 1, killAfter);
 
         Log::clear();
-        ASSERT_TRUE(PlayerPrefs::open(path));
+        ASSERT_TRUE(Preferences::open(path));
         EXPECT_TRUE(Log::lines().empty()) << sim.logText();  // neither damaged nor moved aside
-        int counter = PlayerPrefs::getInt("Counter", -1);
+        int counter = Preferences::getInt("Counter", -1);
         EXPECT_GE(counter, last);
         EXPECT_LE(counter, last + 1);  // at most the set in flight when it died
-        EXPECT_GE(PlayerPrefs::getFloat("MouseSens", -1), static_cast<float>(last) / 8);
+        EXPECT_GE(Preferences::getFloat("MouseSens", -1), static_cast<float>(last) / 8);
         for (int i = 0; i <= last; ++i)
-            ASSERT_EQ(PlayerPrefs::getString("UnlockLevel" + std::to_string(i)), "level " + std::to_string(i)) << i;
-        PlayerPrefs::openInMemory();
+            ASSERT_EQ(Preferences::getString("UnlockLevel" + std::to_string(i)), "level " + std::to_string(i)) << i;
+        Preferences::openInMemory();
     }
 }

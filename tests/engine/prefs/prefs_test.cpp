@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "tests/support/PrefsSim.h"
 
 using namespace tx;
@@ -22,13 +22,13 @@ const char* name(Kind k) {
 void setAs(Kind k, const std::string& key) {
     switch (k) {
         case Kind::Int:
-            PlayerPrefs::setInt(key, 7);
+            Preferences::setInt(key, 7);
             break;
         case Kind::Float:
-            PlayerPrefs::setFloat(key, 1.01f);
+            Preferences::setFloat(key, 1.01f);
             break;
         case Kind::String:
-            PlayerPrefs::setString(key, "seven");
+            Preferences::setString(key, "seven");
             break;
     }
 }
@@ -38,17 +38,17 @@ struct FileStore {
     Sim sim;
     TempFolder folder;
     std::string path = folder / "prefs.db";
-    FileStore() { EXPECT_TRUE(PlayerPrefs::open(path)); }
-    ~FileStore() { PlayerPrefs::openInMemory(); }
+    FileStore() { EXPECT_TRUE(Preferences::open(path)); }
+    ~FileStore() { Preferences::openInMemory(); }
     void reopen() {
-        PlayerPrefs::close();
-        ASSERT_TRUE(PlayerPrefs::open(path));
+        Preferences::close();
+        ASSERT_TRUE(Preferences::open(path));
     }
 };
 
 }  // namespace
 
-TEST(PlayerPrefs, EachKeyKeepsItsTypeAndOtherTypesReadAsTheDefault) {
+TEST(Preferences, EachKeyKeepsItsTypeAndOtherTypesReadAsTheDefault) {
     FileStore store;
     const Kind kinds[] = {Kind::Int, Kind::Float, Kind::String};
     for (Kind k : kinds)
@@ -57,25 +57,25 @@ TEST(PlayerPrefs, EachKeyKeepsItsTypeAndOtherTypesReadAsTheDefault) {
     for (Kind stored : kinds) {
         std::string key = std::string("Stored") + name(stored);
         SCOPED_TRACE(key);
-        EXPECT_TRUE(PlayerPrefs::hasKey(key));
-        EXPECT_EQ(PlayerPrefs::getInt(key, -3), stored == Kind::Int ? 7 : -3);
-        EXPECT_EQ(PlayerPrefs::getFloat(key, -3.5f), stored == Kind::Float ? 1.01f : -3.5f);
-        EXPECT_EQ(PlayerPrefs::getString(key, "none"), stored == Kind::String ? "seven" : "none");
+        EXPECT_TRUE(Preferences::hasKey(key));
+        EXPECT_EQ(Preferences::getInt(key, -3), stored == Kind::Int ? 7 : -3);
+        EXPECT_EQ(Preferences::getFloat(key, -3.5f), stored == Kind::Float ? 1.01f : -3.5f);
+        EXPECT_EQ(Preferences::getString(key, "none"), stored == Kind::String ? "seven" : "none");
     }
     // A set of another type replaces the value and its type.
-    PlayerPrefs::setFloat("Storedint", 2.5f);
+    Preferences::setFloat("Storedint", 2.5f);
     store.reopen();
-    EXPECT_EQ(PlayerPrefs::getInt("Storedint", -1), -1);
-    EXPECT_EQ(PlayerPrefs::getFloat("Storedint"), 2.5f);
+    EXPECT_EQ(Preferences::getInt("Storedint", -1), -1);
+    EXPECT_EQ(Preferences::getFloat("Storedint"), 2.5f);
     // Missing keys give the caller's default, or the type's zero.
-    EXPECT_FALSE(PlayerPrefs::hasKey("Missing"));
-    EXPECT_EQ(PlayerPrefs::getInt("Missing"), 0);
-    EXPECT_EQ(PlayerPrefs::getFloat("Missing", 1.01f), 1.01f);
-    EXPECT_EQ(PlayerPrefs::getString("Missing"), "");
+    EXPECT_FALSE(Preferences::hasKey("Missing"));
+    EXPECT_EQ(Preferences::getInt("Missing"), 0);
+    EXPECT_EQ(Preferences::getFloat("Missing", 1.01f), 1.01f);
+    EXPECT_EQ(Preferences::getString("Missing"), "");
     EXPECT_EQ(store.sim.errors(), 0) << store.sim.logText();
 }
 
-TEST(PlayerPrefs, ValuesAndKeysComeBackExactlyAfterARestart) {
+TEST(Preferences, ValuesAndKeysComeBackExactlyAfterARestart) {
     FileStore store;
     const int ints[] = {0, -1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     const float floats[] = {1.01f,
@@ -97,85 +97,85 @@ TEST(PlayerPrefs, ValuesAndKeysComeBackExactlyAfterARestart) {
     int n = 0;
     for (const std::string& key : keys) {
         for (int v : ints)
-            PlayerPrefs::setInt(key + "i" + std::to_string(n++), v);
+            Preferences::setInt(key + "i" + std::to_string(n++), v);
         for (float v : floats)
-            PlayerPrefs::setFloat(key + "f" + std::to_string(n++), v);
+            Preferences::setFloat(key + "f" + std::to_string(n++), v);
         for (const std::string& v : strings)
-            PlayerPrefs::setString(key + "s" + std::to_string(n++), v);
+            Preferences::setString(key + "s" + std::to_string(n++), v);
     }
-    PlayerPrefs::setFloat("NotANumber", std::numeric_limits<float>::quiet_NaN());
+    Preferences::setFloat("NotANumber", std::numeric_limits<float>::quiet_NaN());
     store.reopen();
     n = 0;
     for (const std::string& key : keys) {
         for (int v : ints)
-            EXPECT_EQ(PlayerPrefs::getInt(key + "i" + std::to_string(n++), 42), v) << key;
+            EXPECT_EQ(Preferences::getInt(key + "i" + std::to_string(n++), 42), v) << key;
         for (float v : floats)
-            EXPECT_EQ(PlayerPrefs::getFloat(key + "f" + std::to_string(n++), 42), v) << key;
+            EXPECT_EQ(Preferences::getFloat(key + "f" + std::to_string(n++), 42), v) << key;
         for (const std::string& v : strings)
-            EXPECT_EQ(PlayerPrefs::getString(key + "s" + std::to_string(n++), "default"), v) << key;
+            EXPECT_EQ(Preferences::getString(key + "s" + std::to_string(n++), "default"), v) << key;
     }
-    EXPECT_TRUE(std::isnan(PlayerPrefs::getFloat("NotANumber", 1)));
+    EXPECT_TRUE(std::isnan(Preferences::getFloat("NotANumber", 1)));
     EXPECT_EQ(store.sim.errors(), 0) << store.sim.logText();
 }
 
-TEST(PlayerPrefs, DeletingRemovesExactlyTheNamedKeys) {
+TEST(Preferences, DeletingRemovesExactlyTheNamedKeys) {
     FileStore store;
     for (const char* key : {"UnlockLevel1", "UnlockLevel12", "unlocklevel1", "UnlockLevel"})
-        PlayerPrefs::setInt(key, 1);
-    PlayerPrefs::deleteKey("UnlockLevel1");
-    PlayerPrefs::deleteKey("NeverSet");
+        Preferences::setInt(key, 1);
+    Preferences::deleteKey("UnlockLevel1");
+    Preferences::deleteKey("NeverSet");
     store.reopen();
-    EXPECT_FALSE(PlayerPrefs::hasKey("UnlockLevel1"));
-    EXPECT_TRUE(PlayerPrefs::hasKey("UnlockLevel12"));  // keys are compared whole, not as prefixes
-    EXPECT_TRUE(PlayerPrefs::hasKey("unlocklevel1"));   // and case-sensitively
-    EXPECT_TRUE(PlayerPrefs::hasKey("UnlockLevel"));
+    EXPECT_FALSE(Preferences::hasKey("UnlockLevel1"));
+    EXPECT_TRUE(Preferences::hasKey("UnlockLevel12"));  // keys are compared whole, not as prefixes
+    EXPECT_TRUE(Preferences::hasKey("unlocklevel1"));   // and case-sensitively
+    EXPECT_TRUE(Preferences::hasKey("UnlockLevel"));
 
-    PlayerPrefs::deleteAll();
+    Preferences::deleteAll();
     store.reopen();
     for (const char* key : {"UnlockLevel12", "unlocklevel1", "UnlockLevel"})
-        EXPECT_FALSE(PlayerPrefs::hasKey(key)) << key;
-    PlayerPrefs::setInt("UnlockLevel3", 1);  // the store is still usable afterwards
-    EXPECT_EQ(PlayerPrefs::getInt("UnlockLevel3"), 1);
+        EXPECT_FALSE(Preferences::hasKey(key)) << key;
+    Preferences::setInt("UnlockLevel3", 1);  // the store is still usable afterwards
+    EXPECT_EQ(Preferences::getInt("UnlockLevel3"), 1);
 }
 
-TEST(PlayerPrefs, AnEmptyStringIsAStoredValueNotAMissingKey) {
+TEST(Preferences, AnEmptyStringIsAStoredValueNotAMissingKey) {
     Sim sim;
     tx::test::useMemoryPrefs(sim);
-    PlayerPrefs::setString("Name", "");
-    EXPECT_TRUE(PlayerPrefs::hasKey("Name"));
-    EXPECT_EQ(PlayerPrefs::getString("Name", "Player"), "");
+    Preferences::setString("Name", "");
+    EXPECT_TRUE(Preferences::hasKey("Name"));
+    EXPECT_EQ(Preferences::getString("Name", "Player"), "");
 }
 
-TEST(PlayerPrefs, InMemoryStoresStartEmptyAndTouchNoFile) {
+TEST(Preferences, InMemoryStoresStartEmptyAndTouchNoFile) {
     FileStore store;
-    PlayerPrefs::setInt("MouseInverted", -1);
-    PlayerPrefs::openInMemory();
-    EXPECT_EQ(PlayerPrefs::path(), "");
-    EXPECT_FALSE(PlayerPrefs::hasKey("MouseInverted"));
-    PlayerPrefs::setInt("MouseInverted", 1);
-    PlayerPrefs::openInMemory();
-    EXPECT_FALSE(PlayerPrefs::hasKey("MouseInverted"));
+    Preferences::setInt("MouseInverted", -1);
+    Preferences::openInMemory();
+    EXPECT_EQ(Preferences::path(), "");
+    EXPECT_FALSE(Preferences::hasKey("MouseInverted"));
+    Preferences::setInt("MouseInverted", 1);
+    Preferences::openInMemory();
+    EXPECT_FALSE(Preferences::hasKey("MouseInverted"));
     store.reopen();
-    EXPECT_EQ(PlayerPrefs::getInt("MouseInverted"), -1);
+    EXPECT_EQ(Preferences::getInt("MouseInverted"), -1);
 }
 
-TEST(PlayerPrefs, FirstUseCreatesTheStoreInTheUsersDataFolder) {
+TEST(Preferences, FirstUseCreatesTheStoreInTheUsersDataFolder) {
     Sim sim;
     TempFolder folder;
     std::string dataHome = folder / "not/yet/there";
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    PlayerPrefs::close();
+    Preferences::close();
 
-    PlayerPrefs::setInt("QualitySettingPreference", 2);
+    Preferences::setInt("QualitySettingPreference", 2);
     std::string expected = dataHome + "/tethrix/prefs.db";
-    EXPECT_EQ(PlayerPrefs::path(), expected);
+    EXPECT_EQ(Preferences::path(), expected);
     EXPECT_TRUE(std::filesystem::is_regular_file(expected));
-    PlayerPrefs::close();
-    EXPECT_EQ(PlayerPrefs::getInt("QualitySettingPreference"), 2);  // reopened on demand
+    Preferences::close();
+    EXPECT_EQ(Preferences::getInt("QualitySettingPreference"), 2);  // reopened on demand
 
-    PlayerPrefs::openInMemory();
+    Preferences::openInMemory();
     if (old)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
@@ -183,18 +183,18 @@ TEST(PlayerPrefs, FirstUseCreatesTheStoreInTheUsersDataFolder) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(PlayerPrefs, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
+TEST(Preferences, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
     // The menus store the sensitivity slider's value in every GUI pass.
     FileStore store;
-    PlayerPrefs::setFloat("MouseSens", 1.01f);
+    Preferences::setFloat("MouseSens", 1.01f);
     auto walSize = [&] { return std::filesystem::file_size(store.path + "-wal"); };
     auto before = walSize();
     for (int i = 0; i < 100; ++i)
-        PlayerPrefs::setFloat("MouseSens", 1.01f);
+        Preferences::setFloat("MouseSens", 1.01f);
     EXPECT_EQ(walSize(), before);
-    PlayerPrefs::setFloat("MouseSens", 1.5f);
+    Preferences::setFloat("MouseSens", 1.5f);
     EXPECT_GT(walSize(), before);
-    PlayerPrefs::setInt("MouseSens", 1);  // same number, another type: a change
+    Preferences::setInt("MouseSens", 1);  // same number, another type: a change
     store.reopen();
-    EXPECT_EQ(PlayerPrefs::getInt("MouseSens"), 1);
+    EXPECT_EQ(Preferences::getInt("MouseSens"), 1);
 }

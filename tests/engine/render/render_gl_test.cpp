@@ -10,20 +10,20 @@ using namespace tx::test;
 
 namespace {
 
-bool reddish(Color32 c) {
+bool reddish(Rgba8 c) {
     return c.r > 120 && c.g < 60 && c.b < 60;
 }
 
 /// A dark room's worth of scene: a lit floor, fog, and a red unlit cube ahead.
 void redCubeScene(Sim& sim) {
-    RenderSettings::reset();
+    SceneLook::reset();
     Camera& cam = spawnCamera(sim, {0, 1, -4});
     cam.clearFlags = CameraClearFlags::SolidColor;
     cam.backgroundColor = {0.02f, 0.02f, 0.03f, 1};
     spawnBox(sim, {0, 1, 0}, Color::red, "Unlit");
-    GameObject& floor = spawnBox(sim, {0, -0.5f, 0}, {0.6f, 0.6f, 0.6f, 1});
+    SceneObject& floor = spawnBox(sim, {0, -0.5f, 0}, {0.6f, 0.6f, 0.6f, 1});
     floor.transform().setLocalScale({10, 1, 10});
-    GameObject& lamp = sim.spawn("Lamp", {1, 3, -1});
+    SceneObject& lamp = sim.spawn("Lamp", {1, 3, -1});
     auto& light = sim.add<Light>(lamp);
     light.range = 8;
     light.intensity = 2;
@@ -35,7 +35,7 @@ TEST(GlRender, RedCubeInFrontOfTheCameraFillsTheCentre) {
     Sim sim;
     redCubeScene(sim);
     sim.step();
-    std::vector<Color32> px = gl.readScreen();
+    std::vector<Rgba8> px = gl.readScreen();
     EXPECT_TRUE(reddish(gl.pixel(px, 80, 60))) << int(gl.pixel(px, 80, 60).r) << "," << int(gl.pixel(px, 80, 60).g);
     // Not blank: the lit floor differs from the background in the lower half.
     int lit = 0;
@@ -46,7 +46,7 @@ TEST(GlRender, RedCubeInFrontOfTheCameraFillsTheCentre) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(GlRender, CameraIntoARenderTextureReadsBackThroughTexture2D) {
+TEST(GlRender, CameraIntoARenderTextureReadsBackThroughTexture) {
     OffscreenGl gl(64, 64);
     TX_REQUIRE_GL(gl);
     Sim sim;
@@ -55,10 +55,10 @@ TEST(GlRender, CameraIntoARenderTextureReadsBackThroughTexture2D) {
     rtCam.targetTexture = std::make_shared<RenderTexture>(32, 32, 24);
     sim.step();
     RenderTexture::setActive(rtCam.targetTexture);
-    Texture2D copy(32, 32, false);
+    Texture copy(32, 32, false);
     ASSERT_TRUE(copy.readPixels(0, 0, 32, 32));
     RenderTexture::setActive(nullptr);
-    EXPECT_TRUE(reddish(copy.getPixels32()[16 * 32 + 16]));
+    EXPECT_TRUE(reddish(copy.pixels()[16 * 32 + 16]));
 }
 
 /// Counts its calls and copies the image through.
@@ -81,13 +81,13 @@ TEST(GlRender, ImageEffectsRunAfterTheirCameraAndPostProcessingSwitches) {
     Sim sim;
     redCubeScene(sim);
     CountingEffect::calls = 0;
-    GameObject& camObject = Camera::main()->gameObject();
+    SceneObject& camObject = Camera::main()->sceneObject();
     auto* effect = camObject.addComponent<CountingEffect>();
     auto* post = camObject.addComponent<PostProcessing>();
     sim.steps(2);
     EXPECT_EQ(CountingEffect::calls, 2);
     EXPECT_EQ(CountingEffect::width, 120);
-    std::vector<Color32> px = gl.readScreen();
+    std::vector<Rgba8> px = gl.readScreen();
     EXPECT_TRUE(reddish(gl.pixel(px, 60, 45)));  // the effects kept the picture
 
     effect->setEnabled(false);
@@ -102,7 +102,7 @@ TEST(GlRender, ShadowsGizmosAndOverlayDrawWithoutFaults) {
     TX_REQUIRE_GL(gl);
     Sim sim;
     redCubeScene(sim);
-    GameObject& sun = sim.spawn("Spot", {0, 4, 0});
+    SceneObject& sun = sim.spawn("Spot", {0, 4, 0});
     sun.transform().setEulerAngles({90, 0, 0});
     auto& spot = sim.add<Light>(sun);
     spot.type = LightType::Spot;

@@ -56,7 +56,7 @@ TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
     main.setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
     main.setEnabled(true);
-    sim.world.destroy(main.gameObject());
+    sim.world.destroy(main.sceneObject());
     sim.step();
     EXPECT_EQ(Camera::main(), nullptr);
 }
@@ -65,13 +65,13 @@ TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
 TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
     Sim sim;
     Camera& cam = spawnCamera(sim);
-    GameObject& ahead = spawnBox(sim, {0, 0, 5}, Color::red);
-    GameObject& behind = spawnBox(sim, {0, 0, -5}, Color::red);
-    GameObject& hiddenLayer = spawnBox(sim, {1, 0, 5}, Color::red);
+    SceneObject& ahead = spawnBox(sim, {0, 0, 5}, Color::red);
+    SceneObject& behind = spawnBox(sim, {0, 0, -5}, Color::red);
+    SceneObject& hiddenLayer = spawnBox(sim, {1, 0, 5}, Color::red);
     hiddenLayer.setLayer(8);
-    GameObject& shadowOnly = spawnBox(sim, {-1, 0, 5}, Color::red);
+    SceneObject& shadowOnly = spawnBox(sim, {-1, 0, 5}, Color::red);
     shadowOnly.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
-    GameObject& inactive = spawnBox(sim, {0, 1, 5}, Color::red);
+    SceneObject& inactive = spawnBox(sim, {0, 1, 5}, Color::red);
     inactive.setActive(false);
     cam.cullingMask = LayerMask(~(1u << 8));
     sim.step();
@@ -94,7 +94,7 @@ TEST(RenderSystem, DrawsOfOneMaterialAndMeshSortTogether) {
     Camera& cam = spawnCamera(sim);
     auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
     for (int i = 0; i < 6; ++i) {
-        GameObject& o = createPrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, &sim.world);
+        SceneObject& o = createPrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, &sim.world);
         o.transform().setPosition({float(i) - 3, 0, 8});
         o.getComponent<MeshRenderer>()->setSharedMaterial(i % 3 ? a : b);
     }
@@ -126,8 +126,8 @@ TEST(Material, PropertiesByNameAndMissingOnesReadEmpty) {
 TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
     Sim sim;
     auto shared = std::make_shared<Material>();
-    GameObject& a = spawnBox(sim, {}, Color::white);
-    GameObject& b = spawnBox(sim, {}, Color::white);
+    SceneObject& a = spawnBox(sim, {}, Color::white);
+    SceneObject& b = spawnBox(sim, {}, Color::white);
     auto* ra = a.getComponent<MeshRenderer>();
     auto* rb = b.getComponent<MeshRenderer>();
     ra->setSharedMaterial(shared);
@@ -175,79 +175,79 @@ TEST(Material, FilesReadOrSayWhatIsWrong) {
 }
 
 // ---- quality levels -------------------------------------------------------------------------
-TEST(QualitySettings, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
+TEST(Quality, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
     Sim sim;
-    QualitySettings::load(Json::parse(R"({"default": 1, "levels": [
+    Quality::load(Json::parse(R"({"default": 1, "levels": [
         {"name": "Low", "antiAliasing": 0, "textureLimit": 2, "shadows": false},
         {"name": "Medium", "antiAliasing": 2},
         {"name": "High", "antiAliasing": 4, "pixelLightCount": 99},
         {"shadows": true}]})"));
-    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_EQ(Quality::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_TRUE(sim.logged("quality.levels[3]"));
-    EXPECT_EQ(QualitySettings::getQualityLevel(), 1);
-    EXPECT_EQ(QualitySettings::levels()[2].pixelLightCount, 32);
+    EXPECT_EQ(Quality::getQualityLevel(), 1);
+    EXPECT_EQ(Quality::levels()[2].pixelLightCount, 32);
 
-    QualitySettings::setQualityLevel(2, false);
-    EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
-    EXPECT_EQ(QualitySettings::antiAliasing(), 2);  // kept until an expensive change
-    QualitySettings::setQualityLevel(2, true);
-    EXPECT_EQ(QualitySettings::antiAliasing(), 4);
+    Quality::setQualityLevel(2, false);
+    EXPECT_EQ(Quality::getQualityLevel(), 2);
+    EXPECT_EQ(Quality::antiAliasing(), 2);  // kept until an expensive change
+    Quality::setQualityLevel(2, true);
+    EXPECT_EQ(Quality::antiAliasing(), 4);
 
-    QualitySettings::setQualityLevel(12);  // presets name levels the table may not have
-    EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
-    QualitySettings::setQualityLevel(-1);
-    EXPECT_EQ(QualitySettings::getQualityLevel(), 0);
-    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 2);
-    QualitySettings::setGlobalTextureMipmapLimit(3);
-    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 3);
-    QualitySettings::setQualityLevel(1);
-    EXPECT_EQ(QualitySettings::globalTextureMipmapLimit(), 0);
+    Quality::setQualityLevel(12);  // presets name levels the table may not have
+    EXPECT_EQ(Quality::getQualityLevel(), 2);
+    Quality::setQualityLevel(-1);
+    EXPECT_EQ(Quality::getQualityLevel(), 0);
+    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 2);
+    Quality::setGlobalTextureMipmapLimit(3);
+    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 3);
+    Quality::setQualityLevel(1);
+    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 0);
 
-    QualitySettings::load(Json::object());  // none in the project: the built-in six
-    EXPECT_EQ(QualitySettings::levels().size(), 6u);
-    EXPECT_EQ(QualitySettings::names().back(), "Ultra");
+    Quality::load(Json::object());  // none in the project: the built-in six
+    EXPECT_EQ(Quality::levels().size(), 6u);
+    EXPECT_EQ(Quality::names().back(), "Ultra");
 }
 
 // ---- scene look -----------------------------------------------------------------------------
-TEST(RenderSettings, SceneSettingsApplyAndFaultsAreNamed) {
+TEST(SceneLook, SceneSettingsApplyAndFaultsAreNamed) {
     std::vector<std::string> errors;
-    RenderSettings::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
+    SceneLook::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
         "skybox": "blue", "gravity": [0, -9.8, 0]})"),
                           &errors);
-    EXPECT_EQ(RenderSettings::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
-    EXPECT_EQ(RenderSettings::fogColor(), Color::blue);
-    EXPECT_FALSE(RenderSettings::fog());  // density 0: no fog
+    EXPECT_EQ(SceneLook::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
+    EXPECT_EQ(SceneLook::fogColor(), Color::blue);
+    EXPECT_FALSE(SceneLook::fog());  // density 0: no fog
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("settings.skybox"), std::string::npos);
-    RenderSettings::reset();
+    SceneLook::reset();
 }
 
 // ---- textures -------------------------------------------------------------------------------
-TEST(Texture2D, PixelsEditScaleAndCopyThroughARenderTextureHeadless) {
-    Texture2D t(4, 4);
+TEST(Texture, PixelsEditScaleAndCopyThroughARenderTextureHeadless) {
+    Texture t(4, 4);
     t.setPixel(0, 0, Color::red);
     t.setPixel(9, 9, Color::red);  // outside: ignored
     EXPECT_EQ(t.getPixel(0, 0), Color::red);
     EXPECT_EQ(t.getPixel(-3, -3), Color::red);  // clamped to the edge
-    EXPECT_FALSE(t.setPixels32(std::vector<Color32>(3)));
+    EXPECT_FALSE(t.setPixels(std::vector<Rgba8>(3)));
 
-    std::vector<Color32> px(16, Color32{0, 0, 0, 255});
+    std::vector<Rgba8> px(16, Rgba8{0, 0, 0, 255});
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             px[y * 4 + x] = {200, 100, 0, 255};
-    ASSERT_TRUE(t.setPixels32(px));
+    ASSERT_TRUE(t.setPixels(px));
     auto half = t.scaledCopy(2, 2);
-    EXPECT_EQ(half->getPixels32()[0], (Color32{200, 100, 0, 255}));
-    EXPECT_EQ(half->getPixels32()[3], (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(half->pixels()[0], (Rgba8{200, 100, 0, 255}));
+    EXPECT_EQ(half->pixels()[3], (Rgba8{0, 0, 0, 255}));
 
     // The downscalers' path: blit into a temporary target, read it back into a new texture.
     auto rt = RenderTexture::getTemporary(1, 1);
     Graphics::blit(t, rt.get());
     RenderTexture::setActive(rt);
-    Texture2D out(1, 1, false);
+    Texture out(1, 1, false);
     EXPECT_TRUE(out.readPixels(0, 0, 1, 1));
     EXPECT_FALSE(out.readPixels(0, 0, 2, 2));  // larger than the target
-    EXPECT_EQ(out.getPixels32()[0], (Color32{50, 25, 0, 255}));
+    EXPECT_EQ(out.pixels()[0], (Rgba8{50, 25, 0, 255}));
     RenderTexture::setActive(nullptr);
     EXPECT_FALSE(out.readPixels(0, 0, 1, 1));  // nothing active
     RenderTexture::releaseTemporary(rt);
@@ -317,10 +317,10 @@ TEST(Mesh, GltfModelsLoadMirroredIntoOurSpace) {
 }
 
 // ---- lines and text -------------------------------------------------------------------------
-TEST(LineRenderer, TwoPointCableFacesTheCameraAndBoundsCoverIt) {
+TEST(LineStrip, TwoPointCableFacesTheCameraAndBoundsCoverIt) {
     Sim sim;
-    GameObject& o = sim.spawn("Cable");
-    auto& line = sim.add<LineRenderer>(o);
+    SceneObject& o = sim.spawn("Cable");
+    auto& line = sim.add<LineStrip>(o);
     EXPECT_EQ(line.drawMesh(), nullptr);  // fewer than two points: nothing
     line.setPositionCount(2);
     line.setPosition(0, {0, 0, 0});
@@ -339,7 +339,7 @@ TEST(LineRenderer, TwoPointCableFacesTheCameraAndBoundsCoverIt) {
 
 TEST(TextMesh, TextBecomesGlyphQuadsAnchoredAsAsked) {
     Sim sim;
-    GameObject& o = sim.spawn("Label");
+    SceneObject& o = sim.spawn("Label");
     auto& text = sim.add<TextMesh>(o);
     text.setText("12");
     text.anchor = TextMesh::Anchor::MiddleCenter;
@@ -383,9 +383,9 @@ TEST(DemoRoom, SceneFileNamesRegisteredTypesAndFields) {
     Json scene = Json::parse(in);
     ASSERT_TRUE(scene["settings"].is_object());
     std::vector<std::string> errors;
-    RenderSettings::apply(scene["settings"], &errors);
+    SceneLook::apply(scene["settings"], &errors);
     EXPECT_TRUE(errors.empty()) << errors[0];
-    RenderSettings::reset();
+    SceneLook::reset();
     for (const Json& o : scene["objects"])
         for (const Json& c : o["components"]) {
             const TypeInfo* t = Registry::find(c["type"].get<std::string>());

@@ -5,7 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Project.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx::test {
 
@@ -13,7 +13,7 @@ enum class Gait { Walk, Run, Crawl };
 
 struct Stop {
     float wait = 1;
-    Ref<GameObject> marker;
+    Ref<SceneObject> marker;
     static void describe(Schema<Stop>& s) { s.field("wait", &Stop::wait).field("marker", &Stop::marker); }
 };
 
@@ -37,7 +37,7 @@ public:
     Color tint = Color::white;
     Gait gait = Gait::Walk;
     LayerMask mask;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Ref<Transform> head;
     Ref<Every> peer;
     std::shared_ptr<TestClip> clip;
@@ -66,7 +66,7 @@ public:
 /// A behaviour whose door a scene must set.
 class Needy : public Behaviour {
 public:
-    Ref<GameObject> door;
+    Ref<SceneObject> door;
     static void describe(Schema<Needy>& s) { s.field("door", &Needy::door).required(); }
 };
 

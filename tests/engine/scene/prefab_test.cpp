@@ -13,14 +13,14 @@ constexpr const char* kLamp = R"({"name": "Lamp",
     "components": [{"type": "Every", "speed": 2, "target": "#bulb"}],
     "children": [{"id": "bulb", "name": "Bulb", "components": [{"type": "Every", "label": "bulb"}]}]})";
 
-GameObject* childNamed(GameObject& o, std::string_view name) {
+SceneObject* childNamed(SceneObject& o, std::string_view name) {
     Transform* t = o.transform().find(name);
-    return t ? &t->gameObject() : nullptr;
+    return t ? &t->sceneObject() : nullptr;
 }
 
-std::vector<GameObject*> rootsNamed(Sim& sim, std::string_view name) {
-    std::vector<GameObject*> out;
-    for (GameObject* o : sim.world.objects())
+std::vector<SceneObject*> rootsNamed(Sim& sim, std::string_view name) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : sim.world.objects())
         if (o->alive() && !o->transform().parent() && o->name() == name)
             out.push_back(o);
     return out;
@@ -47,10 +47,10 @@ TEST(Prefab, PlacedCopiesTakeTheirOverridesAndKeepTheirOwnIds) {
          "children": [{"name": "Extra"}]}
     ]})");
     ASSERT_TRUE(faults.empty()) << joined(faults);
-    GameObject& a = *rootsNamed(sim, "Lamp A").at(0);
-    GameObject& b = *rootsNamed(sim, "Lamp").at(0);
-    GameObject& aBulb = *childNamed(a, "Bulb");
-    GameObject& bBulb = *childNamed(b, "Bulb");
+    SceneObject& a = *rootsNamed(sim, "Lamp A").at(0);
+    SceneObject& b = *rootsNamed(sim, "Lamp").at(0);
+    SceneObject& aBulb = *childNamed(a, "Bulb");
+    SceneObject& bBulb = *childNamed(b, "Bulb");
     EXPECT_EQ(a.transform().position(), Vector3(5, 0, 0));
     EXPECT_EQ(a.getComponent<Every>()->speed, 7);
     EXPECT_EQ(b.getComponent<Every>()->speed, 2) << "an override changes only its own copy";
@@ -74,8 +74,8 @@ TEST(Prefab, NestedPrefabsBuildWholeTrees) {
     ASSERT_TRUE(faults.empty()) << joined(faults);
     auto rooms = rootsNamed(sim, "Room");
     ASSERT_EQ(rooms.size(), 2u);
-    for (GameObject* room : rooms) {
-        GameObject* lamp = childNamed(*room, "Lamp");
+    for (SceneObject* room : rooms) {
+        SceneObject* lamp = childNamed(*room, "Lamp");
         ASSERT_NE(lamp, nullptr);
         EXPECT_EQ(room->getComponent<Every>()->peer.get(), lamp->getComponent<Every>());
         EXPECT_EQ(lamp->getComponent<Every>()->target.get(), childNamed(*lamp, "Bulb"));
@@ -93,7 +93,7 @@ TEST(Prefab, AReferenceToAPrefabIsATemplateThatNeverRunsAndInstantiatesWithRemap
         {"name": "Spawner", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]},
         {"name": "Other", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]}]})");
     ASSERT_TRUE(faults.empty()) << joined(faults);
-    Ref<GameObject> tmpl = objectNamed(sim, "Spawner")->getComponent<Every>()->target;
+    Ref<SceneObject> tmpl = objectNamed(sim, "Spawner")->getComponent<Every>()->target;
     ASSERT_TRUE(tmpl);
     EXPECT_EQ(tmpl.get(), objectNamed(sim, "Other")->getComponent<Every>()->target.get()) << "loaded once";
     EXPECT_NE(&tmpl->world(), &sim.world);
@@ -102,11 +102,11 @@ TEST(Prefab, AReferenceToAPrefabIsATemplateThatNeverRunsAndInstantiatesWithRemap
     EXPECT_EQ(Every::journal(), (std::vector<std::string>{"awake Spawner", "awake Other"}))
         << "nothing in a template wakes";
 
-    GameObject& copy = sim.world.instantiate(*tmpl);
+    SceneObject& copy = sim.world.instantiate(*tmpl);
     EXPECT_EQ(&copy.world(), &sim.world);
-    EXPECT_EQ(copy.name(), "Lamp(Clone)");
+    EXPECT_EQ(copy.name(), "Lamp copy");
     EXPECT_TRUE(copy.activeInHierarchy());
-    GameObject* bulb = childNamed(copy, "Bulb");
+    SceneObject* bulb = childNamed(copy, "Bulb");
     ASSERT_NE(bulb, nullptr);
     EXPECT_EQ(copy.getComponent<Every>()->target.get(), bulb) << "points at the copy's bulb, not the template's";
     EXPECT_EQ(copy.getComponent<Every>()->speed, 2);

@@ -9,7 +9,7 @@ using namespace tx::test;
 namespace {
 
 Every& every(Sim& sim, std::string_view name) {
-    GameObject* o = objectNamed(sim, name);
+    SceneObject* o = objectNamed(sim, name);
     EXPECT_NE(o, nullptr) << "no object " << name;
     return *o->getComponent<Every>();
 }
@@ -66,9 +66,9 @@ TEST(SceneLoader, ObjectKeysSetPoseHierarchyTagLayerAndActivity) {
          "transform": {"rotation": [0, 0.7071068, 0, 0.7071068]}}
     ]})");
     ASSERT_TRUE(faults.empty()) << joined(faults);
-    GameObject& root = *objectNamed(sim, "Root");
-    GameObject& kid = *objectNamed(sim, "Kid");
-    GameObject& adopted = *objectNamed(sim, "Adopted");
+    SceneObject& root = *objectNamed(sim, "Root");
+    SceneObject& kid = *objectNamed(sim, "Kid");
+    SceneObject& adopted = *objectNamed(sim, "Adopted");
     EXPECT_EQ(root.tag(), "Player");
     EXPECT_EQ(root.layer(), 4);
     EXPECT_TRUE(root.isStatic());
@@ -99,12 +99,12 @@ TEST(SceneLoader, ReferencesResolveBeforeAnyObjectWakesInFileOrder) {
     EXPECT_TRUE(sw.targetSetAtAwake) << "a reference further down the file is set before awake";
     EXPECT_EQ(sw.head.get(), &door.transform()) << "an object reference where a component is wanted";
     EXPECT_EQ(sw.peer.get(), &door);
-    EXPECT_EQ(sw.stops.at(0).marker.get(), &door.gameObject());
+    EXPECT_EQ(sw.stops.at(0).marker.get(), &door.sceneObject());
     EXPECT_FALSE(door.enabled());
     EXPECT_EQ(Every::journal(), (std::vector<std::string>{"awake Switch", "awake Door"}));
     sw.onDone.invoke();
     EXPECT_EQ(door.opens, 1);
-    EXPECT_FALSE(door.gameObject().activeSelf());
+    EXPECT_FALSE(door.sceneObject().activeSelf());
 }
 
 struct FaultCase {
@@ -157,7 +157,7 @@ TEST(SceneLoader, EachFaultIsOneLineWithFileAndPathAndTheRestLoads) {
         EXPECT_EQ(faults[0].substr(0, std::string(c.expected).size()), c.expected) << c.what;
         bool parsed = std::string(c.what) != "syntax error" && std::string(c.what) != "truncated";
         if (parsed) {
-            GameObject* a = objectNamed(sim, "A");
+            SceneObject* a = objectNamed(sim, "A");
             ASSERT_NE(a, nullptr) << c.what << ": the object loads without the bad value";
             if (Every* e = a->getComponent<Every>()) {
                 EXPECT_EQ(e->speed, 1.5f) << c.what << ": the field keeps its default";

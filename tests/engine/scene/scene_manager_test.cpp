@@ -55,11 +55,11 @@ TEST(SceneManager, ALoadWaitsForTheFrameEndAndTheOldSceneIsGoneBeforeTheNewWakes
 
 TEST(SceneManager, SurvivorsAndTimeScaleCarryOverALoad) {
     ThreeScenes s;
-    GameObject& keeper = s.sim.world.createObject("Keeper");
-    GameObject& child = s.sim.world.createObject("Child", &keeper.transform());
-    s.sim.world.dontDestroyOnLoad(child);  // marks its root
+    SceneObject& keeper = s.sim.world.createObject("Keeper");
+    SceneObject& child = s.sim.world.createObject("Child", &keeper.transform());
+    s.sim.world.keepAcrossLoads(child);  // marks its root
     s.sim.world.setTimeScale(0.5f);
-    Ref<GameObject> kept(keeper);
+    Ref<SceneObject> kept(keeper);
     SceneManager::loadScene(2);
     s.sim.step();
     EXPECT_TRUE(kept);

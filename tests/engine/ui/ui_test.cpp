@@ -23,20 +23,20 @@ class PointerLog : public Behaviour,
                    public EndDragHandler {
 public:
     bool useDown = false;
-    void note(const char* what, const PointerEventData& e) {
+    void note(const char* what, const PointerEvent& e) {
         if (g_events)
             g_events->push_back(name() + ":" + what + ":" + std::to_string(e.pointerId));
     }
-    void onPointerDown(PointerEventData& e) override {
+    void onPointerDown(PointerEvent& e) override {
         note("down", e);
         if (useDown)
             e.use();
     }
-    void onPointerUp(PointerEventData& e) override { note("up", e); }
-    void onPointerClick(PointerEventData& e) override { note("click", e); }
-    void onBeginDrag(PointerEventData& e) override { note("beginDrag", e); }
-    void onDrag(PointerEventData& e) override { note("drag", e); }
-    void onEndDrag(PointerEventData& e) override { note("endDrag", e); }
+    void onPointerUp(PointerEvent& e) override { note("up", e); }
+    void onPointerClick(PointerEvent& e) override { note("click", e); }
+    void onBeginDrag(PointerEvent& e) override { note("beginDrag", e); }
+    void onDrag(PointerEvent& e) override { note("drag", e); }
+    void onEndDrag(PointerEvent& e) override { note("endDrag", e); }
 };
 
 /// Receives control bindings as a scene would bind them.
@@ -60,9 +60,9 @@ struct Events {
 };
 
 /// A 1280 x 720 overlay canvas that takes touches, at scale 1.
-GameObject& makeCanvas(Sim& sim, int w = 1280, int h = 720) {
+SceneObject& makeCanvas(Sim& sim, int w = 1280, int h = 720) {
     uiScreen(sim, w, h);
-    GameObject& c = sim.spawn("Canvas");
+    SceneObject& c = sim.spawn("Canvas");
     c.addComponent<RectTransform>();
     c.addComponent<CanvasScaler>();
     c.addComponent<GraphicRaycaster>();
@@ -71,8 +71,8 @@ GameObject& makeCanvas(Sim& sim, int w = 1280, int h = 720) {
 }
 
 /// An element with an image, placed by its lower-left corner from the parent's lower-left.
-GameObject& element(Sim& sim, GameObject& parent, const std::string& name, Vector2 corner, Vector2 size) {
-    GameObject& o = sim.world.createObject(name, &parent.transform());
+SceneObject& element(Sim& sim, SceneObject& parent, const std::string& name, Vector2 corner, Vector2 size) {
+    SceneObject& o = sim.world.createObject(name, &parent.transform());
     auto* r = o.addComponent<RectTransform>();
     r->anchorMin = r->anchorMax = r->pivot = {0, 0};
     r->sizeDelta = size;
@@ -100,7 +100,7 @@ TX_REGISTER(Receiver);
 TEST(EventSystem, TwoFingersOnTwoElementsAreRoutedIndependently) {
     Events ev;
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     element(sim, canvas, "stick", {0, 0}, {300, 300}).addComponent<PointerLog>();
     element(sim, canvas, "look", {640, 0}, {640, 720}).addComponent<PointerLog>();
     touchDown(sim, 0, {150, 150});
@@ -121,7 +121,7 @@ TEST(EventSystem, TwoFingersOnTwoElementsAreRoutedIndependently) {
 TEST(EventSystem, ADragThatLeavesTheElementStillReachesItAndEndsThere) {
     Events ev;
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     element(sim, canvas, "button", {100, 100}, {100, 100}).addComponent<PointerLog>();
     element(sim, canvas, "other", {600, 100}, {100, 100}).addComponent<PointerLog>();
     touchDown(sim, 3, {150, 150});
@@ -138,7 +138,7 @@ TEST(EventSystem, ADragThatLeavesTheElementStillReachesItAndEndsThere) {
 TEST(EventSystem, TapIsPointerUpAndClickWithoutEndDrag) {
     Events ev;
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     element(sim, canvas, "pad", {0, 0}, {640, 720}).addComponent<PointerLog>();
     touchDown(sim, 0, {100, 100});
     sim.step();
@@ -151,7 +151,7 @@ TEST(EventSystem, TapIsPointerUpAndClickWithoutEndDrag) {
 
 TEST(EventSystem, UsedFlagTellsWhetherAHandlerTookTheEvent) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     element(sim, canvas, "taker", {0, 0}, {100, 100}).addComponent<PointerLog>()->useDown = true;
     element(sim, canvas, "watcher", {200, 0}, {100, 100}).addComponent<PointerLog>();
     auto& es = sim.world.service<EventSystem>();
@@ -162,16 +162,16 @@ TEST(EventSystem, UsedFlagTellsWhetherAHandlerTookTheEvent) {
     EXPECT_TRUE(es.wasUsed(0));
     EXPECT_FALSE(es.wasUsed(1));
     EXPECT_FALSE(es.wasUsed(2));
-    EXPECT_TRUE(es.isPointerOverGameObject(1));
-    EXPECT_FALSE(es.isPointerOverGameObject(2));
+    EXPECT_TRUE(es.isPointerOverSceneObject(1));
+    EXPECT_FALSE(es.isPointerOverSceneObject(2));
 }
 
 TEST(EventSystem, CanvasGroupsFadeWithoutLosingTouchesAndCanLetThemThrough) {
     Events ev;
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     element(sim, canvas, "below", {0, 0}, {400, 400}).addComponent<PointerLog>();
-    GameObject& above = element(sim, canvas, "above", {0, 0}, {400, 400});
+    SceneObject& above = element(sim, canvas, "above", {0, 0}, {400, 400});
     above.addComponent<PointerLog>();
     auto* group = above.addComponent<CanvasGroup>();
     group->alpha = 0;  // an invisible look area still takes touches
@@ -187,8 +187,8 @@ TEST(EventSystem, CanvasGroupsFadeWithoutLosingTouchesAndCanLetThemThrough) {
 
 TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& pad = element(sim, canvas, "pad", {0, 0}, {300, 300});
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& pad = element(sim, canvas, "pad", {0, 0}, {300, 300});
     auto& receiver = sim.add<Receiver>(sim.spawn("receiver"));
     auto* trigger = pad.addComponent<EventTrigger>();
     EventTrigger::Entry down;
@@ -196,11 +196,11 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
     down.callback.bindings.push_back(bind(receiver, "Ping"));
     trigger->triggers.push_back(down);
     int endDrags = 0, ups = 0;
-    trigger->addListener(EventTriggerType::EndDrag, [&](PointerEventData& e) {
+    trigger->addListener(EventTriggerType::EndDrag, [&](PointerEvent& e) {
         ++endDrags;
         e.use();
     });
-    trigger->addListener(EventTriggerType::PointerUp, [&](PointerEventData&) { ++ups; });
+    trigger->addListener(EventTriggerType::PointerUp, [&](PointerEvent&) { ++ups; });
     touchDown(sim, 0, {10, 10});
     sim.step();
     touchMove(sim, 0, {200, 10});
@@ -215,13 +215,13 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
 
 TEST(EventSystem, AHandlerThatThrowsIsReportedAndOthersStillRun) {
     struct Faulty : Behaviour, PointerDownHandler {
-        Ref<GameObject> missing;
-        void onPointerDown(PointerEventData&) override { missing->setName("x"); }
+        Ref<SceneObject> missing;
+        void onPointerDown(PointerEvent&) override { missing->setName("x"); }
     };
     Events ev;
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& b = element(sim, canvas, "b", {0, 0}, {100, 100});
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& b = element(sim, canvas, "b", {0, 0}, {100, 100});
     b.addComponent<Faulty>();
     b.addComponent<PointerLog>();
     tap(sim, 0, {50, 50});
@@ -238,11 +238,11 @@ TEST(Canvas, ScalerKeepsControlsTheSameShareOfTheScreen) {
     };
     for (Case c : {Case{800, 600, 1}, Case{1600, 1200, 2}, Case{2400, 1800, 3}}) {
         Sim sim;
-        GameObject& canvas = makeCanvas(sim, c.w, c.h);
+        SceneObject& canvas = makeCanvas(sim, c.w, c.h);
         auto* scaler = canvas.getComponent<CanvasScaler>();
         scaler->uiScaleMode = ScaleMode2D::ScaleWithScreenSize;
         scaler->referenceResolution = {800, 600};
-        GameObject& b = element(sim, canvas, "button", {10, 10}, {100, 50});
+        SceneObject& b = element(sim, canvas, "button", {10, 10}, {100, 50});
         sim.step();
         Vector3 corners[4];
         b.getComponent<RectTransform>()->getWorldCorners(corners);
@@ -255,8 +255,8 @@ TEST(Canvas, ScalerKeepsControlsTheSameShareOfTheScreen) {
 
 TEST(Canvas, StretchedAnchorsFollowTheParentAndPointsConvertBothWays) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim, 1000, 500);
-    GameObject& panel = sim.world.createObject("panel", &canvas.transform());
+    SceneObject& canvas = makeCanvas(sim, 1000, 500);
+    SceneObject& panel = sim.world.createObject("panel", &canvas.transform());
     auto* r = panel.addComponent<RectTransform>();
     r->setAnchors({0.5f, 0}, {1, 1});  // the right half
     r->setSizeDelta({-20, -20});       // 10 px margin on each side
@@ -285,7 +285,7 @@ TEST(Canvas, ScreenPointsConvertThroughTheCanvasCamera) {
         }
     };
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     canvas.getComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
     canvas.getComponent<Canvas>()->worldCamera = Ref<Component>(canvas.addComponent<PinholeCamera>());
     auto* root = canvas.getComponent<RectTransform>();
@@ -298,8 +298,8 @@ TEST(Canvas, ScreenPointsConvertThroughTheCanvasCamera) {
 
 TEST(Text, LayoutIsMeasuredInPixelsFromTheRealFont) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& o = sim.world.createObject("label", &canvas.transform());
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& o = sim.world.createObject("label", &canvas.transform());
     o.addComponent<RectTransform>()->setSizeDelta({120, 40});
     auto* t = o.addComponent<Text>();
     t->text = "Settings";
@@ -319,10 +319,10 @@ TEST(Text, LayoutIsMeasuredInPixelsFromTheRealFont) {
 
 TEST(Canvas, GraphicsAreDrawnInHierarchyOrderWithGroupAlpha) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& back = element(sim, canvas, "back", {0, 0}, {100, 100});
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& back = element(sim, canvas, "back", {0, 0}, {100, 100});
     back.getComponent<Image>()->color = Color::red;
-    GameObject& bar = element(sim, canvas, "bar", {0, 0}, {200, 20});
+    SceneObject& bar = element(sim, canvas, "bar", {0, 0}, {200, 20});
     auto* img = bar.getComponent<Image>();
     img->type = ImageType::Filled;
     img->fillAmount = 0.25f;
@@ -349,7 +349,7 @@ TEST(Canvas, GraphicsAreDrawnInHierarchyOrderWithGroupAlpha) {
 
 TEST(Controls, BoundOperationsGetTheNewValueOnceAndSilentSettersStaySilent) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     auto& r = sim.add<Receiver>(sim.spawn("settings"));
     auto* slider = element(sim, canvas, "volume", {100, 100}, {400, 40}).addComponent<Slider>();
     slider->onValueChanged.bindings.push_back(bind(r, "SetVolume"));
@@ -384,10 +384,10 @@ TEST(Controls, BoundOperationsGetTheNewValueOnceAndSilentSettersStaySilent) {
 
 TEST(Controls, SliderClampsRoundsAndMovesItsFillAndHandle) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& o = element(sim, canvas, "s", {0, 0}, {200, 20});
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& o = element(sim, canvas, "s", {0, 0}, {200, 20});
     auto* s = o.addComponent<Slider>();
-    GameObject& fill = element(sim, o, "fill", {0, 0}, {0, 0});
+    SceneObject& fill = element(sim, o, "fill", {0, 0}, {0, 0});
     s->fillRect = fill.getComponent<RectTransform>();
     s->minValue = 0;
     s->maxValue = 10;
@@ -406,9 +406,9 @@ TEST(Controls, SliderClampsRoundsAndMovesItsFillAndHandle) {
 
 TEST(Controls, ButtonClicksOnlyWhenInteractableAndReleasedOverIt) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
+    SceneObject& canvas = makeCanvas(sim);
     auto& r = sim.add<Receiver>(sim.spawn("r"));
-    GameObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
+    SceneObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
     auto* b = o.addComponent<Button>();
     b->onClick.bindings.push_back(bind(r, "Ping"));
     tap(sim, 0, {50, 50});
@@ -434,9 +434,9 @@ TEST(Joystick, ReadsFollowTheThumbStopAtTheRimAndIgnoreTheDeadZone) {
     };
     for (const Case& c : cases) {
         Sim sim;
-        GameObject& canvas = makeCanvas(sim);
-        GameObject& bg = element(sim, canvas, "stick", {100, 100}, {200, 200});  // centre (200, 200)
-        GameObject& knob = element(sim, bg, "knob", {0, 0}, {80, 80});
+        SceneObject& canvas = makeCanvas(sim);
+        SceneObject& bg = element(sim, canvas, "stick", {100, 100}, {200, 200});  // centre (200, 200)
+        SceneObject& knob = element(sim, bg, "knob", {0, 0}, {80, 80});
         auto* kr = knob.getComponent<RectTransform>();
         kr->anchorMin = kr->anchorMax = kr->pivot = {0.5f, 0.5f};
         kr->setAnchoredPosition({});
@@ -459,9 +459,9 @@ TEST(Joystick, ReadsFollowTheThumbStopAtTheRimAndIgnoreTheDeadZone) {
 
 TEST(Joystick, FloatingStickCentresWhereTheThumbLands) {
     Sim sim;
-    GameObject& canvas = makeCanvas(sim);
-    GameObject& area = element(sim, canvas, "area", {0, 0}, {640, 720});
-    GameObject& bg = sim.world.createObject("bg", &area.transform());
+    SceneObject& canvas = makeCanvas(sim);
+    SceneObject& area = element(sim, canvas, "area", {0, 0}, {640, 720});
+    SceneObject& bg = sim.world.createObject("bg", &area.transform());
     auto* bgr = bg.addComponent<RectTransform>();
     bgr->anchorMin = bgr->anchorMax = {0, 0};
     bgr->setSizeDelta({200, 200});
@@ -485,13 +485,13 @@ TEST(Joystick, FloatingStickCentresWhereTheThumbLands) {
 TEST(EventSystem, TheInputServiceFeedsTheUiWithTheMouseActingAsAFinger) {
     Sim sim;
     Screen::setSize(1280, 720);
-    GameObject& canvas = sim.spawn("Canvas");  // no scripted feed: the default one reads Input
+    SceneObject& canvas = sim.spawn("Canvas");  // no scripted feed: the default one reads Input
     canvas.addComponent<RectTransform>();
     canvas.addComponent<CanvasScaler>();
     canvas.addComponent<GraphicRaycaster>();
     canvas.addComponent<Canvas>();
     auto& r = sim.add<Receiver>(sim.spawn("r"));
-    GameObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
+    SceneObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
     o.addComponent<Button>()->onClick.bindings.push_back(bind(r, "Ping"));
     Input::push({.type = InputEvent::Type::MouseMove, .position = {50, 50}});
     Input::push({.type = InputEvent::Type::MouseDown, .button = 0, .position = {50, 50}});

@@ -28,8 +28,8 @@ struct TouchControls {
 };
 
 struct PlayerRig {
-    GameObject* body = nullptr;
-    CharacterController* capsule = nullptr;
+    SceneObject* body = nullptr;
+    CapsuleMover* capsule = nullptr;
     FP_Input* input = nullptr;
     FP_Controller* motor = nullptr;
     FP_CameraLook* look = nullptr;
@@ -45,9 +45,9 @@ struct PlayerRig {
     }
 };
 
-inline GameObject& uiElement(Sim& sim, Transform& parent, const std::string& name, Vector2 anchorMin,
+inline SceneObject& uiElement(Sim& sim, Transform& parent, const std::string& name, Vector2 anchorMin,
                              Vector2 anchorMax, Vector2 position, Vector2 size) {
-    GameObject& o = sim.world.createObject(name, &parent);
+    SceneObject& o = sim.world.createObject(name, &parent);
     auto* r = o.addComponent<RectTransform>();
     r->anchorMin = anchorMin;
     r->anchorMax = anchorMax;
@@ -59,7 +59,7 @@ inline GameObject& uiElement(Sim& sim, Transform& parent, const std::string& nam
 
 template <class T = FP_Button>
 T& touchButton(Sim& sim, Transform& canvas, const std::string& name, Vector2 centre) {
-    GameObject& o = uiElement(sim, canvas, name, {0, 0}, {0, 0}, centre, {100, 100});
+    SceneObject& o = uiElement(sim, canvas, name, {0, 0}, {0, 0}, centre, {100, 100});
     o.addComponent<CanvasGroup>();
     o.addComponent<EventTrigger>();
     return *o.addComponent<T>();
@@ -69,7 +69,7 @@ T& touchButton(Sim& sim, Transform& canvas, const std::string& name, Vector2 cen
 inline TouchControls spawnTouchControls(Sim& sim) {
     Screen::setSize(1280, 720);
     TouchControls t;
-    GameObject& canvas = sim.spawn("TouchCanvas");
+    SceneObject& canvas = sim.spawn("TouchCanvas");
     canvas.addComponent<RectTransform>();
     canvas.addComponent<CanvasScaler>();
     canvas.addComponent<GraphicRaycaster>();
@@ -77,13 +77,13 @@ inline TouchControls spawnTouchControls(Sim& sim) {
     Transform& c = canvas.transform();
     t.canvas = &c;
     // Look area first: later siblings are drawn, and hit, on top of it.
-    GameObject& look = uiElement(sim, c, "LookPad", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
+    SceneObject& look = uiElement(sim, c, "LookPad", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
     look.addComponent<CanvasGroup>();
     look.addComponent<EventTrigger>();
     t.lookPad = look.addComponent<FP_Lookpad>();
-    GameObject& stick = uiElement(sim, c, "Stick", {0, 0}, {0, 0}, t.stickCentre, {200, 200});
+    SceneObject& stick = uiElement(sim, c, "Stick", {0, 0}, {0, 0}, t.stickCentre, {200, 200});
     stick.addComponent<CanvasGroup>();
-    GameObject& knob = uiElement(sim, stick.transform(), "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    SceneObject& knob = uiElement(sim, stick.transform(), "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
     knob.getComponent<Image>()->raycastTarget = false;
     sim.world.beginLoad();  // the stick's knob must be set before its start
     t.stick = stick.addComponent<FP_Joystick>();
@@ -107,10 +107,10 @@ inline PlayerRig spawnPlayer(Sim& sim, Vector3 feet = {0, 0, 0}, bool mobile = f
     if (mobile)
         p.touch = spawnTouchControls(sim);
     sim.world.beginLoad();  // all fields set before any awake, as a scene load does
-    GameObject& body = sim.spawn("Player", feet + Vector3(0, 1 + 0.08f, 0));
+    SceneObject& body = sim.spawn("Player", feet + Vector3(0, 1 + 0.08f, 0));
     body.setTag("Player");
     p.body = &body;
-    p.capsule = body.addComponent<CharacterController>();
+    p.capsule = body.addComponent<CapsuleMover>();
     p.input = body.addComponent<FP_Input>();
     p.input->UseMobileInput = mobile;
     if (mobile) {
@@ -127,8 +127,8 @@ inline PlayerRig spawnPlayer(Sim& sim, Vector3 feet = {0, 0, 0}, bool mobile = f
     p.steps->jumpSound = silentClip("jump");
     p.steps->landSound = silentClip("land");
     p.motor = body.addComponent<FP_Controller>();
-    GameObject& head = sim.spawn("Head", {0, 0.75f, 0}, &body.transform());
-    GameObject& camera = sim.spawn("Camera", {0, 0, 0}, &head.transform());
+    SceneObject& head = sim.spawn("Head", {0, 0.75f, 0}, &body.transform());
+    SceneObject& camera = sim.spawn("Camera", {0, 0, 0}, &head.transform());
     p.head = &head.transform();
     p.camera = &camera.transform();
     p.look = body.addComponent<FP_CameraLook>();

@@ -45,7 +45,7 @@ Walk replayLevel(const char* recordingFile) {
         double dt = replay.nextFrameTime(0.02);
         replay.feed(sim.world);
         sim.world.frame(dt);
-        GameObject* player = sim.world.find("Player");
+        SceneObject* player = sim.world.find("Player");
         if (!player)
             break;
         walk.positions.push_back(player->transform().position());
@@ -56,7 +56,7 @@ Walk replayLevel(const char* recordingFile) {
             if (v.clip)
                 walk.sounds.insert(v.clip->path());
     }
-    GameObject* lamp = sim.world.find("DarkBulb");
+    SceneObject* lamp = sim.world.find("DarkBulb");
     walk.lampOn = lamp && lamp->activeInHierarchy();
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
     return walk;
@@ -102,7 +102,7 @@ TEST(Level, TheBulbOverTheDuctStuttersAndGoesOut) {
     loadProjectSettings("content/project.json", faults);
     applyProjectSettings(sim.world);
     ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("Level")));
-    GameObject* bulb = sim.world.find("DuctBulb");
+    SceneObject* bulb = sim.world.find("DuctBulb");
     ASSERT_NE(bulb, nullptr);
     Light* light = bulb->getComponent<Light>();
     std::set<float> seen;

@@ -101,7 +101,7 @@ TEST(FP_Button, ClickAndReleasePulsesEndAfterTheNextFrameAndCrouchToggles) {
 
 TEST(FP_Button, ReloadReportsOnceAfterReleaseAndStickAndLookWorkTogether) {
     TouchSim s;
-    GameObject& body = s.sim.spawn("Player");
+    SceneObject& body = s.sim.spawn("Player");
     s.sim.world.beginLoad();
     auto* in = body.addComponent<FP_Input>();
     in->mobileInputs.moveJoystick = s.t.stick;
@@ -158,7 +158,7 @@ TEST(FP_Lookpad, PausedFrameGivesNoVelocityAndTheViewStaysANumber) {
 TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
     for (bool interactable : {true, false}) {
         TouchSim s;
-        GameObject& lamp = s.sim.spawn("Lamp");
+        SceneObject& lamp = s.sim.spawn("Lamp");
         lamp.SetActive(false);
         s.sim.world.beginLoad();
         auto& button = touchButton<FP_AND>(s.sim, *s.t.canvas, "LampButton", {600, 100});
@@ -177,7 +177,7 @@ TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
 
 TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
     Sim sim;
-    GameObject& body = sim.spawn("Player");
+    SceneObject& body = sim.spawn("Player");
     body.transform().setRotation(Quaternion::euler(0, 30, 0));
     sim.add<FP_FastTurn>(body);
     sim.step();

@@ -1,8 +1,8 @@
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -12,21 +12,21 @@ constexpr float kBackOff = 1e-3f;  // stop this short of a hit so the next sweep
 constexpr float kFlat = 1e-2f;     // |normal.y| below this touches the capsule's side
 }  // namespace
 
-struct CharacterController::Hit {
+struct CapsuleMover::Hit {
     PhysicsWorld::SweepHit s;
 };
 
-void CharacterController::describe(Schema<CharacterController>& s) {
-    s.field("slopeLimit", &CharacterController::slopeLimit)
-        .field("stepOffset", &CharacterController::stepOffset)
-        .field("skinWidth", &CharacterController::skinWidth)
-        .field("minMoveDistance", &CharacterController::minMoveDistance)
-        .field("center", static_cast<Vector3 CharacterController::*>(&Collider::center))
-        .field("radius", &CharacterController::radius)
-        .field("height", &CharacterController::height);
+void CapsuleMover::describe(Schema<CapsuleMover>& s) {
+    s.field("slopeLimit", &CapsuleMover::slopeLimit)
+        .field("stepOffset", &CapsuleMover::stepOffset)
+        .field("skinWidth", &CapsuleMover::skinWidth)
+        .field("minMoveDistance", &CapsuleMover::minMoveDistance)
+        .field("center", static_cast<Vector3 CapsuleMover::*>(&Collider::center))
+        .field("radius", &CapsuleMover::radius)
+        .field("height", &CapsuleMover::height);
 }
 
-ShapeDesc CharacterController::shapeDesc() const {
+ShapeDesc CapsuleMover::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Capsule);
     d.isTrigger = false;  // the mover is always solid
     d.radius = std::fabs(radius);
@@ -41,7 +41,7 @@ namespace {
 struct Capsule {
     float radius, height;
 };
-Capsule skinned(const CharacterController& c) {
+Capsule skinned(const CapsuleMover& c) {
     Vector3 s = c.transform().lossyScale();
     float r = std::fabs(c.radius) * std::max(std::fabs(s.x), std::fabs(s.z));
     float h = std::max(std::fabs(c.height) * std::fabs(s.y), 2 * r);
@@ -50,12 +50,12 @@ Capsule skinned(const CharacterController& c) {
 }
 }  // namespace
 
-bool CharacterController::sweep(Vector3 from, Vector3 delta, Hit& hit) {
+bool CapsuleMover::sweep(Vector3 from, Vector3 delta, Hit& hit) {
     Capsule cap = skinned(*this);
     return world().service<PhysicsWorld>().sweepCapsule(*this, cap.radius, cap.height, from, delta, hit.s);
 }
 
-void CharacterController::depenetrate(Vector3& centre) {
+void CapsuleMover::depenetrate(Vector3& centre) {
     Capsule cap = skinned(*this);
     PhysicsWorld& physics = world().service<PhysicsWorld>();
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -66,7 +66,7 @@ void CharacterController::depenetrate(Vector3& centre) {
     }
 }
 
-void CharacterController::classify(const Hit& hit, Vector3, int& flags) const {
+void CapsuleMover::classify(const Hit& hit, Vector3, int& flags) const {
     float ny = hit.s.normal.y;
     if (ny > kFlat)
         flags |= CollisionFlags::Below;
@@ -76,11 +76,11 @@ void CharacterController::classify(const Hit& hit, Vector3, int& flags) const {
         flags |= CollisionFlags::Sides;
 }
 
-void CharacterController::record(const Hit& hit, float travelled) {
-    for (const ControllerColliderHit& h : m_hits)
+void CapsuleMover::record(const Hit& hit, float travelled) {
+    for (const MoverHit& h : m_hits)
         if (h.m_collider == hit.s.collider)
             return;  // one report per collider and move
-    ControllerColliderHit h;
+    MoverHit h;
     h.m_controller = this;
     h.m_collider = hit.s.collider;
     h.point = hit.s.point;
@@ -92,8 +92,8 @@ void CharacterController::record(const Hit& hit, float travelled) {
 
 // Collide and slide: move until something is hit, then go on with what is left of the motion
 // along the surface. With `steepAsWall`, too-steep surfaces act as vertical walls (no climbing).
-Vector3 CharacterController::slide(Vector3 c, Vector3 motion, int& flags, float& travelled, bool steepAsWall) {
-    float cosLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
+Vector3 CapsuleMover::slide(Vector3 c, Vector3 motion, int& flags, float& travelled, bool steepAsWall) {
+    float cosLimit = std::cos(slopeLimit * math::kDegToRad);
     Vector3 remaining = motion;
     for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
         Hit hit;
@@ -122,11 +122,11 @@ Vector3 CharacterController::slide(Vector3 c, Vector3 motion, int& flags, float&
     return c;
 }
 
-int CharacterController::move(Vector3 motion) {
+int CapsuleMover::move(Vector3 motion) {
     if (!m_proxy) {
         if (!m_warnedInactive)
-            Log::warning("CharacterController.move called on a disabled or inactive controller; ignored",
-                         gameObject().path());
+            Log::warning("CapsuleMover.move called on a disabled or inactive controller; ignored",
+                         sceneObject().path());
         m_warnedInactive = true;
         return CollisionFlags::None;
     }
@@ -142,7 +142,7 @@ int CharacterController::move(Vector3 motion) {
     int flags = CollisionFlags::None;
     Vector3 c = c0;
     if (motion.magnitude() >= minMoveDistance) {
-        float cosLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
+        float cosLimit = std::cos(slopeLimit * math::kDegToRad);
         Vector3 horizontal(motion.x, 0, motion.z);
         float vertical = motion.y;
         bool canStep = isGrounded() && horizontal.sqrMagnitude() > 0 && stepOffset > 0;
@@ -181,7 +181,7 @@ int CharacterController::move(Vector3 motion) {
             // A lift that put the mover onto a too-steep surface, higher than it was, climbed
             // what the slope limit forbids: do the move again without it.
             bool steepLanding = false;
-            for (const ControllerColliderHit& h : m_hits)
+            for (const MoverHit& h : m_hits)
                 if (h.normal.y > kFlat && h.normal.y < cosLimit)
                     steepLanding = true;
             if (attempt == 0 && steepLanding && c.y > c0.y + 1e-3f)
@@ -216,16 +216,16 @@ int CharacterController::move(Vector3 motion) {
 
     // Report after the move, so a behaviour that moves or queries in its callback sees the
     // mover where it ended.
-    std::vector<ControllerColliderHit> hits;
+    std::vector<MoverHit> hits;
     hits.swap(m_hits);
-    for (ControllerColliderHit& h : hits) {
+    for (MoverHit& h : hits) {
         if (!h.m_collider->alive() || !alive())
             continue;
-        GameObject& o = gameObject();
+        SceneObject& o = sceneObject();
         for (size_t i = 0; i < o.components().size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
             if (b && b->alive() && b->isActiveAndEnabled())
-                World::guard(b, "onControllerColliderHit", [&] { b->onControllerColliderHit(h); });
+                World::guard(b, "onMoverHit", [&] { b->onMoverHit(h); });
         }
     }
     hits.clear();
@@ -234,7 +234,7 @@ int CharacterController::move(Vector3 motion) {
     return flags;
 }
 
-bool CharacterController::simpleMove(Vector3 speed) {
+bool CapsuleMover::simpleMove(Vector3 speed) {
     float dt = world().time().deltaTime;
     float g = -world().service<PhysicsWorld>().gravity().y;
     // Grounded, one step of gravity keeps the capsule pressed on the ground.
@@ -243,6 +243,6 @@ bool CharacterController::simpleMove(Vector3 speed) {
     return isGrounded();
 }
 
-TX_REGISTER(CharacterController);
+TX_REGISTER(CapsuleMover);
 
 }  // namespace tx

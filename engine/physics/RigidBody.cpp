@@ -1,56 +1,56 @@
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
-void Rigidbody::describe(Schema<Rigidbody>& s) {
-    s.field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
-        .field("useGravity", &Rigidbody::useGravity)
-        .field("isKinematic", &Rigidbody::isKinematic)
-        .field("constraints", &Rigidbody::constraints,
+void RigidBody::describe(Schema<RigidBody>& s) {
+    s.field("mass", &RigidBody::mass)
+        .field("drag", &RigidBody::drag)
+        .field("angularDrag", &RigidBody::angularDrag)
+        .field("useGravity", &RigidBody::useGravity)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("constraints", &RigidBody::constraints,
                "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
 }
 
-void Rigidbody::onEnable() {
+void RigidBody::onEnable() {
     world().service<PhysicsWorld>().addBody(*this);
 }
-void Rigidbody::onDisable() {
+void RigidBody::onDisable() {
     if (auto* physics = world().findService<PhysicsWorld>())
         physics->removeBody(*this);
 }
 
 // Reads and writes go to the simulated body; before it exists (inactive object) they do nothing.
-Vector3 Rigidbody::velocity() const {
+Vector3 RigidBody::velocity() const {
     return m_body ? tx(m_body->body->getLinearVelocity()) : Vector3{};
 }
-void Rigidbody::setVelocity(Vector3 v) {
+void RigidBody::setVelocity(Vector3 v) {
     if (!m_body || isKinematic)
         return;
     m_body->body->setLinearVelocity(bt(v));
     m_body->body->activate(true);
 }
-Vector3 Rigidbody::angularVelocity() const {
+Vector3 RigidBody::angularVelocity() const {
     return m_body ? tx(m_body->body->getAngularVelocity()) : Vector3{};
 }
-void Rigidbody::setAngularVelocity(Vector3 w) {
+void RigidBody::setAngularVelocity(Vector3 w) {
     if (!m_body || isKinematic)
         return;
     m_body->body->setAngularVelocity(bt(w));
     m_body->body->activate(true);
 }
-Vector3 Rigidbody::position() const {
+Vector3 RigidBody::position() const {
     return m_body ? tx(m_body->body->getWorldTransform().getOrigin()) : transform().position();
 }
-Quaternion Rigidbody::rotation() const {
+Quaternion RigidBody::rotation() const {
     return m_body ? tx(m_body->body->getWorldTransform().getRotation()) : transform().rotation();
 }
 
-void Rigidbody::addForce(Vector3 f, ForceMode mode) {
+void RigidBody::addForce(Vector3 f, ForceMode mode) {
     if (!m_body || isKinematic)
         return;
     btRigidBody& b = *m_body->body;
@@ -73,7 +73,7 @@ void Rigidbody::addForce(Vector3 f, ForceMode mode) {
     b.activate(true);
 }
 
-void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
+void RigidBody::addTorque(Vector3 t, ForceMode mode) {
     if (!m_body || isKinematic)
         return;
     btRigidBody& b = *m_body->body;
@@ -97,7 +97,7 @@ void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
     b.activate(true);
 }
 
-void Rigidbody::addExplosionForce(float force, Vector3 at, float radius, float upwardsModifier, ForceMode mode) {
+void RigidBody::addExplosionForce(float force, Vector3 at, float radius, float upwardsModifier, ForceMode mode) {
     if (!m_body || isKinematic)
         return;
     Vector3 centre = position();
@@ -111,34 +111,34 @@ void Rigidbody::addExplosionForce(float force, Vector3 at, float radius, float u
     addForce(dir * (force * falloff), mode);
 }
 
-void Rigidbody::movePosition(Vector3 p) {
+void RigidBody::movePosition(Vector3 p) {
     if (m_body)
         m_body->pendingPosition = p;
     else
         transform().setPosition(p);
 }
-void Rigidbody::moveRotation(Quaternion q) {
+void RigidBody::moveRotation(Quaternion q) {
     if (m_body)
         m_body->pendingRotation = q.normalized();
     else
         transform().setRotation(q);
 }
 
-bool Rigidbody::isSleeping() const {
+bool RigidBody::isSleeping() const {
     return m_body && m_body->body->getActivationState() == ISLAND_SLEEPING;
 }
-void Rigidbody::sleep() {
+void RigidBody::sleep() {
     if (m_body && !isKinematic) {
         m_body->body->setLinearVelocity(btVector3(0, 0, 0));
         m_body->body->setAngularVelocity(btVector3(0, 0, 0));
         m_body->body->setActivationState(ISLAND_SLEEPING);
     }
 }
-void Rigidbody::wakeUp() {
+void RigidBody::wakeUp() {
     if (m_body)
         m_body->body->activate(true);
 }
 
-TX_REGISTER(Rigidbody);
+TX_REGISTER(RigidBody);
 
 }  // namespace tx

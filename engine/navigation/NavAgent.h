@@ -15,7 +15,7 @@ class NavigationSystem;
 
 /// A character that walks to where it is sent, around walls and other characters, and stops
 /// short of its goal by the stopping distance.
-class NavMeshAgent : public Behaviour {
+class NavAgent : public Behaviour {
 public:
     float speed = 3.5f;          // top speed [units/s]
     float angularSpeed = 120;    // turning towards the travel direction [degrees/s]
@@ -30,8 +30,8 @@ public:
     bool updateRotation = true;  // off: the transform keeps its rotation
     bool isStopped = false;      // brakes and holds the path until cleared
 
-    static void describe(Schema<NavMeshAgent>& s);
-    ~NavMeshAgent() override;
+    static void describe(Schema<NavAgent>& s);
+    ~NavAgent() override;
 
     /// Plans a path at once: `remainingDistance`, `pathEndPosition`, `hasPath` and
     /// `pathStatus` describe it as soon as this returns. False when no path could be planned
@@ -48,7 +48,7 @@ public:
     float remainingDistance() const;
     bool hasPath() const { return m_hasPath; }
     bool pathPending() const;
-    NavMeshPathStatus pathStatus() const;
+    NavPathStatus pathStatus() const;
     /// The end of the current path (the nearest reachable point for a partial one).
     Vector3 pathEndPosition() const;
     Vector3 velocity() const;
@@ -84,7 +84,7 @@ private:
     Quaternion m_facing;                                // the rotation this agent last gave the transform
     Vector3 m_facingDir;                                // the heading it turned to
     bool m_faced = false;                               // and reached it
-    NavMeshPathStatus m_status = NavMeshPathStatus::Complete;
+    NavPathStatus m_status = NavPathStatus::Complete;
     bool m_hasPath = false;
     bool m_hasDestination = false;
     bool m_arrived = false;

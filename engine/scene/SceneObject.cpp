@@ -1,4 +1,4 @@
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -6,19 +6,19 @@
 namespace tx {
 
 TX_REGISTER(Transform);
-TX_REGISTER(GameObject);
+TX_REGISTER(SceneObject);
 
-GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
-GameObject::~GameObject() = default;
+SceneObject::SceneObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
+SceneObject::~SceneObject() = default;
 
-const TypeInfo& GameObject::typeInfo() const { return tx::typeInfo<GameObject>(); }
+const TypeInfo& SceneObject::typeInfo() const { return tx::typeInfo<SceneObject>(); }
 
-void GameObject::describe(Schema<GameObject>& s) {
-    s.op("SetActive", &GameObject::SetActive);
+void SceneObject::describe(Schema<SceneObject>& s) {
+    s.op("SetActive", &SceneObject::SetActive);
     s.help("A scene object; its own operation is SetActive(bool).");
 }
 
-void GameObject::setLayer(int layer) {
+void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::error(cat("layer ", layer, " is outside 0..31; kept ", m_layer), path());
         return;
@@ -26,22 +26,22 @@ void GameObject::setLayer(int layer) {
     m_layer = layer;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroying)
         return;
     m_activeSelf = active;
     m_world->activationChanged(*this);
 }
 
-std::string GameObject::path() const {
+std::string SceneObject::path() const {
     std::string p = m_name;
     for (Transform* t = m_transform ? m_transform->parent() : nullptr; t; t = t->parent())
-        p = t->gameObject().name() + "/" + p;
+        p = t->sceneObject().name() + "/" + p;
     return p;
 }
 
-void GameObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
-    c->m_gameObject = this;
+void SceneObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->m_sceneObject = this;
     c->m_type = &type;
     if (type.isTransform && !m_transform) {
         m_transform = static_cast<Transform*>(c.get());
@@ -51,7 +51,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& t
     m_components.push_back(std::move(c));
 }
 
-Component* GameObject::addComponent(const TypeInfo& type) {
+Component* SceneObject::addComponent(const TypeInfo& type) {
     if (!type.create) {
         Log::error("cannot add a " + type.name + ": it is not a component that can be created", path());
         return nullptr;
@@ -62,7 +62,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
         // A special kind of transform (RectTransform) takes the place of the plain one.
         auto owned = type.create();
         auto* t = static_cast<Transform*>(owned.get());
-        owned->m_gameObject = this;
+        owned->m_sceneObject = this;
         owned->m_type = &type;
         Transform* old = m_transform;
         t->m_localPosition = old->m_localPosition;
@@ -87,14 +87,14 @@ Component* GameObject::addComponent(const TypeInfo& type) {
     return c;
 }
 
-Component* GameObject::getComponent(const TypeInfo& type) const {
+Component* SceneObject::getComponent(const TypeInfo& type) const {
     for (const auto& c : m_components)
         if (!c->m_destroying && (type.isInstance ? type.isInstance(c.get()) : &c->typeInfo() == &type))
             return c.get();
     return nullptr;
 }
 
-void GameObject::sendMessage(std::string_view op, const Value& arg) {
+void SceneObject::sendMessage(std::string_view op, const Value& arg) {
     if (!m_activeInHierarchy || m_destroying)
         return;
     // Index loop over handles: a receiver may add or destroy components.
@@ -108,20 +108,20 @@ void GameObject::sendMessage(std::string_view op, const Value& arg) {
                 World::guard(c, info->name.c_str(), [&] { info->call(static_cast<Object*>(c), arg); });
 }
 
-void GameObject::broadcastMessage(std::string_view op, const Value& arg) {
+void SceneObject::broadcastMessage(std::string_view op, const Value& arg) {
     if (!m_activeInHierarchy || m_destroying)
         return;
-    std::vector<Ref<GameObject>> targets;
+    std::vector<Ref<SceneObject>> targets;
     std::vector<Transform*> stack{m_transform};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        targets.emplace_back(&t->gameObject());
+        targets.emplace_back(&t->sceneObject());
         for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
             stack.push_back(*it);
     }
-    for (Ref<GameObject>& g : targets)
-        if (GameObject* o = g.get())
+    for (Ref<SceneObject>& g : targets)
+        if (SceneObject* o = g.get())
             o->sendMessage(op, arg);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavAgent.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationInternal.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tx {
 
@@ -27,43 +27,43 @@ bool pending(const dtCrowdAgent& ag) {
 
 }  // namespace
 
-void NavMeshAgent::describe(Schema<NavMeshAgent>& s) {
-    s.field("speed", &NavMeshAgent::speed)
-        .field("angularSpeed", &NavMeshAgent::angularSpeed, "degrees per second")
-        .field("acceleration", &NavMeshAgent::acceleration)
-        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .field("autoBraking", &NavMeshAgent::autoBraking)
-        .field("radius", &NavMeshAgent::radius)
-        .field("height", &NavMeshAgent::height)
-        .field("avoidancePriority", &NavMeshAgent::avoidancePriority, "0 (most important) to 99")
-        .field("baseOffset", &NavMeshAgent::baseOffset)
-        .field("updatePosition", &NavMeshAgent::updatePosition)
-        .field("updateRotation", &NavMeshAgent::updateRotation)
-        .field("isStopped", &NavMeshAgent::isStopped);
-    s.op("ResetPath", &NavMeshAgent::resetOp);
+void NavAgent::describe(Schema<NavAgent>& s) {
+    s.field("speed", &NavAgent::speed)
+        .field("angularSpeed", &NavAgent::angularSpeed, "degrees per second")
+        .field("acceleration", &NavAgent::acceleration)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("autoBraking", &NavAgent::autoBraking)
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("avoidancePriority", &NavAgent::avoidancePriority, "0 (most important) to 99")
+        .field("baseOffset", &NavAgent::baseOffset)
+        .field("updatePosition", &NavAgent::updatePosition)
+        .field("updateRotation", &NavAgent::updateRotation)
+        .field("isStopped", &NavAgent::isStopped);
+    s.op("ResetPath", &NavAgent::resetOp);
     s.help("Walks the navigation mesh to its destination around walls and other agents");
 }
-TX_REGISTER(NavMeshAgent);
+TX_REGISTER(NavAgent);
 
-NavMeshAgent::~NavMeshAgent() {
+NavAgent::~NavAgent() {
     if (m_system)
         m_system->removeAgent(*this);
 }
 
-void NavMeshAgent::onEnable() {
+void NavAgent::onEnable() {
     world().service<NavigationSystem>().addAgent(*this);
 }
 
 // A switched-off agent forgets its path, so switching it on again does not walk off to an
 // old destination.
-void NavMeshAgent::onDisable() {
+void NavAgent::onDisable() {
     resetPath();
     if (m_system)
         m_system->removeAgent(*this);
 }
 
 // ---- path -----------------------------------------------------------------------------------
-bool NavMeshAgent::setDestination(Vector3 target) {
+bool NavAgent::setDestination(Vector3 target) {
     if (!isFinite(target)) {
         if (!m_warnedBadTarget)
             logWarning(cat("setDestination: ignored ", target, ", which is not a finite point"));
@@ -86,7 +86,7 @@ bool NavMeshAgent::setDestination(Vector3 target) {
 
 // Plans the whole path now and hands it to the crowd as if its own planner had found it, so
 // nothing waits for the crowd's path queue.
-bool NavMeshAgent::plan() {
+bool NavAgent::plan() {
     if (m_index < 0)
         return false;
     dtCrowd& crowd = *m_system->crowd();
@@ -99,7 +99,7 @@ bool NavMeshAgent::plan() {
         crowd.resetMoveTarget(m_index);
         m_hasPath = false;
         m_arrived = m_braking = false;
-        m_status = NavMeshPathStatus::Invalid;
+        m_status = NavPathStatus::Invalid;
         return false;
     };
     dtPolyRef startRef = ag.corridor.getFirstPoly();
@@ -132,7 +132,7 @@ bool NavMeshAgent::plan() {
     ag.targetState = DT_CROWDAGENT_TARGET_VALID;
 
     m_pathEnd = toVector(target);
-    m_status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+    m_status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     m_hasPath = true;
     m_arrived = m_braking = false;
     m_speedCap = INFINITY;
@@ -143,19 +143,19 @@ bool NavMeshAgent::plan() {
     return true;
 }
 
-void NavMeshAgent::resetPath() {
+void NavAgent::resetPath() {
     if (m_index >= 0)
         m_system->crowd()->resetMoveTarget(m_index);
     m_hasPath = m_hasDestination = m_arrived = m_braking = false;
-    m_status = NavMeshPathStatus::Complete;
+    m_status = NavPathStatus::Complete;
     m_speedCap = INFINITY;
 }
 
-bool NavMeshAgent::warp(Vector3 position) {
+bool NavAgent::warp(Vector3 position) {
     if (!isFinite(position) || !m_system || !m_system->ensureMesh())
         return false;
     m_hasPath = m_hasDestination = m_arrived = m_braking = false;
-    m_status = NavMeshPathStatus::Complete;
+    m_status = NavPathStatus::Complete;
     if (!m_system->placeAgent(*this, position - Vector3::up * baseOffset))
         return false;
     if (updatePosition) {
@@ -165,11 +165,11 @@ bool NavMeshAgent::warp(Vector3 position) {
     return true;
 }
 
-Vector3 NavMeshAgent::destination() const {
+Vector3 NavAgent::destination() const {
     return m_hasDestination ? m_destination : nextPosition();
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavAgent::remainingDistance() const {
     if (!m_hasPath)
         return 0;
     if (m_index < 0)
@@ -183,11 +183,11 @@ float NavMeshAgent::remainingDistance() const {
 
 // Length of the rest of the path, and its corners when asked. The crowd drops its corridor
 // while an agent is held still, so a held agent's way to the end is planned afresh.
-float NavMeshAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) const {
+float NavAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) const {
     NavigationSystem::Scratch& s = m_system->scratch();
     int count = 0;
     if (m_braking) {
-        NavMeshPath& path = s.path;
+        NavPath& path = s.path;
         if (!m_system->calculatePath(toVector(ag.npos), m_pathEnd, path))
             path.corners = {toVector(ag.npos), m_pathEnd};
         if (out)
@@ -206,52 +206,52 @@ float NavMeshAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* ou
     return sum;
 }
 
-void NavMeshAgent::pathCorners(std::vector<Vector3>& out) const {
+void NavAgent::pathCorners(std::vector<Vector3>& out) const {
     out.clear();
     if (!m_hasPath || m_index < 0)
         return;
     walkCorners(*m_system->crowd()->getAgent(m_index), &out);
 }
 
-bool NavMeshAgent::pathPending() const {
+bool NavAgent::pathPending() const {
     return m_hasPath && m_index >= 0 && pending(*m_system->crowd()->getAgent(m_index));
 }
 
-NavMeshPathStatus NavMeshAgent::pathStatus() const {
+NavPathStatus NavAgent::pathStatus() const {
     if (!m_hasPath || m_index < 0)
         return m_status;
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
     if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED)
-        return NavMeshPathStatus::Invalid;
+        return NavPathStatus::Invalid;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID)
-        return ag.partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+        return ag.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return m_status;
 }
 
-Vector3 NavMeshAgent::pathEndPosition() const {
+Vector3 NavAgent::pathEndPosition() const {
     return m_hasPath ? m_pathEnd : nextPosition() - Vector3::up * baseOffset;
 }
 
-Vector3 NavMeshAgent::velocity() const {
+Vector3 NavAgent::velocity() const {
     return m_index >= 0 ? toVector(m_system->crowd()->getAgent(m_index)->vel) : Vector3::zero;
 }
 
-Vector3 NavMeshAgent::desiredVelocity() const {
+Vector3 NavAgent::desiredVelocity() const {
     return m_index >= 0 ? toVector(m_system->crowd()->getAgent(m_index)->dvel) : Vector3::zero;
 }
 
-Vector3 NavMeshAgent::nextPosition() const {
+Vector3 NavAgent::nextPosition() const {
     if (m_index < 0)
         return transform().position();
     return toVector(m_system->crowd()->getAgent(m_index)->npos) + Vector3::up * baseOffset;
 }
 
-bool NavMeshAgent::isOnNavMesh() const {
+bool NavAgent::isOnNavMesh() const {
     return m_system && m_system->ensureMesh() && m_index >= 0;
 }
 
 // ---- the crowd's side -----------------------------------------------------------------------
-void NavMeshAgent::placed(int crowdIndex) {
+void NavAgent::placed(int crowdIndex) {
     m_index = crowdIndex;
     m_lastWritten = transform().position();
     m_pushedSpeed = speed;
@@ -263,20 +263,20 @@ void NavMeshAgent::placed(int crowdIndex) {
         plan();
 }
 
-void NavMeshAgent::unplaced() {
+void NavAgent::unplaced() {
     if (m_index >= 0 && m_system && m_system->crowd())
         m_system->crowd()->removeAgent(m_index);
     m_index = -1;
 }
 
-void NavMeshAgent::pushParameters(float maxSpeed) {
+void NavAgent::pushParameters(float maxSpeed) {
     dtCrowdAgentParams p = agentParams(*this, maxSpeed);
     m_system->crowd()->updateAgentParameters(m_index, &p);
     m_pushedSpeed = maxSpeed;
     m_pushed = {radius, height, acceleration, avoidancePriority};
 }
 
-void NavMeshAgent::beforeStep() {
+void NavAgent::beforeStep() {
     if (m_index < 0) {
         // Off the mesh: try again once the object has moved.
         Vector3 at = transform().position() - Vector3::up * baseOffset;
@@ -301,7 +301,7 @@ void NavMeshAgent::beforeStep() {
         pushParameters(maxSpeed);
 }
 
-void NavMeshAgent::afterStep(float dt) {
+void NavAgent::afterStep(float dt) {
     if (m_index < 0)
         return;
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
@@ -354,7 +354,7 @@ void NavMeshAgent::afterStep(float dt) {
     }
 }
 
-void NavMeshAgent::arrive() {
+void NavAgent::arrive() {
     m_arrived = m_braking = true;
     dtCrowd& crowd = *m_system->crowd();
     crowd.requestMoveVelocity(m_index, kZero);

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-namespace tx::Mathf {
+namespace tx::math {
 
-inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
-inline constexpr float Epsilon = std::numeric_limits<float>::epsilon();
-inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -21,7 +21,7 @@ inline float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v
 inline float sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
 /// True when the two values differ by no more than float rounding at their size.
 inline bool approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), kEpsilon * 8);
 }
 inline float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta)
@@ -54,8 +54,8 @@ inline float smoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = Infinity);
+                 float maxSpeed = kInfinity);
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                      float maxSpeed = Infinity);
+                      float maxSpeed = kInfinity);
 
-}  // namespace tx::Mathf
+}  // namespace tx::math

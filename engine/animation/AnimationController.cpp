@@ -1,15 +1,15 @@
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationController.h"
 
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace tx {
 
-TX_REGISTER(Animator);
+TX_REGISTER(AnimationController);
 
 namespace {
 // A state that starts at t has seen everything before t: its events at exactly t still fire.
@@ -18,37 +18,37 @@ constexpr double kJustBefore = 1e-9;
 constexpr int kMaxCallbacksPerFrame = 64;
 }  // namespace
 
-void Animator::describe(Schema<Animator>& s) {
-    s.field("controller", &Animator::controller)
-        .field("applyRootMotion", &Animator::applyRootMotion)
-        .field("speed", &Animator::speed);
-    s.op("SetTrigger", &Animator::setTrigger)
-        .op("ResetTrigger", &Animator::resetTrigger)
-        .op("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::play));
+void AnimationController::describe(Schema<AnimationController>& s) {
+    s.field("controller", &AnimationController::controller)
+        .field("applyRootMotion", &AnimationController::applyRootMotion)
+        .field("speed", &AnimationController::speed);
+    s.op("SetTrigger", &AnimationController::setTrigger)
+        .op("ResetTrigger", &AnimationController::resetTrigger)
+        .op("Play", static_cast<void (AnimationController::*)(const std::string&)>(&AnimationController::play));
     s.help("Plays an animator controller; scenes may call SetTrigger, ResetTrigger and Play by name.");
 }
 
-void Animator::onEnable() {
+void AnimationController::onEnable() {
     world().service<AnimationSystem>().add(*this);
 }
-void Animator::onDisable() {
+void AnimationController::onDisable() {
     if (auto* s = world().findService<AnimationSystem>())
         s->remove(*this);
 }
 
-void Animator::setController(std::shared_ptr<AnimatorController> c) {
+void AnimationController::setController(std::shared_ptr<StateGraph> c) {
     controller = std::move(c);
     ready();
 }
 
 // ---- binding ------------------------------------------------------------------------------
-bool Animator::ready() {
+bool AnimationController::ready() {
     if (controller != m_bound)
         bindController();
     return m_bound != nullptr;
 }
 
-void Animator::bindController() {
+void AnimationController::bindController() {
     m_bound = controller;
     m_mixer.clear();
     m_layers.clear();
@@ -57,37 +57,37 @@ void Animator::bindController() {
     m_events.clear();
     if (!m_bound)
         return;
-    for (const AnimatorParameter& p : m_bound->parameters)
+    for (const GraphParameter& p : m_bound->parameters)
         m_params.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     m_layers.resize(m_bound->layers.size());
     for (size_t li = 0; li < m_bound->layers.size(); ++li) {
-        const AnimatorLayer& layer = m_bound->layers[li];
+        const GraphLayer& layer = m_bound->layers[li];
         LayerState& L = m_layers[li];
-        for (const AnimatorState& s : layer.states) {
+        for (const GraphState& s : layer.states) {
             std::vector<int>& slots = L.slots.emplace_back();
             if (s.motion.blend == BlendType::None)
-                slots.push_back(s.motion.clip ? m_mixer.bind(gameObject(), s.motion.clip) : -1);
+                slots.push_back(s.motion.clip ? m_mixer.bind(sceneObject(), s.motion.clip) : -1);
             else
                 for (const BlendChild& c : s.motion.children)
-                    slots.push_back(c.clip ? m_mixer.bind(gameObject(), c.clip) : -1);
+                    slots.push_back(c.clip ? m_mixer.bind(sceneObject(), c.clip) : -1);
             auto& list = L.behaviours.emplace_back();
             for (const BehaviourSpec& spec : s.behaviours)
-                if (auto b = StateMachineBehaviour::create(*spec.type, spec.fields))
+                if (auto b = StateBehaviour::create(*spec.type, spec.fields))
                     list.push_back(std::move(b));
         }
         switchTo(static_cast<int>(li), layer.defaultState, 0, 0);
     }
 }
 
-void Animator::reportOnce(const std::string& key, const std::string& text) const {
+void AnimationController::reportOnce(const std::string& key, const std::string& text) const {
     if (m_reported.insert(key).second)
         logError(text);
 }
 
 // ---- parameters ---------------------------------------------------------------------------
-int Animator::findParameterOrReport(const std::string& name, AnimatorParameterType type) const {
-    if (!const_cast<Animator*>(this)->ready()) {
-        reportOnce("", "Animator has no controller; parameter '" + name + "' is not set");
+int AnimationController::findParameterOrReport(const std::string& name, ParameterType type) const {
+    if (!const_cast<AnimationController*>(this)->ready()) {
+        reportOnce("", "AnimationController has no controller; parameter '" + name + "' is not set");
         return -1;
     }
     int i = m_bound->findParameter(name);
@@ -95,7 +95,7 @@ int Animator::findParameterOrReport(const std::string& name, AnimatorParameterTy
         reportOnce("p:" + name, "parameter '" + name + "' does not exist in controller '" + m_bound->name + "'");
         return -1;
     }
-    AnimatorParameterType actual = m_bound->parameters[i].type;
+    ParameterType actual = m_bound->parameters[i].type;
     if (actual != type) {
         reportOnce("t:" + name, "parameter '" + name + "' of controller '" + m_bound->name + "' is a " +
                                     parameterTypeName(actual) + ", not a " + parameterTypeName(type));
@@ -104,47 +104,47 @@ int Animator::findParameterOrReport(const std::string& name, AnimatorParameterTy
     return i;
 }
 
-void Animator::setTrigger(const std::string& name) {
-    if (int i = findParameterOrReport(name, AnimatorParameterType::Trigger); i >= 0)
+void AnimationController::setTrigger(const std::string& name) {
+    if (int i = findParameterOrReport(name, ParameterType::Trigger); i >= 0)
         m_params[i].b = true;
 }
-void Animator::resetTrigger(const std::string& name) {
-    if (int i = findParameterOrReport(name, AnimatorParameterType::Trigger); i >= 0)
+void AnimationController::resetTrigger(const std::string& name) {
+    if (int i = findParameterOrReport(name, ParameterType::Trigger); i >= 0)
         m_params[i].b = false;
 }
-void Animator::setBool(const std::string& name, bool value) {
-    if (int i = findParameterOrReport(name, AnimatorParameterType::Bool); i >= 0)
+void AnimationController::setBool(const std::string& name, bool value) {
+    if (int i = findParameterOrReport(name, ParameterType::Bool); i >= 0)
         m_params[i].b = value;
 }
-void Animator::setInteger(const std::string& name, int value) {
-    if (int i = findParameterOrReport(name, AnimatorParameterType::Int); i >= 0)
+void AnimationController::setInteger(const std::string& name, int value) {
+    if (int i = findParameterOrReport(name, ParameterType::Int); i >= 0)
         m_params[i].i = value;
 }
-void Animator::setFloat(const std::string& name, float value) {
-    if (int i = findParameterOrReport(name, AnimatorParameterType::Float); i >= 0)
+void AnimationController::setFloat(const std::string& name, float value) {
+    if (int i = findParameterOrReport(name, ParameterType::Float); i >= 0)
         m_params[i].f = value;
 }
-bool Animator::getBool(const std::string& name) const {
+bool AnimationController::getBool(const std::string& name) const {
     // A trigger reads as a bool: true while set and not yet used.
     bool isTrigger =
-        hasParameter(name) && m_bound->parameters[m_bound->findParameter(name)].type == AnimatorParameterType::Trigger;
-    int i = findParameterOrReport(name, isTrigger ? AnimatorParameterType::Trigger : AnimatorParameterType::Bool);
+        hasParameter(name) && m_bound->parameters[m_bound->findParameter(name)].type == ParameterType::Trigger;
+    int i = findParameterOrReport(name, isTrigger ? ParameterType::Trigger : ParameterType::Bool);
     return i >= 0 && m_params[i].b;
 }
-int Animator::getInteger(const std::string& name) const {
-    int i = findParameterOrReport(name, AnimatorParameterType::Int);
+int AnimationController::getInteger(const std::string& name) const {
+    int i = findParameterOrReport(name, ParameterType::Int);
     return i >= 0 ? m_params[i].i : 0;
 }
-float Animator::getFloat(const std::string& name) const {
-    int i = findParameterOrReport(name, AnimatorParameterType::Float);
+float AnimationController::getFloat(const std::string& name) const {
+    int i = findParameterOrReport(name, ParameterType::Float);
     return i >= 0 ? m_params[i].f : 0;
 }
-bool Animator::hasParameter(const std::string& name) const {
-    return const_cast<Animator*>(this)->ready() && m_bound->findParameter(name) >= 0;
+bool AnimationController::hasParameter(const std::string& name) const {
+    return const_cast<AnimationController*>(this)->ready() && m_bound->findParameter(name) >= 0;
 }
 
 // ---- states -------------------------------------------------------------------------------
-int Animator::resolveLayer(const std::string& state, int layer) const {
+int AnimationController::resolveLayer(const std::string& state, int layer) const {
     if (layer >= 0)
         return m_bound->findState(layer, state) >= 0 ? layer : -1;
     for (int i = 0; i < static_cast<int>(m_bound->layers.size()); ++i)
@@ -153,16 +153,16 @@ int Animator::resolveLayer(const std::string& state, int layer) const {
     return -1;
 }
 
-void Animator::play(const std::string& state) {
+void AnimationController::play(const std::string& state) {
     play(state, -1, 0);
 }
-void Animator::play(const std::string& state, int layer, float normalizedTime) {
+void AnimationController::play(const std::string& state, int layer, float normalizedTime) {
     crossFade(state, 0, layer, normalizedTime);
 }
 
-void Animator::crossFade(const std::string& state, float duration, int layer, float normalizedTime) {
+void AnimationController::crossFade(const std::string& state, float duration, int layer, float normalizedTime) {
     if (!ready()) {
-        reportOnce("", "Animator has no controller; state '" + state + "' is not played");
+        reportOnce("", "AnimationController has no controller; state '" + state + "' is not played");
         return;
     }
     int l = resolveLayer(state, layer);
@@ -175,7 +175,7 @@ void Animator::crossFade(const std::string& state, float duration, int layer, fl
     switchTo(l, m_bound->findState(l, state), normalizedTime, duration);
 }
 
-void Animator::switchTo(int layer, int state, float normalizedTime, float duration) {
+void AnimationController::switchTo(int layer, int state, float normalizedTime, float duration) {
     LayerState& L = m_layers[layer];
     if (L.inTransition) {
         // A new switch ends the fade in progress: what was fading out stops now.
@@ -197,28 +197,28 @@ void Animator::switchTo(int layer, int state, float normalizedTime, float durati
     m_callbacks.push_back({Callback::Enter, layer, state, infoOf(layer, p)});
 }
 
-AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int layer) const {
-    if (!const_cast<Animator*>(this)->ready() || layer < 0 || layer >= layerCount())
+StateInfo AnimationController::currentStateInfo(int layer) const {
+    if (!const_cast<AnimationController*>(this)->ready() || layer < 0 || layer >= layerCount())
         return {};
     return infoOf(layer, m_layers[layer].current);
 }
-AnimatorStateInfo Animator::getNextAnimatorStateInfo(int layer) const {
+StateInfo AnimationController::nextStateInfo(int layer) const {
     if (!isInTransition(layer))
         return {};
     return infoOf(layer, m_layers[layer].next);
 }
-bool Animator::isInTransition(int layer) const {
-    return const_cast<Animator*>(this)->ready() && layer >= 0 && layer < layerCount() && m_layers[layer].inTransition;
+bool AnimationController::isInTransition(int layer) const {
+    return const_cast<AnimationController*>(this)->ready() && layer >= 0 && layer < layerCount() && m_layers[layer].inTransition;
 }
-int Animator::layerCount() const {
+int AnimationController::layerCount() const {
     return m_bound ? static_cast<int>(m_layers.size()) : 0;
 }
 
-AnimatorStateInfo Animator::infoOf(int layer, const Playback& p) const {
-    AnimatorStateInfo info;
+StateInfo AnimationController::infoOf(int layer, const Playback& p) const {
+    StateInfo info;
     if (p.state < 0)
         return info;
-    const AnimatorState& s = m_bound->layers[layer].states[p.state];
+    const GraphState& s = m_bound->layers[layer].states[p.state];
     info.name = s.name;
     info.normalizedTime = static_cast<float>(p.time);
     info.length = static_cast<float>(stateDuration(layer, p.state));
@@ -232,7 +232,7 @@ AnimatorStateInfo Animator::infoOf(int layer, const Playback& p) const {
 }
 
 // ---- motion -------------------------------------------------------------------------------
-void Animator::motionWeights(const Motion& m, std::vector<float>& w) const {
+void AnimationController::motionWeights(const Motion& m, std::vector<float>& w) const {
     w.clear();
     if (m.blend == BlendType::None) {
         w.push_back(1);
@@ -278,7 +278,7 @@ void Animator::motionWeights(const Motion& m, std::vector<float>& w) const {
         x /= total;
 }
 
-double Animator::stateDuration(int layer, int state) const {
+double AnimationController::stateDuration(int layer, int state) const {
     const Motion& m = m_bound->layers[layer].states[state].motion;
     if (m.blend == BlendType::None)
         return m.clip ? m.clip->duration() : 1.0;
@@ -292,7 +292,7 @@ double Animator::stateDuration(int layer, int state) const {
     return d > 0 ? d : 1.0;
 }
 
-void Animator::sampleState(int layer, const Playback& p, float weight, bool rootMotion, bool events) {
+void AnimationController::sampleState(int layer, const Playback& p, float weight, bool rootMotion, bool events) {
     if (p.state < 0 || weight <= 0)
         return;
     const Motion& m = m_bound->layers[layer].states[p.state].motion;
@@ -326,14 +326,14 @@ void Animator::sampleState(int layer, const Playback& p, float weight, bool root
 }
 
 // ---- the state machine --------------------------------------------------------------------
-void Animator::advance(int layer, float step) {
+void AnimationController::advance(int layer, float step) {
     LayerState& L = m_layers[layer];
     auto move = [&](Playback& p) {
         if (p.state < 0)
             return;
         if (!p.fresh)
             p.previous = p.time;
-        const AnimatorState& s = m_bound->layers[layer].states[p.state];
+        const GraphState& s = m_bound->layers[layer].states[p.state];
         p.time += step * s.speed / stateDuration(layer, p.state);
     };
     move(L.current);
@@ -350,10 +350,10 @@ void Animator::advance(int layer, float step) {
         tryTransitions(layer);
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
+bool AnimationController::conditionsHold(const GraphTransition& t) const {
+    for (const GraphCondition& c : t.conditions) {
         const ParameterValue& v = m_params[c.parameter];
-        bool isInt = m_bound->parameters[c.parameter].type == AnimatorParameterType::Int;
+        bool isInt = m_bound->parameters[c.parameter].type == ParameterType::Int;
         float x = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
@@ -382,14 +382,14 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-bool Animator::tryTransitions(int layer) {
+bool AnimationController::tryTransitions(int layer) {
     const LayerState& L = m_layers[layer];
     const Playback& cur = L.current;
     if (cur.state < 0)
         return false;
-    const AnimatorLayer& def = m_bound->layers[layer];
+    const GraphLayer& def = m_bound->layers[layer];
     bool loops = infoOf(layer, cur).loop;
-    auto exitTimeReached = [&](const AnimatorTransition& t) {
+    auto exitTimeReached = [&](const GraphTransition& t) {
         if (!t.hasExitTime)
             return true;
         double e = t.exitTime;
@@ -398,12 +398,12 @@ bool Animator::tryTransitions(int layer) {
         // A looping state passes its exit time once per loop; a finished one stays past it.
         return !loops || std::floor(cur.previous - e) < std::floor(cur.time - e);
     };
-    for (const AnimatorTransition& t : def.anyState)
+    for (const GraphTransition& t : def.anyState)
         if ((t.to != cur.state || t.canTransitionToSelf) && conditionsHold(t) && exitTimeReached(t)) {
             startTransition(layer, t);
             return true;
         }
-    for (const AnimatorTransition& t : def.states[cur.state].transitions)
+    for (const GraphTransition& t : def.states[cur.state].transitions)
         if (conditionsHold(t) && exitTimeReached(t)) {
             startTransition(layer, t);
             return true;
@@ -411,19 +411,19 @@ bool Animator::tryTransitions(int layer) {
     return false;
 }
 
-void Animator::startTransition(int layer, const AnimatorTransition& t) {
+void AnimationController::startTransition(int layer, const GraphTransition& t) {
     // Taking a transition uses up the triggers it tested; other triggers stay set.
-    for (const AnimatorCondition& c : t.conditions)
-        if (m_bound->parameters[c.parameter].type == AnimatorParameterType::Trigger)
+    for (const GraphCondition& c : t.conditions)
+        if (m_bound->parameters[c.parameter].type == ParameterType::Trigger)
             m_params[c.parameter].b = false;
     switchTo(layer, t.to, t.offset, t.duration);
 }
 
 // ---- a frame ------------------------------------------------------------------------------
-void Animator::evaluate(float deltaTime) {
+void AnimationController::evaluate(float deltaTime) {
     if (!ready())
         return;
-    std::shared_ptr<AnimatorController> keep = m_bound;  // callbacks may replace the controller
+    std::shared_ptr<StateGraph> keep = m_bound;  // callbacks may replace the controller
     const float step = deltaTime * speed;
     m_rootLocal = Vector3::zero;
     m_rootYaw = 0;
@@ -431,7 +431,7 @@ void Animator::evaluate(float deltaTime) {
     for (int li = 0; li < static_cast<int>(m_layers.size()); ++li) {
         advance(li, step);
         const LayerState& L = m_layers[li];
-        float fade = L.inTransition ? Mathf::clamp01(L.fadeDuration > 0 ? L.fadeElapsed / L.fadeDuration : 1) : 0;
+        float fade = L.inTransition ? math::clamp01(L.fadeDuration > 0 ? L.fadeElapsed / L.fadeDuration : 1) : 0;
         sampleState(li, L.current, 1 - fade, li == 0, true);
         if (L.inTransition)
             sampleState(li, L.next, fade, li == 0, true);
@@ -442,34 +442,34 @@ void Animator::evaluate(float deltaTime) {
         return;  // a curve switched this object off
     applyRootMotionStep();
     for (size_t i = 0; i < m_events.size() && alive() && m_bound == keep; ++i)
-        m_mixer.sendEvent(gameObject(), *m_events[i].clip, *m_events[i].event);
+        m_mixer.sendEvent(sceneObject(), *m_events[i].clip, *m_events[i].event);
     m_events.clear();
     if (alive() && m_bound == keep)
         runCallbacks();
 }
 
-Vector3 Animator::rootPosition() const {
+Vector3 AnimationController::rootPosition() const {
     return transform().position() + m_deltaPosition;
 }
-Quaternion Animator::rootRotation() const {
+Quaternion AnimationController::rootRotation() const {
     return m_deltaRotation * transform().rotation();
 }
 
-void Animator::applyRootMotionStep() {
+void AnimationController::applyRootMotionStep() {
     Transform& t = transform();
     m_deltaPosition = t.rotation() * m_rootLocal;
     m_deltaRotation = m_rootYaw != 0 ? Quaternion::angleAxis(m_rootYaw, t.up()) : Quaternion::identity;
     // Behaviours that move the object themselves take the root motion over.
     bool handled = false;
-    for (const auto& c : gameObject().components()) {
-        if (!(c->typeInfo().hooks & kHookAnimatorMove))
+    for (const auto& c : sceneObject().components()) {
+        if (!(c->typeInfo().hooks & kHookRootMotion))
             continue;
         auto* b = static_cast<Behaviour*>(c.get());
         if (!b->alive() || !b->isActiveAndEnabled())
             continue;
         handled = true;
         Ref<Component> self(this);
-        World::guard(b, "onAnimatorMove", [b] { b->onAnimatorMove(); });
+        World::guard(b, "onRootMotion", [b] { b->onRootMotion(); });
         if (!self)
             return;
         break;  // one mover: several would fight over the same object
@@ -478,12 +478,12 @@ void Animator::applyRootMotionStep() {
         t.setPositionAndRotation(rootPosition(), rootRotation());
 }
 
-void Animator::runCallbacks() {
-    std::shared_ptr<AnimatorController> keep = m_bound;
-    auto call = [&](int layer, int state, const AnimatorStateInfo& info, Callback::Kind kind, bool update) {
+void AnimationController::runCallbacks() {
+    std::shared_ptr<StateGraph> keep = m_bound;
+    auto call = [&](int layer, int state, const StateInfo& info, Callback::Kind kind, bool update) {
         // By index, re-read after every call: a callback may play states or destroy us.
         for (size_t i = 0; i < m_layers[layer].behaviours[state].size(); ++i) {
-            std::shared_ptr<StateMachineBehaviour> b = m_layers[layer].behaviours[state][i];
+            std::shared_ptr<StateBehaviour> b = m_layers[layer].behaviours[state][i];
             World::guard(this,
                          update                    ? "onStateUpdate"
                          : kind == Callback::Enter ? "onStateEnter"
@@ -527,7 +527,7 @@ void Animator::runCallbacks() {
             const Playback& p = next ? L.next : L.current;
             if (p.state < 0 || p.fresh || L.behaviours[p.state].empty())
                 continue;
-            AnimatorStateInfo info = infoOf(li, p);
+            StateInfo info = infoOf(li, p);
             if (!call(li, p.state, info, Callback::Enter, true))
                 return;
         }

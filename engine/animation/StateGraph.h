@@ -1,7 +1,7 @@
 #pragma once
-// Animator controllers: named parameters, and per layer a state machine whose states play a
+// AnimationController controllers: named parameters, and per layer a state machine whose states play a
 // clip or a blend tree and whose transitions test the parameters. Data files under
-// content/animators/*.controller.json (docs/animation.md); one asset is shared by every
+// content/graphs/*.graph.json (docs/animation.md); one asset is shared by every
 // animator that uses it, which keeps its own parameter values and state.
 #include <memory>
 #include <string>
@@ -11,14 +11,14 @@
 
 namespace tx {
 
-class StateMachineBehaviour;
+class StateBehaviour;
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-const char* parameterTypeName(AnimatorParameterType t);
+enum class ParameterType { Float, Int, Bool, Trigger };
+const char* parameterTypeName(ParameterType t);
 
-struct AnimatorParameter {
+struct GraphParameter {
     std::string name;
-    AnimatorParameterType type = AnimatorParameterType::Float;
+    ParameterType type = ParameterType::Float;
     float defaultFloat = 0;
     int defaultInt = 0;
     bool defaultBool = false;
@@ -26,15 +26,15 @@ struct AnimatorParameter {
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
-struct AnimatorCondition {
+struct GraphCondition {
     ConditionMode mode;
     int parameter;  // index into the controller's parameters
     float threshold = 0;
 };
 
-struct AnimatorTransition {
+struct GraphTransition {
     int to = -1;                                // state index in the layer
-    std::vector<AnimatorCondition> conditions;  // all must hold
+    std::vector<GraphCondition> conditions;  // all must hold
     bool hasExitTime = false;
     float exitTime = 0;                // normalized time of the source state
     float duration = 0;                // seconds of cross-fade
@@ -64,27 +64,27 @@ struct BehaviourSpec {
     Json fields;
 };
 
-struct AnimatorState {
+struct GraphState {
     std::string name;
     Motion motion;
     float speed = 1;
-    std::vector<AnimatorTransition> transitions;
+    std::vector<GraphTransition> transitions;
     std::vector<BehaviourSpec> behaviours;
 };
 
-struct AnimatorLayer {
+struct GraphLayer {
     std::string name;
     float weight = 1;  // the base layer always weighs 1
     int defaultState = 0;
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> anyState;  // tried before the current state's own
+    std::vector<GraphState> states;
+    std::vector<GraphTransition> anyState;  // tried before the current state's own
 };
 
-class AnimatorController : public Asset {
+class StateGraph : public Asset {
 public:
-    std::string name;  // the file name without ".controller.json"
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorLayer> layers;  // at least one
+    std::string name;  // the file name without ".graph.json"
+    std::vector<GraphParameter> parameters;
+    std::vector<GraphLayer> layers;  // at least one
 
     int findParameter(std::string_view name) const;
     /// State index in `layer`, or -1.
@@ -93,7 +93,7 @@ public:
     /// Reads a controller; nullptr with `error` naming the JSON path of the first fault.
     /// Clips are loaded through Assets: a missing clip is reported there and its state plays
     /// nothing. Faults that leave the rest usable (an unknown state behaviour) go to `warnings`.
-    static std::shared_ptr<AnimatorController> fromJson(const Json& j, std::string& error,
+    static std::shared_ptr<StateGraph> fromJson(const Json& j, std::string& error,
                                                         std::vector<std::string>& warnings);
 };
 

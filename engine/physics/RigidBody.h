@@ -9,16 +9,16 @@ struct PhysicsBody;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-/// Bits of `Rigidbody::constraints`; freezing works along and about the world axes.
-namespace RigidbodyConstraints {
+/// Bits of `RigidBody::constraints`; freezing works along and about the world axes.
+namespace RigidBodyConstraints {
 inline constexpr int None = 0;
 inline constexpr int FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8;
 inline constexpr int FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64;
 inline constexpr int FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126;
-}  // namespace RigidbodyConstraints
+}  // namespace RigidBodyConstraints
 
 /// An object that falls, is pushed and bounces off others.
-class Rigidbody : public Behaviour {
+class RigidBody : public Behaviour {
 public:
     float mass = 1;  // [Limit: > 0] [kg]
     float drag = 0;  // linear damping [1/s]
@@ -26,9 +26,9 @@ public:
     bool useGravity = true;
     /// Moved only by code (transform or movePosition); pushes dynamic bodies, is not pushed.
     bool isKinematic = false;
-    int constraints = RigidbodyConstraints::None;
+    int constraints = RigidBodyConstraints::None;
 
-    static void describe(Schema<Rigidbody>& s);
+    static void describe(Schema<RigidBody>& s);
 
     Vector3 velocity() const;
     void setVelocity(Vector3 v);

@@ -1,35 +1,35 @@
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/StateGraph.h"
 
 #include <filesystem>
 
 #include "engine/animation/JsonReader.h"
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 #include "engine/core/Log.h"
 
 namespace tx {
 
-const char* parameterTypeName(AnimatorParameterType t) {
+const char* parameterTypeName(ParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float:
+        case ParameterType::Float:
             return "float";
-        case AnimatorParameterType::Int:
+        case ParameterType::Int:
             return "int";
-        case AnimatorParameterType::Bool:
+        case ParameterType::Bool:
             return "bool";
-        case AnimatorParameterType::Trigger:
+        case ParameterType::Trigger:
             return "trigger";
     }
     return "?";
 }
 
-int AnimatorController::findParameter(std::string_view n) const {
+int StateGraph::findParameter(std::string_view n) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == n)
             return static_cast<int>(i);
     return -1;
 }
 
-int AnimatorController::findState(int layer, std::string_view n) const {
+int StateGraph::findState(int layer, std::string_view n) const {
     if (layer < 0 || layer >= static_cast<int>(layers.size()))
         return -1;
     const auto& states = layers[layer].states;
@@ -44,7 +44,7 @@ namespace {
 
 class ControllerReader {
 public:
-    AnimatorController& c;
+    StateGraph& c;
     JsonReader& r;
     std::vector<std::string>& warnings;
 
@@ -54,19 +54,19 @@ public:
             r.push(std::to_string(i));
             const Json& j = list[i];
             r.expectObject(j, "a parameter {\"name\", \"type\", \"default\"}");
-            AnimatorParameter p;
+            GraphParameter p;
             p.name = r.string(j, "name");
             if (c.findParameter(p.name) >= 0)
                 r.failAt("name", "a second parameter named \"" + p.name + "\"");
             std::string type = r.string(j, "type");
             if (type == "float")
-                p.type = AnimatorParameterType::Float, p.defaultFloat = r.optNumber(j, "default", 0);
+                p.type = ParameterType::Float, p.defaultFloat = r.optNumber(j, "default", 0);
             else if (type == "int")
-                p.type = AnimatorParameterType::Int, p.defaultInt = intDefault(j);
+                p.type = ParameterType::Int, p.defaultInt = intDefault(j);
             else if (type == "bool")
-                p.type = AnimatorParameterType::Bool, p.defaultBool = r.optBool(j, "default", false);
+                p.type = ParameterType::Bool, p.defaultBool = r.optBool(j, "default", false);
             else if (type == "trigger")
-                p.type = AnimatorParameterType::Trigger;
+                p.type = ParameterType::Trigger;
             else
                 r.failAt("type", "unknown parameter type \"" + type + "\"; expected float, int, bool or trigger");
             c.parameters.push_back(std::move(p));
@@ -97,7 +97,7 @@ public:
         return Assets::load<AnimationClip>(path);  // reported there when missing
     }
 
-    void motion(AnimatorState& s, const Json& j) {
+    void motion(GraphState& s, const Json& j) {
         if (j.contains("clip"))
             s.motion.clip = clip(j);
         if (!j.contains("blendTree"))
@@ -124,7 +124,7 @@ public:
             r.failAt("type", "unknown blend tree type \"" + type + "\"; expected 1D or 2D");
         }
         for (int p : {m.parameterX, m.parameterY})
-            if (p >= 0 && c.parameters[p].type != AnimatorParameterType::Float)
+            if (p >= 0 && c.parameters[p].type != ParameterType::Float)
                 r.fail("blend trees are driven by float parameters; \"" + c.parameters[p].name + "\" is a " +
                        parameterTypeName(c.parameters[p].type));
         const Json& children = r.array(t, "children");
@@ -159,10 +159,10 @@ public:
         r.pop();
     }
 
-    AnimatorCondition condition(const Json& j) {
+    GraphCondition condition(const Json& j) {
         r.expectObject(j, "a condition {\"parameter\", \"mode\", \"value\"}");
-        AnimatorCondition k{ConditionMode::If, parameterNamed(j, "parameter"), 0};
-        AnimatorParameterType type = c.parameters[k.parameter].type;
+        GraphCondition k{ConditionMode::If, parameterNamed(j, "parameter"), 0};
+        ParameterType type = c.parameters[k.parameter].type;
         std::string mode = r.string(j, "mode");
         static const std::pair<const char*, ConditionMode> modes[] = {
             {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
@@ -176,18 +176,18 @@ public:
         bool fits = false;
         switch (k.mode) {
             case ConditionMode::If:
-                fits = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+                fits = type == ParameterType::Bool || type == ParameterType::Trigger;
                 break;
             case ConditionMode::IfNot:
-                fits = type == AnimatorParameterType::Bool;
+                fits = type == ParameterType::Bool;
                 break;
             case ConditionMode::Greater:
             case ConditionMode::Less:
-                fits = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+                fits = type == ParameterType::Float || type == ParameterType::Int;
                 break;
             case ConditionMode::Equals:
             case ConditionMode::NotEqual:
-                fits = type == AnimatorParameterType::Int;
+                fits = type == ParameterType::Int;
                 break;
         }
         if (!fits)
@@ -198,12 +198,12 @@ public:
         return k;
     }
 
-    void transitions(std::vector<AnimatorTransition>& out, const Json& list, const AnimatorLayer& layer, bool any) {
+    void transitions(std::vector<GraphTransition>& out, const Json& list, const GraphLayer& layer, bool any) {
         for (size_t i = 0; i < list.size(); ++i) {
             r.push(std::to_string(i));
             const Json& j = list[i];
             r.expectObject(j, "a transition {\"to\", \"conditions\", \"exitTime\", \"duration\"}");
-            AnimatorTransition t;
+            GraphTransition t;
             std::string to = r.string(j, "to");
             for (size_t s = 0; s < layer.states.size(); ++s)
                 if (layer.states[s].name == to)
@@ -232,7 +232,7 @@ public:
         }
     }
 
-    void behaviours(AnimatorState& s, const Json& list) {
+    void behaviours(GraphState& s, const Json& list) {
         r.push("behaviours");
         for (size_t i = 0; i < list.size(); ++i) {
             r.push(std::to_string(i));
@@ -242,11 +242,11 @@ public:
             const TypeInfo* info = Registry::find(type);
             Json fields = j;
             fields.erase("type");
-            if (!info || !StateMachineBehaviour::isRegistered(*info)) {
+            if (!info || !StateBehaviour::isRegistered(*info)) {
                 warnings.push_back(r.path() + ": unknown state behaviour \"" + type + "\"; left out");
             } else {
                 std::vector<std::string> faults;
-                StateMachineBehaviour::create(*info, fields, &faults);  // reports field faults once, here
+                StateBehaviour::create(*info, fields, &faults);  // reports field faults once, here
                 for (const std::string& f : faults)
                     warnings.push_back(r.path() + f);
                 s.behaviours.push_back({info, std::move(fields)});
@@ -256,7 +256,7 @@ public:
         r.pop();
     }
 
-    void layer(AnimatorLayer& l, const Json& j, bool base) {
+    void layer(GraphLayer& l, const Json& j, bool base) {
         if (!base)
             l.weight = r.optNumber(j, "weight", 1);
         const Json& states = r.array(j, "states");
@@ -267,9 +267,9 @@ public:
         for (size_t i = 0; i < states.size(); ++i) {
             r.push(std::to_string(i));
             r.expectObject(states[i], "a state {\"name\", \"clip\" or \"blendTree\", \"transitions\"}");
-            AnimatorState s;
+            GraphState s;
             s.name = r.string(states[i], "name");
-            for (const AnimatorState& o : l.states)
+            for (const GraphState& o : l.states)
                 if (o.name == s.name)
                     r.failAt("name", "a second state named \"" + s.name + "\"");
             l.states.push_back(std::move(s));
@@ -278,7 +278,7 @@ public:
         for (size_t i = 0; i < states.size(); ++i) {
             r.push(std::to_string(i));
             const Json& sj = states[i];
-            AnimatorState& s = l.states[i];
+            GraphState& s = l.states[i];
             motion(s, sj);
             s.speed = r.optNumber(sj, "speed", 1);
             if (sj.contains("transitions")) {
@@ -312,9 +312,9 @@ public:
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, std::string& error,
+std::shared_ptr<StateGraph> StateGraph::fromJson(const Json& j, std::string& error,
                                                                  std::vector<std::string>& warnings) {
-    auto c = std::make_shared<AnimatorController>();
+    auto c = std::make_shared<StateGraph>();
     JsonReader r;
     ControllerReader cr{*c, r, warnings};
     try {
@@ -329,7 +329,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
             for (size_t i = 0; i < layers.size(); ++i) {
                 r.push(std::to_string(i));
                 r.expectObject(layers[i], "a layer {\"name\", \"states\"}");
-                AnimatorLayer& l = c->layers.emplace_back();
+                GraphLayer& l = c->layers.emplace_back();
                 l.name = r.optString(layers[i], "name", i == 0 ? "Base Layer" : "");
                 cr.layer(l, layers[i], i == 0);
                 r.pop();
@@ -337,7 +337,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
             r.pop();
         } else {
             // No "layers": the file's own states are the base layer.
-            AnimatorLayer& l = c->layers.emplace_back();
+            GraphLayer& l = c->layers.emplace_back();
             l.name = "Base Layer";
             cr.layer(l, j, true);
         }
@@ -350,18 +350,18 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
 
 namespace {
 const bool kControllerLoader =
-    Assets::registerLoader<AnimatorController>([](const std::string& full, std::string& error) {
-        std::shared_ptr<AnimatorController> c;
+    Assets::registerLoader<StateGraph>([](const std::string& full, std::string& error) {
+        std::shared_ptr<StateGraph> c;
         Json j;
-        if (!JsonReader::parseFile(full, ".controller.json", "an animator controller", j, error))
+        if (!JsonReader::parseFile(full, ".graph.json", "a state graph", j, error))
             return c;
         std::vector<std::string> warnings;
-        c = AnimatorController::fromJson(j, error, warnings);
+        c = StateGraph::fromJson(j, error, warnings);
         std::string file = std::filesystem::path(full).filename().string();
         for (const std::string& w : warnings)
             Log::error("controller '" + file + "': " + w);
         if (c)
-            c->name = file.substr(0, file.size() - std::string(".controller.json").size());
+            c->name = file.substr(0, file.size() - std::string(".graph.json").size());
         return c;
     });
 }  // namespace

@@ -1,37 +1,37 @@
-#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationPlayer.h"
 
 #include <algorithm>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace tx {
 
-TX_REGISTER(Animation);
+TX_REGISTER(AnimationPlayer);
 
-void Animation::describe(Schema<Animation>& s) {
-    s.field("clip", &Animation::clip)
-        .field("clips", &Animation::clips)
-        .field("playAutomatically", &Animation::playAutomatically)
-        .field("wrapMode", &Animation::wrapMode);
-    s.op("Play", &Animation::Play).op("Stop", &Animation::Stop);
+void AnimationPlayer::describe(Schema<AnimationPlayer>& s) {
+    s.field("clip", &AnimationPlayer::clip)
+        .field("clips", &AnimationPlayer::clips)
+        .field("playAutomatically", &AnimationPlayer::playAutomatically)
+        .field("wrapMode", &AnimationPlayer::wrapMode);
+    s.op("Play", &AnimationPlayer::Play).op("Stop", &AnimationPlayer::Stop);
     s.help("Legacy player of named clips; scenes may call Play(name) (empty: the default clip) and Stop.");
 }
 
-void Animation::start() {
+void AnimationPlayer::start() {
     if (playAutomatically && clip)
         play();
 }
-void Animation::onEnable() {
+void AnimationPlayer::onEnable() {
     world().service<AnimationSystem>().add(*this);
 }
-void Animation::onDisable() {
+void AnimationPlayer::onDisable() {
     if (auto* s = world().findService<AnimationSystem>())
         s->remove(*this);
 }
 
-std::shared_ptr<AnimationClip> Animation::find(const std::string& name, std::string* shownAs) const {
+std::shared_ptr<AnimationClip> AnimationPlayer::find(const std::string& name, std::string* shownAs) const {
     auto match = [&](const std::shared_ptr<AnimationClip>& c, const std::string& as) {
         if (c && as == name) {
             if (shownAs)
@@ -51,32 +51,32 @@ std::shared_ptr<AnimationClip> Animation::find(const std::string& name, std::str
     return nullptr;
 }
 
-AnimationClip* Animation::getClip(const std::string& name) const {
+AnimationClip* AnimationPlayer::getClip(const std::string& name) const {
     return find(name).get();
 }
 
-void Animation::addClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
+void AnimationPlayer::addClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
     if (!c)
         return;
     std::string as = name.empty() ? c->name : name;
     m_added.emplace_back(std::move(as), std::move(c));
 }
 
-bool Animation::play() {
+bool AnimationPlayer::play() {
     if (!clip) {
-        logError("Animation has no default clip to play");
+        logError("AnimationPlayer has no default clip to play");
         return false;
     }
     return play(clip->name);
 }
 
-bool Animation::play(const std::string& name) {
+bool AnimationPlayer::play(const std::string& name) {
     std::string as;
     std::shared_ptr<AnimationClip> c = find(name, &as);
     if (!c) {
         if (std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
             m_reported.push_back(name);
-            logError("Animation has no clip named '" + name + "'");
+            logError("AnimationPlayer has no clip named '" + name + "'");
         }
         return false;
     }
@@ -84,39 +84,39 @@ bool Animation::play(const std::string& name) {
         return true;
     m_playing = std::move(c);
     m_playingName = as;
-    m_slot = m_mixer.bind(gameObject(), m_playing);
+    m_slot = m_mixer.bind(sceneObject(), m_playing);
     m_time = 0;
     m_previous = 0;
     m_fresh = true;
     return true;
 }
 
-void Animation::Play(const std::string& name) {
+void AnimationPlayer::Play(const std::string& name) {
     if (name.empty())
         play();
     else
         play(name);
 }
 
-void Animation::stop() {
+void AnimationPlayer::stop() {
     m_playing.reset();
     m_playingName.clear();
 }
-void Animation::stop(const std::string& name) {
+void AnimationPlayer::stop(const std::string& name) {
     if (isPlaying(name))
         stop();
 }
-bool Animation::isPlaying(const std::string& name) const {
+bool AnimationPlayer::isPlaying(const std::string& name) const {
     return m_playing && m_playingName == name;
 }
 
-WrapMode Animation::effectiveWrap() const {
+WrapMode AnimationPlayer::effectiveWrap() const {
     if (wrapMode != WrapMode::Default)
         return wrapMode;
     return m_playing->loop ? WrapMode::Loop : WrapMode::Once;
 }
 
-void Animation::evaluate(float deltaTime) {
+void AnimationPlayer::evaluate(float deltaTime) {
     if (!m_playing)
         return;
     std::shared_ptr<AnimationClip> c = m_playing;  // an event may stop or switch the clip
@@ -132,7 +132,7 @@ void Animation::evaluate(float deltaTime) {
             t = c->timeAt(m_time / len);
             break;  // timeAt wraps only looping clips
         case WrapMode::PingPong:
-            t = Mathf::pingPong(static_cast<float>(m_time), c->length);
+            t = math::pingPong(static_cast<float>(m_time), c->length);
             break;
         default:
             t = static_cast<float>(std::min(m_time, static_cast<double>(c->length)));
@@ -155,7 +155,7 @@ void Animation::evaluate(float deltaTime) {
         return;
     c->eventsBetween(from, m_time / len, looping, [&](const AnimationEvent& e) {
         if (alive())
-            m_mixer.sendEvent(gameObject(), *c, e);
+            m_mixer.sendEvent(sceneObject(), *c, e);
     });
 }
 

@@ -14,14 +14,14 @@ namespace tx {
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
 /// Plays named clips on its object: a lever's pull, a hand's swing, a prop's loop.
-class Animation : public Behaviour {
+class AnimationPlayer : public Behaviour {
 public:
     std::shared_ptr<AnimationClip> clip;                // the default clip; also playable by its name
     std::vector<std::shared_ptr<AnimationClip>> clips;  // each playable by its name
     bool playAutomatically = true;                      // play the default clip when the component starts
     WrapMode wrapMode = WrapMode::Default;
 
-    static void describe(Schema<Animation>& s);
+    static void describe(Schema<AnimationPlayer>& s);
     void start() override;
     void onEnable() override;
     void onDisable() override;

@@ -10,10 +10,10 @@
 
 namespace tx {
 
-class Animator;
+class AnimationController;
 
 /// Where one layer of an animator is: the state it plays and how far through it.
-struct AnimatorStateInfo {
+struct StateInfo {
     std::string name;
     float normalizedTime = 0;  // 0 at the start, 1 after one play; keeps counting over loops
     float length = 0;          // seconds of one play at speed 1
@@ -27,24 +27,24 @@ struct AnimatorStateInfo {
 /// Enter comes on the frame the state starts (the start of a cross-fade into it), update on
 /// every later frame it plays (also while fading out), exit on the frame it stops playing.
 /// With an instant transition the old state's exit comes before the new state's enter.
-class StateMachineBehaviour : public Object {
+class StateBehaviour : public Object {
 public:
-    StateMachineBehaviour();
-    ~StateMachineBehaviour() override;
+    StateBehaviour();
+    ~StateBehaviour() override;
 
-    virtual void onStateEnter(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
-    virtual void onStateUpdate(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
-    virtual void onStateExit(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
+    virtual void onStateEnter(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
+    virtual void onStateUpdate(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
+    virtual void onStateExit(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
 
     const TypeInfo& typeInfo() const override { return *m_type; }
 
     // ---- the types a controller asset may name
-    using Factory = std::unique_ptr<StateMachineBehaviour> (*)();
+    using Factory = std::unique_ptr<StateBehaviour> (*)();
     static bool registerType(const TypeInfo& type, Factory factory);
     static bool isRegistered(const TypeInfo& type);
     /// A new instance configured from `fields` (JSON of its registered fields). Faults are
     /// appended to `faults` ("/chaseRange: expected a number ...") and leave the default.
-    static std::unique_ptr<StateMachineBehaviour> create(const TypeInfo& type, const Json& fields,
+    static std::unique_ptr<StateBehaviour> create(const TypeInfo& type, const Json& fields,
                                                          std::vector<std::string>* faults = nullptr);
 
 private:
@@ -53,7 +53,7 @@ private:
 
 /// Makes a state behaviour nameable from controller assets. Put it in T's .cpp file.
 #define TX_REGISTER_STATE_BEHAVIOUR(T)                                                                     \
-    static const bool tx_state_behaviour_##T [[maybe_unused]] = ::tx::StateMachineBehaviour::registerType( \
-        ::tx::typeInfo<T>(), [] { return std::unique_ptr<::tx::StateMachineBehaviour>(new T()); })
+    static const bool tx_state_behaviour_##T [[maybe_unused]] = ::tx::StateBehaviour::registerType( \
+        ::tx::typeInfo<T>(), [] { return std::unique_ptr<::tx::StateBehaviour>(new T()); })
 
 }  // namespace tx

@@ -14,7 +14,7 @@
 
 namespace tx {
 
-class PlayerPrefs {
+class Preferences {
 public:
     static void setInt(std::string_view key, int value);
     static int getInt(std::string_view key, int defaultValue = 0);

@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 #include <mutex>
 
@@ -21,7 +21,7 @@ PrefsStore& raw() {
 PrefsStore& store() {
     PrefsStore& s = raw();
     if (!s.isOpen())
-        s.open(PlayerPrefs::defaultPath());
+        s.open(Preferences::defaultPath());
     return s;
 }
 
@@ -39,60 +39,60 @@ void write(std::string_view key, PrefValue value) {
 
 }  // namespace
 
-void PlayerPrefs::setInt(std::string_view key, int value) {
+void Preferences::setInt(std::string_view key, int value) {
     write(key, value);
 }
-int PlayerPrefs::getInt(std::string_view key, int defaultValue) {
+int Preferences::getInt(std::string_view key, int defaultValue) {
     return read(key, defaultValue);
 }
-void PlayerPrefs::setFloat(std::string_view key, float value) {
+void Preferences::setFloat(std::string_view key, float value) {
     write(key, value);
 }
-float PlayerPrefs::getFloat(std::string_view key, float defaultValue) {
+float Preferences::getFloat(std::string_view key, float defaultValue) {
     return read(key, defaultValue);
 }
-void PlayerPrefs::setString(std::string_view key, std::string_view value) {
+void Preferences::setString(std::string_view key, std::string_view value) {
     write(key, std::string(value));
 }
-std::string PlayerPrefs::getString(std::string_view key, std::string_view defaultValue) {
+std::string Preferences::getString(std::string_view key, std::string_view defaultValue) {
     return read(key, std::string(defaultValue));
 }
 
-bool PlayerPrefs::hasKey(std::string_view key) {
+bool Preferences::hasKey(std::string_view key) {
     std::lock_guard lock(storeMutex());
     return store().hasKey(key);
 }
-void PlayerPrefs::deleteKey(std::string_view key) {
+void Preferences::deleteKey(std::string_view key) {
     std::lock_guard lock(storeMutex());
     store().deleteKey(key);
 }
-void PlayerPrefs::deleteAll() {
+void Preferences::deleteAll() {
     std::lock_guard lock(storeMutex());
     store().deleteAll();
 }
-void PlayerPrefs::save() {
+void Preferences::save() {
     // Sets are already committed and synced; opening here still creates the store on demand.
     std::lock_guard lock(storeMutex());
     store();
 }
 
-bool PlayerPrefs::open(const std::string& path) {
+bool Preferences::open(const std::string& path) {
     std::lock_guard lock(storeMutex());
     return raw().open(path);
 }
-void PlayerPrefs::openInMemory() {
+void Preferences::openInMemory() {
     std::lock_guard lock(storeMutex());
     raw().openInMemory();
 }
-void PlayerPrefs::close() {
+void Preferences::close() {
     std::lock_guard lock(storeMutex());
     raw().close();
 }
-std::string PlayerPrefs::path() {
+std::string Preferences::path() {
     std::lock_guard lock(storeMutex());
     return raw().path();
 }
-std::string PlayerPrefs::defaultPath() {
+std::string Preferences::defaultPath() {
     return Application::persistentDataPath() + "/prefs.db";
 }
 

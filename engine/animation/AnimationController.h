@@ -9,28 +9,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/StateGraph.h"
 #include "engine/animation/PoseMixer.h"
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 
 namespace tx {
 
 /// Moves a character or prop through the states of its controller: a door swings open when
 /// its "Open" flag is set, a monster runs when its brain says so.
 /// Disabling the animator freezes the pose where it is; enabling it goes on from there.
-class Animator : public Behaviour {
+class AnimationController : public Behaviour {
 public:
-    std::shared_ptr<AnimatorController> controller;
+    std::shared_ptr<StateGraph> controller;
     bool applyRootMotion = false;
     float speed = 1;  // multiplies every state's speed; 0 holds the pose
 
-    static void describe(Schema<Animator>& s);
+    static void describe(Schema<AnimationController>& s);
     void onEnable() override;
     void onDisable() override;
 
     /// Replaces the controller: parameters go back to their defaults and every layer to its
     /// default state.
-    void setController(std::shared_ptr<AnimatorController> c);
+    void setController(std::shared_ptr<StateGraph> c);
 
     // ---- parameters. A name the controller lacks, or of another type, is reported once per
     // name and changes nothing; reading one gives false/0. `getBool` also reads a trigger.
@@ -51,9 +51,9 @@ public:
     void play(const std::string& state, int layer, float normalizedTime = 0);
     /// Fades from the current state into `state` over `duration` seconds.
     void crossFade(const std::string& state, float duration, int layer = -1, float normalizedTime = 0);
-    AnimatorStateInfo getCurrentAnimatorStateInfo(int layer) const;
+    StateInfo currentStateInfo(int layer) const;
     /// The state being faded into; empty name when not in a transition.
-    AnimatorStateInfo getNextAnimatorStateInfo(int layer) const;
+    StateInfo nextStateInfo(int layer) const;
     bool isInTransition(int layer) const;
     int layerCount() const;
 
@@ -83,7 +83,7 @@ private:
         enum Kind { Enter, Exit } kind;
         int layer;
         int state;
-        AnimatorStateInfo info;
+        StateInfo info;
     };
     struct LayerState {
         Playback current, next;
@@ -91,28 +91,28 @@ private:
         float fadeElapsed = 0, fadeDuration = 0;
         // per state: the clip slots of its motion and its own behaviour instances
         std::vector<std::vector<int>> slots;
-        std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours;
+        std::vector<std::vector<std::shared_ptr<StateBehaviour>>> behaviours;
     };
 
     bool ready();
     void bindController();
-    int findParameterOrReport(const std::string& name, AnimatorParameterType type) const;
+    int findParameterOrReport(const std::string& name, ParameterType type) const;
     void reportOnce(const std::string& key, const std::string& text) const;
     int resolveLayer(const std::string& state, int layer) const;
     void switchTo(int layer, int state, float normalizedTime, float duration);
     void advance(int layer, float step);
     bool tryTransitions(int layer);
-    bool conditionsHold(const AnimatorTransition& t) const;
-    void startTransition(int layer, const AnimatorTransition& t);
+    bool conditionsHold(const GraphTransition& t) const;
+    void startTransition(int layer, const GraphTransition& t);
     // Motion sampling
     double stateDuration(int layer, int state) const;
     void motionWeights(const Motion& m, std::vector<float>& out) const;
     void sampleState(int layer, const Playback& p, float weight, bool rootMotion, bool events);
-    AnimatorStateInfo infoOf(int layer, const Playback& p) const;
+    StateInfo infoOf(int layer, const Playback& p) const;
     void applyRootMotionStep();
     void runCallbacks();
 
-    std::shared_ptr<AnimatorController> m_bound;  // what the runtime state below belongs to
+    std::shared_ptr<StateGraph> m_bound;  // what the runtime state below belongs to
     std::vector<ParameterValue> m_params;
     std::vector<LayerState> m_layers;
     PoseMixer m_mixer;

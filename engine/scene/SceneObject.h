@@ -9,9 +9,9 @@
 
 namespace tx {
 
-class GameObject final : public Object {
+class SceneObject final : public Object {
 public:
-    ~GameObject() override;
+    ~SceneObject() override;
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
@@ -36,7 +36,7 @@ public:
     World& world() const { return *m_world; }
     /// "Root/Child/Name".
     std::string path() const;
-    /// Survives single-scene loads (set by `World::dontDestroyOnLoad`).
+    /// Survives single-scene loads (set by `World::keepAcrossLoads`).
     bool survivesLoad() const { return m_survivesLoad; }
 
     // ---- components
@@ -67,12 +67,12 @@ public:
     void broadcastMessage(std::string_view op, const Value& arg = {});
 
     const TypeInfo& typeInfo() const override;
-    static void describe(Schema<GameObject>& s);
+    static void describe(Schema<SceneObject>& s);
 
 private:
     friend class World;
     friend class Transform;
-    GameObject(World& world, std::string name);
+    SceneObject(World& world, std::string name);
     void attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
 
     World* m_world;
@@ -91,7 +91,7 @@ private:
 
 // ---- templates ------------------------------------------------------------------------------
 template <class T>
-T* GameObject::getComponent() const {
+T* SceneObject::getComponent() const {
     for (const auto& c : m_components)
         if (!c->m_destroying)
             if (T* t = dynamic_cast<T*>(c.get()))
@@ -99,7 +99,7 @@ T* GameObject::getComponent() const {
     return nullptr;
 }
 template <class T>
-std::vector<T*> GameObject::getComponents() const {
+std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
         if (!c->m_destroying)
@@ -108,38 +108,38 @@ std::vector<T*> GameObject::getComponents() const {
     return out;
 }
 template <class T>
-T* GameObject::getComponentInChildren(bool includeInactive) const {
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy)
         return nullptr;
     if (T* t = getComponent<T>())
         return t;
     for (Transform* child : m_transform->children())
-        if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive))
+        if (T* t = child->sceneObject().getComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }
 template <class T>
-std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !m_activeInHierarchy)
         return out;
     for (T* t : getComponents<T>())
         out.push_back(t);
     for (Transform* child : m_transform->children())
-        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive))
+        for (T* t : child->sceneObject().getComponentsInChildren<T>(includeInactive))
             out.push_back(t);
     return out;
 }
 template <class T>
-T* GameObject::getComponentInParent() const {
+T* SceneObject::getComponentInParent() const {
     for (Transform* t = m_transform; t; t = t->parent())
-        if (T* c = t->gameObject().getComponent<T>())
+        if (T* c = t->sceneObject().getComponent<T>())
             return c;
     return nullptr;
 }
 template <class T>
 T* Component::getComponent() const {
-    return m_gameObject->getComponent<T>();
+    return m_sceneObject->getComponent<T>();
 }
 
 }  // namespace tx

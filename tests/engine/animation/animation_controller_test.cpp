@@ -16,54 +16,54 @@ void putStateClips() {
                  "at_b");
 }
 
-std::shared_ptr<AnimatorController> twoStates(const std::string& parameters, const std::string& aToB,
+std::shared_ptr<StateGraph> twoStates(const std::string& parameters, const std::string& aToB,
                                               const std::string& extra = "") {
     putStateClips();
     std::string json = R"({"parameters": )" + parameters + R"(, "states": [
-        {"name": "A", "clip": "animations/at_a.anim.json", "transitions": [)" +
+        {"name": "A", "clip": "animations/at_a.clip.json", "transitions": [)" +
                        aToB + R"(]},
-        {"name": "B", "clip": "animations/at_b.anim.json")" +
+        {"name": "B", "clip": "animations/at_b.clip.json")" +
                        extra + "}]}";
     return controllerFromJson(json.c_str());
 }
 
-std::string state(const Animator& a, int layer = 0) {
-    return a.getCurrentAnimatorStateInfo(layer).name;
+std::string state(const AnimationController& a, int layer = 0) {
+    return a.currentStateInfo(layer).name;
 }
 
 }  // namespace
 
-TEST(Animator, TransitionsFollowEveryKindOfCondition) {
+TEST(AnimationController, TransitionsFollowEveryKindOfCondition) {
     struct Case {
         const char* parameter;  // declaration
         const char* condition;
-        std::function<void(Animator&)> set;   // makes the condition hold
-        std::function<void(Animator&)> near;  // a value just short of it
+        std::function<void(AnimationController&)> set;   // makes the condition hold
+        std::function<void(AnimationController&)> near;  // a value just short of it
     };
     const Case cases[] = {
         {R"({"name": "go", "type": "trigger"})", R"({"parameter": "go", "mode": "if"})",
-         [](Animator& a) { a.setTrigger("go"); }, [](Animator& a) { a.resetTrigger("go"); }},
+         [](AnimationController& a) { a.setTrigger("go"); }, [](AnimationController& a) { a.resetTrigger("go"); }},
         {R"({"name": "go", "type": "bool"})", R"({"parameter": "go", "mode": "if"})",
-         [](Animator& a) { a.setBool("go", true); }, [](Animator& a) { a.setBool("go", false); }},
+         [](AnimationController& a) { a.setBool("go", true); }, [](AnimationController& a) { a.setBool("go", false); }},
         {R"({"name": "go", "type": "bool", "default": true})", R"({"parameter": "go", "mode": "ifNot"})",
-         [](Animator& a) { a.setBool("go", false); }, [](Animator& a) { a.setBool("go", true); }},
+         [](AnimationController& a) { a.setBool("go", false); }, [](AnimationController& a) { a.setBool("go", true); }},
         {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "mode": "greater", "value": 2})",
-         [](Animator& a) { a.setInteger("n", 3); }, [](Animator& a) { a.setInteger("n", 2); }},
+         [](AnimationController& a) { a.setInteger("n", 3); }, [](AnimationController& a) { a.setInteger("n", 2); }},
         {R"({"name": "n", "type": "int", "default": 9})", R"({"parameter": "n", "mode": "less", "value": 2})",
-         [](Animator& a) { a.setInteger("n", 1); }, [](Animator& a) { a.setInteger("n", 2); }},
+         [](AnimationController& a) { a.setInteger("n", 1); }, [](AnimationController& a) { a.setInteger("n", 2); }},
         {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "mode": "equals", "value": 4})",
-         [](Animator& a) { a.setInteger("n", 4); }, [](Animator& a) { a.setInteger("n", 5); }},
+         [](AnimationController& a) { a.setInteger("n", 4); }, [](AnimationController& a) { a.setInteger("n", 5); }},
         {R"({"name": "n", "type": "int", "default": 4})", R"({"parameter": "n", "mode": "notEqual", "value": 4})",
-         [](Animator& a) { a.setInteger("n", -4); }, [](Animator& a) { a.setInteger("n", 4); }},
+         [](AnimationController& a) { a.setInteger("n", -4); }, [](AnimationController& a) { a.setInteger("n", 4); }},
         {R"({"name": "f", "type": "float"})", R"({"parameter": "f", "mode": "greater", "value": 0.5})",
-         [](Animator& a) { a.setFloat("f", 0.51f); }, [](Animator& a) { a.setFloat("f", 0.5f); }},
+         [](AnimationController& a) { a.setFloat("f", 0.51f); }, [](AnimationController& a) { a.setFloat("f", 0.5f); }},
         {R"({"name": "f", "type": "float", "default": 1})", R"({"parameter": "f", "mode": "less", "value": 0.5})",
-         [](Animator& a) { a.setFloat("f", 0.49f); }, [](Animator& a) { a.setFloat("f", 0.5f); }},
+         [](AnimationController& a) { a.setFloat("f", 0.49f); }, [](AnimationController& a) { a.setFloat("f", 0.5f); }},
     };
     for (const Case& c : cases) {
         Sim sim;
-        GameObject& o = sim.spawn();
-        Animator& a = addAnimator(sim, o,
+        SceneObject& o = sim.spawn();
+        AnimationController& a = addAnimationController(sim, o,
                                   twoStates(std::string("[") + c.parameter + "]",
                                             std::string(R"({"to": "B", "conditions": [)") + c.condition + "]}"));
         c.near(a);
@@ -78,10 +78,10 @@ TEST(Animator, TransitionsFollowEveryKindOfCondition) {
     }
 }
 
-TEST(Animator, ConditionsOfOneTransitionMustAllHold) {
+TEST(AnimationController, ConditionsOfOneTransitionMustAllHold) {
     Sim sim;
-    GameObject& o = sim.spawn();
-    Animator& a = addAnimator(sim, o,
+    SceneObject& o = sim.spawn();
+    AnimationController& a = addAnimationController(sim, o,
                               twoStates(R"([{"name": "x", "type": "bool"}, {"name": "y", "type": "bool"}])",
                                         R"({"to": "B", "conditions": [{"parameter": "x", "mode": "if"},
                                                                               {"parameter": "y", "mode": "if"}]})"));
@@ -93,12 +93,12 @@ TEST(Animator, ConditionsOfOneTransitionMustAllHold) {
     EXPECT_EQ(state(a), "B");
 }
 
-TEST(Animator, ATriggerIsConsumedByTheTransitionThatUsesIt) {
+TEST(AnimationController, ATriggerIsConsumedByTheTransitionThatUsesIt) {
     // A -> B and B -> A both on "hit": one trigger moves one step, not back and forth.
     Sim sim;
-    GameObject& o = sim.spawn();
-    Animator& a =
-        addAnimator(sim, o,
+    SceneObject& o = sim.spawn();
+    AnimationController& a =
+        addAnimationController(sim, o,
                     twoStates(R"([{"name": "hit", "type": "trigger"}, {"name": "other", "type": "trigger"}])",
                               R"({"to": "B", "conditions": [{"parameter": "hit", "mode": "if"}]})",
                               R"(, "transitions": [{"to": "A", "conditions": [{"parameter": "hit", "mode": "if"}]}])"));
@@ -118,13 +118,13 @@ TEST(Animator, ATriggerIsConsumedByTheTransitionThatUsesIt) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
-TEST(Animator, ExitTimeWaitsForTheNormalizedTimeOfTheState) {
+TEST(AnimationController, ExitTimeWaitsForTheNormalizedTimeOfTheState) {
     Sim sim;
     sim.dt = 0.1f;
-    GameObject& o = sim.spawn();
+    SceneObject& o = sim.spawn();
     // A loops (1 s); leaving at 0.5 only once "go" is set: the next pass of 0.5 in a later loop.
-    Animator& a =
-        addAnimator(sim, o,
+    AnimationController& a =
+        addAnimationController(sim, o,
                     twoStates(R"([{"name": "go", "type": "bool"}])",
                               R"({"to": "B", "exitTime": 0.55, "conditions": [{"parameter": "go", "mode": "if"}]})"));
     sim.steps(4);  // 0.4
@@ -137,9 +137,9 @@ TEST(Animator, ExitTimeWaitsForTheNormalizedTimeOfTheState) {
     // Set after the exit time of this loop: waits for the next one.
     Sim sim2;
     sim2.dt = 0.1f;
-    GameObject& o2 = sim2.spawn();
-    Animator& b =
-        addAnimator(sim2, o2,
+    SceneObject& o2 = sim2.spawn();
+    AnimationController& b =
+        addAnimationController(sim2, o2,
                     twoStates(R"([{"name": "go", "type": "bool"}])",
                               R"({"to": "B", "exitTime": 0.55, "conditions": [{"parameter": "go", "mode": "if"}]})"));
     sim2.steps(7);  // 0.7
@@ -148,19 +148,19 @@ TEST(Animator, ExitTimeWaitsForTheNormalizedTimeOfTheState) {
     EXPECT_EQ(state(b), "A");
     sim2.step();  // 1.6
     EXPECT_EQ(state(b), "B");
-    EXPECT_NEAR(b.getCurrentAnimatorStateInfo(0).normalizedTime, 0, 1e-6f) << "B starts from its beginning";
+    EXPECT_NEAR(b.currentStateInfo(0).normalizedTime, 0, 1e-6f) << "B starts from its beginning";
 }
 
-TEST(Animator, ExitTimeAloneLeavesAStateThatDoesNotLoopWhenItEnds) {
+TEST(AnimationController, ExitTimeAloneLeavesAStateThatDoesNotLoopWhenItEnds) {
     clipFromJson(R"({"curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [0.5, [1, 0, 0]]]}]})", "once");
     putStateClips();
     auto c = controllerFromJson(R"({"states": [
-        {"name": "Swing", "clip": "animations/once.anim.json", "transitions": [{"to": "Rest", "exitTime": 1}]},
-        {"name": "Rest", "clip": "animations/at_b.anim.json"}]})");
+        {"name": "Swing", "clip": "animations/once.clip.json", "transitions": [{"to": "Rest", "exitTime": 1}]},
+        {"name": "Rest", "clip": "animations/at_b.clip.json"}]})");
     Sim sim;
     sim.dt = 0.1f;
-    GameObject& o = sim.spawn();
-    Animator& a = addAnimator(sim, o, c);
+    SceneObject& o = sim.spawn();
+    AnimationController& a = addAnimationController(sim, o, c);
     sim.steps(4);
     EXPECT_EQ(state(a), "Swing");
     EXPECT_NEAR(o.transform().position().x, 0.8f, 1e-5f);
@@ -168,17 +168,17 @@ TEST(Animator, ExitTimeAloneLeavesAStateThatDoesNotLoopWhenItEnds) {
     EXPECT_EQ(state(a), "Rest");
 }
 
-TEST(Animator, AnyStateTransitionsLeaveEveryStateButDoNotRestartTheirTarget) {
+TEST(AnimationController, AnyStateTransitionsLeaveEveryStateButDoNotRestartTheirTarget) {
     putStateClips();
     auto c = controllerFromJson(R"({"parameters": [{"name": "die", "type": "bool"}, {"name": "walk", "type": "bool"}],
-        "states": [{"name": "Idle", "clip": "animations/at_a.anim.json",
+        "states": [{"name": "Idle", "clip": "animations/at_a.clip.json",
                     "transitions": [{"to": "Walk", "conditions": [{"parameter": "walk", "mode": "if"}]}]},
-                   {"name": "Walk", "clip": "animations/at_a.anim.json"},
-                   {"name": "Dead", "clip": "animations/at_b.anim.json"}],
+                   {"name": "Walk", "clip": "animations/at_a.clip.json"},
+                   {"name": "Dead", "clip": "animations/at_b.clip.json"}],
         "anyState": [{"to": "Dead", "conditions": [{"parameter": "die", "mode": "if"}]}]})");
     for (bool walkFirst : {false, true}) {
         Sim sim;
-        Animator& a = addAnimator(sim, sim.spawn(), c);
+        AnimationController& a = addAnimationController(sim, sim.spawn(), c);
         if (walkFirst) {
             a.setBool("walk", true);
             sim.step();
@@ -189,14 +189,14 @@ TEST(Animator, AnyStateTransitionsLeaveEveryStateButDoNotRestartTheirTarget) {
         EXPECT_EQ(state(a), "Dead") << walkFirst;
         sim.steps(30);
         EXPECT_EQ(state(a), "Dead");
-        EXPECT_NEAR(a.getCurrentAnimatorStateInfo(0).normalizedTime, 30 / 60.0f, 1e-4f)
+        EXPECT_NEAR(a.currentStateInfo(0).normalizedTime, 30 / 60.0f, 1e-4f)
             << "a bool that stays true does not restart the state it leads to";
     }
 }
 
-TEST(Animator, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing) {
+TEST(AnimationController, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing) {
     Sim sim;
-    Animator& a = addAnimator(sim, sim.spawn("Door"),
+    AnimationController& a = addAnimationController(sim, sim.spawn("Door"),
                               twoStates(R"([{"name": "Open", "type": "bool"}])",
                                         R"({"to": "B", "conditions": [{"parameter": "Open", "mode": "if"}]})"));
     a.setBool("Opne", true);
@@ -214,32 +214,32 @@ TEST(Animator, UnknownOrMistypedParametersAreReportedOnceAndChangeNothing) {
     EXPECT_EQ(state(a), "A");
 
     Sim bare;
-    Animator& none = bare.add<Animator>(bare.spawn());
+    AnimationController& none = bare.add<AnimationController>(bare.spawn());
     none.setBool("Open", true);
     none.play("Open");
     bare.steps(2);
     EXPECT_EQ(bare.errors(), 1) << bare.logText();
-    EXPECT_TRUE(bare.logged("Animator has no controller")) << bare.logText();
+    EXPECT_TRUE(bare.logged("AnimationController has no controller")) << bare.logText();
 }
 
 namespace {
 std::vector<std::string>* g_calls = nullptr;
 
-class Journal : public StateMachineBehaviour {
+class Journal : public StateBehaviour {
 public:
     std::string label = "?";
     bool playOnEnter = false;
-    void note(const char* what, const AnimatorStateInfo& info, int layer) {
+    void note(const char* what, const StateInfo& info, int layer) {
         if (g_calls)
             g_calls->push_back(label + ":" + what + "(" + info.name + "," + std::to_string(layer) + ")");
     }
-    void onStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
+    void onStateEnter(AnimationController& a, const StateInfo& info, int layer) override {
         note("enter", info, layer);
         if (playOnEnter)
             a.play("A");  // bounces back at once
     }
-    void onStateUpdate(Animator&, const AnimatorStateInfo& info, int layer) override { note("update", info, layer); }
-    void onStateExit(Animator&, const AnimatorStateInfo& info, int layer) override { note("exit", info, layer); }
+    void onStateUpdate(AnimationController&, const StateInfo& info, int layer) override { note("update", info, layer); }
+    void onStateExit(AnimationController&, const StateInfo& info, int layer) override { note("exit", info, layer); }
     static void describe(Schema<Journal>& s) {
         s.field("label", &Journal::label).field("playOnEnter", &Journal::playOnEnter);
     }
@@ -247,20 +247,20 @@ public:
 TX_REGISTER_STATE_BEHAVIOUR(Journal);
 }  // namespace
 
-TEST(StateMachineBehaviour, EnterUpdateAndExitComeInOrder) {
+TEST(StateBehaviour, EnterUpdateAndExitComeInOrder) {
     putStateClips();
     auto c =
         controllerFromJson(R"({"parameters": [{"name": "go", "type": "trigger"}, {"name": "back", "type": "trigger"}],
         "states": [
-          {"name": "A", "clip": "animations/at_a.anim.json", "behaviours": [{"type": "Journal", "label": "a"}],
+          {"name": "A", "clip": "animations/at_a.clip.json", "behaviours": [{"type": "Journal", "label": "a"}],
            "transitions": [{"to": "B", "conditions": [{"parameter": "go", "mode": "if"}]}]},
-          {"name": "B", "clip": "animations/at_b.anim.json", "behaviours": [{"type": "Journal", "label": "b"}],
+          {"name": "B", "clip": "animations/at_b.clip.json", "behaviours": [{"type": "Journal", "label": "b"}],
            "transitions": [{"to": "A", "duration": 0.05, "conditions": [{"parameter": "back", "mode": "if"}]}]}]})");
     std::vector<std::string> calls;
     g_calls = &calls;
     Sim sim;
     sim.dt = 0.02f;
-    Animator& a = addAnimator(sim, sim.spawn(), c);
+    AnimationController& a = addAnimationController(sim, sim.spawn(), c);
     sim.steps(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:enter(A,0)", "a:update(A,0)"}));
     calls.clear();
@@ -277,22 +277,22 @@ TEST(StateMachineBehaviour, EnterUpdateAndExitComeInOrder) {
     g_calls = nullptr;
 }
 
-TEST(StateMachineBehaviour, EachAnimatorHasItsOwnConfiguredInstances) {
+TEST(StateBehaviour, EachControllerHasItsOwnConfiguredInstances) {
     putStateClips();
-    auto c = controllerFromJson(R"({"states": [{"name": "A", "clip": "animations/at_a.anim.json",
+    auto c = controllerFromJson(R"({"states": [{"name": "A", "clip": "animations/at_a.clip.json",
         "behaviours": [{"type": "Journal", "label": "configured"}]}]})");
     std::vector<std::string> calls;
     g_calls = &calls;
     Sim sim;
-    addAnimator(sim, sim.spawn("one"), c);
-    addAnimator(sim, sim.spawn("two"), c);
+    addAnimationController(sim, sim.spawn("one"), c);
+    addAnimationController(sim, sim.spawn("two"), c);
     sim.step();
     EXPECT_EQ(calls, (std::vector<std::string>{"configured:enter(A,0)", "configured:enter(A,0)"}));
     g_calls = nullptr;
 
     std::string error;
     std::vector<std::string> warnings;
-    auto bad = AnimatorController::fromJson(Json::parse(R"({"states": [{"name": "A",
+    auto bad = StateGraph::fromJson(Json::parse(R"({"states": [{"name": "A",
         "behaviours": [{"type": "Jurnal"}, {"type": "Journal", "lable": "x"}]}]})"),
                                             error, warnings);
     ASSERT_NE(bad, nullptr) << "an unknown behaviour leaves the rest of the controller usable";
@@ -302,15 +302,15 @@ TEST(StateMachineBehaviour, EachAnimatorHasItsOwnConfiguredInstances) {
     EXPECT_NE(warnings[1].find("/states/0/behaviours/1/lable: unknown field"), std::string::npos) << warnings[1];
 }
 
-TEST(StateMachineBehaviour, PlayingFromACallbackIsSafeAndBounded) {
+TEST(StateBehaviour, PlayingFromACallbackIsSafeAndBounded) {
     putStateClips();
     auto c = controllerFromJson(R"({"states": [
-        {"name": "A", "clip": "animations/at_a.anim.json", "behaviours": [{"type": "Journal", "label": "a"}]},
-        {"name": "B", "clip": "animations/at_b.anim.json", "behaviours": [{"type": "Journal", "label": "b", "playOnEnter": true}]}]})");
+        {"name": "A", "clip": "animations/at_a.clip.json", "behaviours": [{"type": "Journal", "label": "a"}]},
+        {"name": "B", "clip": "animations/at_b.clip.json", "behaviours": [{"type": "Journal", "label": "b", "playOnEnter": true}]}]})");
     std::vector<std::string> calls;
     g_calls = &calls;
     Sim sim;
-    Animator& a = addAnimator(sim, sim.spawn(), c);
+    AnimationController& a = addAnimationController(sim, sim.spawn(), c);
     sim.step();
     calls.clear();
     a.play("B");
@@ -320,7 +320,7 @@ TEST(StateMachineBehaviour, PlayingFromACallbackIsSafeAndBounded) {
     g_calls = nullptr;
 }
 
-TEST(Animator, BlendTreesWeighTheirClipsByFloatParameters) {
+TEST(AnimationController, BlendTreesWeighTheirClipsByFloatParameters) {
     clipFromJson(R"({"loop": true, "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 0, 0]]]}]})",
                  "p0");
     clipFromJson(R"({"loop": true, "curves": [{"property": "position", "keys": [[0, [0, 0, 4]], [1, [0, 0, 4]]]}]})",
@@ -330,10 +330,10 @@ TEST(Animator, BlendTreesWeighTheirClipsByFloatParameters) {
     auto c =
         controllerFromJson(R"({"parameters": [{"name": "speed", "type": "float"}, {"name": "turn", "type": "float"}],
         "layers": [{"states": [{"name": "Move", "blendTree": {"type": "1D", "parameter": "speed", "children": [
-            {"clip": "animations/p4.anim.json", "threshold": 2}, {"clip": "animations/p0.anim.json", "threshold": 0}]}}]}]})");
+            {"clip": "animations/p4.clip.json", "threshold": 2}, {"clip": "animations/p0.clip.json", "threshold": 0}]}}]}]})");
     Sim sim;
-    GameObject& o = sim.spawn();
-    Animator& a = addAnimator(sim, o, c);
+    SceneObject& o = sim.spawn();
+    AnimationController& a = addAnimationController(sim, o, c);
     struct Case {
         float speed, z;
     };
@@ -344,8 +344,8 @@ TEST(Animator, BlendTreesWeighTheirClipsByFloatParameters) {
     }
     auto d = controllerFromJson(R"({"parameters": [{"name": "x", "type": "float"}, {"name": "y", "type": "float"}],
         "states": [{"name": "Move", "blendTree": {"type": "2D", "parameters": ["x", "y"], "children": [
-            {"clip": "animations/p0.anim.json", "position": [0, 0]}, {"clip": "animations/x8.anim.json", "position": [1, 0]},
-            {"clip": "animations/p4.anim.json", "position": [0, 1]}]}}]})");
+            {"clip": "animations/p0.clip.json", "position": [0, 0]}, {"clip": "animations/x8.clip.json", "position": [1, 0]},
+            {"clip": "animations/p4.clip.json", "position": [0, 1]}]}}]})");
     a.setController(d);
     a.setFloat("x", 1);
     sim.step();
@@ -359,21 +359,21 @@ TEST(Animator, BlendTreesWeighTheirClipsByFloatParameters) {
     EXPECT_LT(p.z, p.x / 2);
 }
 
-TEST(Animator, CrossFadeBlendsThePosesOverItsDuration) {
+TEST(AnimationController, CrossFadeBlendsThePosesOverItsDuration) {
     putStateClips();
     auto c = controllerFromJson(R"({"parameters": [{"name": "go", "type": "trigger"}], "states": [
-        {"name": "A", "clip": "animations/at_a.anim.json",
+        {"name": "A", "clip": "animations/at_a.clip.json",
          "transitions": [{"to": "B", "duration": 0.5, "conditions": [{"parameter": "go", "mode": "if"}]}]},
-        {"name": "B", "clip": "animations/at_b.anim.json"}]})");
+        {"name": "B", "clip": "animations/at_b.clip.json"}]})");
     Sim sim;
     sim.dt = 0.125f;
-    GameObject& o = sim.spawn();
-    Animator& a = addAnimator(sim, o, c);
+    SceneObject& o = sim.spawn();
+    AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
     a.setTrigger("go");
     sim.step();  // the fade starts: B weighs 0
     EXPECT_TRUE(a.isInTransition(0));
-    EXPECT_EQ(a.getNextAnimatorStateInfo(0).name, "B");
+    EXPECT_EQ(a.nextStateInfo(0).name, "B");
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 2.5f, 1e-4f);
     sim.step();
@@ -391,30 +391,30 @@ TEST(Animator, CrossFadeBlendsThePosesOverItsDuration) {
     EXPECT_FALSE(a.isInTransition(0));
 }
 
-TEST(Animator, UpperLayersOverrideWhatTheyAnimateByTheirWeight) {
+TEST(AnimationController, UpperLayersOverrideWhatTheyAnimateByTheirWeight) {
     putStateClips();
     clipFromJson(R"({"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, [0, 0, 0]]]}]})", "arm_down");
     clipFromJson(R"({"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, [0, 90, 0]]]}]})", "arm_up");
     auto c = controllerFromJson(R"({"layers": [
-        {"name": "Base", "states": [{"name": "Walk", "clip": "animations/arm_down.anim.json"}]},
-        {"name": "Arms", "weight": 0.5, "states": [{"name": "Wave", "clip": "animations/arm_up.anim.json"}]}]})");
+        {"name": "Base", "states": [{"name": "Walk", "clip": "animations/arm_down.clip.json"}]},
+        {"name": "Arms", "weight": 0.5, "states": [{"name": "Wave", "clip": "animations/arm_up.clip.json"}]}]})");
     Sim sim;
-    GameObject& o = sim.spawn();
-    GameObject& arm = sim.spawn("Arm", {}, &o.transform());
-    Animator& a = addAnimator(sim, o, c);
+    SceneObject& o = sim.spawn();
+    SceneObject& arm = sim.spawn("Arm", {}, &o.transform());
+    AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
     EXPECT_NEAR(localYaw(arm.transform()), 45, 1e-3f);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(1).name, "Wave");
+    EXPECT_EQ(a.currentStateInfo(1).name, "Wave");
     a.play("Walk");  // found in the base layer
     EXPECT_EQ(state(a), "Walk");
 }
 
 namespace {
 struct Mover : Behaviour {
-    Ref<Animator> animator;
+    Ref<AnimationController> animator;
     int calls = 0;
     Vector3 seen;
-    void onAnimatorMove() override {
+    void onRootMotion() override {
         ++calls;
         seen = animator->rootPosition();
         Vector3 p = seen;
@@ -424,15 +424,15 @@ struct Mover : Behaviour {
 };
 }  // namespace
 
-TEST(Animator, RootMotionMovesTheObjectAlongItsOwnAxes) {
+TEST(AnimationController, RootMotionMovesTheObjectAlongItsOwnAxes) {
     clipFromJson(R"({"loop": true, "rootMotion": [[0, [0, 0, 0], 0], [1, [0, 0, 2], 90]]})", "stride");
-    auto c = controllerFromJson(R"({"states": [{"name": "Walk", "clip": "animations/stride.anim.json"}]})");
+    auto c = controllerFromJson(R"({"states": [{"name": "Walk", "clip": "animations/stride.clip.json"}]})");
     Sim sim;
     sim.dt = 0.25f;
     // Facing +X (yaw 90): the clip's forward is the world's +X.
-    GameObject& o = sim.spawn("walker", {1, 0, 0});
+    SceneObject& o = sim.spawn("walker", {1, 0, 0});
     o.transform().setEulerAngles({0, 90, 0});
-    Animator& a = addAnimator(sim, o, c);
+    AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
     EXPECT_EQ(o.transform().position(), Vector3(1, 0, 0)) << "applyRootMotion is off by default";
     EXPECT_NEAR(a.deltaPosition().x, 0.5f, 1e-4f);
@@ -444,7 +444,7 @@ TEST(Animator, RootMotionMovesTheObjectAlongItsOwnAxes) {
     EXPECT_NEAR(std::fabs(localYaw(o.transform())), 180, 1e-2f);
     EXPECT_NEAR((p - Vector3(1, 0, 0)).magnitude(), 1.80f, 0.05f);  // a chord of the arc walked
 
-    // A behaviour with onAnimatorMove takes over: the animator leaves the object alone.
+    // A behaviour with onRootMotion takes over: the animator leaves the object alone.
     auto& m = sim.add<Mover>(o);
     m.animator = &a;
     Vector3 before = o.transform().position();
@@ -465,16 +465,16 @@ struct Listener : Behaviour {
 TX_REGISTER(Listener);
 }  // namespace
 
-TEST(Animator, EventsCallOperationsOnTheAnimatedObjectOncePerPass) {
+TEST(AnimationController, EventsCallOperationsOnTheAnimatedObjectOncePerPass) {
     clipFromJson(R"({"loop": true, "length": 1, "events": [
         {"time": 0, "op": "Clap"}, {"time": 0.5, "op": "Footstep", "arg": 0.8}, {"time": 0.7, "op": "Nobody"}]})",
                  "steps");
-    auto c = controllerFromJson(R"({"states": [{"name": "Walk", "clip": "animations/steps.anim.json"}]})");
+    auto c = controllerFromJson(R"({"states": [{"name": "Walk", "clip": "animations/steps.clip.json"}]})");
     Sim sim;
     sim.dt = 0.1f;
-    GameObject& o = sim.spawn("walker");
+    SceneObject& o = sim.spawn("walker");
     auto& l = sim.add<Listener>(o);
-    addAnimator(sim, o, c);
+    addAnimationController(sim, o, c);
     sim.step();
     EXPECT_EQ(l.claps, 1) << "an event at the very start fires";
     sim.steps(3);
@@ -505,11 +505,11 @@ struct Lamp : Behaviour {
 TX_REGISTER(Lamp);
 }  // namespace
 
-TEST(Animator, ClipsDriveComponentFieldsAndActiveFlags) {
+TEST(AnimationController, ClipsDriveComponentFieldsAndActiveFlags) {
     Sim sim;
-    GameObject& o = sim.spawn("prop");
-    GameObject& bulb = sim.spawn("Bulb", {}, &o.transform());
-    GameObject& glow = sim.spawn("Glow", {}, &bulb.transform());
+    SceneObject& o = sim.spawn("prop");
+    SceneObject& bulb = sim.spawn("Bulb", {}, &o.transform());
+    SceneObject& glow = sim.spawn("Glow", {}, &bulb.transform());
     auto& lamp = sim.add<Lamp>(bulb);
     clipFromJson(R"({"curves": [
         {"path": "Bulb", "component": "Lamp", "field": "intensity", "keys": [[0, 0], [1, 2]]},
@@ -520,9 +520,9 @@ TEST(Animator, ClipsDriveComponentFieldsAndActiveFlags) {
         {"path": "Bulb", "component": "Bulb", "field": "x", "keys": [[0, 1]]},
         {"path": "Nowhere", "property": "position", "keys": [[0, [0, 0, 0]]]}]})",
                  "flicker");
-    auto c = controllerFromJson(R"({"states": [{"name": "On", "clip": "animations/flicker.anim.json"}]})");
+    auto c = controllerFromJson(R"({"states": [{"name": "On", "clip": "animations/flicker.clip.json"}]})");
     sim.dt = 0.25f;
-    addAnimator(sim, o, c);
+    addAnimationController(sim, o, c);
     struct Expect {
         float intensity;
         int level;
@@ -543,10 +543,10 @@ TEST(Animator, ClipsDriveComponentFieldsAndActiveFlags) {
     EXPECT_TRUE(sim.logged("no object 'Nowhere' below prop")) << sim.logText();
 }
 
-TEST(Animator, RunsAfterUpdateAndBeforeLateUpdateOnScaledTime) {
+TEST(AnimationController, RunsAfterUpdateAndBeforeLateUpdateOnScaledTime) {
     clipFromJson(R"({"loop": true, "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})",
                  "ramp");
-    auto c = controllerFromJson(R"({"states": [{"name": "Ramp", "clip": "animations/ramp.anim.json"}]})");
+    auto c = controllerFromJson(R"({"states": [{"name": "Ramp", "clip": "animations/ramp.clip.json"}]})");
     struct Watcher : Behaviour {
         float inUpdate = -1, inLate = -1;
         void update() override { inUpdate = transform().position().x; }
@@ -554,9 +554,9 @@ TEST(Animator, RunsAfterUpdateAndBeforeLateUpdateOnScaledTime) {
     };
     Sim sim;
     sim.dt = 0.25f;
-    GameObject& o = sim.spawn();
+    SceneObject& o = sim.spawn();
     auto& w = sim.add<Watcher>(o);
-    addAnimator(sim, o, c);
+    addAnimationController(sim, o, c);
     sim.step();
     sim.step();
     EXPECT_NEAR(w.inUpdate, 0.25f, 1e-5f);
@@ -569,7 +569,7 @@ TEST(Animator, RunsAfterUpdateAndBeforeLateUpdateOnScaledTime) {
     EXPECT_NEAR(o.transform().position().x, 0, 1e-5f) << "twice as fast, and wrapped to the loop's start";
 }
 
-TEST(Animator, BrokenControllersNameTheFaultAndItsPath) {
+TEST(AnimationController, BrokenControllersNameTheFaultAndItsPath) {
     putStateClips();
     struct Case {
         const char* json;
@@ -590,7 +590,7 @@ TEST(Animator, BrokenControllersNameTheFaultAndItsPath) {
              "states": [{"name": "S", "transitions": [{"to": "S", "conditions": [{"parameter": "f", "mode": "if"}]}]}]})",
          "/states/0/transitions/0/conditions/0/mode: \"if\" does not apply to the float parameter \"f\""},
         {R"({"parameters": [{"name": "b", "type": "bool"}], "states": [{"name": "S", "blendTree":
-             {"type": "1D", "parameter": "b", "children": [{"clip": "animations/at_a.anim.json", "threshold": 0}]}}]})",
+             {"type": "1D", "parameter": "b", "children": [{"clip": "animations/at_a.clip.json", "threshold": 0}]}}]})",
          "/states/0/blendTree: blend trees are driven by float parameters"},
         {R"({"states": [{"name": "S"}, {"name": "S"}]})", "/states/1/name: a second state named \"S\""},
         {R"({"states": [{"name": "S"}], "defaultState": "T"})", "/defaultState: no state named \"T\""},
@@ -598,30 +598,30 @@ TEST(Animator, BrokenControllersNameTheFaultAndItsPath) {
     for (const Case& c : cases) {
         std::string error;
         std::vector<std::string> warnings;
-        EXPECT_EQ(AnimatorController::fromJson(Json::parse(c.json), error, warnings), nullptr) << c.json;
+        EXPECT_EQ(StateGraph::fromJson(Json::parse(c.json), error, warnings), nullptr) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << "\n  gave: " << error;
     }
 }
 
 namespace {
 struct SelfDestruct : Behaviour {
-    void Vanish() { world().destroyImmediate(gameObject()); }
+    void Vanish() { world().destroyImmediate(sceneObject()); }
     static void describe(Schema<SelfDestruct>& s) { s.op("Vanish", &SelfDestruct::Vanish); }
 };
 TX_REGISTER(SelfDestruct);
 }  // namespace
 
-TEST(Animator, AnEventThatDestroysItsOwnObjectEndsTheFrameSafely) {
+TEST(AnimationController, AnEventThatDestroysItsOwnObjectEndsTheFrameSafely) {
     clipFromJson(R"({"loop": true, "length": 1, "events": [{"time": 0.1, "op": "Vanish"}, {"time": 0.1, "op": "Vanish"}],
                      "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})",
                  "vanish");
-    auto c = controllerFromJson(R"({"states": [{"name": "S", "clip": "animations/vanish.anim.json",
+    auto c = controllerFromJson(R"({"states": [{"name": "S", "clip": "animations/vanish.clip.json",
         "behaviours": [{"type": "Journal"}]}]})");
     Sim sim;
     sim.dt = 0.2f;
-    GameObject& o = sim.spawn("ghost");
+    SceneObject& o = sim.spawn("ghost");
     sim.add<SelfDestruct>(o);
-    Ref<Animator> a = &addAnimator(sim, o, c);
+    Ref<AnimationController> a = &addAnimationController(sim, o, c);
     sim.steps(3);
     EXPECT_FALSE(a);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();

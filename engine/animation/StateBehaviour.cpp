@@ -1,4 +1,4 @@
-#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/animation/StateBehaviour.h"
 
 #include <unordered_map>
 
@@ -6,8 +6,8 @@
 
 namespace tx {
 namespace {
-std::unordered_map<const TypeInfo*, StateMachineBehaviour::Factory>& factories() {
-    static std::unordered_map<const TypeInfo*, StateMachineBehaviour::Factory> f;
+std::unordered_map<const TypeInfo*, StateBehaviour::Factory>& factories() {
+    static std::unordered_map<const TypeInfo*, StateBehaviour::Factory> f;
     return f;
 }
 
@@ -34,24 +34,24 @@ public:
 };
 }  // namespace
 
-StateMachineBehaviour::StateMachineBehaviour() : m_type(&tx::typeInfo<StateMachineBehaviour>()) {}
-StateMachineBehaviour::~StateMachineBehaviour() = default;
+StateBehaviour::StateBehaviour() : m_type(&tx::typeInfo<StateBehaviour>()) {}
+StateBehaviour::~StateBehaviour() = default;
 
-bool StateMachineBehaviour::registerType(const TypeInfo& type, Factory factory) {
+bool StateBehaviour::registerType(const TypeInfo& type, Factory factory) {
     factories()[&type] = factory;
     return true;
 }
 
-bool StateMachineBehaviour::isRegistered(const TypeInfo& type) {
+bool StateBehaviour::isRegistered(const TypeInfo& type) {
     return factories().count(&type) > 0;
 }
 
-std::unique_ptr<StateMachineBehaviour> StateMachineBehaviour::create(const TypeInfo& type, const Json& fields,
+std::unique_ptr<StateBehaviour> StateBehaviour::create(const TypeInfo& type, const Json& fields,
                                                                      std::vector<std::string>* faults) {
     auto it = factories().find(&type);
     if (it == factories().end())
         return nullptr;
-    std::unique_ptr<StateMachineBehaviour> b = it->second();
+    std::unique_ptr<StateBehaviour> b = it->second();
     b->m_type = &type;
     AssetFieldReader reader;
     reader.faults = faults;

@@ -11,7 +11,7 @@ inline constexpr int None = 0, Sides = 1, Above = 2, Below = 4;
 }
 
 /// The player's body: walks, slides along walls, climbs steps and slopes within its limits.
-class CharacterController : public Collider {
+class CapsuleMover : public Collider {
 public:
     float slopeLimit = 45;    // steepest walkable slope [degrees]
     float stepOffset = 0.3f;  // highest step climbed while walking [units]
@@ -20,11 +20,11 @@ public:
     float radius = 0.5f;
     float height = 2;
 
-    static void describe(Schema<CharacterController>& s);
+    static void describe(Schema<CapsuleMover>& s);
     ShapeDesc shapeDesc() const override;
 
     /// Moves by `motion` [units], stopping at and sliding along what it meets. Reports every
-    /// touched collider to the object's behaviours (`onControllerColliderHit`) after the move.
+    /// touched collider to the object's behaviours (`onMoverHit`) after the move.
     /// Returns the CollisionFlags of this move.
     int move(Vector3 motion);
     /// Moves at `speed` [units/s] over the current step time, ignoring its y and falling under
@@ -48,8 +48,8 @@ private:
     Vector3 m_velocity;
     float m_fallSpeed = 0;
     bool m_warnedInactive = false;
-    std::vector<ControllerColliderHit> m_hits;  // of the current move, reused
-    std::vector<ControllerColliderHit> m_liftedHits;  // of a lifted attempt kept aside, reused
+    std::vector<MoverHit> m_hits;  // of the current move, reused
+    std::vector<MoverHit> m_liftedHits;  // of a lifted attempt kept aside, reused
     Vector3 m_moveDirection;
 };
 
