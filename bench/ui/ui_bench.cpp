@@ -14,7 +14,6 @@ static void BM_CanvasFrame(benchmark::State& state) {
     uiScreen(sim, 1920, 1080);
     SceneObject& c = sim.spawn("Canvas");
     c.addComponent<RectTransform>();
-    c.addComponent<GraphicRaycaster>();
     c.addComponent<Canvas>();
     for (int i = 0; i < state.range(0); ++i) {
         SceneObject& o = sim.world.createObject("e", &c.transform());

@@ -16,7 +16,7 @@ namespace tx {
 
 class AudioSystem;
 
-enum class AudioRolloffMode { Logarithmic, Linear };
+enum class Rolloff { Logarithmic, Linear };
 
 /// A sound in the level: footsteps, a creaking door, a creature's breath. 2D sounds are heard
 /// the same everywhere; 3D ones fade with distance from the listener and come from their place.
@@ -32,7 +32,7 @@ public:
     float spatialBlend = 0;   // 0 = 2D, 1 = 3D
     float minDistance = 1;    // 3D: full volume up to here [units]
     float maxDistance = 500;  // 3D: attenuation stops (logarithmic) or reaches silence (linear)
-    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    Rolloff rolloffMode = Rolloff::Logarithmic;
 
     static void describe(Schema<AudioSource>& s);
     ~AudioSource() override;
@@ -105,4 +105,4 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::AudioRolloffMode, "Logarithmic", "Linear");
+TX_ENUM_NAMES(tx::Rolloff, "Logarithmic", "Linear");

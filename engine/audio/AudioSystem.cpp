@@ -120,7 +120,7 @@ float AudioSystem::attenuation(const AudioSource& s, float distance) const {
     float maxD = std::max(s.maxDistance, minD);
     if (distance <= minD)
         return 1;
-    if (s.rolloffMode == AudioRolloffMode::Linear)
+    if (s.rolloffMode == Rolloff::Linear)
         return maxD > minD ? math::clamp01((maxD - distance) / (maxD - minD)) : 0.0f;
     return minD / std::min(distance, maxD);
 }

@@ -15,6 +15,8 @@ int Project::nameToLayer(std::string_view name) {
             return i;
     return -1;
 }
+LayerMask LayerMask::queried() { return LayerMask(Project::settings().queriedLayers); }
+
 std::string Project::layerToName(int layer) { return layer >= 0 && layer < 32 ? settings().layers[layer] : ""; }
 bool Project::layersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31)

@@ -20,6 +20,9 @@ struct LayerMask {
     static constexpr LayerMask all() { return LayerMask(0xFFFFFFFFu); }
     static constexpr LayerMask none() { return LayerMask(0u); }
     static constexpr LayerMask layer(int index) { return LayerMask(1u << index); }
+    /// What queries hit when given no mask: every layer but those project.json lists under
+    /// "notQueried".
+    static LayerMask queried();
     /// Mask of the named layers; unknown names are left out.
     static LayerMask getMask(std::initializer_list<std::string_view> names);
     constexpr bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
@@ -32,8 +35,9 @@ struct SceneEntry {
 };
 
 struct ProjectSettings {
-    std::vector<std::string> tags{"Untagged", "Player", "MainCamera", "Respawn", "Finish", "EditorOnly"};
-    std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    std::vector<std::string> tags{"Untagged", "Player", "MainCamera"};
+    std::array<std::string, 32> layers{"Default"};
+    uint32_t queriedLayers = 0xFFFFFFFFu;
     /// collides[a] bit b: layers a and b collide. All pairs collide by default.
     std::array<uint32_t, 32> collides;
     float fixedTimestep = 0.02f;

@@ -45,7 +45,7 @@ struct Touch {
     int tapCount = 1;
 };
 
-enum class CursorLockMode { None, Locked, Confined };
+enum class CursorMode { None, Locked, Confined };
 
 /// One raw input event. `key` uses the designer's key names: "space", "e", "left shift",
 /// "tab", "escape", "0".."9", "up", "down", "left", "right", "return", ...
@@ -89,8 +89,8 @@ public:
     static bool simulateTouchWithMouse();
     static void setSimulateTouchWithMouse(bool on);
 
-    static CursorLockMode cursorLockState();
-    static void setCursorLockState(CursorLockMode mode);
+    static CursorMode cursorLockState();
+    static void setCursorLockState(CursorMode mode);
     static bool cursorVisible();
     static void setCursorVisible(bool visible);
 

@@ -605,10 +605,10 @@ void Input::setSimulateTouchWithMouse(bool on) {
     if (input())
         input()->simulateTouchWithMouse = on;
 }
-CursorLockMode Input::cursorLockState() {
-    return input() ? input()->cursorLockState : CursorLockMode::None;
+CursorMode Input::cursorLockState() {
+    return input() ? input()->cursorLockState : CursorMode::None;
 }
-void Input::setCursorLockState(CursorLockMode mode) {
+void Input::setCursorLockState(CursorMode mode) {
     if (input())
         input()->cursorLockState = mode;
 }

@@ -76,7 +76,7 @@ public:
     const std::string& inputString() const { return m_text; }
 
     bool simulateTouchWithMouse = true;
-    CursorLockMode cursorLockState = CursorLockMode::None;
+    CursorMode cursorLockState = CursorMode::None;
     bool cursorVisible = true;
 
 private:

@@ -4,7 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Scalar.h"
-#include "engine/math/Matrix4x4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/math/Random.h"
 
 namespace tx {
@@ -15,7 +15,7 @@ const Vector3 Vector3::zero{0, 0, 0}, Vector3::one{1, 1, 1}, Vector3::up{0, 1, 0
     Vector3::down{0, -1, 0}, Vector3::left{-1, 0, 0}, Vector3::right{1, 0, 0},
     Vector3::forward{0, 0, 1}, Vector3::back{0, 0, -1};
 const Quaternion Quaternion::identity{0, 0, 0, 1};
-const Matrix4x4 Matrix4x4::identity{};
+const Matrix4 Matrix4::identity{};
 const Color Color::white{1, 1, 1, 1}, Color::black{0, 0, 0, 1}, Color::red{1, 0, 0, 1},
     Color::green{0, 1, 0, 1}, Color::blue{0, 0, 1, 1}, Color::yellow{1, 0.92f, 0.016f, 1},
     Color::cyan{0, 1, 1, 1}, Color::magenta{1, 0, 1, 1}, Color::gray{0.5f, 0.5f, 0.5f, 1},
@@ -261,30 +261,30 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-// ---- Matrix4x4 -------------------------------------------------------------------------
-Matrix4x4 Matrix4x4::translate(Vector3 t) {
-    Matrix4x4 r;
+// ---- Matrix4 -------------------------------------------------------------------------
+Matrix4 Matrix4::translate(Vector3 t) {
+    Matrix4 r;
     r.m[3][0] = t.x;
     r.m[3][1] = t.y;
     r.m[3][2] = t.z;
     return r;
 }
-Matrix4x4 Matrix4x4::rotate(Quaternion q) {
-    Matrix4x4 r;
+Matrix4 Matrix4::rotate(Quaternion q) {
+    Matrix4 r;
     Vector3 cx = q * Vector3::right, cy = q * Vector3::up, cz = q * Vector3::forward;
     r.m[0][0] = cx.x, r.m[0][1] = cx.y, r.m[0][2] = cx.z;
     r.m[1][0] = cy.x, r.m[1][1] = cy.y, r.m[1][2] = cy.z;
     r.m[2][0] = cz.x, r.m[2][1] = cz.y, r.m[2][2] = cz.z;
     return r;
 }
-Matrix4x4 Matrix4x4::scale(Vector3 s) {
-    Matrix4x4 r;
+Matrix4 Matrix4::scale(Vector3 s) {
+    Matrix4 r;
     r.m[0][0] = s.x, r.m[1][1] = s.y, r.m[2][2] = s.z;
     return r;
 }
-Matrix4x4 Matrix4x4::trs(Vector3 t, Quaternion q, Vector3 s) { return translate(t) * rotate(q) * scale(s); }
-Matrix4x4 Matrix4x4::perspective(float fovY, float aspect, float n, float f) {
-    Matrix4x4 r;
+Matrix4 Matrix4::trs(Vector3 t, Quaternion q, Vector3 s) { return translate(t) * rotate(q) * scale(s); }
+Matrix4 Matrix4::perspective(float fovY, float aspect, float n, float f) {
+    Matrix4 r;
     float t = 1.0f / std::tan(fovY * math::kDegToRad * 0.5f);
     r.m[0][0] = t / aspect;
     r.m[1][1] = t;
@@ -294,16 +294,16 @@ Matrix4x4 Matrix4x4::perspective(float fovY, float aspect, float n, float f) {
     r.m[3][3] = 0;
     return r;
 }
-Matrix4x4 Matrix4x4::orthographic(float halfHeight, float aspect, float n, float f) {
-    Matrix4x4 r;
+Matrix4 Matrix4::orthographic(float halfHeight, float aspect, float n, float f) {
+    Matrix4 r;
     r.m[0][0] = 1.0f / (halfHeight * aspect);
     r.m[1][1] = 1.0f / halfHeight;
     r.m[2][2] = 2.0f / (f - n);
     r.m[3][2] = -(f + n) / (f - n);
     return r;
 }
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
-    Matrix4x4 r;
+Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    Matrix4 r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
@@ -313,26 +313,26 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
         }
     return r;
 }
-Vector4 Matrix4x4::operator*(Vector4 v) const {
+Vector4 Matrix4::operator*(Vector4 v) const {
     return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
             m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
             m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
 }
-Vector3 Matrix4x4::multiplyPoint(Vector3 p) const {
+Vector3 Matrix4::multiplyPoint(Vector3 p) const {
     Vector4 r = *this * Vector4(p, 1);
     return r.w != 0 && r.w != 1 ? r.xyz() / r.w : r.xyz();
 }
-Vector3 Matrix4x4::multiplyPoint3x4(Vector3 p) const { return (*this * Vector4(p, 1)).xyz(); }
-Vector3 Matrix4x4::multiplyVector(Vector3 v) const { return (*this * Vector4(v, 0)).xyz(); }
-Matrix4x4 Matrix4x4::transpose() const {
-    Matrix4x4 r;
+Vector3 Matrix4::multiplyPoint3x4(Vector3 p) const { return (*this * Vector4(p, 1)).xyz(); }
+Vector3 Matrix4::multiplyVector(Vector3 v) const { return (*this * Vector4(v, 0)).xyz(); }
+Matrix4 Matrix4::transpose() const {
+    Matrix4 r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
             r.m[c][row] = m[row][c];
     return r;
 }
-Matrix4x4 Matrix4x4::inverse() const {
+Matrix4 Matrix4::inverse() const {
     const float* a = data();
     float inv[16];
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
@@ -370,7 +370,7 @@ Matrix4x4 Matrix4x4::inverse() const {
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (std::fabs(det) < 1e-20f)
         return identity;
-    Matrix4x4 r;
+    Matrix4 r;
     float* out = &r.m[0][0];
     for (int i = 0; i < 16; ++i)
         out[i] = inv[i] / det;

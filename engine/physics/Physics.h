@@ -101,26 +101,26 @@ namespace Physics {
 // the origin of a ray is not hit; a sphere cast skips colliders the sphere overlaps at its start.
 
 std::optional<RayHit> raycast(Vector3 origin, Vector3 direction, float maxDistance = math::kInfinity,
-                                  LayerMask mask = LayerMask::all(),
+                                  LayerMask mask = LayerMask::queried(),
                                   TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// Every collider along the ray, nearest first, one hit each; `hits` is cleared and refilled.
 int raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance = math::kInfinity,
-               LayerMask mask = LayerMask::all(),
+               LayerMask mask = LayerMask::queried(),
                TriggerQuery triggers = TriggerQuery::UseGlobal);
 std::optional<RayHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                     float maxDistance = math::kInfinity, LayerMask mask = LayerMask::all(),
+                                     float maxDistance = math::kInfinity, LayerMask mask = LayerMask::queried(),
                                      TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// A ray from `start` that stops at `end`.
-std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::all(),
+std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::queried(),
                                    TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// Colliders touching or inside the sphere; `results` is cleared and refilled. Returns the count.
-int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask = LayerMask::all(),
+int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask = LayerMask::queried(),
                   TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// As overlapSphere, for a box of the given half extents and orientation.
 int overlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
-               Quaternion orientation = Quaternion::identity, LayerMask mask = LayerMask::all(),
+               Quaternion orientation = Quaternion::identity, LayerMask mask = LayerMask::queried(),
                TriggerQuery triggers = TriggerQuery::UseGlobal);
-bool checkSphere(Vector3 center, float radius, LayerMask mask = LayerMask::all(),
+bool checkSphere(Vector3 center, float radius, LayerMask mask = LayerMask::queried(),
                  TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Stops (or restores) contacts and trigger notifications between two colliders.

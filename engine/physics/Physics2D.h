@@ -57,11 +57,11 @@ struct RayHit2D {
 
 namespace Physics2D {
 /// The first enabled 2D collider under the world point, or nullptr.
-Collider2D* overlapPoint(Vector2 point, LayerMask mask = LayerMask::all());
+Collider2D* overlapPoint(Vector2 point, LayerMask mask = LayerMask::queried());
 /// The 2D collider a 3D ray meets first, each collider taken in its own plane (a ray from the
 /// camera through a screen point picks the sprite drawn under it).
 std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance = math::kInfinity,
-                                               LayerMask mask = LayerMask::all());
+                                               LayerMask mask = LayerMask::queried());
 }  // namespace Physics2D
 
 }  // namespace tx

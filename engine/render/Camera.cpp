@@ -45,14 +45,14 @@ float Camera::aspect() const {
     Rect r = pixelRect();
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
-Matrix4x4 Camera::projectionMatrix() const {
+Matrix4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic)
-        return Matrix4x4::orthographic(orthographicSize, aspect(), n, f);
-    return Matrix4x4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
+        return Matrix4::orthographic(orthographicSize, aspect(), n, f);
+    return Matrix4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
 }
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::trs(transform().position(), transform().rotation(), Vector3::one).inverse();
+Matrix4 Camera::worldToCameraMatrix() const {
+    return Matrix4::trs(transform().position(), transform().rotation(), Vector3::one).inverse();
 }
 
 Vector3 Camera::worldToViewportPoint(Vector3 p) const {
@@ -63,7 +63,7 @@ Vector3 Camera::worldToViewportPoint(Vector3 p) const {
 }
 Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
     // Un-project a point on the near plane, then walk along the ray to depth v.z.
-    Matrix4x4 inv = projectionMatrix().inverse();
+    Matrix4 inv = projectionMatrix().inverse();
     Vector3 ndc{v.x * 2 - 1, v.y * 2 - 1, -1};
     Vector3 nearView = inv.multiplyPoint(ndc);
     Vector3 view;
@@ -73,7 +73,7 @@ Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
         float s = nearView.z != 0 ? v.z / nearView.z : 0;
         view = nearView * s;
     }
-    return Matrix4x4::trs(transform().position(), transform().rotation(), Vector3::one).multiplyPoint3x4(view);
+    return Matrix4::trs(transform().position(), transform().rotation(), Vector3::one).multiplyPoint3x4(view);
 }
 Vector3 Camera::worldToScreenPoint(Vector3 p) const {
     Vector3 v = worldToViewportPoint(p);

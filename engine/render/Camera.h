@@ -9,7 +9,7 @@
 
 namespace tx {
 
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class ClearMode { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Behaviour {
 public:
@@ -18,7 +18,7 @@ public:
     float orthographicSize = 5;  // half the view's height [units]
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears to the scene's skybox colour
+    ClearMode clearFlags = ClearMode::Skybox;  // Skybox clears to the scene's skybox colour
     Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
     float depth = 0;        // lower draws first
     Rect rect{0, 0, 1, 1};  // viewport, fractions of the target
@@ -34,9 +34,9 @@ public:
     /// Pixel rectangle in the target (the screen or `targetTexture`).
     Rect pixelRect() const;
     float aspect() const;
-    Matrix4x4 projectionMatrix() const;
+    Matrix4 projectionMatrix() const;
     /// World to view space (+Z forward), ignoring the object's scale.
-    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4 worldToCameraMatrix() const;
     /// Screen pixels (x, y) and the distance in front of the camera (z).
     Vector3 worldToScreenPoint(Vector3 world) const;
     Vector3 screenToWorldPoint(Vector3 screen) const;
@@ -50,7 +50,7 @@ public:
 };
 
 enum class LightType { Directional, Point, Spot };
-enum class LightShadows { None, Hard, Soft };
+enum class ShadowType { None, Hard, Soft };
 
 class Light : public Behaviour {
 public:
@@ -59,7 +59,7 @@ public:
     float intensity = 1;
     float range = 10;      // point and spot reach [units]
     float spotAngle = 30;  // full cone angle [degrees]
-    LightShadows shadows = LightShadows::None;
+    ShadowType shadows = ShadowType::None;
     float shadowStrength = 0.85f;
 
     static void describe(Schema<Light>& s);
@@ -70,6 +70,6 @@ public:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::CameraClearFlags, "Skybox", "SolidColor", "Depth", "Nothing");
+TX_ENUM_NAMES(tx::ClearMode, "Skybox", "SolidColor", "Depth", "Nothing");
 TX_ENUM_NAMES(tx::LightType, "Directional", "Point", "Spot");
-TX_ENUM_NAMES(tx::LightShadows, "None", "Hard", "Soft");
+TX_ENUM_NAMES(tx::ShadowType, "None", "Hard", "Soft");

@@ -41,7 +41,7 @@ bool Font::load(const std::string& path, int pixelSize) {
     const int size = 512;
     m_atlas = std::make_shared<Texture>(size, size, false);
     m_atlas->filterMode = FilterMode::Bilinear;
-    m_atlas->wrapMode = TextureWrapMode::Clamp;
+    m_atlas->wrapMode = TextureWrap::Clamp;
     std::vector<Rgba8> px(size * size, Rgba8{255, 255, 255, 0});
     // A solid 2x2 block in the corner serves the overlay's panels.
     for (int y = 0; y < 2; ++y)

@@ -3,7 +3,7 @@
 //
 // Built-in shaders: "Standard" (lit: _Color x _MainTex, plus _EmissionColor), "Unlit"
 // (_Color x _MainTex, no lighting or fog), and the full-screen ones image effects use:
-// "Hidden/Blit", "Hidden/MotionBlur" (_BlurAmount), "Hidden/PostProcess".
+// "Blit", "MotionBlur" (_BlurAmount), "PostProcess".
 // Renderers share a material until code asks for their own copy (`Renderer::material`).
 #include <memory>
 #include <string>

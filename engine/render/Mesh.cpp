@@ -16,7 +16,7 @@ namespace {
 std::atomic<uint32_t> g_nextMeshId{1};
 }
 
-Bounds Bounds::transformed(const Matrix4x4& m) const {
+Bounds Bounds::transformed(const Matrix4& m) const {
     Vector3 c = m.multiplyPoint3x4(center);
     Vector3 e;
     for (int row = 0; row < 3; ++row)

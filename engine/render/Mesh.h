@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/math/Matrix4x4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/GpuResource.h"
 
 namespace tx {
@@ -21,7 +21,7 @@ struct Bounds {
     Vector3 size() const { return extents * 2.0f; }
     static Bounds fromMinMax(Vector3 lo, Vector3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
     /// The box around this one moved by `m` (an affine matrix).
-    Bounds transformed(const Matrix4x4& m) const;
+    Bounds transformed(const Matrix4& m) const;
 };
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };

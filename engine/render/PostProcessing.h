@@ -20,7 +20,7 @@ public:
     void onRenderImage(RenderTexture& source, RenderTexture& destination) override;
 
 private:
-    std::shared_ptr<Material> m_material = std::make_shared<Material>("Hidden/PostProcess");
+    std::shared_ptr<Material> m_material = std::make_shared<Material>("PostProcess");
 };
 
 }  // namespace tx

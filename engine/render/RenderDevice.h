@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/math/Matrix4x4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/Texture.h"
 
 namespace tx {
@@ -18,7 +18,7 @@ class Material;
 struct DrawItem {
     const Mesh* mesh;
     const Material* material;
-    Matrix4x4 model;
+    Matrix4 model;
     uint64_t sortKey;  // material, then mesh: equal keys draw as one instanced batch
     bool receiveShadows;
 };
@@ -36,7 +36,7 @@ struct LightData {
 
 struct ShadowData {
     bool enabled = false;
-    Matrix4x4 viewProjection;  // world to the light's clip space
+    Matrix4 viewProjection;  // world to the light's clip space
     int resolution = 1024;
     float strength = 0.85f;
 };
@@ -54,7 +54,7 @@ struct OverlayVertex {
 };
 
 struct CameraPass {
-    Matrix4x4 view, projection;
+    Matrix4 view, projection;
     Vector3 cameraPosition;
     bool clearColor = true, clearDepth = true;
     Color background;
@@ -96,7 +96,7 @@ public:
     virtual void beginFrame() = 0;
     virtual void drawPass(const CameraPass& pass) = 0;
     /// Lines drawn over what is in `target` with depth testing off.
-    virtual void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection,
+    virtual void drawLines(const LineVertex* vertices, size_t count, const Matrix4& viewProjection,
                            RenderTexture* target) = 0;
     /// Screen-space textured triangles (pixels, origin bottom left) blended over the screen:
     /// the dev overlay's text and panels.

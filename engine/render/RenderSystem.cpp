@@ -35,7 +35,7 @@ void removeItem(std::vector<T*>& list, T* item) {
 /// The six planes of a view-projection matrix, pointing inwards.
 struct Frustum {
     Vector4 planes[6];
-    explicit Frustum(const Matrix4x4& m) {
+    explicit Frustum(const Matrix4& m) {
         auto row = [&](int r) { return Vector4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
         Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
         auto add = [](Vector4 a, Vector4 b, float s) {
@@ -105,10 +105,10 @@ void RenderSystem::remove(Light& l) {
 const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, float aspect) {
     m_items.clear();
     m_casters.clear();
-    Matrix4x4 proj =
+    Matrix4 proj =
         camera.orthographic
-            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     Frustum frustum(proj * camera.worldToCameraMatrix());
     Vector3 eye = camera.transform().position();
     for (Renderer* r : m_renderers) {
@@ -120,11 +120,11 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
             continue;
         const Material* mat = r->sharedMaterials.empty() || !r->sharedMaterials[0] ? Material::defaultMaterial().get()
                                                                                    : r->sharedMaterials[0].get();
-        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4x4::identity : r->transform().localToWorldMatrix(),
+        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().localToWorldMatrix(),
                       (uint64_t(mat->id()) << 32) | mesh->id(), r->receiveShadows};
-        if (r->shadowCastingMode != ShadowCastingMode::Off)
+        if (r->shadowCastingMode != ShadowCasting::Off)
             m_casters.push_back(item);
-        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly)
+        if (r->shadowCastingMode == ShadowCasting::ShadowsOnly)
             continue;
         if (!frustum.intersects(mesh->bounds().transformed(item.model)))
             continue;
@@ -174,20 +174,20 @@ bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
     if (!q.shadows)
         return false;
     for (Light* l : m_lights) {
-        if (l->shadows == LightShadows::None || l->type == LightType::Point)
+        if (l->shadows == ShadowType::None || l->type == LightType::Point)
             continue;
         Quaternion rot = l->transform().rotation();
         if (l->type == LightType::Spot) {
-            Matrix4x4 view = Matrix4x4::trs(l->transform().position(), rot, Vector3::one).inverse();
+            Matrix4 view = Matrix4::trs(l->transform().position(), rot, Vector3::one).inverse();
             out.viewProjection =
-                Matrix4x4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) *
+                Matrix4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) *
                 view;
         } else {
             // A box around the viewer: the part of the level that can show shadows.
             const float half = 20;
             Vector3 centre = eye - rot * Vector3::forward * half;
-            Matrix4x4 view = Matrix4x4::trs(centre, rot, Vector3::one).inverse();
-            out.viewProjection = Matrix4x4::orthographic(half, 1, 0.1f, half * 2) * view;
+            Matrix4 view = Matrix4::trs(centre, rot, Vector3::one).inverse();
+            out.viewProjection = Matrix4::orthographic(half, 1, 0.1f, half * 2) * view;
         }
         out.enabled = true;
         out.resolution = q.shadowResolution;
@@ -257,14 +257,14 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     pass.view = camera.worldToCameraMatrix();
     pass.projection =
         camera.orthographic
-            ? Matrix4x4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-            : Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     pass.cameraPosition = eye;
     pass.clearColor =
-        camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
-    pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+        camera.clearFlags == ClearMode::Skybox || camera.clearFlags == ClearMode::SolidColor;
+    pass.clearDepth = camera.clearFlags != ClearMode::Nothing;
     pass.background =
-        camera.clearFlags == CameraClearFlags::Skybox ? SceneLook::skyboxColor() : camera.backgroundColor;
+        camera.clearFlags == ClearMode::Skybox ? SceneLook::skyboxColor() : camera.backgroundColor;
     pass.items = m_items.data();
     pass.itemCount = m_items.size();
     pass.lights = m_lightData.data();
@@ -315,7 +315,7 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
         }
     }
     if (cam && (gizmosVisible || !m_debug.vertices().empty())) {
-        Matrix4x4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
         if (gizmosVisible && !m_gizmos.vertices().empty())
             device.drawLines(m_gizmos.vertices().data(), m_gizmos.vertices().size(), vp, cam->targetTexture.get());
         if (!m_debug.vertices().empty())

@@ -125,7 +125,7 @@ void LineStrip::setWidth(float s, float e) {
 Bounds LineStrip::bounds() const {
     if (positions.empty())
         return {transform().position(), {}};
-    Matrix4x4 m = useWorldSpace ? Matrix4x4::identity : transform().localToWorldMatrix();
+    Matrix4 m = useWorldSpace ? Matrix4::identity : transform().localToWorldMatrix();
     Vector3 lo = m.multiplyPoint3x4(positions[0]), hi = lo;
     for (Vector3 p : positions) {
         p = m.multiplyPoint3x4(p);
@@ -142,7 +142,7 @@ void LineStrip::prepare(Vector3 eye) {
     if (positions.size() < 2)
         return;
     // Built in world space: the draw uses an identity model matrix (see RenderSystem).
-    Matrix4x4 m = useWorldSpace ? Matrix4x4::identity : transform().localToWorldMatrix();
+    Matrix4 m = useWorldSpace ? Matrix4::identity : transform().localToWorldMatrix();
     m_v.clear(), m_n.clear(), m_uv.clear(), m_t.clear();
     size_t n = positions.size();
     for (size_t i = 0; i < n; ++i) {
@@ -193,7 +193,7 @@ void TextMesh::awake() {
         m->setMainTexture(Font::builtin().atlas());
         setMaterial(m);
     }
-    shadowCastingMode = ShadowCastingMode::Off;
+    shadowCastingMode = ShadowCasting::Off;
 }
 const Mesh* TextMesh::drawMesh() const {
     return text.empty() ? nullptr : m_mesh.get();

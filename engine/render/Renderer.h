@@ -12,7 +12,7 @@
 
 namespace tx {
 
-enum class ShadowCastingMode { Off, On, ShadowsOnly };
+enum class ShadowCasting { Off, On, ShadowsOnly };
 
 /// Base of everything drawn with materials.
 class Renderer : public Behaviour {
@@ -20,7 +20,7 @@ public:
     /// Materials shared with every other user; one per sub-mesh (only the first is drawn on
     /// single-mesh renderers).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
-    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    ShadowCasting shadowCastingMode = ShadowCasting::On;
     bool receiveShadows = true;
 
     static void describe(Schema<Renderer>& s);
@@ -138,5 +138,5 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::ShadowCastingMode, "Off", "On", "ShadowsOnly");
+TX_ENUM_NAMES(tx::ShadowCasting, "Off", "On", "ShadowsOnly");
 TX_ENUM_NAMES(tx::MeshFilter::Primitive, "None", "Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad");

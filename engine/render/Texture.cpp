@@ -146,7 +146,7 @@ std::shared_ptr<RenderTexture>& activeTarget() {
 RenderTexture::RenderTexture(int w, int h, int depthBits)
     : TextureBase(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
     filterMode = FilterMode::Bilinear;
-    wrapMode = TextureWrapMode::Clamp;
+    wrapMode = TextureWrap::Clamp;
     m_cpu.assign(static_cast<size_t>(m_width) * m_height, Rgba8{0, 0, 0, 255});
 }
 

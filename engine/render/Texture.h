@@ -18,14 +18,14 @@ struct Rgba8 {
 };
 
 enum class FilterMode { Point, Bilinear, Trilinear };
-enum class TextureWrapMode { Repeat, Clamp };
+enum class TextureWrap { Repeat, Clamp };
 
 class TextureBase : public Asset {
 public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     FilterMode filterMode = FilterMode::Trilinear;
-    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    TextureWrap wrapMode = TextureWrap::Repeat;
 
     mutable GpuSlot gpu;
 

@@ -29,6 +29,8 @@ public:
             readLayers(j["layers"], s);
         if (j.contains("collisionMatrix"))
             readCollisions(j["collisionMatrix"], s);
+        if (j.contains("notQueried"))
+            readNotQueried(j["notQueried"], s);
         if (j.contains("fixedTimestep")) {
             const Json& v = j["fixedTimestep"];
             float step = 0;
@@ -114,6 +116,20 @@ private:
             }
             s.collides[a] &= ~(1u << b);
             s.collides[b] &= ~(1u << a);
+        }
+    }
+
+    void readNotQueried(const Json& j, ProjectSettings& s) {
+        if (!j.is_array()) {
+            fault("/notQueried", "expected a list of layer names, got " + detail::jsonKind(j));
+            return;
+        }
+        for (size_t i = 0; i < j.size(); ++i) {
+            int layer = layerIndex(j[i], s);
+            if (layer < 0)
+                fault(cat("/notQueried/", i), "expected a layer name from \"layers\", got " + j[i].dump());
+            else
+                s.queriedLayers &= ~(1u << layer);
         }
     }
 

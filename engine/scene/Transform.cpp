@@ -41,8 +41,8 @@ void Transform::setLocalScale(Vector3 s) {
     touch();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::trs(m_localPosition, m_localRotation, m_localScale);
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 m = Matrix4::trs(m_localPosition, m_localRotation, m_localScale);
     return m_parent ? m_parent->localToWorldMatrix() * m : m;
 }
 Vector3 Transform::position() const {

@@ -2,7 +2,7 @@
 // Where an object is: its local pose, its parent and children, and the world pose from them.
 #include <vector>
 
-#include "engine/math/Matrix4x4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/scene/Component.h"
 
 namespace tx {
@@ -41,8 +41,8 @@ public:
     /// Turns the object so its forward is `direction` (and up as close to `up` as possible).
     void setForward(Vector3 direction);
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 transformPoint(Vector3 p) const { return localToWorldMatrix().multiplyPoint3x4(p); }
     Vector3 inverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().multiplyPoint3x4(p); }
     /// Rotation only.

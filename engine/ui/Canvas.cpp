@@ -9,9 +9,13 @@
 namespace tx {
 
 void Canvas::describe(Schema<Canvas>& s) {
-    s.field("renderMode", &Canvas::renderMode)
+    s.field("mode", &Canvas::mode)
         .field("sortingOrder", &Canvas::sortingOrder)
-        .field("worldCamera", &Canvas::worldCamera)
+        .field("camera", &Canvas::camera)
+        .field("referenceSize", &Canvas::referenceSize)
+        .field("matchHeight", &Canvas::matchHeight)
+        .field("pixelScale", &Canvas::pixelScale)
+        .field("takesPointers", &Canvas::takesPointers)
         .help("A screen-space surface for UI elements; needs a RectTransform on its object.");
 }
 TX_REGISTER(Canvas);
@@ -30,15 +34,22 @@ void Canvas::onDisable() {
 }
 
 float Canvas::scaleFactor() const {
-    auto* scaler = getComponent<CanvasScaler>();
-    float f = scaler && scaler->enabled() ? scaler->factorFor(Screen::width(), Screen::height()) : 1;
+    return scaleFor(Screen::width(), Screen::height());
+}
+
+float Canvas::scaleFor(int width, int height) const {
+    if (referenceSize.x <= 0 || referenceSize.y <= 0)
+        return pixelScale > 0 ? pixelScale : 1;
+    // Interpolating in log space makes a screen twice as wide and half as tall come out even.
+    float lw = std::log2(width / referenceSize.x), lh = std::log2(height / referenceSize.y);
+    float f = std::pow(2.0f, lw + (lh - lw) * math::clamp01(matchHeight));
     return f > 0 ? f : 1;
 }
 
 const CanvasCamera* Canvas::eventCamera() const {
-    if (renderMode != RenderMode::ScreenSpaceCamera)
+    if (mode != CanvasMode::Camera)
         return nullptr;
-    return dynamic_cast<const CanvasCamera*>(worldCamera.get());
+    return dynamic_cast<const CanvasCamera*>(camera.get());
 }
 
 namespace {
@@ -66,26 +77,6 @@ void Canvas::layout() {
             root->setLocalScale({f, f, f});
     }
     applyTree(*root);
-}
-
-void CanvasScaler::describe(Schema<CanvasScaler>& s) {
-    s.field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .field("scaleFactor", &CanvasScaler::scaleFactor)
-        .field("referenceResolution", &CanvasScaler::referenceResolution)
-        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-        .help("Scales the canvas so controls keep their size relative to the screen.");
-}
-TX_REGISTER(CanvasScaler);
-
-float CanvasScaler::factorFor(int width, int height) const {
-    if (uiScaleMode == ScaleMode2D::ConstantPixelSize)
-        return scaleFactor;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
-        return 1;
-    // Interpolating in log space makes a screen twice as wide and half as tall come out even.
-    float lw = std::log2(width / referenceResolution.x), lh = std::log2(height / referenceResolution.y);
-    float m = math::clamp01(matchWidthOrHeight);
-    return std::pow(2.0f, lw + (lh - lw) * m);
 }
 
 void CanvasGroup::describe(Schema<CanvasGroup>& s) {

@@ -22,43 +22,42 @@ public:
     virtual void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const = 0;
 };
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+/// Overlay: pointer positions are screen pixels. Camera: they go through `camera`'s rays.
+enum class CanvasMode { Overlay, Camera };
 
-/// A surface of UI elements drawn over the game view, in hierarchy order.
+/// A surface of UI elements drawn over the game view, in hierarchy order. With a reference
+/// size, controls keep one size relative to the screen on every device; without one they keep
+/// `pixelScale` screen pixels per canvas unit.
 class Canvas : public Behaviour {
 public:
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    CanvasMode mode = CanvasMode::Overlay;
     /// Higher draws later, on top, and is hit first.
     int sortingOrder = 0;
-    /// ScreenSpaceCamera: the camera pointer positions are converted through (a component that
-    /// is a CanvasCamera).
-    Ref<Component> worldCamera;
+    /// Camera mode: the camera pointer positions are converted through (a component that is a
+    /// CanvasCamera).
+    Ref<Component> camera;
+    /// The screen size the layout was made for [canvas units]; 0 x 0 for a fixed pixel scale.
+    Vector2 referenceSize{0, 0};
+    /// How much the height, rather than the width, decides the scale [Limit: 0..1].
+    float matchHeight = 0;
+    /// Screen pixels per canvas unit without a reference size [Limit: > 0].
+    float pixelScale = 1;
+    /// Whether the canvas's graphics take touches and clicks.
+    bool takesPointers = true;
 
     static void describe(Schema<Canvas>& s);
     void awake() override;
     void onEnable() override;
     void onDisable() override;
 
+    /// Screen pixels per canvas unit for the current screen.
     float scaleFactor() const;
+    /// The same for a screen of this size.
+    float scaleFor(int screenWidth, int screenHeight) const;
     /// The camera conversions go through; nullptr for an overlay canvas.
     const CanvasCamera* eventCamera() const;
     /// Sizes the canvas to the screen and lays its elements out again.
     void layout();
-};
-
-enum class ScaleMode2D { ConstantPixelSize, ScaleWithScreenSize };
-
-/// Keeps controls the same size relative to the screen on every device.
-class CanvasScaler : public Behaviour {
-public:
-    ScaleMode2D uiScaleMode = ScaleMode2D::ConstantPixelSize;
-    float scaleFactor = 1;                  // ConstantPixelSize
-    Vector2 referenceResolution{800, 600};  // ScaleWithScreenSize
-    float matchWidthOrHeight = 0;           // 0 follows the width, 1 the height [Limit: 0..1]
-
-    static void describe(Schema<CanvasScaler>& s);
-    /// The factor for a screen of this size.
-    float factorFor(int screenWidth, int screenHeight) const;
 };
 
 /// Fades a subtree and controls whether it takes touches and reacts to them.
@@ -90,5 +89,4 @@ bool rectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, con
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera");
-TX_ENUM_NAMES(tx::ScaleMode2D, "ConstantPixelSize", "ScaleWithScreenSize");
+TX_ENUM_NAMES(tx::CanvasMode, "Overlay", "Camera");

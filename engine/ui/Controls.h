@@ -14,11 +14,7 @@
 namespace tx {
 
 /// What every control shares: whether it reacts, and the tint of its graphic per state.
-class Control : public Behaviour,
-                   public PointerEnterHandler,
-                   public PointerExitHandler,
-                   public PointerDownHandler,
-                   public PointerUpHandler {
+class Control : public Behaviour, public PointerListener {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // the image on this object when not set
@@ -35,6 +31,10 @@ public:
     bool isInteractable() const;
     bool isPressed() const { return m_pressed; }
 
+    unsigned pointerEvents() const override {
+        return pointerBit(PointerEventKind::PointerEnter) | pointerBit(PointerEventKind::PointerExit) |
+               pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::PointerUp);
+    }
     void onPointerEnter(PointerEvent&) override { m_hovered = true; }
     void onPointerExit(PointerEvent&) override { m_hovered = false; }
     void onPointerDown(PointerEvent&) override { m_pressed = isInteractable(); }
@@ -49,16 +49,17 @@ private:
 };
 
 /// Calls `onClick` when a press is released over it.
-class Button : public Control, public PointerClickHandler {
+class Button : public Control {
 public:
     Event onClick;
 
     static void describe(Schema<Button>& s);
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
     void onPointerClick(PointerEvent& e) override;
 };
 
 /// An on/off switch; `graphic` (the check mark) shows while on.
-class Toggle : public Control, public PointerClickHandler {
+class Toggle : public Control {
 public:
     bool isOn = true;
     Ref<Graphic> graphic;
@@ -68,6 +69,7 @@ public:
     void start() override { showState(); }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
     void onPointerClick(PointerEvent& e) override;
 
 private:
@@ -75,7 +77,7 @@ private:
 };
 
 /// A value from `minValue` to `maxValue` picked by pressing or dragging along it (left to right).
-class Slider : public Control, public DragHandler, public BeginDragHandler {
+class Slider : public Control {
 public:
     float minValue = 0;
     float maxValue = 1;
@@ -93,6 +95,9 @@ public:
     float normalizedValue() const;
     void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
+    unsigned pointerEvents() const override {
+        return Control::pointerEvents() | pointerBit(PointerEventKind::BeginDrag) | pointerBit(PointerEventKind::Drag);
+    }
     void onPointerDown(PointerEvent& e) override;
     void onBeginDrag(PointerEvent&) override {}
     void onDrag(PointerEvent& e) override;
@@ -105,7 +110,7 @@ private:
 
 /// A closed box showing one of `options`; a click opens the list below it, a click on an
 /// entry picks it, a click elsewhere closes the list.
-class Dropdown : public Control, public PointerClickHandler, public Popup {
+class Dropdown : public Control, public Popup {
 public:
     std::vector<std::string> options;
     int value = 0;
@@ -129,6 +134,7 @@ public:
     /// The list entry rectangles while open, in screen pixels (origin bottom-left).
     Rect itemRect(int index) const;
 
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
     void onPointerClick(PointerEvent& e) override;
     void popupPointerDown(Vector2 screen) override;
     void drawPopup(ImDrawList& dl, float screenHeight) const override;

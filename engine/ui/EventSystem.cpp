@@ -17,28 +17,48 @@ bool live(const Component& c) {
     return b ? b->isActiveAndEnabled() : c.sceneObject().activeInHierarchy();
 }
 
-/// The first object from `o` up whose components include a live H.
-template <class H>
-SceneObject* handlerTarget(SceneObject* o) {
+using Kind = PointerEventKind;
+
+PointerListener* listenerFor(const Component& c, Kind kind) {
+    auto* l = dynamic_cast<PointerListener*>(const_cast<Component*>(&c));
+    return l && (l->pointerEvents() & pointerBit(kind)) && c.alive() && live(c) ? l : nullptr;
+}
+
+/// The first object from `o` up with a live listener that takes `kind`.
+SceneObject* handlerTarget(SceneObject* o, Kind kind) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->sceneObject().components())
-            if (dynamic_cast<H*>(c.get()) && c->alive() && live(*c))
+            if (listenerFor(*c, kind))
                 return &t->sceneObject();
     return nullptr;
 }
 
-/// Calls every live H on `target`. A handler may destroy things: components are held by Ref.
-template <class H, class Fn>
-void execute(SceneObject* target, PointerEvent& e, const char* step, Fn fn) {
+void deliver(PointerListener& l, Kind kind, PointerEvent& e) {
+    switch (kind) {
+        case Kind::PointerEnter: l.onPointerEnter(e); break;
+        case Kind::PointerExit: l.onPointerExit(e); break;
+        case Kind::PointerDown: l.onPointerDown(e); break;
+        case Kind::PointerUp: l.onPointerUp(e); break;
+        case Kind::PointerClick: l.onPointerClick(e); break;
+        case Kind::BeginDrag: l.onBeginDrag(e); break;
+        case Kind::Drag: l.onDrag(e); break;
+        case Kind::EndDrag: l.onEndDrag(e); break;
+    }
+}
+
+/// Calls every live listener on `target` that takes `kind`. A listener may destroy things:
+/// components are held by Ref.
+void execute(SceneObject* target, PointerEvent& e, const char* step, Kind kind) {
     if (!target)
         return;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->components())
-        if (dynamic_cast<H*>(c.get()) && c->alive() && live(*c))
+        if (listenerFor(*c, kind))
             handlers.emplace_back(c.get());
     for (const Ref<Component>& r : handlers)
-        if (Component* c = r.get(); c && live(*c))
-            World::guard(c, step, [&] { fn(*dynamic_cast<H*>(c), e); });
+        if (Component* c = r.get())
+            if (PointerListener* l = listenerFor(*c, kind))
+                World::guard(c, step, [&] { deliver(*l, kind, e); });
 }
 
 void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*& top) {
@@ -65,11 +85,6 @@ void drawTree(Transform& t, ImDrawList& dl, float h) {
 }
 
 }  // namespace
-
-void GraphicRaycaster::describe(Schema<GraphicRaycaster>& s) {
-    s.help("Lets the graphics of this canvas take touches and clicks.");
-}
-TX_REGISTER(GraphicRaycaster);
 
 EventSystem::EventSystem(World& world) : m_world(world) {
     world.service<GuiSystem>();  // created first, so its input is sampled before our events
@@ -98,8 +113,7 @@ Graphic* EventSystem::raycast(Vector2 screen, const CanvasCamera** camera) {
     const auto& canvases = sortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
-        auto* rc = c->getComponent<GraphicRaycaster>();
-        if (!rc || !rc->enabled())
+        if (!c->takesPointers)
             continue;
         Graphic* top = nullptr;
         collectTop(c->transform(), screen, c->eventCamera(), top);
@@ -134,16 +148,14 @@ void EventSystem::closePopup(const Popup& popup) {
 }
 
 void EventSystem::updateHover(Pointer& p, SceneObject* now) {
-    SceneObject* enterNow = handlerTarget<PointerEnterHandler>(now);
+    SceneObject* enterNow = handlerTarget(now, Kind::PointerEnter);
     SceneObject* before = p.data.pointerEnter.get();
     if (before == now)
         return;
-    if (SceneObject* exitTarget = handlerTarget<PointerExitHandler>(before))
-        execute<PointerExitHandler>(exitTarget, p.data, "onPointerExit",
-                                    [](PointerExitHandler& h, PointerEvent& e) { h.onPointerExit(e); });
+    if (SceneObject* exitTarget = handlerTarget(before, Kind::PointerExit))
+        execute(exitTarget, p.data, "onPointerExit", Kind::PointerExit);
     p.data.pointerEnter = now;
-    execute<PointerEnterHandler>(enterNow, p.data, "onPointerEnter",
-                                 [](PointerEnterHandler& h, PointerEvent& e) { h.onPointerEnter(e); });
+    execute(enterNow, p.data, "onPointerEnter", Kind::PointerEnter);
 }
 
 void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
@@ -165,13 +177,12 @@ void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
     SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
     updateHover(p, obj);
     d.pressEventCamera = cam;
-    SceneObject* press = handlerTarget<PointerDownHandler>(obj);
-    execute<PointerDownHandler>(press, d, "onPointerDown",
-                                [](PointerDownHandler& h, PointerEvent& e) { h.onPointerDown(e); });
+    SceneObject* press = handlerTarget(obj, Kind::PointerDown);
+    execute(press, d, "onPointerDown", Kind::PointerDown);
     if (!press)  // something that only reacts to clicks still owns the press
-        press = handlerTarget<PointerClickHandler>(obj);
+        press = handlerTarget(obj, Kind::PointerClick);
     d.pointerPress = press;
-    d.pointerDrag = handlerTarget<DragHandler>(obj);
+    d.pointerDrag = handlerTarget(obj, Kind::Drag);
     d.clickCount = 0;
 }
 
@@ -187,12 +198,10 @@ void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
         return;
     if (!d.dragging && (pos - d.pressPosition).magnitude() >= dragThreshold) {
         d.dragging = true;
-        execute<BeginDragHandler>(drag, d, "onBeginDrag",
-                                  [](BeginDragHandler& h, PointerEvent& e) { h.onBeginDrag(e); });
+        execute(drag, d, "onBeginDrag", Kind::BeginDrag);
     }
     if (d.dragging)
-        execute<DragHandler>(d.pointerDrag.get(), d, "onDrag",
-                             [](DragHandler& h, PointerEvent& e) { h.onDrag(e); });
+        execute(d.pointerDrag.get(), d, "onDrag", Kind::Drag);
 }
 
 void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
@@ -203,17 +212,14 @@ void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
     Graphic* hit = raycast(pos);
     SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
     SceneObject* press = d.pointerPress.get();
-    execute<PointerUpHandler>(press, d, "onPointerUp",
-                              [](PointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
+    execute(press, d, "onPointerUp", Kind::PointerUp);
     // A click needs the release over the object that took the press, and no drag in between.
-    if (press && !d.dragging && handlerTarget<PointerClickHandler>(obj) == press) {
+    if (press && !d.dragging && handlerTarget(obj, Kind::PointerClick) == press) {
         d.clickCount = 1;
-        execute<PointerClickHandler>(press, d, "onPointerClick",
-                                     [](PointerClickHandler& h, PointerEvent& e) { h.onPointerClick(e); });
+        execute(press, d, "onPointerClick", Kind::PointerClick);
     }
     if (d.dragging)
-        execute<EndDragHandler>(d.pointerDrag.get(), d, "onEndDrag",
-                                [](EndDragHandler& h, PointerEvent& e) { h.onEndDrag(e); });
+        execute(d.pointerDrag.get(), d, "onEndDrag", Kind::EndDrag);
     d.dragging = false;
     d.pointerPress.reset();
     d.pointerDrag.reset();
@@ -280,7 +286,7 @@ void EventSystem::beginGUI() {
 
 // ---- EventTrigger -------------------------------------------------------------------------
 void EventTrigger::Entry::describe(Schema<Entry>& s) {
-    s.field("eventID", &Entry::eventID).field("callback", &Entry::callback);
+    s.field("event", &Entry::event).field("callback", &Entry::callback);
 }
 
 void EventTrigger::describe(Schema<EventTrigger>& s) {
@@ -289,13 +295,13 @@ void EventTrigger::describe(Schema<EventTrigger>& s) {
 }
 TX_REGISTER(EventTrigger);
 
-void EventTrigger::addListener(EventTriggerType type, std::function<void(PointerEvent&)> handler) {
+void EventTrigger::addListener(PointerEventKind type, std::function<void(PointerEvent&)> handler) {
     m_handlers.emplace_back(type, std::move(handler));
 }
 
-void EventTrigger::fire(EventTriggerType type, PointerEvent& e) {
+void EventTrigger::fire(PointerEventKind type, PointerEvent& e) {
     for (const Entry& entry : triggers)
-        if (entry.eventID == type)
+        if (entry.event == type)
             entry.callback.invoke();
     // Handlers may add handlers; walk by index.
     for (size_t i = 0; i < m_handlers.size(); ++i)

@@ -1,9 +1,9 @@
 #pragma once
 // Pointer events for the retained UI. Each pointer (each finger, the mouse) is routed on its
-// own: the top-most graphic under it on a canvas with a GraphicRaycaster is its target; down,
+// own: the top-most graphic under it on a canvas that takes pointers is its target; down,
 // up, click, begin-drag, drag and end-drag go to the object it went down on (even after it left
 // it), enter and exit to the objects it moves over. A handler is the first component on the
-// target or its ancestors that implements the event's interface (EventTrigger implements all).
+// target or its ancestors whose PointerListener takes that kind (EventTrigger takes all).
 // Events are delivered at frame step 2, in `beginFrame`, after input is sampled.
 #include <map>
 #include <vector>
@@ -36,43 +36,25 @@ struct PointerEvent {
     void use() { used = true; }
 };
 
-struct PointerEnterHandler {
-    virtual void onPointerEnter(PointerEvent&) = 0;
-    virtual ~PointerEnterHandler() = default;
-};
-struct PointerExitHandler {
-    virtual void onPointerExit(PointerEvent&) = 0;
-    virtual ~PointerExitHandler() = default;
-};
-struct PointerDownHandler {
-    virtual void onPointerDown(PointerEvent&) = 0;
-    virtual ~PointerDownHandler() = default;
-};
-struct PointerUpHandler {
-    virtual void onPointerUp(PointerEvent&) = 0;
-    virtual ~PointerUpHandler() = default;
-};
-struct PointerClickHandler {
-    virtual void onPointerClick(PointerEvent&) = 0;
-    virtual ~PointerClickHandler() = default;
-};
-struct BeginDragHandler {
-    virtual void onBeginDrag(PointerEvent&) = 0;
-    virtual ~BeginDragHandler() = default;
-};
-struct DragHandler {
-    virtual void onDrag(PointerEvent&) = 0;
-    virtual ~DragHandler() = default;
-};
-struct EndDragHandler {
-    virtual void onEndDrag(PointerEvent&) = 0;
-    virtual ~EndDragHandler() = default;
-};
+/// The pointer events a listener can take, in the order scene data names them.
+enum class PointerEventKind { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+constexpr unsigned pointerBit(PointerEventKind k) { return 1u << static_cast<unsigned>(k); }
+constexpr unsigned kAllPointerEvents = (1u << 8) - 1;
 
-/// Hit-tests the graphics of the canvas it sits on. A canvas without one takes no touches.
-class GraphicRaycaster : public Behaviour {
-public:
-    static void describe(Schema<GraphicRaycaster>& s);
+/// A component that reacts to pointer events on its object. `pointerEvents` says which kinds it
+/// takes (pointerBit of each): a kind goes to the first object up the hierarchy with a listener
+/// that takes it, and the others pass it by.
+struct PointerListener {
+    virtual ~PointerListener() = default;
+    virtual unsigned pointerEvents() const = 0;
+    virtual void onPointerEnter(PointerEvent&) {}
+    virtual void onPointerExit(PointerEvent&) {}
+    virtual void onPointerDown(PointerEvent&) {}
+    virtual void onPointerUp(PointerEvent&) {}
+    virtual void onPointerClick(PointerEvent&) {}
+    virtual void onBeginDrag(PointerEvent&) {}
+    virtual void onDrag(PointerEvent&) {}
+    virtual void onEndDrag(PointerEvent&) {}
 };
 
 /// Something drawn above every canvas that takes the next pointer-down wherever it lands
@@ -128,31 +110,12 @@ private:
 };
 
 // ---- EventTrigger -------------------------------------------------------------------------
-enum class EventTriggerType {
-    PointerEnter,
-    PointerExit,
-    PointerDown,
-    PointerUp,
-    PointerClick,
-    BeginDrag,
-    Drag,
-    EndDrag
-};
-
 /// Calls configured operations (or code's handlers) for chosen pointer events on its object.
-class EventTrigger : public Behaviour,
-                     public PointerEnterHandler,
-                     public PointerExitHandler,
-                     public PointerDownHandler,
-                     public PointerUpHandler,
-                     public PointerClickHandler,
-                     public BeginDragHandler,
-                     public DragHandler,
-                     public EndDragHandler {
+class EventTrigger : public Behaviour, public PointerListener {
 public:
     /// Scene data: which event, and the bindings it calls (the argument is the binding's own).
     struct Entry {
-        EventTriggerType eventID = EventTriggerType::PointerClick;
+        PointerEventKind event = PointerEventKind::PointerClick;
         Event callback;
         static void describe(Schema<Entry>& s);
     };
@@ -160,23 +123,24 @@ public:
 
     static void describe(Schema<EventTrigger>& s);
     /// A handler added by code; it may mark the event used.
-    void addListener(EventTriggerType type, std::function<void(PointerEvent&)> handler);
+    void addListener(PointerEventKind type, std::function<void(PointerEvent&)> handler);
 
-    void onPointerEnter(PointerEvent& e) override { fire(EventTriggerType::PointerEnter, e); }
-    void onPointerExit(PointerEvent& e) override { fire(EventTriggerType::PointerExit, e); }
-    void onPointerDown(PointerEvent& e) override { fire(EventTriggerType::PointerDown, e); }
-    void onPointerUp(PointerEvent& e) override { fire(EventTriggerType::PointerUp, e); }
-    void onPointerClick(PointerEvent& e) override { fire(EventTriggerType::PointerClick, e); }
-    void onBeginDrag(PointerEvent& e) override { fire(EventTriggerType::BeginDrag, e); }
-    void onDrag(PointerEvent& e) override { fire(EventTriggerType::Drag, e); }
-    void onEndDrag(PointerEvent& e) override { fire(EventTriggerType::EndDrag, e); }
+    unsigned pointerEvents() const override { return kAllPointerEvents; }
+    void onPointerEnter(PointerEvent& e) override { fire(PointerEventKind::PointerEnter, e); }
+    void onPointerExit(PointerEvent& e) override { fire(PointerEventKind::PointerExit, e); }
+    void onPointerDown(PointerEvent& e) override { fire(PointerEventKind::PointerDown, e); }
+    void onPointerUp(PointerEvent& e) override { fire(PointerEventKind::PointerUp, e); }
+    void onPointerClick(PointerEvent& e) override { fire(PointerEventKind::PointerClick, e); }
+    void onBeginDrag(PointerEvent& e) override { fire(PointerEventKind::BeginDrag, e); }
+    void onDrag(PointerEvent& e) override { fire(PointerEventKind::Drag, e); }
+    void onEndDrag(PointerEvent& e) override { fire(PointerEventKind::EndDrag, e); }
 
 private:
-    void fire(EventTriggerType type, PointerEvent& e);
-    std::vector<std::pair<EventTriggerType, std::function<void(PointerEvent&)>>> m_handlers;
+    void fire(PointerEventKind type, PointerEvent& e);
+    std::vector<std::pair<PointerEventKind, std::function<void(PointerEvent&)>>> m_handlers;
 };
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::EventTriggerType, "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
+TX_ENUM_NAMES(tx::PointerEventKind, "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
               "BeginDrag", "Drag", "EndDrag");

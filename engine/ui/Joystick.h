@@ -11,7 +11,7 @@ enum class AxisOptions { Both, Horizontal, Vertical };
 
 /// Put it on the stick's touch area (a RectTransform with a raycast-target graphic). Fixed:
 /// the background stays where it is. Floating: the background jumps to where the thumb lands.
-class Joystick : public Behaviour, public PointerDownHandler, public DragHandler, public PointerUpHandler {
+class Joystick : public Behaviour, public PointerListener {
 public:
     Ref<RectTransform> background;  // this object's rect when not set
     Ref<RectTransform> handle;
@@ -30,6 +30,10 @@ public:
     Vector2 direction() const { return m_input; }
     bool pressed() const { return m_pressed; }
 
+    unsigned pointerEvents() const override {
+        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::Drag) |
+               pointerBit(PointerEventKind::PointerUp);
+    }
     void onPointerDown(PointerEvent& e) override;
     void onDrag(PointerEvent& e) override;
     void onPointerUp(PointerEvent& e) override;

@@ -87,7 +87,7 @@ void RectTransform::setSize(Vector2 size) {
 
 void RectTransform::getWorldCorners(Vector3 corners[4]) const {
     Rect r = rect();
-    Matrix4x4 m = localToWorldMatrix();
+    Matrix4 m = localToWorldMatrix();
     corners[0] = m.multiplyPoint3x4({r.x, r.y, 0});
     corners[1] = m.multiplyPoint3x4({r.x, r.yMax(), 0});
     corners[2] = m.multiplyPoint3x4({r.xMax(), r.yMax(), 0});

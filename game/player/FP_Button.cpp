@@ -22,9 +22,9 @@ void FP_Button::start() {
     rectTransform = dynamic_cast<RectTransform*>(&transform());
     restPosition = rectTransform->anchoredPosition;
     eventTrigger = getComponent<EventTrigger>();
-    listen(*eventTrigger, EventTriggerType::PointerDown, *this, &FP_Button::OnPress);
-    listen(*eventTrigger, EventTriggerType::Drag, *this, &FP_Button::OnDragMove);
-    listen(*eventTrigger, EventTriggerType::PointerUp, *this, &FP_Button::OnRelease);
+    listen(*eventTrigger, PointerEventKind::PointerDown, *this, &FP_Button::OnPress);
+    listen(*eventTrigger, PointerEventKind::Drag, *this, &FP_Button::OnDragMove);
+    listen(*eventTrigger, PointerEventKind::PointerUp, *this, &FP_Button::OnRelease);
 }
 
 void FP_Button::OnPress(PointerEvent& e) {

@@ -6,11 +6,6 @@
 
 TX_REGISTER(FP_Controller);
 
-namespace {
-// Every layer but "Ignore Raycast", as queries use when no mask is given by the game.
-constexpr LayerMask kDefaultRaycastLayers{~(1u << 2)};
-}  // namespace
-
 void FP_Controller::describe(Schema<FP_Controller>& s) {
     s.field("canControl", &FP_Controller::canControl)
         .field("gravity", &FP_Controller::gravity)
@@ -59,7 +54,7 @@ bool FP_Controller::HeadClear() const {
     controller->bounds(min, max);
     // Trigger volumes are not ceilings: a room's trigger must not keep the player crouched.
     return !Physics::sphereCast((min + max) * 0.5f, controller->radius, Vector3::up,
-                                controller->height * 0.5f + 0.5f, kDefaultRaycastLayers,
+                                controller->height * 0.5f + 0.5f, LayerMask::queried(),
                                 TriggerQuery::Ignore);
 }
 
@@ -120,11 +115,11 @@ void FP_Controller::fixedUpdate() {
 
     if (grounded) {
         sliding = false;
-        groundHit = Physics::raycast(body->position(), Vector3::down, groundRayLength, kDefaultRaycastLayers,
+        groundHit = Physics::raycast(body->position(), Vector3::down, groundRayLength, LayerMask::queried(),
                                      TriggerQuery::Ignore);
         if (!groundHit)
             groundHit = Physics::raycast(lastContactPoint + Vector3::up, Vector3::down, math::kInfinity,
-                                         kDefaultRaycastLayers, TriggerQuery::Ignore);
+                                         LayerMask::queried(), TriggerQuery::Ignore);
         if (groundHit && Vector3::angle(groundHit->normal, Vector3::up) > slideLimit && SlowEnoughToSlide())
             sliding = true;
 

@@ -14,7 +14,7 @@ struct AlphaControll {
 };
 
 /// The movement stick: the knob follows the thumb up to `dragRadius` and springs back when let go.
-class FP_Joystick : public Behaviour, public PointerDownHandler, public DragHandler, public PointerUpHandler {
+class FP_Joystick : public Behaviour, public PointerListener {
 public:
     Ref<RectTransform> stick;
     float returnRate = 15;
@@ -27,6 +27,10 @@ public:
     static void describe(Schema<FP_Joystick>& s);
     void start() override;
     void fixedUpdate() override;
+    unsigned pointerEvents() const override {
+        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::Drag) |
+               pointerBit(PointerEventKind::PointerUp);
+    }
     void onPointerDown(PointerEvent& e) override;
     void onDrag(PointerEvent& e) override;
     void onPointerUp(PointerEvent& e) override;

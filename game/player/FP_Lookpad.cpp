@@ -10,9 +10,9 @@ void FP_Lookpad::describe(Schema<FP_Lookpad>& s) {
 
 void FP_Lookpad::start() {
     eventTrigger = getComponent<EventTrigger>();
-    listen(*eventTrigger, EventTriggerType::PointerDown, *this, &FP_Lookpad::OnPress);
-    listen(*eventTrigger, EventTriggerType::Drag, *this, &FP_Lookpad::OnDragMove);
-    listen(*eventTrigger, EventTriggerType::EndDrag, *this, &FP_Lookpad::OnDragEnd);
+    listen(*eventTrigger, PointerEventKind::PointerDown, *this, &FP_Lookpad::OnPress);
+    listen(*eventTrigger, PointerEventKind::Drag, *this, &FP_Lookpad::OnDragMove);
+    listen(*eventTrigger, PointerEventKind::EndDrag, *this, &FP_Lookpad::OnDragEnd);
     canvasGroup = getComponent<CanvasGroup>();
     canvasGroup->alpha = 0;
 }

@@ -18,7 +18,7 @@ void InputModeSwitch::useTouch(bool touch) {
     input->UseMobileInput = touch;
     if (touchControls)
         touchControls->SetActive(touch);
-    Input::setCursorLockState(touch ? CursorLockMode::None : CursorLockMode::Locked);
+    Input::setCursorLockState(touch ? CursorMode::None : CursorMode::Locked);
     Input::setCursorVisible(touch);
     logInfo(touch ? "touch controls (Tab switches back from keyboard and mouse)"
                   : "keyboard and mouse (Tab for the touch controls)");

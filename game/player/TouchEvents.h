@@ -4,7 +4,7 @@
 /// Routes one kind of pointer event of `trigger` to `handler` on `target`. The trigger holds a
 /// weak reference: it may outlive the surface component.
 template <class T>
-void listen(EventTrigger& trigger, EventTriggerType type, T& target, void (T::*handler)(PointerEvent&)) {
+void listen(EventTrigger& trigger, PointerEventKind type, T& target, void (T::*handler)(PointerEvent&)) {
     Ref<T> self = &target;
     trigger.addListener(type, [self, handler](PointerEvent& e) {
         if (self)

@@ -118,10 +118,8 @@ def touch_button(id, name, pos, size, icon):
 def canvas(id, name, children, order=0):
     return {"id": id, "name": name, "layer": "UI",
             "components": [{"type": "RectTransform"},
-                           {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                            "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
-                           {"type": "GraphicRaycaster"},
-                           {"type": "Canvas", "sortingOrder": order}],
+                           {"type": "Canvas", "sortingOrder": order, "referenceSize": [1920, 1080],
+                            "matchHeight": 0.5}],
             "children": children}
 
 

@@ -203,7 +203,7 @@ struct GlDevice::Impl {
                     : !mips                                   ? GL_LINEAR
                     : t2->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                               : GL_LINEAR_MIPMAP_NEAREST;
-        GLint wrap = t2->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint wrap = t2->wrapMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -260,7 +260,7 @@ struct GlDevice::Impl {
         instanceData.resize(count * kInstanceFloats);
         for (size_t i = 0; i < count; ++i) {
             float* d = &instanceData[i * kInstanceFloats];
-            const Matrix4x4& m = items[i].model;
+            const Matrix4& m = items[i].model;
             std::memcpy(d, m.data(), 64);
             const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
             const float e = m.at(1, 0), f = m.at(1, 1), g = m.at(1, 2);
@@ -349,8 +349,8 @@ GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     m->depth = link(pre, shaders::kDepthVertex, shaders::kDepthFragment, "shadow depth");
     m->lines = link(pre, shaders::kLineVertex, shaders::kColorFragment, "lines");
     m->overlay = link(pre, shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    m->blit = link(pre, shaders::kFullscreenVertex, shaders::kBlitFragment, "Hidden/Blit");
-    m->post = link(pre, shaders::kFullscreenVertex, shaders::kPostFragment, "Hidden/PostProcess");
+    m->blit = link(pre, shaders::kFullscreenVertex, shaders::kBlitFragment, "Blit");
+    m->post = link(pre, shaders::kFullscreenVertex, shaders::kPostFragment, "PostProcess");
     const Program& p = m->lit;
     m->L = {p.loc("u_viewProj"),    p.loc("u_shadowVP"),       p.loc("u_color"),
             p.loc("u_emission"),    p.loc("u_mainTex"),        p.loc("u_ambient"),
@@ -483,7 +483,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
 
     glUseProgram(I.lit.id);
     const auto& L = I.L;
-    Matrix4x4 vp = pass.projection * pass.view;
+    Matrix4 vp = pass.projection * pass.view;
     glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, vp.data());
     glUniformMatrix4fv(L.shadowVP, 1, GL_FALSE, pass.shadow.viewProjection.data());
     glUniform3f(L.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
@@ -536,7 +536,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4x4& vp, RenderTexture* target) {
+void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4& vp, RenderTexture* target) {
     if (!count)
         return;
     Impl& I = *m;
@@ -606,8 +606,8 @@ void GlDevice::blit(const TextureBase* source, RenderTexture* target, const Mate
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    const std::string shader = material ? material->shader() : "Hidden/Blit";
-    const Program& p = shader == "Hidden/PostProcess" ? I.post : I.blit;
+    const std::string shader = material ? material->shader() : "Blit";
+    const Program& p = shader == "PostProcess" ? I.post : I.blit;
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src);
@@ -621,7 +621,7 @@ void GlDevice::blit(const TextureBase* source, RenderTexture* target, const Mate
         glUniform1f(p.loc("u_grain"), material->getFloat("_Grain"));
         glUniform1f(p.loc("u_time"), material->getFloat("_Time"));
         glDisable(GL_BLEND);
-    } else if (shader == "Hidden/MotionBlur") {
+    } else if (shader == "MotionBlur") {
         // Blends over what the destination held: last frame's image, faded by the blur amount.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -26,7 +26,7 @@ public:
     void screenSize(int& width, int& height) const override;
     void beginFrame() override;
     void drawPass(const CameraPass& pass) override;
-    void drawLines(const LineVertex* vertices, size_t count, const Matrix4x4& viewProjection,
+    void drawLines(const LineVertex* vertices, size_t count, const Matrix4& viewProjection,
                    RenderTexture* target) override;
     void drawOverlay(const TextureBase* atlas, const OverlayVertex* vertices, size_t count) override;
     void blit(const TextureBase* source, RenderTexture* target, const Material* material) override;

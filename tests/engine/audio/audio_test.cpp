@@ -83,7 +83,7 @@ TEST(AudioSource, OneShotsOverlapAmplifyAndStopWithTheSource) {
     s.play();
     s.playOneShot(shot, 1.1f);
     sim.step();
-    s.playOneShot(shot, 30);  // a Part plays a one-shot at 30: louder, not clamped here
+    s.playOneShot(shot, 30);  // game code plays some one-shots at 30: louder, not clamped here
     sim.step();
     std::vector<float> gains = heardGains(sim, shot);
     ASSERT_EQ(gains.size(), 2u) << "both one-shots sound at once";
@@ -173,20 +173,20 @@ TEST(AudioSource, PlayClipAtPointUsesATemporary3DSourceRemovedWhenItEnds) {
 struct SpatialCase {
     const char* what;
     float blend;
-    AudioRolloffMode rolloff;
+    Rolloff rolloff;
     float distance;
     float gain;
 };
 
 TEST(AudioSource, ThreeDSoundsFadeWithDistanceFromTheListener) {
     const SpatialCase cases[] = {
-        {"2D ignores distance", 0, AudioRolloffMode::Logarithmic, 40, 1},
-        {"inside min distance", 1, AudioRolloffMode::Logarithmic, 0.5f, 1},
-        {"logarithmic: min / distance", 1, AudioRolloffMode::Logarithmic, 4, 0.25f},
-        {"logarithmic stops at max distance", 1, AudioRolloffMode::Logarithmic, 50, 0.05f},
-        {"linear half way", 1, AudioRolloffMode::Linear, 10.5f, 0.5f},
-        {"linear silent beyond max", 1, AudioRolloffMode::Linear, 30, 0},
-        {"half blend", 0.5f, AudioRolloffMode::Logarithmic, 4, 0.625f},
+        {"2D ignores distance", 0, Rolloff::Logarithmic, 40, 1},
+        {"inside min distance", 1, Rolloff::Logarithmic, 0.5f, 1},
+        {"logarithmic: min / distance", 1, Rolloff::Logarithmic, 4, 0.25f},
+        {"logarithmic stops at max distance", 1, Rolloff::Logarithmic, 50, 0.05f},
+        {"linear half way", 1, Rolloff::Linear, 10.5f, 0.5f},
+        {"linear silent beyond max", 1, Rolloff::Linear, 30, 0},
+        {"half blend", 0.5f, Rolloff::Logarithmic, 4, 0.625f},
     };
     for (const SpatialCase& c : cases) {
         Sim sim;
@@ -354,7 +354,7 @@ TEST(AudioSource, SceneDataConfiguresTheSource) {
     EXPECT_TRUE(reader.faults.empty()) << reader.faults.at(0);
     ASSERT_TRUE(s.clip);
     EXPECT_GE(s.clip->length(), 10.0f);
-    EXPECT_EQ(s.rolloffMode, AudioRolloffMode::Linear);
+    EXPECT_EQ(s.rolloffMode, Rolloff::Linear);
     EXPECT_NEAR(s.outputAudioMixerGroup.gain(), 0.501187f, 1e-5f) << "the Ambience group sits at -6 dB";
     EXPECT_EQ(typeInfo<AudioSource>().findField("clip")->type->write(&s.clip), "audio/ambient_drone.wav");
 

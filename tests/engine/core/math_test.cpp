@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Scalar.h"
-#include "engine/math/Matrix4x4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/math/Random.h"
 
 using namespace tx;
@@ -67,11 +67,11 @@ TEST(Quaternion, SlerpHalfWayAndRotateTowardsStopsAtTarget) {
     EXPECT_EQ(Quaternion::rotateTowards(a, b, 500), b);
 }
 
-TEST(Matrix4x4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
-    Matrix4x4 m = Matrix4x4::trs({1, 2, 3}, Quaternion::euler(10, 20, 30), {2, 2, 2});
+TEST(Matrix4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
+    Matrix4 m = Matrix4::trs({1, 2, 3}, Quaternion::euler(10, 20, 30), {2, 2, 2});
     Vector3 p{0.5f, -1, 4};
     expectNear(m.inverse().multiplyPoint3x4(m.multiplyPoint3x4(p)), p);
-    Matrix4x4 proj = Matrix4x4::perspective(60, 1.5f, 0.1f, 100);
+    Matrix4 proj = Matrix4::perspective(60, 1.5f, 0.1f, 100);
     EXPECT_NEAR(proj.multiplyPoint({0, 0, 0.1f}).z, -1, 1e-4f);
     EXPECT_NEAR(proj.multiplyPoint({0, 0, 100}).z, 1, 1e-4f);
 }

@@ -158,6 +158,16 @@ TEST(SphereCast, HitsTheFirstSurfaceAndSkipsWhatItStartsIn) {
     EXPECT_EQ(hit->collider->name(), "C");
 }
 
+TEST(Raycast, WithoutAMaskPassesTheLayersTheProjectMarksNotQueried) {
+    Lane lane;
+    uint32_t saved = Project::settings().queriedLayers;
+    Project::settings().queriedLayers = ~1u;  // Default, where A lies, is not queried
+    auto hit = Physics::raycast({0, 0, 0}, Vector3::forward);
+    Project::settings().queriedLayers = saved;
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "B");
+}
+
 TEST(Linecast, StopsAtItsEnd) {
     Lane lane;
     EXPECT_FALSE(Physics::linecast({0, 0, 0}, {0, 0, 4}));
@@ -168,7 +178,7 @@ TEST(Linecast, StopsAtItsEnd) {
 
 TEST(Layers, NameToLayerAndDebugSegments) {
     EXPECT_EQ(Physics::nameToLayer("Default"), 0);
-    EXPECT_EQ(Physics::nameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Physics::nameToLayer("UI"), -1) << "only Default is built in";
     EXPECT_EQ(Physics::nameToLayer("NoSuchLayer"), -1);
     Lane lane;
     std::vector<Segment> lines = Physics::debugSegments(lane.sim.world);

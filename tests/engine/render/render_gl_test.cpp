@@ -18,7 +18,7 @@ bool reddish(Rgba8 c) {
 void redCubeScene(Sim& sim) {
     SceneLook::reset();
     Camera& cam = spawnCamera(sim, {0, 1, -4});
-    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.clearFlags = ClearMode::SolidColor;
     cam.backgroundColor = {0.02f, 0.02f, 0.03f, 1};
     spawnBox(sim, {0, 1, 0}, Color::red, "Unlit");
     SceneObject& floor = spawnBox(sim, {0, -0.5f, 0}, {0.6f, 0.6f, 0.6f, 1});
@@ -107,7 +107,7 @@ TEST(GlRender, ShadowsGizmosAndOverlayDrawWithoutFaults) {
     auto& spot = sim.add<Light>(sun);
     spot.type = LightType::Spot;
     spot.spotAngle = 90;
-    spot.shadows = LightShadows::Hard;
+    spot.shadows = ShadowType::Hard;
     auto& rs = sim.world.service<RenderSystem>();
     rs.gizmosVisible = true;
     rs.overlayVisible = true;

@@ -70,7 +70,7 @@ TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
     SceneObject& hiddenLayer = spawnBox(sim, {1, 0, 5}, Color::red);
     hiddenLayer.setLayer(8);
     SceneObject& shadowOnly = spawnBox(sim, {-1, 0, 5}, Color::red);
-    shadowOnly.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    shadowOnly.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCasting::ShadowsOnly;
     SceneObject& inactive = spawnBox(sim, {0, 1, 5}, Color::red);
     inactive.setActive(false);
     cam.cullingMask = LayerMask(~(1u << 8));

@@ -12,6 +12,7 @@ TEST(ProjectSettings, ProjectFileFillsTagsLayersMatrixStepAndBuildList) {
     auto faults = content.project(R"({
         "tags": ["Player", "Enemy"],
         "layers": {"Default": 0, "Player": 9, "Enemy": 10, "Handle": 8},
+        "notQueried": ["Handle"],
         "collisionMatrix": {"ignore": [["Player", "Enemy"]]},
         "fixedTimestep": 0.01,
         "scenes": [{"name": "Intro", "path": "scenes/intro.json"}, {"name": "Level", "path": "scenes/level.json"}],
@@ -28,6 +29,8 @@ TEST(ProjectSettings, ProjectFileFillsTagsLayersMatrixStepAndBuildList) {
     EXPECT_FALSE(Project::layersCollide(10, 9));
     EXPECT_TRUE(Project::layersCollide(9, 8));
     EXPECT_EQ(Project::buildIndexOf("Level"), 1);
+    EXPECT_FALSE(LayerMask::queried().contains(8)) << "queries without a mask pass Handle by";
+    EXPECT_TRUE(LayerMask::queried().contains(9));
     EXPECT_EQ(s.inputAxes.at(0).at("name"), "Horizontal");
     EXPECT_EQ(s.quality.at("default"), 3);
     EXPECT_EQ(s.raw.at("audio").at("volume"), 1) << "modules' own sections stay readable";
@@ -52,6 +55,7 @@ TEST(ProjectSettings, FaultsAreReportedAndTheRestOfTheFileHolds) {
         {R"({"scenes": [{"name": "A", "path": "a.json"}, {"name": "A", "path": "b.json"}]})",
          "/scenes/1/name: the build list already has a scene named \"A\""},
         {R"({"tags": ["Player", 3]})", "/tags/1: expected a tag name, got 3"},
+        {R"({"notQueried": ["Lava"]})", "/notQueried/0: expected a layer name from \"layers\", got \"Lava\""},
         {R"({"tags": [)", "line 1, column 11: syntax error"},
     };
     for (const Case& c : cases) {

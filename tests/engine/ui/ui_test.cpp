@@ -14,14 +14,11 @@ namespace {
 /// Writes every pointer event it gets as "object:event:finger".
 std::vector<std::string>* g_events = nullptr;
 
-class PointerLog : public Behaviour,
-                   public PointerDownHandler,
-                   public PointerUpHandler,
-                   public PointerClickHandler,
-                   public BeginDragHandler,
-                   public DragHandler,
-                   public EndDragHandler {
+class PointerLog : public Behaviour, public PointerListener {
 public:
+    unsigned pointerEvents() const override {
+        return kAllPointerEvents & ~(pointerBit(PointerEventKind::PointerEnter) | pointerBit(PointerEventKind::PointerExit));
+    }
     bool useDown = false;
     void note(const char* what, const PointerEvent& e) {
         if (g_events)
@@ -64,8 +61,6 @@ SceneObject& makeCanvas(Sim& sim, int w = 1280, int h = 720) {
     uiScreen(sim, w, h);
     SceneObject& c = sim.spawn("Canvas");
     c.addComponent<RectTransform>();
-    c.addComponent<CanvasScaler>();
-    c.addComponent<GraphicRaycaster>();
     c.addComponent<Canvas>();
     return c;
 }
@@ -192,15 +187,15 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
     auto& receiver = sim.add<Receiver>(sim.spawn("receiver"));
     auto* trigger = pad.addComponent<EventTrigger>();
     EventTrigger::Entry down;
-    down.eventID = EventTriggerType::PointerDown;
+    down.event = PointerEventKind::PointerDown;
     down.callback.bindings.push_back(bind(receiver, "Ping"));
     trigger->triggers.push_back(down);
     int endDrags = 0, ups = 0;
-    trigger->addListener(EventTriggerType::EndDrag, [&](PointerEvent& e) {
+    trigger->addListener(PointerEventKind::EndDrag, [&](PointerEvent& e) {
         ++endDrags;
         e.use();
     });
-    trigger->addListener(EventTriggerType::PointerUp, [&](PointerEvent&) { ++ups; });
+    trigger->addListener(PointerEventKind::PointerUp, [&](PointerEvent&) { ++ups; });
     touchDown(sim, 0, {10, 10});
     sim.step();
     touchMove(sim, 0, {200, 10});
@@ -214,7 +209,8 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
 }
 
 TEST(EventSystem, AHandlerThatThrowsIsReportedAndOthersStillRun) {
-    struct Faulty : Behaviour, PointerDownHandler {
+    struct Faulty : Behaviour, PointerListener {
+        unsigned pointerEvents() const override { return pointerBit(PointerEventKind::PointerDown); }
         Ref<SceneObject> missing;
         void onPointerDown(PointerEvent&) override { missing->setName("x"); }
     };
@@ -239,9 +235,7 @@ TEST(Canvas, ScalerKeepsControlsTheSameShareOfTheScreen) {
     for (Case c : {Case{800, 600, 1}, Case{1600, 1200, 2}, Case{2400, 1800, 3}}) {
         Sim sim;
         SceneObject& canvas = makeCanvas(sim, c.w, c.h);
-        auto* scaler = canvas.getComponent<CanvasScaler>();
-        scaler->uiScaleMode = ScaleMode2D::ScaleWithScreenSize;
-        scaler->referenceResolution = {800, 600};
+        canvas.getComponent<Canvas>()->referenceSize = {800, 600};
         SceneObject& b = element(sim, canvas, "button", {10, 10}, {100, 50});
         sim.step();
         Vector3 corners[4];
@@ -286,8 +280,8 @@ TEST(Canvas, ScreenPointsConvertThroughTheCanvasCamera) {
     };
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    canvas.getComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
-    canvas.getComponent<Canvas>()->worldCamera = Ref<Component>(canvas.addComponent<PinholeCamera>());
+    canvas.getComponent<Canvas>()->mode = CanvasMode::Camera;
+    canvas.getComponent<Canvas>()->camera = Ref<Component>(canvas.addComponent<PinholeCamera>());
     auto* root = canvas.getComponent<RectTransform>();
     Vector2 local;
     ASSERT_TRUE(
@@ -487,8 +481,6 @@ TEST(EventSystem, TheInputServiceFeedsTheUiWithTheMouseActingAsAFinger) {
     Screen::setSize(1280, 720);
     SceneObject& canvas = sim.spawn("Canvas");  // no scripted feed: the default one reads Input
     canvas.addComponent<RectTransform>();
-    canvas.addComponent<CanvasScaler>();
-    canvas.addComponent<GraphicRaycaster>();
     canvas.addComponent<Canvas>();
     auto& r = sim.add<Receiver>(sim.spawn("r"));
     SceneObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});

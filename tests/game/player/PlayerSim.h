@@ -71,8 +71,6 @@ inline TouchControls spawnTouchControls(Sim& sim) {
     TouchControls t;
     SceneObject& canvas = sim.spawn("TouchCanvas");
     canvas.addComponent<RectTransform>();
-    canvas.addComponent<CanvasScaler>();
-    canvas.addComponent<GraphicRaycaster>();
     canvas.addComponent<Canvas>();
     Transform& c = canvas.transform();
     t.canvas = &c;

@@ -57,7 +57,7 @@ TEST(OpenALOutput, AVeryLoudOneShotIsClampedNotWrapped) {
     Heard h;
     REQUIRE_LOOPBACK(h);
     AudioSource& s = spawnSource(h.sim);
-    s.playOneShot(constant(0.1f, 1), 30);  // a Part plays a one-shot at 30: 3 times full scale
+    s.playOneShot(constant(0.1f, 1), 30);  // game code plays some one-shots at 30: 3 times full scale
     h.frame();
     h.frame();
     int16_t lowest = 32767;
