@@ -46,7 +46,7 @@ void BM_EnemyLocomotion(benchmark::State& state) {
     std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
         AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
-        a->setController(controller);
+        a->setGraph(controller);
         animators.push_back(a);
     }
     const char* triggers[] = {"isWalking", "isRunning"};
@@ -75,7 +75,7 @@ void BM_CrowdBlendTreeWithRootMotion(benchmark::State& state) {
     std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
         AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
-        a->setController(controller);
+        a->setGraph(controller);
         a->applyRootMotion = true;
         a->setBool("move", true);
         animators.push_back(a);

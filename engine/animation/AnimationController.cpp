@@ -19,7 +19,7 @@ constexpr int kMaxCallbacksPerFrame = 64;
 }  // namespace
 
 void AnimationController::describe(Schema<AnimationController>& s) {
-    s.field("controller", &AnimationController::controller)
+    s.field("graph", &AnimationController::graph)
         .field("applyRootMotion", &AnimationController::applyRootMotion)
         .field("speed", &AnimationController::speed);
     s.op("SetTrigger", &AnimationController::setTrigger)
@@ -36,20 +36,20 @@ void AnimationController::onDisable() {
         s->remove(*this);
 }
 
-void AnimationController::setController(std::shared_ptr<StateGraph> c) {
-    controller = std::move(c);
+void AnimationController::setGraph(std::shared_ptr<StateGraph> c) {
+    graph = std::move(c);
     ready();
 }
 
 // ---- binding ------------------------------------------------------------------------------
 bool AnimationController::ready() {
-    if (controller != m_bound)
-        bindController();
+    if (graph != m_bound)
+        bindGraph();
     return m_bound != nullptr;
 }
 
-void AnimationController::bindController() {
-    m_bound = controller;
+void AnimationController::bindGraph() {
+    m_bound = graph;
     m_mixer.clear();
     m_layers.clear();
     m_params.clear();

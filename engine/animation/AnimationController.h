@@ -1,5 +1,5 @@
 #pragma once
-// The animator: plays an animator controller on its object. Game code sets the controller's
+// The animation controller: plays a state graph on its object. Game code sets the graph's
 // parameters; the animation system advances the state machines once a frame, after `update`
 // and the timed sequences and before `lateUpdate`, on scaled time.
 //
@@ -20,7 +20,7 @@ namespace tx {
 /// Disabling the animator freezes the pose where it is; enabling it goes on from there.
 class AnimationController : public Behaviour {
 public:
-    std::shared_ptr<StateGraph> controller;
+    std::shared_ptr<StateGraph> graph;
     bool applyRootMotion = false;
     float speed = 1;  // multiplies every state's speed; 0 holds the pose
 
@@ -30,7 +30,7 @@ public:
 
     /// Replaces the controller: parameters go back to their defaults and every layer to its
     /// default state.
-    void setController(std::shared_ptr<StateGraph> c);
+    void setGraph(std::shared_ptr<StateGraph> c);
 
     // ---- parameters. A name the controller lacks, or of another type, is reported once per
     // name and changes nothing; reading one gives false/0. `getBool` also reads a trigger.
@@ -95,7 +95,7 @@ private:
     };
 
     bool ready();
-    void bindController();
+    void bindGraph();
     int findParameterOrReport(const std::string& name, ParameterType type) const;
     void reportOnce(const std::string& key, const std::string& text) const;
     int resolveLayer(const std::string& state, int layer) const;

@@ -35,7 +35,7 @@ inline std::shared_ptr<StateGraph> controllerFromJson(const char* json, const ch
 
 inline AnimationController& addAnimationController(Sim& sim, SceneObject& o, std::shared_ptr<StateGraph> c) {
     AnimationController& a = sim.add<AnimationController>(o);
-    a.setController(std::move(c));
+    a.setGraph(std::move(c));
     return a;
 }
 

@@ -346,7 +346,7 @@ TEST(AnimationController, BlendTreesWeighTheirClipsByFloatParameters) {
         "states": [{"name": "Move", "blendTree": {"type": "2D", "parameters": ["x", "y"], "children": [
             {"clip": "animations/p0.clip.json", "position": [0, 0]}, {"clip": "animations/x8.clip.json", "position": [1, 0]},
             {"clip": "animations/p4.clip.json", "position": [0, 1]}]}}]})");
-    a.setController(d);
+    a.setGraph(d);
     a.setFloat("x", 1);
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 8, 1e-5f) << "on a child's point: that child alone";
