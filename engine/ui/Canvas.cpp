@@ -9,13 +9,13 @@
 namespace tx {
 
 void Canvas::describe(Schema<Canvas>& s) {
-    s.field("mode", &Canvas::mode)
-        .field("sortingOrder", &Canvas::sortingOrder)
-        .field("camera", &Canvas::camera)
-        .field("referenceSize", &Canvas::referenceSize)
-        .field("matchHeight", &Canvas::matchHeight)
-        .field("pixelScale", &Canvas::pixelScale)
-        .field("takesPointers", &Canvas::takesPointers)
+    s.field("mode", &Canvas::mode, "Overlay: pointers in screen pixels; Camera: through camera's rays")
+        .field("sortingOrder", &Canvas::sortingOrder, "higher draws on top and is hit first")
+        .field("camera", &Canvas::camera, "Camera mode: the camera pointers go through")
+        .field("referenceSize", &Canvas::referenceSize, "screen size the layout was made for; 0 x 0 keeps pixelScale")
+        .field("matchHeight", &Canvas::matchHeight, "0 scales with the width, 1 with the height")
+        .field("pixelScale", &Canvas::pixelScale, "screen pixels per canvas unit without a reference size")
+        .field("takesPointers", &Canvas::takesPointers, "whether its graphics take touches and clicks")
         .help("A screen-space surface for UI elements; needs a RectTransform on its object.");
 }
 TX_REGISTER(Canvas);
