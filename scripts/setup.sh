@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   libstb-dev libtinygltf-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth python3
 )
 missing=()

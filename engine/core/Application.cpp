@@ -39,7 +39,7 @@ bool Application::isMobilePlatform() {
 bool Application::isHeadless() { return app().headless; }
 void Application::setHeadless(bool h) { app().headless = h; }
 
-std::string Application::persistentDataPath() {
+std::string Application::storedDataPath() {
     namespace fs = std::filesystem;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -52,7 +52,7 @@ std::string Application::persistentDataPath() {
 }
 std::string Application::contentPath() { return app().contentPath; }
 void Application::setContentPath(std::string p) { app().contentPath = std::move(p); }
-std::string Application::streamingAssetsPath() { return app().contentPath + "/streaming"; }
+std::string Application::readOnlyDataPath() { return app().contentPath + "/streaming"; }
 
 bool Application::openURL(const std::string& url) {
     // Only web addresses: a configured text must never become a command or a local file.

@@ -19,9 +19,9 @@ public:
     static bool isHeadless();
     static void setHeadless(bool headless);
     /// Where stored data lives (preferences): $XDG_DATA_HOME/tethrix, or ~/.local/share/tethrix.
-    static std::string persistentDataPath();
+    static std::string storedDataPath();
     /// Read-only files shipped with the game: content/streaming on desktop.
-    static std::string streamingAssetsPath();
+    static std::string readOnlyDataPath();
     /// The content/ folder.
     static std::string contentPath();
     static void setContentPath(std::string path);

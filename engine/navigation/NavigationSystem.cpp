@@ -33,7 +33,7 @@ float randomFloat() {
 
 NavigationSystem::NavigationSystem(World& world)
     : settings(NavBakeSettings::fromJson(Project::settings().navigation)),
-      cacheFolder(Application::persistentDataPath() + "/navcache"),
+      cacheFolder(Application::storedDataPath() + "/navcache"),
       m_world(world),
       m_filter(std::make_unique<dtQueryFilter>()),
       m_scratch(std::make_unique<Scratch>()) {}

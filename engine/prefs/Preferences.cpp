@@ -93,7 +93,7 @@ std::string Preferences::path() {
     return raw().path();
 }
 std::string Preferences::defaultPath() {
-    return Application::persistentDataPath() + "/prefs.db";
+    return Application::storedDataPath() + "/prefs.db";
 }
 
 }  // namespace tx

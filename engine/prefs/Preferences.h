@@ -6,7 +6,7 @@
 // missing key, gives the caller's default. Every set is on disk when it returns, so `save`
 // has nothing left to do and is kept for callers that ask for it.
 //
-// The store opens on first use at Application::persistentDataPath() + "/prefs.db" (folder
+// The store opens on first use at Application::storedDataPath() + "/prefs.db" (folder
 // created), unless `open` or `openInMemory` chose another first. A store that cannot be read
 // is moved aside with one warning and a fresh one is used. Safe to call from any thread.
 #include <string>

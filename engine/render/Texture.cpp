@@ -65,6 +65,13 @@ bool Texture::setPixels(const std::vector<Rgba8>& pixels) {
     m_pixels = pixels;
     return true;
 }
+bool Texture::swapPixels(std::vector<Rgba8>& pixels) {
+    if (pixels.size() != m_pixels.size())
+        return false;
+    m_pixels.swap(pixels);
+    return true;
+}
+
 void Texture::apply(bool) {
     ++m_version;
 }

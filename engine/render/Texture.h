@@ -48,6 +48,9 @@ public:
     const std::vector<Rgba8>& pixels() const { return m_pixels; }
     /// Takes width x height pixels; a list of another size is refused (false).
     bool setPixels(const std::vector<Rgba8>& pixels);
+    /// Trades pixel buffers with `pixels` (width x height long), so a stream of pictures is
+    /// shown without copying or allocating (`apply` sends it); false, nothing traded, for another size.
+    bool swapPixels(std::vector<Rgba8>& pixels);
     /// Sends the edits to the GPU before the next draw.
     void apply(bool updateMipmaps = true);
     uint64_t version() const { return m_version; }

@@ -1,0 +1,232 @@
+#include "engine/video/VideoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiTexture.h"
+
+namespace tx {
+
+TX_REGISTER(VideoPlayer);
+
+void VideoPlayer::describe(Schema<VideoPlayer>& s) {
+    s.field("url", &VideoPlayer::url, "a video file under content/ (streaming/video.mp4)")
+        .field("playOnAwake", &VideoPlayer::playOnAwake)
+        .field("isLooping", &VideoPlayer::isLooping)
+        .field("targetRenderer", &VideoPlayer::targetRenderer, "a renderer whose material shows the picture")
+        .field("targetImage", &VideoPlayer::targetImage, "a canvas picture that shows it")
+        .field("audioOutput", &VideoPlayer::audioOutput, "the source that plays its sound")
+        .field("loopPointReached", &VideoPlayer::loopPointReached, "called at the end (each wrap when looping)")
+        .help("Plays a video file on a screen in the level or over the view, with its sound.");
+    s.op("Play", &VideoPlayer::Play).op("Stop", &VideoPlayer::Stop).op("Pause", &VideoPlayer::Pause);
+}
+
+VideoPlayer::~VideoPlayer() { stopWorker(); }
+
+void VideoPlayer::start() {
+    if (playOnAwake && !m_playing)
+        Play();
+}
+
+void VideoPlayer::onDisable() { Stop(); }
+
+void VideoPlayer::fail(const std::string& why) {
+    logError("cannot play video \"" + url + "\": " + why);
+    m_failed = true;  // the end is sent at the next frame step, not inside the caller's Play
+    m_playing = true;
+}
+
+void VideoPlayer::Play() {
+    if (m_playing && m_paused) {
+        m_paused = false;
+        if (audioOutput)
+            audioOutput->unPause();
+        return;
+    }
+    Stop();
+    m_clock = 0;
+    m_frame = 0;
+    m_shownTime = -1;
+    m_clip.reset();
+
+    std::string path = url;
+    const std::string root = Application::contentPath() + "/";
+    if (path.rfind(root, 0) == 0)
+        path = path.substr(root.size());
+    std::string full, error;
+    if (path.empty())
+        return fail("no file is set");
+    if (!Assets::resolvePath(path, full))
+        return fail("videos are read from files under content/");
+    auto decoder = std::make_unique<VideoDecoder>();
+    if (!decoder->open(full, error))
+        return fail(error);
+    m_decoder = std::move(decoder);
+    m_duration = m_decoder->duration();
+    m_frameInterval = m_decoder->frameInterval();
+
+    int w = m_decoder->width(), h = m_decoder->height();
+    if (!m_texture || m_texture->width() != w || m_texture->height() != h)
+        m_texture = std::make_shared<Texture>(w, h, false);
+    if (targetRenderer)
+        targetRenderer->material()->setMainTexture(m_texture);
+    if (targetImage)
+        targetImage->texture = std::make_shared<UiTexture>(m_texture);
+    m_playing = true;
+    startWorker(static_cast<bool>(audioOutput));
+}
+
+void VideoPlayer::Stop() {
+    stopWorker();
+    if (m_playing && audioOutput && m_clip && audioOutput->clip == m_clip)
+        audioOutput->stop();
+    m_playing = m_paused = m_failed = false;
+}
+
+void VideoPlayer::Pause() {
+    if (!m_playing || m_paused)
+        return;
+    m_paused = true;
+    if (audioOutput)
+        audioOutput->pause();
+}
+
+// ---- the worker -----------------------------------------------------------------------------
+void VideoPlayer::startWorker(bool readAudio) {
+    m_head = m_count = 0;
+    m_quit = m_workerDone = m_audioReady = false;
+    m_worker = std::thread([this, readAudio] { work(readAudio); });
+}
+
+void VideoPlayer::stopWorker() {
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_worker.join();
+    m_head = m_count = 0;
+}
+
+void VideoPlayer::work(bool readAudio) {
+    if (readAudio) {
+        std::vector<float> samples;
+        int channels = 1, frequency = 0;
+        std::string error;
+        bool ok = m_decoder->readAudio(samples, channels, frequency, error);
+        std::lock_guard lock(m_mutex);
+        if (ok) {
+            m_audio = std::move(samples);
+            m_audioChannels = channels;
+            m_audioFrequency = frequency;
+        }
+        m_audioReady = true;
+    }
+    for (;;) {
+        size_t slot;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_quit || m_count < kQueue; });
+            if (m_quit)
+                return;
+            slot = (m_head + m_count) % kQueue;
+        }
+        bool ok = m_decoder->next(m_ring[slot]);  // an uncounted slot: the main thread leaves it alone
+        {
+            std::lock_guard lock(m_mutex);
+            if (ok)
+                ++m_count;
+            else
+                m_workerDone = true;
+        }
+        m_changed.notify_all();
+        if (!ok)
+            return;
+    }
+}
+
+// ---- the frame step -------------------------------------------------------------------------
+void VideoPlayer::update() {
+    if (!m_playing || m_paused)
+        return;
+    if (m_failed) {
+        m_failed = m_playing = false;
+        loopPointReached.invoke();
+        return;
+    }
+    m_clock += world().time().deltaTime;
+    // Headless runs wait for the worker so each frame shows the same picture every run.
+    const bool wait = Application::isHeadless();
+    bool shown = false, ended = false;
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_count > 0) {
+                VideoFrame& f = m_ring[m_head];
+                if (f.time > m_clock)
+                    break;
+                bool nextDue = m_count > 1 && m_ring[(m_head + 1) % kQueue].time <= m_clock;
+                if (!nextDue) {  // only the latest due picture is shown
+                    m_texture->swapPixels(f.pixels);
+                    m_shownTime = f.time;
+                    shown = true;
+                }
+                m_head = (m_head + 1) % kQueue;
+                --m_count;
+                m_changed.notify_all();
+                continue;
+            }
+            if (m_workerDone) {
+                ended = m_clock >= std::max(m_duration, m_shownTime + m_frameInterval) - 1e-6;
+                break;
+            }
+            if (!wait)
+                break;
+            m_changed.wait(lock);
+        }
+    }
+    if (shown) {
+        m_texture->apply(false);
+        ++m_frame;
+    }
+    startSound();
+    if (ended)
+        reachEnd();
+}
+
+void VideoPlayer::startSound() {
+    if (m_clip || !audioOutput)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_audioReady || m_audio.empty() || m_audioFrequency <= 0)
+            return;
+    }
+    // The worker is done with m_audio once m_audioReady is set.
+    m_clip = AudioClip::create(url, m_audioChannels, m_audioFrequency, std::move(m_audio));
+    audioOutput->clip = m_clip;
+    audioOutput->play();
+}
+
+void VideoPlayer::reachEnd() {
+    stopWorker();
+    if (isLooping && m_decoder && m_decoder->rewind()) {
+        m_clock = 0;
+        m_frame = 0;
+        m_shownTime = -1;
+        m_playing = true;
+        startWorker(false);  // the sound was read on the first pass
+        if (audioOutput && m_clip)
+            audioOutput->play();
+    } else {
+        m_playing = false;
+    }
+    loopPointReached.invoke();
+}
+
+}  // namespace tx
