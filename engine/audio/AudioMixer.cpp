@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/scene/Component.h"
 
 namespace tx {
@@ -136,6 +137,17 @@ float AudioMixer::groupGain(int group) const {
 
 void AudioMixerGroup::describe(Schema<AudioMixerGroup>& s) {
     s.field("mixer", &AudioMixerGroup::mixer).field("group", &AudioMixerGroup::group);
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::projectMixer() {
+    const Json& raw = Project::settings().raw;
+    auto audio = raw.find("audio");
+    if (audio == raw.end() || !audio->is_object())
+        return nullptr;
+    auto path = audio->find("mixer");
+    if (path == audio->end() || !path->is_string())
+        return nullptr;
+    return Assets::load<AudioMixer>(path->get_ref<const std::string&>());
 }
 
 float AudioMixerGroup::gain() const {

@@ -33,6 +33,12 @@ class AudioMixer final : public Asset {
 public:
     /// Parses mixer JSON; nullptr after writing the reason to `error`.
     static std::shared_ptr<AudioMixer> parse(const Json& json, std::string& error);
+    /// The project's main mixer (project.json "audio": {"mixer": "audio/main.mixer.json"}):
+    /// sources routed to no group play through its root, so its "Volume" is the master volume.
+    /// nullptr when the project names none.
+    static std::shared_ptr<AudioMixer> projectMixer();
+    /// Gain of the root group with its parameter applied.
+    float rootGain() const { return groupGain(0); }
 
     /// Sets an exposed parameter [dB]. False, with one log line per unknown name, if the mixer
     /// has no such parameter; a value that is not a number is ignored.

@@ -133,13 +133,17 @@ void AudioSystem::endFrame() {
         toEar = Quaternion::inverse(l->transform().rotation());
     }
     m_out.clear();
+    std::shared_ptr<AudioMixer> master = AudioMixer::projectMixer();
+    const float unrouted = master ? master->rootGain() : 1.0f;
     for (AudioSource* s : m_sources) {
         if (!s->m_main.id && s->m_oneShots.empty())
             continue;
         float blend = math::clamp01(s->spatialBlend);
         Vector3 offset = toEar * (s->transform().position() - ear);
         float base = s->mute ? 0.0f
-                             : std::max(0.0f, s->volume) * s->outputAudioMixerGroup.gain() * m_listenerVolume *
+                             : std::max(0.0f, s->volume) *
+                                   (s->outputAudioMixerGroup.mixer ? s->outputAudioMixerGroup.gain() : unrouted) *
+                                   m_listenerVolume *
                                    math::lerp(1.0f, attenuation(*s, offset.magnitude()), blend);
         bool held = s->m_paused || !(s->pitch > 0);
         auto emit = [&](AudioSource::Voice& v, bool loop) {

@@ -60,8 +60,13 @@ void World::insertService(Service& s) {
 
 void World::setTimeScale(float scale) { m_time.timeScale = std::max(0.0f, scale); }
 void Time::setFixedDeltaTime(float dt) {
-    // A zero step would stall the fixed loop for ever.
-    World::current()->time().fixedDeltaTime = dt > 1e-4f ? dt : 1e-4f;
+    // A zero or negative step would stall the fixed loop for ever.
+    if (!(dt >= 1e-4f)) {
+        Log::warning("a physics step of " + std::to_string(dt) + " s is refused; it stays " +
+                     std::to_string(World::current()->time().fixedDeltaTime) + " s");
+        return;
+    }
+    World::current()->time().fixedDeltaTime = dt;
 }
 
 void World::reportException(const Component* who, const char* step, const char* what) {

@@ -106,7 +106,7 @@ public:
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findSceneObjectsWithTag(std::string_view tag) const;
     template <class T>
-    T* findObjectOfType(bool includeInactive = false) const;
+    T* findFirst(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const;
 
@@ -235,6 +235,7 @@ inline float unscaledTime() { return static_cast<float>(World::current()->time()
 inline float realtimeSinceStartup() { return static_cast<float>(World::current()->time().realtimeSinceStartup); }
 inline float timeScale() { return World::current()->time().timeScale; }
 inline void setTimeScale(float s) { World::current()->setTimeScale(s); }
+/// [Limit: >= 0.0001 s] A smaller step is refused with one log line; the old one stays.
 void setFixedDeltaTime(float dt);
 inline long frameCount() { return World::current()->time().frameCount; }
 }  // namespace Time
@@ -280,7 +281,7 @@ T* World::findService() const {
     return it == m_services.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 template <class T>
-T* World::findObjectOfType(bool includeInactive) const {
+T* World::findFirst(bool includeInactive) const {
     for (SceneObject* o : m_objectList)
         if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
             if (T* t = o->getComponent<T>())

@@ -183,7 +183,11 @@ int Quality::getQualityLevel() {
 void Quality::setQualityLevel(int level, bool applyExpensiveChanges) {
     ensureLoaded();
     QualityState& q = quality();
-    q.current = std::clamp(level, 0, static_cast<int>(q.levels.size()) - 1);
+    int last = static_cast<int>(q.levels.size()) - 1;
+    if (level < 0 || level > last)
+        Log::warning("no quality level " + std::to_string(level) + "; the nearest, " +
+                     std::to_string(std::clamp(level, 0, last)) + ", is used");
+    q.current = std::clamp(level, 0, last);
     q.mipLimitOverride = -1;  // a new level brings its own texture limit
     if (applyExpensiveChanges)
         q.appliedAA = q.levels[q.current].antiAliasing;

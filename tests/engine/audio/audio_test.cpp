@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/Project.h"
 #include "tests/support/AudioSim.h"
 
 using namespace tx;
@@ -294,6 +295,22 @@ TEST(AudioMixer, VolumeParameterInDecibelsReachesTheSourcesRoutedToIt) {
     sim.steps(2);
     EXPECT_EQ(sim.errors(), 2) << "an unknown group is reported once";
     EXPECT_NEAR(heardGains(sim, s.clip).at(0), 0, 1e-6f) << "routed to the root, at -80 dB";
+    Assets::clear();
+}
+
+TEST(AudioMixer, SourcesRoutedNowhereFollowTheProjectsMainMixer) {
+    Sim sim;
+    auto mixer = mixerFrom(kMixer);
+    AudioSource& s = spawnSource(sim, makeClip(5));
+    s.loop = true;
+    s.play();
+    sim.step();
+    EXPECT_NEAR(heardGains(sim, s.clip).at(0), 1.0f, 1e-5f) << "no main mixer named: full gain";
+    Project::settings().raw["audio"] = {{"mixer", "audio/test.mixer.json"}};
+    mixer->setFloat("Volume", -6);
+    sim.step();
+    EXPECT_NEAR(heardGains(sim, s.clip).at(0), 0.501187f, 1e-5f) << "the master volume applies";
+    Project::settings().raw.erase("audio");
     Assets::clear();
 }
 

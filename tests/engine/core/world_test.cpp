@@ -432,8 +432,8 @@ TEST(Find, ByNameTagAndTypeSeeActiveObjectsOnly) {
     EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 2u);
     e2.SetActive(false);
     EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 1u);
-    EXPECT_EQ(sim.world.findObjectOfType<Delayed>(), nullptr);
-    EXPECT_NE(sim.world.findObjectOfType<Delayed>(true), nullptr);
+    EXPECT_EQ(sim.world.findFirst<Delayed>(), nullptr);
+    EXPECT_NE(sim.world.findFirst<Delayed>(true), nullptr);
     SceneObject& head = sim.spawn("Head", {}, &p.transform());
     EXPECT_EQ(sim.world.find("Player/Head"), &head);
     EXPECT_EQ(p.transform().find("Head"), &head.transform());

@@ -1,0 +1,102 @@
+#include "game/settings/Settings.h"
+
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Settings.h"
+#include "engine/scene/SceneManager.h"
+
+TX_REGISTER(Settings);
+
+void Settings::describe(Schema<Settings>& s) {
+    s.field("audioMixer", &Settings::audioMixer, "mixer with an exposed parameter \"Volume\" (decibels)")
+        .field("resolutionDropdown", &Settings::resolutionDropdown)
+        .field("qualityDropdown", &Settings::qualityDropdown, "one option per quality level")
+        .field("volumeSlider", &Settings::volumeSlider)
+        .field("currentVolume", &Settings::currentVolume);
+    s.op("SetVolume", &Settings::SetVolume)
+        .op("SetFullscreen", &Settings::SetFullscreen)
+        .op("SetResolution", &Settings::SetResolution)
+        .op("SetQuality", &Settings::SetQuality)
+        .op("SaveSettings", &Settings::SaveSettings)
+        .op("PlayGame", &Settings::PlayGame);
+    s.help("Settings screen: quality, resolution, full screen and volume, stored by SaveSettings.");
+}
+
+void Settings::start() {
+    resolutions = Screen::resolutions();
+    Resolution now = Screen::currentResolution();
+    int currentResolutionIndex = 0;
+    std::vector<std::string> options;
+    for (size_t i = 0; i < resolutions.size(); ++i) {
+        const Resolution& r = resolutions[i];
+        options.push_back(std::to_string(r.width) + "x" + std::to_string(r.height) + " " +
+                          std::to_string(r.refreshRate) + "Hz");
+        if (r.width == now.width && r.height == now.height)
+            currentResolutionIndex = static_cast<int>(i);
+    }
+    if (resolutionDropdown) {
+        resolutionDropdown->clearOptions();
+        resolutionDropdown->addOptions(options);
+        resolutionDropdown->refreshShownValue();
+    }
+    LoadSettings(currentResolutionIndex);
+}
+
+void Settings::LoadSettings(int currentResolutionIndex) {
+    // Stored indices are checked against this device's lists: another monitor or another
+    // project's levels must not index past them.
+    int levels = static_cast<int>(Quality::levels().size());
+    int quality = Preferences::getInt("QualitySettingPreference", 3);
+    if (quality < 0 || quality >= levels) {
+        int clamped = std::clamp(quality, 0, std::max(0, levels - 1));
+        logWarning("stored quality " + std::to_string(quality) + " is not a level here; using " +
+                   std::to_string(clamped));
+        quality = clamped;
+    }
+    int resolution = Preferences::getInt("ResolutionPreference", currentResolutionIndex);
+    if (resolution < 0 || resolution >= static_cast<int>(resolutions.size())) {
+        if (Preferences::hasKey("ResolutionPreference"))
+            logWarning("stored resolution " + std::to_string(resolution) +
+                       " is not one of this display's; using the current one");
+        resolution = currentResolutionIndex;
+    }
+    if (qualityDropdown)
+        qualityDropdown->setValue(quality);
+    if (resolutionDropdown)
+        resolutionDropdown->setValue(resolution);
+    Screen::setFullScreen(Preferences::getInt("FullscreenPreference", 1) != 0);
+    float volume = Preferences::getFloat("VolumePreference", 0);
+    // Kept even when the slider raises no change, so a save stores what was loaded.
+    currentVolume = volume;
+    if (volumeSlider)
+        volumeSlider->setValue(volume);
+}
+
+void Settings::SetVolume(float volume) {
+    if (audioMixer)
+        audioMixer->setFloat("Volume", volume);
+    currentVolume = volume;
+}
+
+void Settings::SetFullscreen(bool isFullscreen) { Screen::setFullScreen(isFullscreen); }
+
+void Settings::SetResolution(int resolutionIndex) {
+    if (resolutionIndex < 0 || resolutionIndex >= static_cast<int>(resolutions.size())) {
+        logWarning("no resolution " + std::to_string(resolutionIndex) + " on this display");
+        return;
+    }
+    const Resolution& r = resolutions[resolutionIndex];
+    Screen::setResolution(r.width, r.height, Screen::fullScreen());
+}
+
+void Settings::SetQuality(int qualityIndex) { Quality::setQualityLevel(qualityIndex, true); }
+
+void Settings::SaveSettings() {
+    if (qualityDropdown)
+        Preferences::setInt("QualitySettingPreference", qualityDropdown->value);
+    if (resolutionDropdown)
+        Preferences::setInt("ResolutionPreference", resolutionDropdown->value);
+    Preferences::setInt("FullscreenPreference", Screen::fullScreen() ? 1 : 0);
+    Preferences::setFloat("VolumePreference", currentVolume);
+}
+
+void Settings::PlayGame() { SceneManager::loadScene("Level"); }

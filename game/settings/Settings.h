@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Controls.h"
+#include "game/Game.h"
+
+/// The settings screen: quality, resolution, full screen and master volume, pushed into its
+/// controls from stored preferences at start and stored again by "Save".
+class Settings : public Behaviour {
+public:
+    std::shared_ptr<AudioMixer> audioMixer;
+    Ref<Dropdown> resolutionDropdown;
+    Ref<Dropdown> qualityDropdown;
+    Ref<Slider> volumeSlider;
+    float currentVolume = 0;
+    std::vector<Resolution> resolutions;
+
+    static void describe(Schema<Settings>& s);
+    void start() override;
+
+    void SetVolume(float volume);
+    void SetFullscreen(bool isFullscreen);
+    void SetResolution(int resolutionIndex);
+    void SetQuality(int qualityIndex);
+    void SaveSettings();
+    void PlayGame();
+    void LoadSettings(int currentResolutionIndex);
+};
