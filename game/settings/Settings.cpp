@@ -17,7 +17,8 @@ void Settings::describe(Schema<Settings>& s) {
         .op("SetResolution", &Settings::SetResolution)
         .op("SetQuality", &Settings::SetQuality)
         .op("SaveSettings", &Settings::SaveSettings)
-        .op("PlayGame", &Settings::PlayGame);
+        .op("PlayGame", &Settings::PlayGame)
+        .op("ShowQuality", &Settings::ShowQuality);
     s.help("Settings screen: quality, resolution, full screen and volume, stored by SaveSettings.");
 }
 
@@ -97,6 +98,13 @@ void Settings::SaveSettings() {
         Preferences::setInt("ResolutionPreference", resolutionDropdown->value);
     Preferences::setInt("FullscreenPreference", Screen::fullScreen() ? 1 : 0);
     Preferences::setFloat("VolumePreference", currentVolume);
+}
+
+void Settings::ShowQuality() {
+    if (!qualityDropdown)
+        return;
+    qualityDropdown->setValueWithoutNotify(Quality::getQualityLevel());
+    qualityDropdown->refreshShownValue();
 }
 
 void Settings::PlayGame() { SceneManager::loadScene("Level"); }

@@ -25,4 +25,7 @@ public:
     void SaveSettings();
     void PlayGame();
     void LoadSettings(int currentResolutionIndex);
+    /// Shows the current quality level in the quality list without applying it again (after
+    /// a preset button), so a save stores what is in effect.
+    void ShowQuality();
 };

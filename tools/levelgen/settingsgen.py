@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes the settings screen, content/scenes/settings.json: the store room behind a panel of
+quality, resolution, full screen and volume controls, the four quality presets, Save and Play.
+The room stays in view so each choice shows at once (shadows, resolution, post-processing,
+anti-aliasing); its ambient hum plays through the main mixer, so the volume slider is heard.
+Rerun `python3 tools/levelgen/settingsgen.py` after changing it; the JSON it writes is committed.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+TEXT = "#e8e4dc"
+ACCENT = "#dc7a2e"
+FIELD = "#242933"
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def fill():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
+def text(id, parent, words, size=30, align="MiddleLeft", r=None):
+    return {"id": id, "name": id, "parent": parent, "layer": "UI",
+            "components": [r or fill(), {"type": "Text", "text": words, "fontSize": size, "alignment": align,
+                                         "color": TEXT, "raycastTarget": False}]}
+
+
+def label(id, y, words):
+    return text(id, "#panel", words, 30, "MiddleLeft", rect((0, 1), (50, y), (260, 60), (0, 1)))
+
+
+def dropdown(id, y, options, on_change):
+    return [{"id": id, "name": id, "parent": "#panel", "layer": "UI",
+             "components": [rect((0, 1), (310, y), (400, 60), (0, 1)), {"type": "Image", "color": FIELD},
+                            {"type": "Dropdown", "options": options, "captionText": "#%sCaption/Text" % id,
+                             "onValueChanged": [{"target": "#settings/Settings", "op": on_change}]}]},
+            text(id + "Caption", "#" + id, options[0] if options else "", 28,
+                 r={"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                    "anchoredPosition": [0, 0], "sizeDelta": [-40, 0]})]
+
+
+def button(id, parent, anchor, pos, size, words, clicks, extra=()):
+    return [{"id": id, "name": id, "parent": parent, "layer": "UI",
+             "components": [rect(anchor, pos, size), {"type": "Image", "color": FIELD},
+                            {"type": "Button", "onClick": clicks}] + list(extra)},
+            text(id + "Label", "#" + id, words, 30, "MiddleCenter")]
+
+
+def ui(levels):
+    objs = [{"id": "canvas", "name": "Canvas", "layer": "UI",
+             "components": [{"type": "RectTransform"},
+                            {"type": "Canvas", "referenceSize": [1920, 1080], "matchHeight": 0.5}]},
+            {"id": "panel", "name": "Settings panel", "parent": "#canvas", "layer": "UI",
+             "components": [rect((0, 0.5), (40, 0), (760, 900), (0, 0.5)), {"type": "Image", "color": "#0f1116e6"}]},
+            text("title", "#panel", "Settings", 44, "MiddleCenter", rect((0.5, 1), (0, -24), (700, 70), (0.5, 1)))]
+    objs.append(label("qualityLabel", -130, "Quality"))
+    objs += dropdown("quality", -130, levels, "SetQuality")
+    objs.append(label("resolutionLabel", -230, "Resolution"))
+    objs += dropdown("resolution", -230, [], "SetResolution")
+    objs.append(label("fullscreenLabel", -330, "Full screen"))
+    objs += [{"id": "fullscreen", "name": "fullscreen", "parent": "#panel", "layer": "UI",
+              "components": [rect((0, 1), (310, -330), (60, 60), (0, 1)), {"type": "Image", "color": FIELD},
+                             {"type": "Toggle", "isOn": True, "graphic": "#check/Image",
+                              "onValueChanged": [{"target": "#settings/Settings", "op": "SetFullscreen"}]}]},
+             {"id": "check", "name": "check", "parent": "#fullscreen", "layer": "UI",
+              "components": [rect((0.5, 0.5), (0, 0), (34, 34)), {"type": "Image", "color": ACCENT,
+                                                                   "raycastTarget": False}]}]
+    objs.append(label("volumeLabel", -430, "Volume"))
+    objs += [{"id": "volume", "name": "volume", "parent": "#panel", "layer": "UI",
+              "components": [rect((0, 1), (310, -440), (400, 40), (0, 1)), {"type": "Image", "color": "#1b1f27"},
+                             {"type": "Slider", "minValue": -80, "maxValue": 0, "value": 0,
+                              "fillRect": "#volumeFill/RectTransform", "handleRect": "#volumeHandle/RectTransform",
+                              "onValueChanged": [{"target": "#settings/Settings", "op": "SetVolume"}]}]},
+             {"id": "volumeFill", "name": "volumeFill", "parent": "#volume", "layer": "UI",
+              "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                             {"type": "Image", "color": ACCENT, "raycastTarget": False}]},
+             {"id": "volumeHandle", "name": "volumeHandle", "parent": "#volume", "layer": "UI",
+              "components": [rect((1, 0.5), (0, 0), (44, 44)), {"type": "Image", "color": TEXT,
+                                                                 "raycastTarget": False}]}]
+    objs.append(text("presetsLabel", "#panel", "Presets", 30, "MiddleLeft",
+                     rect((0, 1), (50, -530), (300, 50), (0, 1))))
+    for i, (kind, words) in enumerate((("LOWEST", "Lowest"), ("Medium", "Medium"), ("HIGH", "High"),
+                                       ("ULTRA", "Ultra"))):
+        id = "preset" + kind.capitalize()
+        objs += button(id, "#panel", (0, 1), (130 + i * 170, -630), (156, 80), words,
+                       [{"target": "#%s/%s" % (id, kind), "op": "SetGraphicsToLow"},
+                        # a preset also moves the quality list, so a save stores it
+                        {"target": "#settings/Settings", "op": "ShowQuality"}],
+                       [{"type": kind}])
+    objs += button("save", "#panel", (0.5, 0), (-180, 70), (300, 90), "Save",
+                   [{"target": "#settings/Settings", "op": "SaveSettings"}])
+    objs += button("play", "#panel", (0.5, 0), (180, 70), (300, 90), "Play",
+                   [{"target": "#settings/Settings", "op": "PlayGame"}])
+    objs.append({"id": "settings", "name": "Settings", "components": [
+        {"type": "Settings", "audioMixer": "audio/main.mixer.json", "resolutionDropdown": "#resolution/Dropdown",
+         "qualityDropdown": "#quality/Dropdown", "volumeSlider": "#volume/Slider"}]})
+    return objs
+
+
+def backdrop():
+    """The store room of the Room scene, seen from its far corner."""
+    with open(os.path.join(ROOT, "scenes", "room.json")) as f:
+        room = json.load(f)
+    keep = [o for o in room["objects"] if o.get("static") or any(
+        c["type"] == "Light" for c in o.get("components", []))]
+    keep.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
+                 "transform": {"position": [2.6, 1.7, -5.2], "euler": [8, -28, 0]},
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 60},
+                                {"type": "PostProcessing"}, {"type": "AudioListener"}]})
+    keep.append({"id": "hum", "name": "Hum", "transform": {"position": [0, 2, 0]},
+                 "components": [{"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True,
+                                 "volume": 0.6}]})
+    return keep, room.get("settings", {})
+
+
+def main():
+    with open(os.path.join(ROOT, "project.json")) as f:
+        levels = [l["name"] for l in json.load(f)["quality"]["levels"]]
+    objs, look = backdrop()
+    scene = {"settings": look, "objects": objs + ui(levels)}
+    path = os.path.join(ROOT, "scenes", "settings.json")
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.abspath(path))
+
+
+if __name__ == "__main__":
+    main()
