@@ -71,6 +71,9 @@ struct CameraPass {
     Color ambient;
     Color fogColor;
     float fogDensity = 0;  // exponential squared fog; 0 for none
+    /// Anti-aliasing samples per pixel (0 or 1: none). Taken only by a pass that clears its
+    /// colour: a multisampled buffer cannot start from what an earlier camera drew.
+    int samples = 0;
 };
 
 struct DeviceInfo {

@@ -276,6 +276,7 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     pass.ambient = SceneLook::ambientLight();
     pass.fogColor = SceneLook::fogColor();
     pass.fogDensity = SceneLook::fog() ? SceneLook::fogDensity() : 0;
+    pass.samples = Quality::antiAliasing();
 
     std::shared_ptr<RenderTexture> source;
     if (offscreen) {

@@ -58,6 +58,22 @@ struct GlTarget final : GpuResource {
     }
 };
 
+/// A multisampled colour and depth buffer a pass draws into before it is resolved.
+struct GlMultisample final : GpuResource {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    ~GlMultisample() override { release(); }
+    void release() {
+        if (fbo && ours(this)) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteRenderbuffers(1, &color);
+            glDeleteRenderbuffers(1, &depth);
+        }
+        fbo = color = depth = 0;
+        width = height = samples = 0;
+    }
+};
+
 GLuint compile(GLenum kind, const char* preamble, const char* body, const char* name) {
     GLuint s = glCreateShader(kind);
     const char* parts[2] = {preamble, body};
@@ -114,6 +130,8 @@ struct GlDevice::Impl {
     int windowW = 1, windowH = 1;
     GlTarget offscreen;  // the "screen" for screenshots when width > 0
     GlTarget shadowMap;
+    GlMultisample msaa;
+    bool msaaFailed = false;
     GLuint shadowDepthTex = 0;
     int shadowSize = 0;
 
@@ -140,6 +158,37 @@ struct GlDevice::Impl {
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    }
+
+    /// A `samples`-times multisampled buffer of `w` x `h`; false when the driver has none.
+    bool ensureMultisample(int w, int h, int samples) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+        if (samples < 2 || msaaFailed)
+            return false;
+        if (msaa.fbo && ours(&msaa) && msaa.width == w && msaa.height == h && msaa.samples == samples)
+            return true;
+        msaa.release();
+        msaa.device = g_generation;
+        msaa.width = w, msaa.height = h, msaa.samples = samples;
+        glGenFramebuffers(1, &msaa.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
+        glGenRenderbuffers(1, &msaa.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa.color);
+        glGenRenderbuffers(1, &msaa.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("anti-aliasing with " + std::to_string(samples) + " samples is not available; drawn without");
+            msaa.release();
+            msaaFailed = true;  // said once; the driver will not change its mind
+            return false;
+        }
+        return true;
     }
 
     GlTarget& target(RenderTexture& rt) {
@@ -465,9 +514,18 @@ void GlDevice::drawPass(const CameraPass& pass) {
 
     int tw, th;
     I.bindTarget(pass.target, tw, th);
-    glViewport(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    int vx = pass.viewport[0], vy = pass.viewport[1], vw = pass.viewport[2], vh = pass.viewport[3];
+    GLint destination = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &destination);
+    // Multisampled: drawn into a buffer of the viewport's size, resolved into place at the end.
+    const bool multisample = pass.samples > 1 && pass.clearColor && I.ensureMultisample(vw, vh, pass.samples);
+    if (multisample) {
+        glBindFramebuffer(GL_FRAMEBUFFER, I.msaa.fbo);
+        vx = vy = 0;
+    }
+    glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    glScissor(vx, vy, vw, vh);
     GLbitfield clear = 0;
     if (pass.clearColor) {
         // Background colours are linear, like fog: encoded as the lit shader encodes its output.
@@ -534,6 +592,13 @@ void GlDevice::drawPass(const CameraPass& pass) {
         glBindTexture(GL_TEXTURE_2D, I.texture(mat.mainTexture().get()));
     });
     glActiveTexture(GL_TEXTURE0);
+    if (multisample) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
+        glBlitFramebuffer(0, 0, vw, vh, pass.viewport[0], pass.viewport[1], pass.viewport[0] + vw,
+                          pass.viewport[1] + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
+    }
 }
 
 void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4& vp, RenderTexture* target) {
