@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace tx::app {
 namespace {
@@ -25,6 +26,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string seconds = args.option("--seconds");
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
+    bool gizmos = args.flag("--gizmos");
     std::string inputFile = args.option("--input");
     opt.screenshot = args.option("--screenshot");
     std::string at = args.option("--at");
@@ -98,6 +100,7 @@ int runHeadless(const std::vector<std::string>& argv) {
         world.makeCurrent();
         if (!startGame(world, opt))
             return 1;
+        world.service<RenderSystem>().gizmosVisible = gizmos;
         for (long i = 0; i < frameCount; ++i) {
             double frameDt = nextFrameTime(opt, frameTime);
             beforeFrame(world, opt);
@@ -130,7 +133,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
-                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH]]\n"
+                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos]]\n"
                  "                   [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60; with --screenshot, up to --at)\n"
@@ -140,6 +143,7 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "             frame for frame with its frame times; runs its length unless --frames\n"
                  "             or --seconds says otherwise, later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
+                 "  --gizmos   draw the gizmos (as F4 in play) in the screenshot\n"
                  "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1),\n"
                  "                which must fall inside the run, at --size pixels (default 1280x720);\n"
                  "                needs a display (xvfb-run)\n"
