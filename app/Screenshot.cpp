@@ -37,9 +37,12 @@ Screenshot::~Screenshot() {
     shutdownGuiRenderer();
 }
 
+void Screenshot::drawGui() {
+    renderGuiDrawData();
+}
+
 bool Screenshot::capture() {
     m_taken = true;
-    renderGuiDrawData();
     std::vector<Rgba8> pixels(static_cast<size_t>(m_width) * m_height);
     if (!m_window->device().readPixels(nullptr, 0, 0, m_width, m_height, pixels.data())) {
         std::cerr << "tethrix run: could not read the rendered picture\n";

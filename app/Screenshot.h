@@ -15,7 +15,9 @@ public:
     /// nullptr, with the reason in `error`, without a display or GL.
     static std::unique_ptr<Screenshot> open(const std::string& file, int width, int height, std::string& error);
     ~Screenshot();
-    /// Draws the GUI over the last rendered frame and writes the file; false after a message.
+    /// Draws the GUI over the frame just rendered, as `play` does after every frame.
+    void drawGui();
+    /// Writes the frame drawn last (scene and GUI) to the file; false after a message.
     bool capture();
     bool taken() const { return m_taken; }
 

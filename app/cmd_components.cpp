@@ -1,5 +1,7 @@
 // `tethrix components`: every registered class with its fields, types, defaults and
 // operations; the level designer's reference.
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "app/Command.h"
@@ -8,9 +10,54 @@
 namespace tx::app {
 namespace {
 
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
 int listComponents(const std::vector<std::string>& argv) {
     Args args(argv);
     bool asJson = args.flag("--json");
+    if (std::string p = args.problem("components"); !p.empty()) {
+        std::cerr << p << "\n";
+        return 2;
+    }
+    // A name that matches nothing is a typo worth a line, not an empty list.
+    for (const std::string& wanted : args.rest()) {
+        const TypeInfo* found = Registry::find(wanted);
+        if (found && found->isComponent)
+            continue;
+        std::string best;
+        size_t bestScore = wanted.size() / 2 + 2;
+        for (const TypeInfo* t : Registry::all()) {
+            if (!t->isComponent)
+                continue;
+            std::string a = wanted, b = t->name;
+            for (char& ch : a)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (char& ch : b)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            size_t score = a == b ? 0 : b.find(a) != std::string::npos ? 1 : editDistance(a, b);
+            if (score < bestScore) {
+                bestScore = score;
+                best = t->name;
+            }
+        }
+        std::cerr << "tethrix components: no component type '" << wanted << "'"
+                  << (best.empty() ? "" : "; did you mean '" + best + "'?") << " (`tethrix components` lists all)\n";
+        return 2;
+    }
     Json all = Json::array();
     for (const TypeInfo* t : Registry::all()) {
         if (!t->isComponent || (!args.rest().empty() &&
@@ -65,6 +112,10 @@ int listComponents(const std::vector<std::string>& argv) {
 }  // namespace
 
 TX_COMMAND(components, {"components", "list every component a scene can use, with fields and defaults",
-                        "usage: tethrix components [TYPE...] [--json]", listComponents});
+                        "usage: tethrix components [TYPE...] [--json]\n"
+                        "  TYPE    only these component types (exits 2 for a name that is no component)\n"
+                        "  --json  the same as one JSON array: per type its help, fields (name, type,\n"
+                        "          default, required, help) and operations, for editors and scripts",
+                        listComponents, false});
 
 }  // namespace tx::app

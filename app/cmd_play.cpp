@@ -1,4 +1,6 @@
 // `tethrix play`: the game in a window with the real frame loop, input, sound and rendering.
+#include <epoxy/gl.h>
+
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -25,8 +27,8 @@ int play(const std::vector<std::string>& argv) {
     win.fullScreen = args.flag("--fullscreen");
     win.vsync = !args.flag("--no-vsync");
     std::string recordFile = args.option("--record");
-    if (std::string u = args.unknownOption(); !u.empty()) {
-        std::cerr << "tethrix play: unknown option " << u << "; see `tethrix play --help`\n";
+    if (std::string p = args.problem("play"); !p.empty()) {
+        std::cerr << p << "\n";
         return 2;
     }
     if (!size.empty() && !parseSize(size, win.width, win.height)) {
@@ -48,6 +50,11 @@ int play(const std::vector<std::string>& argv) {
         return 1;
     }
     Application::setHeadless(false);
+    // Loading a level (and baking its navigation) takes a moment: show the dark of the game
+    // at once rather than whatever the new window holds.
+    glClearColor(0.02f, 0.022f, 0.03f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window->swap();
     int exitCode = 0;
     {
         World world;

@@ -1,7 +1,9 @@
 // `tethrix run`: the game stepped headless, frame by frame with a fixed frame time, so a run
 // repeats exactly. Used by CI's smoke runs and by anyone checking a level without a window.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Command.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace tx::app {
 namespace {
@@ -23,54 +26,61 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string seconds = args.option("--seconds");
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
+    bool gizmos = args.flag("--gizmos");
     std::string inputFile = args.option("--input");
     opt.screenshot = args.option("--screenshot");
     std::string at = args.option("--at");
     std::string size = args.option("--size");
-    if (std::string u = args.unknownOption(); !u.empty()) {
-        std::cerr << "tethrix run: unknown option " << u << "; see `tethrix run --help`\n";
+    auto fail = [](const std::string& line) {
+        std::cerr << "tethrix run: " << line << "\n";
+        return 2;
+    };
+    if (std::string p = args.problem("run"); !p.empty()) {
+        std::cerr << p << "\n";
         return 2;
     }
-    if (args.rest().size() > 1) {
-        std::cerr << "tethrix run: one scene at most\n";
-        return 2;
-    }
+    if (args.rest().size() > 1)
+        return fail("one scene at most");
     if (!args.rest().empty())
         opt.scene = args.rest()[0];
-    float frameTime = std::strtof(dt.c_str(), nullptr);
-    if (!(frameTime > 0 && frameTime <= 1)) {
-        std::cerr << "tethrix run: --dt must be in (0, 1] seconds\n";
-        return 2;
+    double dtValue = 0;
+    if (!parseNumber(dt, dtValue) || !(dtValue > 0 && dtValue <= 1))
+        return fail("--dt takes a frame time in (0, 1] seconds, not '" + dt + "'");
+    const float frameTime = static_cast<float>(dtValue);
+    if (!frames.empty() && !seconds.empty())
+        return fail("--frames and --seconds both give the run's length; give one");
+    long frameCount = 60;
+    if (!frames.empty() && (!parseWhole(frames, frameCount) || frameCount < 0))
+        return fail("--frames takes a whole number of frames >= 0, not '" + frames + "'");
+    if (!seconds.empty()) {
+        double s = 0;
+        if (!parseNumber(seconds, s) || s < 0)
+            return fail("--seconds takes a number of game seconds >= 0, not '" + seconds + "'");
+        frameCount = std::lround(s / frameTime);
     }
+    if (!opt.screenshot.empty()) {
+        std::string ext = std::filesystem::path(opt.screenshot).extension().string();
+        for (char& ch : ext)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext != ".png")
+            return fail("--screenshot writes PNG pictures: name the file .png, not '" + opt.screenshot + "'");
+    }
+    if (!size.empty() && !parseSize(size, opt.width, opt.height))
+        return fail("--size takes WIDTHxHEIGHT, for example 1280x720, not '" + size + "'");
+    if (!at.empty() && (!parseNumber(at, opt.screenshotAt) || opt.screenshotAt < 0))
+        return fail("--at takes a number of game seconds >= 0, not '" + at + "'");
+    if ((!at.empty() || !size.empty()) && opt.screenshot.empty())
+        return fail("--at and --size go with --screenshot FILE.png");
     if (!inputFile.empty() && !loadReplay(inputFile, opt))
         return 2;
-    if (!size.empty() && !parseSize(size, opt.width, opt.height)) {
-        std::cerr << "tethrix run: --size takes WIDTHxHEIGHT, for example 1280x720\n";
-        return 2;
-    }
-    if (!at.empty()) {
-        char* end = nullptr;
-        opt.screenshotAt = std::strtod(at.c_str(), &end);
-        if (end == at.c_str() || *end || !(opt.screenshotAt >= 0)) {
-            std::cerr << "tethrix run: --at takes a number of game seconds >= 0\n";
-            return 2;
-        }
-    }
-    if ((!at.empty() || !size.empty()) && opt.screenshot.empty()) {
-        std::cerr << "tethrix run: --at and --size go with --screenshot FILE.png\n";
-        return 2;
-    }
-    long frameCount = opt.replay ? static_cast<long>(opt.replay->frameCount()) : 60;
-    if (!opt.screenshot.empty() && frames.empty() && seconds.empty() && !opt.replay)
+    if (opt.replay && frames.empty() && seconds.empty())
+        frameCount = static_cast<long>(opt.replay->frameCount());
+    else if (!opt.screenshot.empty() && frames.empty() && seconds.empty())
         frameCount = std::max(1L, static_cast<long>(std::ceil(opt.screenshotAt / frameTime - 1e-6)));
-    if (!frames.empty())
-        frameCount = std::strtol(frames.c_str(), nullptr, 10);
-    else if (!seconds.empty())
-        frameCount = std::lround(std::strtod(seconds.c_str(), nullptr) / frameTime);
-    if (frameCount < 0) {
-        std::cerr << "tethrix run: the frame count must not be negative\n";
-        return 2;
-    }
+    // A recording's frames have their own times; its end is known only once it has run.
+    const double runEnd = static_cast<double>(frameCount) * frameTime;
+    if (!opt.screenshot.empty() && !opt.replay && opt.screenshotAt > runEnd + 1e-6)
+        return fail(cat("--at ", at, " is after the run's end (", runEnd, " s); run longer or take it earlier"));
 
     Application::setHeadless(true);
     setenv("ALSOFT_DRIVERS", "null", 0);  // a headless run wants no sound card (unless told)
@@ -90,16 +100,22 @@ int runHeadless(const std::vector<std::string>& argv) {
         world.makeCurrent();
         if (!startGame(world, opt))
             return 1;
+        world.service<RenderSystem>().gizmosVisible = gizmos;
         for (long i = 0; i < frameCount; ++i) {
             double frameDt = nextFrameTime(opt, frameTime);
             beforeFrame(world, opt);
             world.frame(frameDt);
             afterFrame(world, opt);
+            if (shot)
+                shot->drawGui();  // every frame, as play does: the GUI renderer sees each frame's lists
             if (shot && !shot->taken() && world.time().time >= opt.screenshotAt - 1e-6)
                 shotFailed = !shot->capture();
         }
-        if (shot && !shot->taken())
-            shotFailed = !shot->capture();  // a run shorter than --at: the last frame
+        if (shot && !shot->taken()) {
+            std::cerr << "tethrix run: the run ended at " << world.time().time << " s, before --at " << opt.screenshotAt
+                      << "; no screenshot written\n";
+            shotFailed = true;
+        }
         finishGame(world, opt);
     }
     shot.reset();
@@ -117,21 +133,25 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
-                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH]]\n"
+                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos]]\n"
                  "                   [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
-                 "  --frames   frames to step (default 60)\n"
+                 "  --frames   frames to step (default 60; with --screenshot, up to --at)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
                  "  --dt       the fixed frame time (default 1/60 s)\n"
                  "  --input    replay a recorded or hand-written input file (docs/input-recording.md)\n"
                  "             frame for frame with its frame times; runs its length unless --frames\n"
                  "             or --seconds says otherwise, later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
-                 "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1)\n"
-                 "                at --size pixels (default 1280x720); needs a display (xvfb-run)\n"
+                 "  --gizmos   draw the gizmos (as F4 in play) in the screenshot\n"
+                 "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1),\n"
+                 "                which must fall inside the run, at --size pixels (default 1280x720);\n"
+                 "                needs a display (xvfb-run)\n"
                  "  --quiet    print nothing but errors' exit status\n"
                  "  --log      also append the log to FILE\n"
-                 "  --prefs    the preferences store to use instead of the player's own",
+                 "  --prefs    the preferences store to use instead of the player's own\n"
+                 "  --content  the content folder (default: ./content, else the one above the executable)\n"
+                 "Exits 2 on a wrong option, 1 if the scene cannot start or the screenshot fails.",
                  runHeadless});
 
 }  // namespace tx::app

@@ -11,8 +11,8 @@ namespace {
 
 int validate(const std::vector<std::string>& argv) {
     Args args(argv);
-    if (std::string u = args.unknownOption(); !u.empty()) {
-        std::cerr << "tethrix validate: unknown option " << u << "; see `tethrix validate --help`\n";
+    if (std::string p = args.problem("validate"); !p.empty()) {
+        std::cerr << p << "\n";
         return 2;
     }
     Log::setQuiet(true);  // nothing runs; the faults below are the whole story
@@ -20,6 +20,8 @@ int validate(const std::vector<std::string>& argv) {
     Log::setQuiet(false);
     for (const std::string& f : r.faults)
         std::cout << f << "\n";
+    for (const std::string& h : r.hints)
+        std::cout << "hint: " << h << "\n";
     if (!r.faults.empty()) {
         std::cout << "validate: " << r.faults.size() << " fault(s) in " << r.files << " file(s)\n";
         return 1;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game: scripts/play.sh [SCENE]
+# Sets up, builds the game alone (not the tests or benchmarks) and starts it: scripts/play.sh [SCENE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja >/dev/null
+fi
+cmake --build build --target tethrix --parallel "$(nproc)"
 exec build/tethrix play "$@"

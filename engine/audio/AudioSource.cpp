@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tx {
@@ -154,5 +156,16 @@ void AudioListener::setPause(bool p) {
 
 TX_REGISTER(AudioSource);
 TX_REGISTER(AudioListener);
+
+void AudioSource::drawGizmos(DebugDraw& d) {
+    if (spatialBlend <= 0)
+        return;  // a 2D sound has no place
+    const gizmo::Kind& k = gizmo::kSound;
+    d.color = {k.r, k.g, k.b, 1};
+    Vector3 p = transform().position();
+    d.wireSphere(p, minDistance);
+    if (maxDistance <= 100)  // the default reach (500) would only draw lines far beyond the level
+        d.wireSphere(p, maxDistance);
+}
 
 }  // namespace tx

@@ -59,6 +59,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// A 3D source's ranges: full volume inside the inner sphere, fading out to the outer.
+    void drawGizmos(DebugDraw& d) override;
 
 private:
     friend class AudioSystem;

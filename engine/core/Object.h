@@ -15,7 +15,13 @@ class TypeInfo;
 /// The engine catches it at the callback boundary, logs one line and skips the operation.
 class MissingReference : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit MissingReference(const std::string& what, const void* ref = nullptr)
+        : std::runtime_error(what), m_ref(ref) {}
+    /// The `Ref` that was called through: lets the report name the field and say it once.
+    const void* ref() const { return m_ref; }
+
+private:
+    const void* m_ref;
 };
 
 /// Readable name of a C++ type ("FP_Controller", "Vector3"), without namespaces.
@@ -91,7 +97,8 @@ private:
         T* p = get();
         if (!p)
             throw MissingReference(m_handle ? "the " + typeName<T>() + " it refers to has been destroyed"
-                                            : "a reference to a " + typeName<T>() + " is not assigned");
+                                            : "a reference to a " + typeName<T>() + " is not assigned",
+                                   this);
         return *p;
     }
 

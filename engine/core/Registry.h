@@ -102,6 +102,8 @@ struct FieldInfo {
     std::function<void*(void* owner)> address;
     bool required = false;
     std::string help;
+    /// A string naming a scene of the build list (`Schema::sceneName`).
+    bool sceneName = false;
 };
 
 struct OpInfo {
@@ -136,6 +138,8 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::string help;  // one line for the designers' reference
+    /// Component types this one cannot work without on its own object (`Schema::needs`).
+    std::vector<std::string> needs;
 
     const FieldInfo* findField(std::string_view name) const;
     const OpInfo* findOp(std::string_view name) const;
@@ -174,6 +178,12 @@ public:
         m_info.fields.back().required = true;
         return *this;
     }
+    /// Marks the last field (a string) as the name of a scene of the build list: `validate`
+    /// reports it empty or naming no scene there.
+    Schema& sceneName() {
+        m_info.fields.back().sceneName = true;
+        return *this;
+    }
     template <class R, class... A>
     Schema& op(std::string name, R (T::*fn)(A...)) {
         static_assert(sizeof...(A) <= 1, "operations take at most one argument");
@@ -188,12 +198,19 @@ public:
         m_info.base = &b;
         m_info.fields.insert(m_info.fields.begin(), b.fields.begin(), b.fields.end());
         m_info.ops.insert(m_info.ops.begin(), b.ops.begin(), b.ops.end());
+        m_info.needs.insert(m_info.needs.begin(), b.needs.begin(), b.needs.end());
         return *this;
     }
     /// A check `validate` runs on every configured instance, for rules one field's `required`
     /// cannot say ("needed while another field is on"): return the fault in words, or empty.
     Schema& check(std::string (*fn)(const T&)) {
         m_info.check = [fn](const Object& o) { return fn(static_cast<const T&>(o)); };
+        return *this;
+    }
+    /// A component this one cannot work without on the same object, by its registered name:
+    /// `validate` names it when it is missing and `tethrix components` lists it.
+    Schema& needs(std::string componentType) {
+        m_info.needs.push_back(std::move(componentType));
         return *this;
     }
     Schema& help(std::string text) {

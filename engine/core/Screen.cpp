@@ -1,10 +1,13 @@
 #include "engine/core/Screen.h"
 
+#include <algorithm>
+
 namespace tx {
 namespace {
 struct ScreenState {
     int width = 1280, height = 720;
     float dpi = 0;
+    int insetLeft = 0, insetRight = 0, insetBottom = 0, insetTop = 0;
     bool fullScreen = false;
     ScreenBackend backend;
 };
@@ -22,6 +25,20 @@ void Screen::setSize(int w, int h) {
     screen().height = h > 0 ? h : 1;
 }
 void Screen::setDpi(float d) { screen().dpi = d; }
+SafeArea Screen::safeArea() {
+    const ScreenState& s = screen();
+    // Insets larger than the screen (a rotation, a resize) leave at least one pixel.
+    int l = std::min(std::max(s.insetLeft, 0), s.width - 1), r = std::min(std::max(s.insetRight, 0), s.width - 1 - l);
+    int b = std::min(std::max(s.insetBottom, 0), s.height - 1), t = std::min(std::max(s.insetTop, 0), s.height - 1 - b);
+    return {l, b, s.width - l - r, s.height - b - t};
+}
+void Screen::setSafeInsets(int left, int right, int bottom, int top) {
+    ScreenState& s = screen();
+    s.insetLeft = left;
+    s.insetRight = right;
+    s.insetBottom = bottom;
+    s.insetTop = top;
+}
 bool Screen::fullScreen() { return screen().fullScreen; }
 void Screen::setFullScreenFlag(bool on) { screen().fullScreen = on; }
 void Screen::setFullScreen(bool on) { setResolution(width(), height(), on); }

@@ -11,6 +11,12 @@ struct Resolution {
     constexpr bool operator==(const Resolution&) const = default;
 };
 
+/// The part of the screen free of notches and rounded corners [pixels, origin bottom-left].
+struct SafeArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const SafeArea&) const = default;
+};
+
 /// What the window backend does for `Screen`; headless runs have none.
 struct ScreenBackend {
     std::function<std::vector<Resolution>()> resolutions;
@@ -25,6 +31,10 @@ public:
     /// Dots per inch; 0 when the platform does not say.
     static float dpi();
     static void setSize(int width, int height);
+    /// The safe area: the whole screen unless the platform (or a test) set insets.
+    static SafeArea safeArea();
+    /// Pixels lost at each edge to notches and corners; clamped so some area stays.
+    static void setSafeInsets(int left, int right, int bottom, int top);
     static void setDpi(float dpi);
     static bool fullScreen();
     static void setFullScreenFlag(bool on);  // the backend applies it; this records it

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -74,6 +76,31 @@ void World::reportException(const Component* who, const char* step, const char* 
         Log::error(cat(who->typeInfo().name, ".", step, ": ", what), who->sceneObject().path());
     else
         Log::error(cat(step, ": ", what));
+}
+
+void World::reportMissingReference(const Component* who, const char* step, const MissingReference& e) {
+    if (!who) {
+        reportException(who, step, e.what());
+        return;
+    }
+    // The same empty reference is met every frame; the designer needs to read it once.
+    static std::mutex mutex;
+    static std::set<std::pair<uint64_t, const void*>> reported;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!reported.insert({who->instanceId(), e.ref()}).second)
+            return;
+    }
+    std::string field;
+    auto* self = const_cast<Object*>(static_cast<const Object*>(who));
+    for (const FieldInfo& f : who->typeInfo().fields)
+        if (e.ref() && f.address(self) == e.ref())
+            field = f.name;
+    std::string what = e.what();
+    if (!field.empty())
+        what = "its field '" + field + "' is empty: " + what + " (set it in the scene file)";
+    Log::error(cat(who->typeInfo().name, ".", step, ": ", what, "; reported once, the operation is skipped"),
+               who->sceneObject().path());
 }
 
 // ---- the frame ----------------------------------------------------------------------------

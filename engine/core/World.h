@@ -137,6 +137,8 @@ public:
     template <class Fn>
     static bool guard(const Component* who, const char* step, Fn&& fn);
     static void reportException(const Component* who, const char* step, const char* what);
+    /// Logs an empty reference once per behaviour and reference (field), not every frame.
+    static void reportMissingReference(const Component* who, const char* step, const MissingReference& e);
 
     // Timed sequences and delayed calls (Behaviour forwards here).
     Coroutine startCoroutine(Behaviour& owner, Routine routine);
@@ -255,6 +257,8 @@ bool World::guard(const Component* who, const char* step, Fn&& fn) {
     try {
         fn();
         return true;
+    } catch (const MissingReference& e) {
+        reportMissingReference(who, step, e);
     } catch (const std::exception& e) {
         reportException(who, step, e.what());
     } catch (...) {

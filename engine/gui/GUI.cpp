@@ -153,7 +153,8 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
     if (title.empty())
         flags |= ImGuiWindowFlags_NoTitleBar;
     ImGui::Begin(name.c_str(), nullptr, flags);
-    ImGui::PopFont();
+    // The font stays pushed until the window ends: PopFont pops the texture of the current
+    // window's list, and popping it here would leave this window's text on no texture.
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(5);
 
@@ -182,6 +183,7 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
         ImGui::PopID();
         frames.pop_back();
         ImGui::End();
+        ImGui::PopFont();
         throw;
     }
     while (frames.size() > depth) {  // a scroll view left open by the content
@@ -194,6 +196,7 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
     WindowFrame done = frames.back();
     frames.pop_back();
     ImGui::End();
+    ImGui::PopFont();
     return {rect.x + done.dragX, rect.y + done.dragY, rect.width, rect.height};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/gui/GuiSkinPreview.h"
 
+#include "engine/core/Screen.h"
+
 namespace tx {
 
 TX_REGISTER(GuiSkinPreview);
@@ -7,15 +9,23 @@ TX_REGISTER(GuiSkinPreview);
 void GuiSkinPreview::describe(Schema<GuiSkinPreview>& s) {
     s.field("skin", &GuiSkinPreview::skin, "the skin shown; the default one when empty")
         .field("windowRect", &GuiSkinPreview::windowRect)
-        .field("title", &GuiSkinPreview::title);
+        .field("title", &GuiSkinPreview::title)
+        .field("fromRight", &GuiSkinPreview::fromRight, "windowRect.x is the gap to the screen's right edge");
     s.help("A draggable window with every GUI control, drawn under a skin.");
 }
 
 void GuiSkinPreview::onGUI() {
     if (skin)
         GUI::setSkin(skin);
-    windowRect = GUI::window(static_cast<int>(instanceId() & 0x7fffffff), windowRect,
-                             [this](int id) { content(id); }, title);
+    const float screenW = static_cast<float>(Screen::width());
+    Rect placed = windowRect;
+    if (fromRight)
+        placed.x = screenW - windowRect.x - windowRect.width;
+    Rect moved = GUI::window(
+        static_cast<int>(instanceId() & 0x7fffffff), placed, [this](int id) { content(id); }, title);
+    windowRect = moved;
+    if (fromRight)
+        windowRect.x = screenW - moved.x - moved.width;
 }
 
 void GuiSkinPreview::content(int) {

@@ -14,6 +14,9 @@ class GuiSkinPreview : public Behaviour {
 public:
     std::shared_ptr<GuiSkin> skin;
     Rect windowRect{40, 40, 520, 560};
+    /// windowRect.x counts from the screen's right edge, so the window keeps to the right on
+    /// any screen width.
+    bool fromRight = false;
     std::string title = "Skin preview";
 
     static void describe(Schema<GuiSkinPreview>& s);

@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationInternal.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tx {
@@ -365,6 +367,14 @@ void NavAgent::arrive() {
         dtVset(ag.nvel, 0, 0, 0);
         dtVset(ag.dvel, 0, 0, 0);
     }
+}
+
+void NavAgent::drawGizmos(DebugDraw& d) {
+    std::vector<Vector3> corners;  // gizmos are a debugging view: allocating here is fine
+    pathCorners(corners);
+    const gizmo::Kind& k = gizmo::kPath;
+    d.color = {k.r, k.g, k.b, 1};
+    d.polyline(corners);
 }
 
 }  // namespace tx

@@ -61,6 +61,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// The path it follows, corner to corner.
+    void drawGizmos(DebugDraw& d) override;
 
 private:
     friend class NavigationSystem;

@@ -14,6 +14,8 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationInternal.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneManager.h"
 
 namespace tx {
@@ -90,6 +92,32 @@ static const bool kBakesOnLoad [[maybe_unused]] = SceneManager::addLoadedListene
         nav->invalidate();
         if (nav->agentCount() > 0)
             nav->ensureMesh();
+    }
+});
+
+// The baked mesh's polygon edges, a little above the floor so they are not hidden in it.
+static const bool kMeshGizmos [[maybe_unused]] = addGizmoSource([](World& world, DebugDraw& d) {
+    const NavigationSystem* nav = world.findService<NavigationSystem>();
+    const dtNavMesh* mesh = nav ? nav->mesh() : nullptr;
+    if (!mesh)
+        return;
+    const gizmo::Kind& k = gizmo::kNavMesh;
+    d.color = {k.r, k.g, k.b, 1};
+    const Vector3 lift{0, 0.05f, 0};
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header)
+            continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND)
+                continue;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                d.line(Vector3{a[0], a[1], a[2]} + lift, Vector3{b[0], b[1], b[2]} + lift);
+            }
+        }
     }
 });
 

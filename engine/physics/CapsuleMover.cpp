@@ -24,6 +24,7 @@ void CapsuleMover::describe(Schema<CapsuleMover>& s) {
         .field("center", static_cast<Vector3 CapsuleMover::*>(&Collider::center))
         .field("radius", &CapsuleMover::radius)
         .field("height", &CapsuleMover::height);
+    s.help("A capsule moved by code with collide-and-slide: slope limit, step offset, grounded flag.");
 }
 
 ShapeDesc CapsuleMover::shapeDesc() const {

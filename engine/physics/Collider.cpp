@@ -1,8 +1,13 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tx {
@@ -11,6 +16,7 @@ namespace tx {
 void Collider::describe(Schema<Collider>& s) {
     s.field("isTrigger", &Collider::isTrigger, "a volume that notices who enters instead of a solid")
         .field("center", &Collider::center, "offset in the object's local space");
+    s.help("What every 3D collider has (isTrigger, center); use BoxCollider, SphereCollider ... in scenes.");
 }
 
 void Collider::onEnable() {
@@ -23,6 +29,48 @@ void Collider::onDisable() {
         physics->removeCollider(*this);
 }
 
+void Collider::drawGizmos(DebugDraw& d) {
+    const Transform& t = transform();
+    const ShapeDesc s = shapeDesc();
+    const bool mover = dynamic_cast<const CapsuleMover*>(this) != nullptr;
+    const gizmo::Kind& k = mover ? gizmo::kMover : s.isTrigger ? gizmo::kTrigger : gizmo::kSolid;
+    d.color = {k.r, k.g, k.b, 1};
+    const Vector3 scale = t.lossyScale(), c = t.transformPoint(s.center);
+    const Quaternion r = t.rotation();
+    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    switch (s.kind) {
+        case ShapeDesc::Box:
+            d.wireBox(c, {s.size.x * std::fabs(scale.x), s.size.y * std::fabs(scale.y), s.size.z * std::fabs(scale.z)},
+                      r);
+            break;
+        case ShapeDesc::Sphere:
+            d.wireSphere(c, s.radius * largest);
+            break;
+        case ShapeDesc::Capsule: {
+            Vector3 axis = s.direction == 0 ? Vector3::right : s.direction == 2 ? Vector3::forward : Vector3::up;
+            float along = std::fabs(s.direction == 0 ? scale.x : s.direction == 2 ? scale.z : scale.y);
+            float radius = s.radius * largest, half = std::max(0.0f, s.height * along * 0.5f - radius);
+            Vector3 a = r * axis * half;
+            d.wireCapsule(c - a, c + a, radius, r);
+            break;
+        }
+        case ShapeDesc::Mesh:
+            if (auto* mesh = dynamic_cast<const MeshCollider*>(this))
+                for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+                    const int n = static_cast<int>(mesh->vertices.size());
+                    int ia = mesh->triangles[i], ib = mesh->triangles[i + 1], ic = mesh->triangles[i + 2];
+                    if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n)
+                        continue;
+                    Vector3 p0 = t.transformPoint(mesh->vertices[ia]), p1 = t.transformPoint(mesh->vertices[ib]),
+                            p2 = t.transformPoint(mesh->vertices[ic]);
+                    d.line(p0, p1);
+                    d.line(p1, p2);
+                    d.line(p2, p0);
+                }
+            break;
+    }
+}
+
 ShapeDesc Collider::baseDesc(ShapeDesc::Kind kind) const {
     ShapeDesc d;
     d.kind = kind;
@@ -33,6 +81,7 @@ ShapeDesc Collider::baseDesc(ShapeDesc::Kind kind) const {
 
 void BoxCollider::describe(Schema<BoxCollider>& s) {
     s.inherit<Collider>().field("size", &BoxCollider::size, "edge lengths before scaling");
+    s.help("A box that blocks or, as a trigger, reports what enters it (size, center).");
 }
 ShapeDesc BoxCollider::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Box);
@@ -42,6 +91,7 @@ ShapeDesc BoxCollider::shapeDesc() const {
 
 void SphereCollider::describe(Schema<SphereCollider>& s) {
     s.inherit<Collider>().field("radius", &SphereCollider::radius);
+    s.help("A sphere that blocks or, as a trigger, reports what enters it (radius, center).");
 }
 ShapeDesc SphereCollider::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Sphere);
@@ -54,6 +104,7 @@ void CapsuleCollider::describe(Schema<CapsuleCollider>& s) {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height, "total, end caps included")
         .field("direction", &CapsuleCollider::direction, "axis: 0 X, 1 Y, 2 Z");
+    s.help("A capsule that blocks or, as a trigger, reports what enters it (radius, height, direction).");
 }
 ShapeDesc CapsuleCollider::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Capsule);
@@ -67,6 +118,7 @@ void MeshCollider::describe(Schema<MeshCollider>& s) {
     s.inherit<Collider>()
         .field("vertices", &MeshCollider::vertices, "local positions")
         .field("triangles", &MeshCollider::triangles, "three vertex indices per triangle");
+    s.help("Collides with the triangles of its object's mesh (static geometry).");
 }
 ShapeDesc MeshCollider::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Mesh);

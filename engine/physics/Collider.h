@@ -41,6 +41,8 @@ public:
     /// World-space bounding box, as of the last synchronisation.
     void bounds(Vector3& min, Vector3& max) const;
     virtual ShapeDesc shapeDesc() const = 0;
+    /// Its shape, in the colour of its kind (solid, trigger, capsule mover).
+    void drawGizmos(DebugDraw& d) override;
 
     void onEnable() override;
     void onDisable() override;

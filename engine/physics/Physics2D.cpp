@@ -162,15 +162,19 @@ private:
 
 void Collider2D::describe(Schema<Collider2D>& s) {
     s.field("offset", &Collider2D::offset).field("isTrigger", &Collider2D::isTrigger);
+    s.help("What every 2D collider has (offset, isTrigger); use BoxCollider2D, CircleCollider2D ... in scenes.");
 }
 void BoxCollider2D::describe(Schema<BoxCollider2D>& s) {
     s.inherit<Collider2D>().field("size", &BoxCollider2D::size);
+    s.help("A 2D box for screen-space point and ray tests (size, offset).");
 }
 void CircleCollider2D::describe(Schema<CircleCollider2D>& s) {
     s.inherit<Collider2D>().field("radius", &CircleCollider2D::radius);
+    s.help("A 2D circle for screen-space point and ray tests (radius, offset).");
 }
 void PolygonCollider2D::describe(Schema<PolygonCollider2D>& s) {
     s.inherit<Collider2D>().field("points", &PolygonCollider2D::points);
+    s.help("A 2D polygon for screen-space point and ray tests (its points).");
 }
 
 void Collider2D::onEnable() {

@@ -14,6 +14,7 @@ void RigidBody::describe(Schema<RigidBody>& s) {
         .field("isKinematic", &RigidBody::isKinematic)
         .field("constraints", &RigidBody::constraints,
                "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
+    s.help("Moves its object by physics: mass, drag, gravity, kinematic flag and constraints.");
 }
 
 void RigidBody::onEnable() {

@@ -1,9 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Screen.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tx {
@@ -19,6 +24,41 @@ void Camera::describe(Schema<Camera>& s) {
         .field("depth", &Camera::depth)
         .field("rect", &Camera::rect)
         .field("cullingMask", &Camera::cullingMask);
+    s.help("Renders the scene from its object: field of view, clip planes, depth order, viewport.");
+}
+
+// A short frustum: where the camera looks and how wide, without drawing to the far plane.
+void Camera::drawGizmos(DebugDraw& d) {
+    const gizmo::Kind& k = gizmo::kCamera;
+    d.color = {k.r, k.g, k.b, 1};
+    const Transform& t = transform();
+    Vector3 eye = t.position(), f = t.forward(), up = t.rotation() * Vector3::up, right = t.rotation() * Vector3::right;
+    float dist = std::min(1.5f, farClipPlane);
+    float h = orthographic ? orthographicSize : dist * std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    float w = h * aspect();
+    Vector3 c = eye + f * dist, corners[4] = {c + up * h + right * w, c + up * h - right * w, c - up * h - right * w,
+                                              c - up * h + right * w};
+    for (int i = 0; i < 4; ++i) {
+        d.line(orthographic ? corners[i] - f * dist : eye, corners[i]);
+        d.line(corners[i], corners[(i + 1) % 4]);
+    }
+}
+
+void Light::drawGizmos(DebugDraw& d) {
+    const gizmo::Kind& k = gizmo::kLight;
+    d.color = {k.r, k.g, k.b, 1};
+    const Transform& t = transform();
+    switch (type) {
+        case LightType::Point:
+            d.wireSphere(t.position(), range);
+            break;
+        case LightType::Spot:
+            d.cone(t.position(), t.forward() * range, spotAngle);
+            break;
+        case LightType::Directional:
+            d.ray(t.position(), t.forward() * 2);
+            break;
+    }
 }
 
 Camera* Camera::main() {
@@ -103,6 +143,7 @@ void Light::describe(Schema<Light>& s) {
         .field("spotAngle", &Light::spotAngle)
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength);
+    s.help("A point, spot or directional light: colour, intensity, range and spot angle.");
 }
 void Light::onEnable() {
     world().service<RenderSystem>().add(*this);

@@ -47,6 +47,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override { onDisable(); }
+    void drawGizmos(DebugDraw& d) override;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -66,6 +67,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override { onDisable(); }
+    void drawGizmos(DebugDraw& d) override;
 };
 
 }  // namespace tx

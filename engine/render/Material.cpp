@@ -124,10 +124,22 @@ std::shared_ptr<Material> Material::defaultMaterial() {
 
 static const bool kMaterialLoader [[maybe_unused]] =
     Assets::registerLoader<Material>([](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(fullPath);
+        std::ifstream in(fullPath, std::ios::binary);
+        // A texture or a sound where a material is wanted is a common slip: say what it is.
+        char head[8] = {};
+        in.read(head, sizeof head);
+        const std::string_view magic(head, static_cast<size_t>(in.gcount()));
+        const bool png = magic.substr(0, 4) == "\x89PNG", wav = magic.substr(0, 4) == "RIFF";
+        if (png || wav || magic.substr(0, 3) == "\xff\xd8\xff") {
+            error = std::string("it is ") + (wav ? "a sound" : "an image (a texture)") +
+                    ", not a material: a material is a .mat.json file (docs/scenes.md, Materials)";
+            return nullptr;
+        }
+        in.clear();
+        in.seekg(0);
         Json j = Json::parse(in, nullptr, false);
         if (j.is_discarded()) {
-            error = "not valid JSON";
+            error = "not valid JSON (a material is a .mat.json file, see docs/scenes.md, Materials)";
             return nullptr;
         }
         return Material::fromJson(j, error);

@@ -12,6 +12,7 @@ void PostProcessing::describe(Schema<PostProcessing>& s) {
         .field("contrast", &PostProcessing::contrast)
         .field("tint", &PostProcessing::tint)
         .field("grain", &PostProcessing::grain);
+    s.help("On a camera: vignette, saturation, contrast, tint and film grain over its picture.");
 }
 
 void PostProcessing::onRenderImage(RenderTexture& source, RenderTexture& destination) {

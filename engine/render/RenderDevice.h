@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Texture.h"
 
 namespace tx {
@@ -39,12 +40,6 @@ struct ShadowData {
     Matrix4 viewProjection;  // world to the light's clip space
     int resolution = 1024;
     float strength = 0.85f;
-};
-
-/// Line vertices for gizmos, in world space.
-struct LineVertex {
-    Vector3 position;
-    Color color;
 };
 
 struct OverlayVertex {

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Settings.h"
+#include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tx {
@@ -199,6 +201,12 @@ bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
 
 // ---- the frame ------------------------------------------------------------------------------
 void RenderSystem::render() {
+    // A loaded scene without a camera would be a silent black screen: say so once per scene.
+    if (m_cameras.empty() && !m_world.sceneName.empty() && m_toldNoCamera != m_world.sceneName) {
+        m_toldNoCamera = m_world.sceneName;
+        Log::warning("scene '" + m_world.sceneName +
+                     "' has no camera, so nothing is drawn; add a Camera component (the player prefab has one)");
+    }
     RenderDevice* device = g_device;
     if (!device)
         return;
@@ -226,6 +234,8 @@ void RenderSystem::render() {
     m_stats.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (overlayVisible)
         drawOverlay(*device, screenW, screenH);
+    if (gizmosVisible)
+        drawLegend(*device, screenH);
 }
 
 void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW, int screenH) {
@@ -307,6 +317,8 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
         cam = m_cameras.front();
     if (gizmosVisible && cam) {
         m_gizmos.clear();
+        for (const GizmoSource& source : gizmoSources())
+            source(m_world, m_gizmos);
         for (SceneObject* o : m_world.objects()) {
             if (!o->activeInHierarchy())
                 continue;
@@ -376,6 +388,46 @@ void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
         x += g.advance * scale;
     }
     (void)screenW;
+    device.drawOverlay(font.atlas().get(), m_overlay.data(), m_overlay.size());
+}
+
+// What each gizmo colour means, down the left edge between the corner buttons and the stick.
+void RenderSystem::drawLegend(RenderDevice& device, int screenH) {
+    const Font& font = Font::builtin();
+    float scale = std::max(0.5f, screenH / 1080.0f) * 0.7f;
+    float lh = font.lineHeight() * scale, pad = 10 * scale;
+    m_overlay.clear();
+    auto quad = [&](float x0, float y0, float x1, float y1, Vector2 uv0, Vector2 uv1, Color c) {
+        OverlayVertex a{{x0, y0}, uv0, c}, b{{x1, y0}, {uv1.x, uv0.y}, c}, d{{x1, y1}, uv1, c},
+            e{{x0, y1}, {uv0.x, uv1.y}, c};
+        m_overlay.insert(m_overlay.end(), {a, b, d, a, d, e});
+    };
+    const size_t kinds = std::size(gizmo::kAll);
+    float widest = 0;
+    for (const gizmo::Kind& k : gizmo::kAll) {
+        float w = 0;
+        for (const char* p = k.name; *p; ++p)
+            w += font.glyph(static_cast<unsigned char>(*p)).advance;
+        widest = std::max(widest, w);
+    }
+    Vector2 solid = font.solidUV();
+    float top = screenH * 0.68f, swatch = lh * 0.6f;
+    quad(pad * 0.5f, top - kinds * lh - pad, pad * 2.5f + swatch + widest * scale, top + pad * 0.5f, solid, solid,
+         {0, 0, 0, 0.6f});
+    float baseline = top - font.ascent() * scale;
+    for (const gizmo::Kind& k : gizmo::kAll) {
+        Color c{k.r, k.g, k.b, 1};
+        quad(pad, baseline, pad + swatch, baseline + swatch, solid, solid, c);
+        float x = pad * 2 + swatch;
+        for (const char* p = k.name; *p; ++p) {
+            const Font::Glyph& g = font.glyph(static_cast<unsigned char>(*p));
+            if (g.width > 0)
+                quad(x + g.left * scale, baseline + (g.top - g.height) * scale, x + (g.left + g.width) * scale,
+                     baseline + g.top * scale, {g.u0, g.v0}, {g.u1, g.v1}, c);
+            x += g.advance * scale;
+        }
+        baseline -= lh;
+    }
     device.drawOverlay(font.atlas().get(), m_overlay.data(), m_overlay.size());
 }
 

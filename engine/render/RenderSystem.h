@@ -61,6 +61,7 @@ private:
     bool findShadow(Vector3 eye, ShadowData& out);
     void drawGizmos(RenderDevice& device);
     void drawOverlay(RenderDevice& device, int screenW, int screenH);
+    void drawLegend(RenderDevice& device, int screenH);
 
     World& m_world;
     std::vector<Renderer*> m_renderers;
@@ -68,6 +69,7 @@ private:
     std::vector<Light*> m_lights;
     // Scratch lists reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> m_sortedCameras;
+    std::string m_toldNoCamera;  // the scene already told it shows nothing
     std::vector<DrawItem> m_items, m_casters;
     std::vector<LightData> m_lightData;
     std::vector<std::pair<float, Light*>> m_lightOrder;

@@ -11,6 +11,7 @@ void Renderer::describe(Schema<Renderer>& s) {
     s.field("materials", &Renderer::sharedMaterials)
         .field("shadowCastingMode", &Renderer::shadowCastingMode)
         .field("receiveShadows", &Renderer::receiveShadows);
+    s.help("What every renderer has (materials, shadows); use MeshRenderer or LineStrip in scenes.");
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -67,6 +68,7 @@ void Renderer::onDestroy() {
 void MeshFilter::describe(Schema<MeshFilter>& s) {
     s.field("mesh", &MeshFilter::sharedMesh, "a glTF model under content/")
         .field("primitive", &MeshFilter::primitive, "a built-in mesh, used when no mesh is set");
+    s.help("The mesh its object shows: a primitive (cube, sphere ...) or a model file.");
 }
 const Mesh* MeshFilter::mesh() const {
     if (sharedMesh)
@@ -78,6 +80,7 @@ const Mesh* MeshFilter::mesh() const {
 
 void MeshRenderer::describe(Schema<MeshRenderer>& s) {
     s.inherit<Renderer>();
+    s.help("Draws its object's mesh with its material(s).");
 }
 void MeshRenderer::awake() {
     m_filter = getComponent<MeshFilter>();
@@ -107,6 +110,7 @@ void LineStrip::describe(Schema<LineStrip>& s) {
         .field("startColor", &LineStrip::startColor)
         .field("endColor", &LineStrip::endColor)
         .field("useWorldSpace", &LineStrip::useWorldSpace);
+    s.help("Draws a line through its points, with a width and colours along it.");
 }
 void LineStrip::setPositionCount(int n) {
     positions.resize(static_cast<size_t>(std::max(0, n)));
@@ -186,6 +190,7 @@ void TextMesh::describe(Schema<TextMesh>& s) {
         .field("fontSize", &TextMesh::fontSize)
         .field("anchor", &TextMesh::anchor)
         .field("color", &TextMesh::color);
+    s.help("Text shown in the 3D world: the text, its size, anchor and colour.");
 }
 void TextMesh::awake() {
     if (sharedMaterials.empty() || !sharedMaterials[0]) {

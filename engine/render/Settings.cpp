@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSettings.h"
 
 namespace tx {
 
@@ -212,12 +213,19 @@ void Quality::setGlobalTextureMipmapLimit(int skip) {
 
 namespace tx {
 namespace {
-// Each loaded scene brings its own look; a fault in it is one line and the defaults stay.
-const bool g_appliesSceneLook [[maybe_unused]] = SceneManager::addLoadedListener([](World&, const Json& settings) {
-    std::vector<std::string> errors;
-    SceneLook::apply(settings, &errors);
-    for (const std::string& e : errors)
-        Log::error("scene look: " + e);
-});
+// Each loaded scene brings its own look; a bad value keeps its default. The loader has
+// already named the fault with the scene's file and JSON path (the keys below).
+const bool g_appliesSceneLook [[maybe_unused]] =
+    SceneManager::addLoadedListener([](World&, const Json& settings) { SceneLook::apply(settings, nullptr); });
+
+std::string colourFault(const Json& v) {
+    Color c;
+    return readColor(v, c) ? "" : "expected a colour [r, g, b] or [r, g, b, a] in 0..1, got " + v.dump();
+}
+const bool g_lookKeys [[maybe_unused]] =
+    addSceneSettingKey("ambient", colourFault) && addSceneSettingKey("fogColor", colourFault) &&
+    addSceneSettingKey("skybox", colourFault) && addSceneSettingKey("fogDensity", [](const Json& v) -> std::string {
+        return v.is_number() && v.get<float>() >= 0 ? "" : "expected a number >= 0, got " + v.dump();
+    });
 }  // namespace
 }  // namespace tx

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/scene/SceneSettings.h"
 
 namespace tx {
 
@@ -201,6 +202,10 @@ void FileReader::readScene(const Json& scene) {
         } else if (key == "settings") {
             if (!value.is_object())
                 error("expected an object of scene settings, got " + detail::jsonKind(value));
+            checkSceneSettings(value, [&](const std::string& k, const std::string& fault) {
+                At item(*this, k);
+                error(fault);
+            });
         } else {
             error("unknown key '" + key + "' of a scene; a scene has \"objects\" and \"settings\"");
         }
@@ -573,6 +578,36 @@ void FileReader::checkRequiredOn(Component& c, const std::string& where) {
     if (c.typeInfo().check)
         if (std::string fault = c.typeInfo().check(c); !fault.empty())
             error(fault + where);
+    for (const FieldInfo& f : c.typeInfo().fields) {
+        if (!f.sceneName || Project::settings().scenes.empty())
+            continue;
+        Json v = f.type->write(f.address(static_cast<Object*>(&c)));
+        std::string name = v.is_string() ? v.get<std::string>() : "";
+        std::vector<std::string> names;
+        for (const SceneEntry& e : Project::settings().scenes)
+            names.push_back(e.name);
+        std::string fault;
+        if (name.empty())
+            fault = f.name + " of " + c.typeInfo().name + where + " is empty: name a scene of the build list";
+        else if (Project::buildIndexOf(name) < 0)
+            fault = f.name + " of " + c.typeInfo().name + where + ": no scene '" + name +
+                    "' in the build list of project.json" + suggestion(name, names);
+        if (fault.empty())
+            continue;
+        if (where.empty()) {
+            At at(*this, f.name);
+            error(fault);
+        } else {
+            error(fault);
+        }
+    }
+    for (const std::string& need : c.typeInfo().needs) {
+        const TypeInfo* t = Registry::find(need);
+        const auto& all = c.sceneObject().components();
+        if (!t || std::none_of(all.begin(), all.end(), [t](const auto& o) { return o->typeInfo().isA(*t); }))
+            error(c.typeInfo().name + where + " needs a " + need + " on the same object; add {\"type\": \"" + need +
+                  "\"} to its components");
+    }
 }
 
 void FileReader::checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects) {
@@ -677,6 +712,11 @@ std::shared_ptr<Prefab> FileReader::loadPrefab(const std::string& path) {
     auto asset = std::dynamic_pointer_cast<Prefab>(Assets::load(path, typeid(Prefab), &why));
     if (!asset)
         error("cannot load prefab \"" + path + "\": " + why);
+    if (asset && asset->isScene()) {
+        error("\"" + path + "\" is a scene file (it has \"objects\"), not a prefab: a prefab file is one object " +
+              "(docs/scenes.md, Prefabs)");
+        return nullptr;
+    }
     return asset;
 }
 
@@ -705,6 +745,10 @@ std::shared_ptr<Prefab> Prefab::load(const std::string& file, LoadReport& report
     if (!json)
         return nullptr;
     auto prefab = std::make_shared<Prefab>();
+    if (json->is_object() && json->contains("objects") && !json->contains("components") && !json->contains("prefab")) {
+        prefab->m_isScene = true;
+        return prefab;
+    }
     prefab->m_world = std::make_unique<World>();
     prefab->m_world->beginLoad();  // never ended: a template never comes to life
     ChainScope chain(file);

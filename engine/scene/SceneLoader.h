@@ -46,6 +46,8 @@ public:
     SceneObject* root() const { return m_root.get(); }
     /// The template object that has `id` in the prefab file, or nullptr.
     SceneObject* findById(std::string_view id) const;
+    /// The file is a scene (it has "objects"): the entry that named it is at fault, not the file.
+    bool isScene() const { return m_isScene; }
 
     /// Reads a prefab file (a path on disk, used as the fault prefix) into a new template.
     /// nullptr only when the file cannot be read or is not JSON; other faults go to `report`.
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<World> m_world;
     Ref<SceneObject> m_root;
     std::vector<std::pair<std::string, Ref<SceneObject>>> m_ids;
+    bool m_isScene = false;
 };
 
 class SceneLoader {

@@ -38,7 +38,9 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
     std::optional<Json> json = SceneLoader::parseFile(file, report);
     if (!json) {
         report.log();
-        Log::error("scene '" + name + "' was not loaded; the current scene stays");
+        // On the first load there is no scene to keep showing.
+        Log::error("scene '" + name + "' was not loaded" +
+                   (world.sceneName.empty() && world.objects().empty() ? std::string() : "; the current scene stays"));
         return false;
     }
     world.destroyAllObjects(true);

@@ -67,8 +67,17 @@ ValidateResult validateContent(const std::vector<std::string>& files) {
 
     std::vector<std::string> todo = files;
     if (todo.empty()) {
-        for (const std::string& f : jsonFilesUnder(content / "scenes"))
+        for (const std::string& f : jsonFilesUnder(content / "scenes")) {
             todo.push_back(f);
+            const auto& list = Project::settings().scenes;
+            bool listed = std::any_of(list.begin(), list.end(), [&](const SceneEntry& s) {
+                std::string full;
+                return Assets::resolvePath(s.path, full) && sameFile(full, f);
+            });
+            if (haveProject && !listed)
+                result.hints.push_back(f + ": in no entry of the build list (\"scenes\" in " + projectFile +
+                                       "), so no scene change can reach it by name");
+        }
         for (const std::string& f : jsonFilesUnder(content / "prefabs"))
             todo.push_back(f);
     }

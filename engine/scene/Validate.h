@@ -8,6 +8,8 @@ namespace tx {
 
 struct ValidateResult {
     std::vector<std::string> faults;
+    /// Not faults, but likely slips (a scene file no build list entry names).
+    std::vector<std::string> hints;
     int files = 0;
     int objects = 0;
 };

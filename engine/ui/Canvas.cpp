@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Screen.h"
@@ -16,6 +17,7 @@ void Canvas::describe(Schema<Canvas>& s) {
         .field("matchHeight", &Canvas::matchHeight, "0 scales with the width, 1 with the height")
         .field("pixelScale", &Canvas::pixelScale, "screen pixels per canvas unit without a reference size")
         .field("takesPointers", &Canvas::takesPointers, "whether its graphics take touches and clicks")
+        .field("fitSafeArea", &Canvas::fitSafeArea, "the whole layout stays on screen, inside the safe area")
         .help("A screen-space surface for UI elements; needs a RectTransform on its object.");
 }
 TX_REGISTER(Canvas);
@@ -34,12 +36,20 @@ void Canvas::onDisable() {
 }
 
 float Canvas::scaleFactor() const {
+    if (fitSafeArea) {
+        SafeArea a = Screen::safeArea();
+        return scaleFor(a.width, a.height);
+    }
     return scaleFor(Screen::width(), Screen::height());
 }
 
 float Canvas::scaleFor(int width, int height) const {
     if (referenceSize.x <= 0 || referenceSize.y <= 0)
         return pixelScale > 0 ? pixelScale : 1;
+    if (fitSafeArea) {
+        float f = std::min(width / referenceSize.x, height / referenceSize.y);
+        return f > 0 ? f : 1;
+    }
     // Interpolating in log space makes a screen twice as wide and half as tall come out even.
     float lw = std::log2(width / referenceSize.x), lh = std::log2(height / referenceSize.y);
     float f = std::pow(2.0f, lw + (lh - lw) * math::clamp01(matchHeight));
@@ -71,8 +81,14 @@ void Canvas::layout() {
     if (!transform().parent() || !transform().parent()->sceneObject().getComponentInParent<Canvas>()) {
         root->anchorMin = root->anchorMax = {0, 0};
         root->pivot = {0.5f, 0.5f};
-        root->sizeDelta = {w / f, h / f};
-        root->anchoredPosition = {w / 2, h / 2};
+        if (fitSafeArea) {
+            SafeArea a = Screen::safeArea();
+            root->sizeDelta = {static_cast<float>(a.width) / f, static_cast<float>(a.height) / f};
+            root->anchoredPosition = {a.x + a.width / 2.0f, a.y + a.height / 2.0f};
+        } else {
+            root->sizeDelta = {w / f, h / f};
+            root->anchoredPosition = {w / 2, h / 2};
+        }
         if (root->localScale() != Vector3{f, f, f})
             root->setLocalScale({f, f, f});
     }

@@ -44,6 +44,10 @@ public:
     float pixelScale = 1;
     /// Whether the canvas's graphics take touches and clicks.
     bool takesPointers = true;
+    /// Keeps the whole reference layout on screen whatever its shape: scales by the tighter
+    /// side (so a portrait phone or a wide tablet never squeezes controls together) and lays
+    /// it out inside the safe area (notches, rounded corners). With a reference size only.
+    bool fitSafeArea = false;
 
     static void describe(Schema<Canvas>& s);
     void awake() override;

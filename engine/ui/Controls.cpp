@@ -17,6 +17,7 @@ void Control::describe(Schema<Control>& s) {
         .field("highlightedColor", &Control::highlightedColor)
         .field("pressedColor", &Control::pressedColor)
         .field("disabledColor", &Control::disabledColor);
+    s.help("A UI element that takes presses: interactable, with the colours of its states.");
 }
 TX_REGISTER(Control);
 

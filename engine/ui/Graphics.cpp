@@ -9,6 +9,7 @@ namespace tx {
 
 void Graphic::describe(Schema<Graphic>& s) {
     s.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+    s.help("What every UI graphic has (color, raycastTarget); use Image, Text ... in scenes.");
 }
 
 Color Graphic::finalColor() const {

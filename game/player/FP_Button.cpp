@@ -13,6 +13,7 @@ void FP_Button::describe(Schema<FP_Button>& s) {
         .field("activeAlpha", &FP_Button::activeAlpha)
         .field("Interactable", &FP_Button::Interactable)
         .field("Dynamic", &FP_Button::Dynamic, "follows the finger while held");
+    s.needs("CanvasGroup").needs("EventTrigger");
     s.help("A touch button; its object needs a RectTransform, a CanvasGroup and an EventTrigger.");
 }
 
@@ -65,7 +66,7 @@ void FP_Button::update() {
     previousPointer = currentPointer;
 
     if (!pressed) {
-        canvasGroup->alpha = defaultAlpha;
+        canvasGroup->alpha = restAlpha();
     } else if (Interactable) {
         canvasGroup->alpha = activeAlpha;
         whileHeld();
@@ -96,7 +97,7 @@ void FP_AND::whileHeld() {
 }
 
 void FP_Button2::describe(Schema<FP_Button2>& s) {
-    s.field("sceneName", &FP_Button2::sceneName, "a scene of the build list");
+    s.field("sceneName", &FP_Button2::sceneName, "a scene of the build list").sceneName();
     s.op("ChangeScene", &FP_Button2::ChangeScene);
     s.help("Bind a button's click to ChangeScene to load sceneName.");
 }

@@ -34,6 +34,8 @@ public:
 protected:
     /// Called each frame while held with Interactable on.
     virtual void whileHeld() {}
+    /// The alpha while not pressed.
+    virtual float restAlpha() const { return defaultAlpha; }
 
 private:
     Routine WasClicked();
@@ -65,6 +67,8 @@ public:
 
 protected:
     void whileHeld() override;
+    /// Once its object is on, the switch stays lit: the player sees it has been used.
+    float restAlpha() const override { return objectActivated ? activeAlpha : defaultAlpha; }
 
 private:
     bool objectActivated = false;

@@ -28,6 +28,7 @@ void FP_CameraLook::describe(Schema<FP_CameraLook>& s) {
         .field("maximumY", &FP_CameraLook::maximumY)
         .field("Smooth", &FP_CameraLook::Smooth)
         .field("headBob", &FP_CameraLook::headBob);
+    s.needs("FP_Controller").needs("FP_Input").needs("FP_FootSteps");
     s.help("First-person look, head height, head bob and footstep timing; needs FP_Controller beside it.");
 }
 
@@ -41,14 +42,20 @@ void FP_CameraLook::start() {
     footSteps = getComponent<FP_FootSteps>();
     input = getComponent<FP_Input>();
     cameraRestPosition = headBob.MainCamera->localPosition();
-    if (!getComponent<AudioSource>())
-        sceneObject().addComponent<AudioSource>();
-    previousPosition = transform().position();
+    // Footsteps need an emitter of their own: on the motor's one the first step after a fall
+    // would cut off the landing clip started in the same physics step.
     audioSource = getComponent<AudioSource>();
+    if (!audioSource || (controller && audioSource == controller->Emitter()))
+        audioSource = sceneObject().addComponent<AudioSource>();
+    previousPosition = transform().position();
 }
 
 void FP_CameraLook::update() {
     if (!controller->canControl)
+        return;
+    // Paused: the look is applied per frame, not per second, so a frozen frame must not apply
+    // the smoothed look it holds (it would turn the view on and on).
+    if (Time::deltaTime() <= 0)
         return;
 
     if (input->UseMobileInput) {

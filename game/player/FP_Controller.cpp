@@ -22,6 +22,12 @@ void FP_Controller::describe(Schema<FP_Controller>& s) {
         .field("canJump", &FP_Controller::canJump)
         .field("canRun", &FP_Controller::canRun)
         .field("controller", &FP_Controller::controller, "the capsule mover; its own one when left empty");
+    s.needs("FP_Input").needs("FP_FootSteps");
+    s.check([](const FP_Controller& c) -> std::string {
+        return !c.controller && !c.getComponent<CapsuleMover>()
+                   ? "FP_Controller has no CapsuleMover to move: add one to its object or set its controller field"
+                   : "";
+    });
     s.help("First-person motor: needs a CapsuleMover, FP_Input and FP_FootSteps on the same object.");
 }
 
@@ -40,6 +46,7 @@ void FP_Controller::start() {
     groundRayLength = controller->height * 0.5f + controller->radius;
     slideLimit = controller->slopeLimit - 0.1f;
     jumpTimer = jumpCooldownSteps;
+    // Its own emitter for the jump and landing clips (the footsteps have another one).
     audioSource = sceneObject().addComponent<AudioSource>();
 }
 

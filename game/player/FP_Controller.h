@@ -39,6 +39,8 @@ public:
     bool IsCrouchPressed() const { return crouchPressed; }
     bool IsRunPressed() const { return runPressed; }
     const std::string& GetSurfaceTag() const { return surfaceTag; }
+    /// The emitter of the jump and landing clips; empty before start.
+    AudioSource* Emitter() const { return audioSource.get(); }
     /// Assigns the clip to the emitter and plays it if there is one.
     static void PlayClip(const std::shared_ptr<AudioClip>& clip, AudioSource& emitter);
 

@@ -12,6 +12,7 @@ void FP_FootSteps::describe(Schema<FP_FootSteps>& s) {
     s.field("jumpSound", &FP_FootSteps::jumpSound)
         .field("landSound", &FP_FootSteps::landSound)
         .field("footsteps", &FP_FootSteps::footsteps);
+    s.needs("FP_Controller");
     s.help("Step, jump and landing sounds per surface tag; steps are timed by FP_CameraLook's head bob.");
 }
 

@@ -14,6 +14,7 @@ void FP_Joystick::describe(Schema<FP_Joystick>& s) {
         .field("returnRate", &FP_Joystick::returnRate, "the knob's return to the centre, per second")
         .field("dragRadius", &FP_Joystick::dragRadius, "largest knob offset, in canvas units")
         .field("colorAlpha", &FP_Joystick::colorAlpha);
+    s.needs("CanvasGroup");
     s.help("The movement stick, on the stick's background; needs a CanvasGroup and a Canvas above it.");
 }
 

@@ -5,6 +5,7 @@
 TX_REGISTER(FP_Lookpad);
 
 void FP_Lookpad::describe(Schema<FP_Lookpad>& s) {
+    s.needs("CanvasGroup").needs("EventTrigger");
     s.help("The look area; its object needs a CanvasGroup and an EventTrigger. Drawn invisible, still touched.");
 }
 

@@ -7,6 +7,7 @@ TX_REGISTER(InputModeSwitch);
 
 void InputModeSwitch::describe(Schema<InputModeSwitch>& s) {
     s.field("touchControls", &InputModeSwitch::touchControls, "the touch canvas, hidden while keys are used");
+    s.needs("FP_Input");
     s.help("Desktop only: WASD or the arrows switch to keyboard and mouse, Tab back to the touch controls.");
 }
 

@@ -118,8 +118,9 @@ def touch_button(id, name, pos, size, icon):
 def canvas(id, name, children, order=0):
     return {"id": id, "name": name, "layer": "UI",
             "components": [{"type": "RectTransform"},
+                           # The whole layout stays on screen, in portrait and on wide screens alike.
                            {"type": "Canvas", "sortingOrder": order, "referenceSize": [1920, 1080],
-                            "matchHeight": 0.5}],
+                            "matchHeight": 0.5, "fitSafeArea": True}],
             "children": children}
 
 
@@ -161,6 +162,9 @@ def player_rig():
                               "reloadButton": "#reload"}},
             {"type": "FP_FootSteps", "jumpSound": "audio/jump.wav", "landSound": "audio/land.wav",
              "footsteps": footsteps()},
+            # The footsteps' own emitter (FP_CameraLook takes the first one); FP_Controller adds
+            # another for the jump and landing clips, so a first step never cuts off a landing.
+            {"type": "AudioSource"},
             {"type": "FP_Controller"},
             {"type": "FP_CameraLook", "PlayerHead": "#head", "headBob": {"MainCamera": "#camera"}},
             {"type": "FP_FastTurn", "leftTurn": "#turnLeft", "rightTurn": "#turnRight"},
@@ -172,6 +176,8 @@ def player_rig():
                 "id": "camera", "name": "Main Camera", "tag": "MainCamera",
                 "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 60},
                                {"type": "AudioListener"},
+                               # The grain and vignette that make the dark feel close.
+                               {"type": "PostProcessing"},
                                {"type": "Light", "lightType": "Spot", "color": [0.9, 0.92, 1.0, 1],
                                 "intensity": 1.2, "range": 12, "spotAngle": 50}]}]}],
     }
@@ -213,10 +219,12 @@ def level():
                                   "wrapMode": "Loop"})
     objs.append(flicker)
     # The low duct: 1.3 high, 1.6 wide, carpet, from the hall's north wall to the exit room.
+    # Its walls and ceiling end inside the rooms' walls (z 25.1 and 30.9, the walls' middles):
+    # ending in a wall's face would leave two faces in one plane, flickering at the mouth.
     objs += [block("DuctFloor", (3.5, 0.9, 28), (1.6, 0.2, 6), "carpet", "Carpet"),
-             block("DuctCeil", (3.5, 1.0 + 1.3 + 0.1, 28), (1.6, 0.2, 6), "rust", "Metal"),
-             block("DuctWallW", (2.6, 1.65, 28), (0.2, 1.5, 6), "rust", "Metal"),
-             block("DuctWallE", (4.4, 1.65, 28), (0.2, 1.5, 6), "rust", "Metal")]
+             block("DuctCeil", (3.5, 1.0 + 1.3 + 0.1, 28), (1.6, 0.2, 5.8), "rust", "Metal"),
+             block("DuctWallW", (2.6, 1.65, 28), (0.2, 1.5, 5.8), "rust", "Metal"),
+             block("DuctWallE", (4.4, 1.65, 28), (0.2, 1.5, 5.8), "rust", "Metal")]
     objs.append(light("DuctGlow", (3.5, 1.9, 28), (1.0, 0.5, 0.25), 0.8, 3))
     # Exit room, floor at 1.0.
     objs += room("Exit", 0, 7, 31, 37, 1.0, 3, "tile", "Concrete", openings=[("s", 3.5, 1.6, 1.3)])

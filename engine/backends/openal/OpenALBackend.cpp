@@ -4,8 +4,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -23,6 +28,29 @@ const bool g_registered = [] {
     return true;
 }();
 
+// Opening the default device tries every system driver, and the sound libraries under it print
+// each failure on stderr (ALSA's "cannot find card", ...). Unless a log level was asked for
+// (ALSOFT_LOGLEVEL above 0), those lines are hidden: the game says in one line when it runs silent.
+ALCdevice* openDefaultDevice() {
+    const char* level = std::getenv("ALSOFT_LOGLEVEL");
+    if (level && std::atoi(level) > 0)
+        return alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0)
+        ::dup2(saved, STDERR_FILENO);
+    if (null >= 0)
+        ::close(null);
+    if (saved >= 0)
+        ::close(saved);
+    return device;
+}
+
 ALCcontext* makeContext(ALCdevice* device, const ALCint* attributes) {
     ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
     if (!context)
@@ -35,7 +63,7 @@ ALCcontext* makeContext(ALCdevice* device, const ALCint* attributes) {
 
 std::unique_ptr<OpenALBackend> OpenALBackend::open() {
     (void)g_registered;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = openDefaultDevice();
     ALCcontext* context = makeContext(device, nullptr);
     if (!context) {
         if (device)

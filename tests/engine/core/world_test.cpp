@@ -221,8 +221,9 @@ TEST(Refs, CallingThroughADestroyedRefLogsOneLineAndTheFrameGoesOn) {
     EXPECT_TRUE(sim.logged("User.update")) << sim.logText();
     EXPECT_TRUE(sim.logged("user: ")) << "names the object";
     EXPECT_TRUE(sim.logged("destroyed"));
-    sim.step();
-    EXPECT_EQ(u.updates, 4) << "the behaviour keeps getting its steps";
+    sim.steps(30);
+    EXPECT_EQ(u.updates, 33) << "the behaviour keeps getting its steps";
+    EXPECT_EQ(sim.errors(), 1) << "the same empty reference is reported once, not every frame";
     Ref<Transform> never;
     EXPECT_THROW(never->position(), MissingReference);
 }

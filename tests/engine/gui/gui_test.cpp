@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/gui/Fonts.h"
+#include "engine/gui/GuiSkinPreview.h"
+#include "engine/gui/GuiSystem.h"
 #include "tests/support/UiSim.h"
 
 using namespace tx;
@@ -74,6 +77,36 @@ TEST(Gui, WindowWithToggleSliderAndScrollViewFollowsScriptedClicksAndDrags) {
     EXPECT_EQ(rowsClicked, before + 1);
     EXPECT_EQ(win, (Rect{100, 100, 400, 300})) << "not draggable: the window stays";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// Once the renderer has made the font texture, a window's text must be drawn with it: the
+// font pushed for the title bar stays on the window's own list until the window ends.
+TEST(Gui, WindowTextIsDrawnWithTheFontTextureOnceTheRendererHasMadeIt) {
+    ImFontAtlas& atlas = Fonts::atlas();
+    ImTextureID saved = atlas.TexID;
+    const auto fontTexture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(41));
+    {
+        Sim sim;
+        uiScreen(sim);
+        SceneObject& o = sim.spawn("preview");
+        sim.add<GuiSkinPreview>(o).title = "Preview";
+        sim.steps(4);                 // the sizes the window asks for are baked into the atlas
+        atlas.SetTexID(fontTexture);  // as the renderer does once it has made the texture
+        sim.step();
+        ASSERT_EQ(atlas.TexID, fontTexture) << "the atlas was not built again";
+        ImDrawData* data = sim.world.service<GuiSystem>().drawData();
+        ASSERT_NE(data, nullptr);
+        int textCommands = 0;
+        for (int l = 0; l < data->CmdListsCount; ++l)
+            for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+                if (cmd.ElemCount > 0) {
+                    EXPECT_EQ(cmd.TextureId, fontTexture) << data->CmdLists[l]->_OwnerName;
+                    ++textCommands;
+                }
+        EXPECT_GT(textCommands, 0);
+        EXPECT_EQ(sim.errors(), 0) << sim.logText();
+    }
+    atlas.SetTexID(saved);
 }
 
 TEST(Gui, DragAreaMovesTheReturnedWindowRectangle) {

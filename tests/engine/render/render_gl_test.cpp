@@ -1,6 +1,7 @@
 // Drawing with a real GL context (Xvfb in CI); each test skips without a display.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Settings.h"
 #include "tests/support/RenderSim.h"
@@ -114,6 +115,40 @@ TEST(GlRender, ShadowsGizmosAndOverlayDrawWithoutFaults) {
     rs.debugDraw().wireSphere({0, 1, 0}, 1);
     sim.step();
     EXPECT_TRUE(reddish(gl.readScreen()[120 * 320 + 160]));  // the overlay sits top left
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// F4 draws what the eye cannot see: a solid collider and a trigger in their kinds' colours,
+// a light's range, and the legend that says which colour is which.
+TEST(GlRender, GizmosDrawCollidersByKindAndALegend) {
+    OffscreenGl gl(320, 240);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    SceneLook::reset();
+    Camera& cam = spawnCamera(sim, {0, 1, -5});
+    cam.clearFlags = ClearMode::SolidColor;
+    cam.backgroundColor = Color::black;
+    sim.add<BoxCollider>(sim.spawn("Wall", {0.5f, 1, 0}));
+    sim.add<BoxCollider>(sim.spawn("Zone", {2, 1, 0})).isTrigger = true;
+    auto& rs = sim.world.service<RenderSystem>();
+    auto count = [&](bool (*match)(Rgba8), int x0, int x1) {
+        std::vector<Rgba8> px = gl.readScreen();
+        int n = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += match(gl.pixel(px, x, y));
+        return n;
+    };
+    auto solid = [](Rgba8 c) { return c.g > 200 && c.r < 130 && c.b < 150; };
+    auto trigger = [](Rgba8 c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 80; };
+    auto sound = [](Rgba8 c) { return c.b > 200 && c.r > 80 && c.r < 150 && c.g < 170; };
+    sim.step();
+    EXPECT_EQ(count(solid, 120, 320) + count(trigger, 120, 320), 0) << "nothing drawn while gizmos are off";
+    rs.gizmosVisible = true;
+    sim.step();
+    EXPECT_GT(count(solid, 120, 320), 20) << "the solid box's edges";
+    EXPECT_GT(count(trigger, 120, 320), 20) << "the trigger's edges";
+    EXPECT_GT(count(sound, 0, 100), 4) << "the legend's swatch for sound ranges";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Font.h"
+#include "engine/render/Material.h"
 #include "engine/render/Settings.h"
 #include "tests/support/RenderSim.h"
 
@@ -311,6 +313,31 @@ TEST(Mesh, GltfModelsLoadMirroredIntoOurSpace) {
     EXPECT_EQ(mesh->normals().size(), 3u);               // made when the file has none
     EXPECT_FALSE(Assets::load<Mesh>("models/broken.gltf"));
     EXPECT_TRUE(sim.logged("models/broken.gltf"));
+    Application::setContentPath(saved);
+    Assets::clear();
+    fs::remove_all(dir);
+}
+
+TEST(Material, ATextureOrASoundGivenAsAMaterialIsNamedForWhatItIs) {
+    Sim sim;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tx-material-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "textures");
+    std::ofstream(dir / "textures/wall.png", std::ios::binary) << "\x89PNG\r\n\x1a\n....";
+    std::ofstream(dir / "textures/step.wav", std::ios::binary) << "RIFF....WAVEfmt ";
+    std::ofstream(dir / "textures/bad.mat.json") << "{ not json";
+    std::string saved = Application::contentPath();
+    Application::setContentPath(dir.string());
+    const std::pair<const char*, const char*> cases[] = {
+        {"textures/wall.png", "it is an image (a texture), not a material"},
+        {"textures/step.wav", "it is a sound, not a material"},
+        {"textures/bad.mat.json", "not valid JSON"},
+    };
+    for (auto [path, expected] : cases) {
+        std::string why;
+        EXPECT_FALSE(Assets::load(path, typeid(Material), &why)) << path;
+        EXPECT_NE(why.find(expected), std::string::npos) << path << ": " << why;
+    }
     Application::setContentPath(saved);
     Assets::clear();
     fs::remove_all(dir);

@@ -142,3 +142,14 @@ TEST(Prefab, FaultsNameThePrefabFileAndTheUsesThatFailed) {
     EXPECT_EQ(faults[2], "test.json: /objects/1/prefab: cannot load prefab \"prefabs/missing.json\": no such file");
     EXPECT_NE(objectNamed(sim, "X"), nullptr) << "a failed prefab still leaves its object";
 }
+
+TEST(Prefab, ASceneFileNamedAsAPrefabIsTheFaultOfTheEntryThatNamedIt) {
+    TempContent content;
+    content.write("scenes/room.json", R"({"objects": [{"name": "Wall"}]})");
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [{"prefab": "scenes/room.json", "name": "X"}]})");
+    ASSERT_EQ(faults.size(), 1u) << joined(faults);
+    EXPECT_EQ(faults[0].rfind("test.json: /objects/0/prefab: \"scenes/room.json\" is a scene file", 0), 0u)
+        << faults[0];
+    EXPECT_EQ(objectNamed(sim, "Wall"), nullptr);
+}

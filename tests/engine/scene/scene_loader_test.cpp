@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneSettings.h"
 #include "tests/engine/scene/SceneTypes.h"
 #include "tests/support/SceneSim.h"
 
@@ -179,4 +180,24 @@ TEST(SceneLoader, AssetsLoadOncePerPath) {
     ASSERT_TRUE(every(sim, "A").clip);
     EXPECT_EQ(every(sim, "A").clip->text, "tap");
     EXPECT_EQ(every(sim, "A").clip, every(sim, "B").clip);
+}
+
+// A misspelt or mistyped scene setting is named with the file and its path, as any other fault.
+TEST(SceneLoader, UnknownAndWronglyTypedSceneSettingsAreFaults) {
+    static const bool registered [[maybe_unused]] =
+        addSceneSettingKey("fogDensity",
+                           [](const Json& v) -> std::string {
+                               return v.is_number() ? "" : "expected a number >= 0, got " + v.dump();
+                           }) &&
+        addSceneSettingKey("ambient", [](const Json& v) -> std::string {
+            return v.is_array() ? "" : "expected a colour [r, g, b], got " + v.dump();
+        });
+    Sim sim;
+    auto faults = loadScene(sim, R"({"settings": {"fogDensty": 0.1, "ambient": "dark", "fogDensity": 0.2},
+                                     "objects": [{"name": "A"}]})");
+    ASSERT_EQ(faults.size(), 2u) << joined(faults);
+    EXPECT_EQ(faults[0], "test.json: /settings/ambient: expected a colour [r, g, b], got \"dark\"");
+    EXPECT_EQ(faults[1],
+              "test.json: /settings/fogDensty: unknown scene setting 'fogDensty'; did you mean 'fogDensity'?");
+    EXPECT_NE(objectNamed(sim, "A"), nullptr) << "the rest loads";
 }

@@ -119,6 +119,17 @@ TEST(SceneManager, ABrokenSceneFileIsReportedAndTheCurrentSceneStays) {
         << s.sim.logText();
     EXPECT_EQ(SceneManager::activeSceneName(), "First");
     EXPECT_NE(objectNamed(s.sim, "first 1"), nullptr);
+    EXPECT_TRUE(s.sim.logged("scene 'Second' was not loaded; the current scene stays")) << s.sim.logText();
+}
+
+TEST(SceneManager, ABrokenFirstSceneDoesNotSpeakOfACurrentSceneThatIsNotThere) {
+    TempContent content;
+    content.write("scenes/first.json", R"({"objects": [)");
+    EXPECT_TRUE(content.project(R"({"scenes": [{"name": "First", "path": "scenes/first.json"}]})").empty());
+    Sim sim;
+    EXPECT_FALSE(SceneManager::loadNow(sim.world, 0));
+    EXPECT_TRUE(sim.logged("scene 'First' was not loaded")) << sim.logText();
+    EXPECT_FALSE(sim.logged("the current scene stays")) << sim.logText();
 }
 
 TEST(SceneManager, AFileFromTheCommandLineFindsItsBuildIndex) {

@@ -155,6 +155,31 @@ TEST(FP_Lookpad, PausedFrameGivesNoVelocityAndTheViewStaysANumber) {
     EXPECT_GT(p.body->transform().eulerAngles().y, 0.5f) << "the view still turns after the pause";
 }
 
+TEST(FP_CameraLook, PausedFramesTurnNeitherBodyNorHeadAfterALookDrag) {
+    for (bool liftedBeforePause : {false, true}) {
+        Sim sim;
+        useFixedFrames(sim);
+        PlayerRig p = spawnPlayer(sim, {0, 0, 0}, true);
+        spawnFloor(sim);
+        settle(sim, p);
+        fingerDown(sim, 1, {900, 400});
+        sim.step();
+        drag(sim, 1, {1000, 450}, 3);  // a fast drag leaves the smoothed look moving
+        if (liftedBeforePause) {
+            lift(sim, 1);
+            sim.step();
+        }
+        sim.world.setTimeScale(0);
+        Quaternion body = p.body->transform().rotation();
+        Quaternion head = p.head->localRotation();
+        sim.steps(50);
+        EXPECT_LT(Quaternion::angle(body, p.body->transform().rotation()), 1e-3f)
+            << (liftedBeforePause ? "finger lifted" : "finger held");
+        EXPECT_LT(Quaternion::angle(head, p.head->localRotation()), 1e-3f)
+            << (liftedBeforePause ? "finger lifted" : "finger held");
+    }
+}
+
 TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
     for (bool interactable : {true, false}) {
         TouchSim s;
@@ -169,6 +194,10 @@ TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
         s.tapButton(button);
         EXPECT_EQ(lamp.activeSelf(), interactable);
         EXPECT_EQ(button.ObjectActivated(), interactable);
+        s.sim.step();
+        EXPECT_FLOAT_EQ(button.getComponent<CanvasGroup>()->alpha,
+                        interactable ? button.activeAlpha : button.defaultAlpha)
+            << "a used switch stays lit at rest";
         lamp.SetActive(false);
         s.tapButton(button);
         EXPECT_FALSE(lamp.activeSelf()) << "never switched on twice";
@@ -201,4 +230,43 @@ TEST(FP_Input, ValidateNamesAMissingStickWhileTouchInputIsOn) {
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_NE(r.faults[0].find("/objects/0/components/0: FP_Input reads the touch controls"), std::string::npos)
         << r.faults[0];
+}
+
+TEST(Validate, NamesANeededComponentThatIsMissingAndSceneChangesOutsideTheBuildList) {
+    TempContent content;
+    EXPECT_TRUE(content.project(R"({"scenes": [{"name": "Level", "path": "scenes/a.json"}]})").empty());
+    content.write("scenes/a.json", R"({"objects": [
+        {"name": "Motor", "components": [{"type": "CapsuleMover"}, {"type": "FP_FootSteps"}, {"type": "FP_Controller"}]},
+        {"name": "Exit", "components": [{"type": "FP_Button2", "sceneName": "Levle"}]},
+        {"name": "Nowhere", "components": [{"type": "FP_Button2"}]},
+        {"name": "Back", "components": [{"type": "FP_Button2", "sceneName": "Level"}]}]})");
+    content.write("scenes/b.json", R"({"objects": []})");
+    ValidateResult r = validateContent();
+    const std::string a = content.path("scenes/a.json") + ": ";
+    ASSERT_EQ(r.faults.size(), 3u) << ::testing::PrintToString(r.faults);
+    EXPECT_EQ(r.faults[0], a + "/objects/0/components/2: FP_Controller needs a FP_Input on the same object; add "
+                               "{\"type\": \"FP_Input\"} to its components");
+    EXPECT_EQ(r.faults[1], a + "/objects/1/components/0/sceneName: sceneName of FP_Button2: no scene 'Levle' in the "
+                               "build list of project.json; did you mean 'Level'?");
+    EXPECT_EQ(
+        r.faults[2],
+        a + "/objects/2/components/0/sceneName: sceneName of FP_Button2 is empty: name a scene of the build list");
+    ASSERT_EQ(r.hints.size(), 1u) << ::testing::PrintToString(r.hints);
+    EXPECT_NE(r.hints[0].find("scenes/b.json: in no entry of the build list"), std::string::npos) << r.hints[0];
+}
+
+TEST(FP_Controller, WithoutItsInputTheFaultIsLoggedOnceWithTheObjectNotEveryFrame) {
+    Sim sim;
+    useFixedFrames(sim);
+    spawnFloor(sim);
+    sim.world.beginLoad();
+    SceneObject& body = sim.spawn("Player", {0, 1.1f, 0});
+    body.addComponent<CapsuleMover>();
+    body.addComponent<FP_FootSteps>();
+    body.addComponent<FP_Controller>();
+    sim.world.endLoad();
+    sim.steps(60);
+    EXPECT_EQ(sim.errors(), 1) << sim.logText();
+    EXPECT_TRUE(sim.logged("Player: ")) << sim.logText();
+    EXPECT_TRUE(sim.logged("FP_Controller.update: a reference to a FP_Input is not assigned")) << sim.logText();
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The tethrix command line: wrong input gets one clear line and a non-zero exit, and the
+tools find content/ from any folder. Usage: cli_test.py PATH/TO/tethrix"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TETHRIX = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/tethrix"
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def tethrix(*args, cwd=ROOT, env=None, exe=None):
+    e = dict(os.environ, ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
+    e.pop("TETHRIX_CONTENT", None)
+    e.update(env or {})
+    return subprocess.run([exe or TETHRIX, *args], cwd=cwd, env=e, capture_output=True, text=True, timeout=240)
+
+
+class WrongInputGetsOneLineAndANonZeroExit(unittest.TestCase):
+    CASES = [
+        # (arguments, a fragment of the one line on stderr)
+        (["run", "Exit", "--frames", "abc"], "--frames takes a whole number"),
+        (["run", "Exit", "--frames", "1.5"], "--frames takes a whole number"),
+        (["run", "Exit", "--frames", "-3"], "--frames takes a whole number"),
+        (["run", "Exit", "--seconds", "abc"], "--seconds takes a number of game seconds"),
+        (["run", "Exit", "--seconds", "-1"], "--seconds takes a number of game seconds"),
+        (["run", "Exit", "--frames"], "--frames needs a value"),
+        (["run", "Exit", "--seconds", "--strict"], "--seconds needs a value"),
+        (["run", "Exit", "--frames", "2", "--seconds", "1"], "give one"),
+        (["run", "Exit", "--frames", "10", "--screenshot", "x.png", "--at", "5"], "after the run's end"),
+        (["run", "Exit", "--screenshot", "x.jpg"], "PNG"),
+        (["run", "Exit", "--bogus"], "unknown option --bogus"),
+        (["run", "NoSuchScene", "--frames", "1"], "no scene 'NoSuchScene'"),
+        (["play", "--size"], "--size needs a value"),
+        (["validate", "--nope"], "unknown option --nope"),
+        (["components", "Bogus"], "no component type 'Bogus'"),
+        (["components", "FP_Controler"], "did you mean 'FP_Controller'"),
+        (["--content", "/nonexistent/folder", "validate"], "not a content folder"),
+    ]
+
+    def test_each_case(self):
+        for args, fragment in self.CASES:
+            with self.subTest(args=args):
+                r = tethrix(*args)
+                self.assertNotEqual(r.returncode, 0, r.stdout + r.stderr)
+                errors = [l for l in r.stderr.splitlines() if l.strip()]
+                self.assertEqual(len(errors), 1, r.stderr)
+                self.assertIn(fragment, errors[0])
+
+    def test_every_component_says_in_one_line_what_it_does(self):
+        import json
+        r = tethrix("components", "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        missing = [c["type"] for c in json.loads(r.stdout) if not c.get("help")]
+        self.assertEqual(missing, [])
+
+    def test_components_help_explains_json(self):
+        r = tethrix("components", "--help")
+        self.assertEqual(r.returncode, 0)
+        self.assertIn("--json", r.stdout)
+        self.assertIn("JSON", r.stdout)
+
+
+class ContentIsFoundFromAnyFolder(unittest.TestCase):
+    def files_checked(self, r):
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        return r.stdout.strip().splitlines()[-1]
+
+    def test_validate_and_run_from_another_folder_see_the_same_content(self):
+        at_root = self.files_checked(tethrix("validate"))
+        with tempfile.TemporaryDirectory() as elsewhere:
+            self.assertEqual(self.files_checked(tethrix("validate", cwd=elsewhere)), at_root)
+            r = tethrix("run", "Exit", "--frames", "2", "--strict", cwd=elsewhere)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            named = tethrix("validate", cwd=elsewhere, env={"TETHRIX_CONTENT": os.path.join(ROOT, "content")})
+            self.assertEqual(self.files_checked(named), at_root)
+            given = tethrix("--content", os.path.join(ROOT, "content"), "validate", cwd=elsewhere)
+            self.assertEqual(self.files_checked(given), at_root)
+
+    def test_without_any_content_folder_the_tools_say_so_and_fail(self):
+        with tempfile.TemporaryDirectory() as alone:
+            exe = os.path.join(alone, "tethrix")
+            shutil.copy(TETHRIX, exe)
+            for args in (["validate"], ["run", "Exit", "--frames", "1"]):
+                with self.subTest(args=args):
+                    r = tethrix(*args, cwd=alone, exe=exe)
+                    self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+                    self.assertIn("cannot find the game's content/ folder", r.stderr)
+                    self.assertNotIn("no faults", r.stdout)
+            r = tethrix("components", "FP_Controller", cwd=alone, exe=exe)
+            self.assertEqual(r.returncode, 0, r.stderr)  # needs no content
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,106 @@
+// The shipped touch layout on the screens players have: a desktop window, a wide phone held
+// sideways and one held upright. No two controls may overlap and all stay on screen.
+#include <gtest/gtest.h>
+
+#include "engine/core/Project.h"
+#include "engine/gui/GuiSkinPreview.h"
+#include "engine/scene/ProjectFile.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/FP_Button.h"
+#include "game/player/FP_Joystick.h"
+#include "tests/game/player/PlayerSim.h"
+#include "tests/support/SceneSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+struct ScreenRect {
+    std::string name;
+    float x0, y0, x1, y1;  // pixels, origin bottom-left
+    bool overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+ScreenRect rectOf(SceneObject& o) {
+    auto& r = dynamic_cast<RectTransform&>(o.transform());
+    Vector3 c[4];
+    r.getWorldCorners(c);
+    return {o.name(), std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+            std::max(c[0].y, c[2].y)};
+}
+
+struct Size {
+    int w, h;
+};
+const Size kScreens[] = {{1280, 720}, {2400, 1080}, {1080, 2400}};
+
+void loadBuildScene(Sim& sim, const char* name) {
+    std::vector<std::string> faults;
+    loadProjectSettings("content/project.json", faults);
+    ASSERT_TRUE(faults.empty()) << faults[0];
+    applyProjectSettings(sim.world);
+    ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf(name)));
+}
+}  // namespace
+
+TEST(TouchLayout, NoTwoControlsOfTheFirstLevelOverlapOnAnyScreenShape) {
+    for (Size s : kScreens) {
+        Sim sim;
+        useFixedFrames(sim);
+        Screen::setSize(s.w, s.h);
+        loadBuildScene(sim, "Level");
+        sim.steps(2);
+        std::vector<ScreenRect> controls;
+        for (SceneObject* o : sim.world.objects())
+            if (o->activeInHierarchy() &&
+                (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>() || o->getComponent<Button>()))
+                controls.push_back(rectOf(*o));
+        ASSERT_GE(controls.size(), 9u) << "stick, five buttons, two turns, lamp and exit";
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const ScreenRect& a = controls[i];
+            EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= s.w && a.y1 <= s.h)
+                << a.name << " leaves the " << s.w << "x" << s.h << " screen";
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(a.overlaps(controls[j]))
+                    << a.name << " overlaps " << controls[j].name << " at " << s.w << "x" << s.h;
+        }
+    }
+    Screen::setSize(1280, 720);
+}
+
+TEST(TouchLayout, ControlsKeepClearOfTheSafeAreaInsets) {
+    Sim sim;
+    useFixedFrames(sim);
+    Screen::setSize(2400, 1080);
+    Screen::setSafeInsets(120, 60, 40, 0);  // a notch on the left, rounded corners
+    loadBuildScene(sim, "Level");
+    sim.steps(2);
+    for (SceneObject* o : sim.world.objects())
+        if (o->activeInHierarchy() && (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>())) {
+            ScreenRect r = rectOf(*o);
+            EXPECT_TRUE(r.x0 >= 120 && r.x1 <= 2400 - 60 && r.y0 >= 40) << r.name;
+        }
+    Screen::setSafeInsets(0, 0, 0, 0);
+    Screen::setSize(1280, 720);
+}
+
+TEST(TouchLayout, TheUiDemoWindowLeavesTheSettingsPanelFree) {
+    for (Size s : kScreens) {
+        Sim sim;
+        useFixedFrames(sim);
+        Screen::setSize(s.w, s.h);
+        loadBuildScene(sim, "UiDemo");
+        sim.steps(2);
+        SceneObject* panel = objectNamed(sim, "Settings panel");
+        ASSERT_NE(panel, nullptr);
+        auto* preview = sim.world.findFirst<GuiSkinPreview>();
+        ASSERT_NE(preview, nullptr);
+        Rect w = preview->windowRect;  // GUI coordinates: from the top left
+        float x0 = preview->fromRight ? s.w - w.x - w.width : w.x;
+        ScreenRect window{"window", x0, s.h - w.y - w.height, x0 + w.width, s.h - w.y};
+        EXPECT_FALSE(window.overlaps(rectOf(*panel))) << s.w << "x" << s.h;
+        EXPECT_TRUE(window.x0 >= 0 && window.x1 <= s.w) << s.w << "x" << s.h;
+    }
+    Screen::setSize(1280, 720);
+}
