@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Screen.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/render/Settings.h"
 #include "engine/scene/SceneManager.h"
 
@@ -71,6 +72,11 @@ void GUIThingsMenu::describe(Schema<GUIThingsMenu>& s) {
         .field("heightPreviewTexture", &G::heightPreviewTexture)
         .field("previewplacement", &G::previewplacement);
     s.help("A picture menu of paged buttons, boxes and pictures, laid out in every GUI pass.");
+}
+
+// The menu may be the scene's only GUI: its passes need the service from the first frame.
+void GUIThingsMenu::awake() {
+    world().service<GuiSystem>();
 }
 
 void GUIThingsMenu::notConfigured(const std::string& what) {

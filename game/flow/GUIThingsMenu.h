@@ -93,6 +93,7 @@ public:
     PreviewTexturePlacement previewplacement = PreviewTexturePlacement::LeftSide;
 
     static void describe(Schema<GUIThingsMenu>& s);
+    void awake() override;
     void update() override;
     void fixedUpdate() override;
     void onGUI() override;

@@ -88,6 +88,9 @@ void MainMenuController::describe(Schema<MainMenuController>& s) {
 void MainMenuController::start() {
     animator = getComponent<AnimationController>();
     Preferences::setInt("quickSaveSlot", quickSaveSlotID);
+    // A level left in keyboard-and-mouse mode keeps the cursor captured; a menu needs it.
+    Input::setCursorLockState(CursorMode::None);
+    Input::setCursorVisible(true);
 }
 
 void MainMenuController::play(const char* state) {

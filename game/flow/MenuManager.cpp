@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Screen.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Settings.h"
 #include "engine/scene/SceneManager.h"
@@ -393,6 +394,11 @@ void MenuWindow::describe(Schema<MenuWindow>& s) {
         .field("Elements", &MenuWindow::Elements);
     s.op("Toggle", &MenuWindow::Toggle);
     s.help("A menu window: open while enabled; its elements are drawn in order.");
+}
+
+// A scene may have no canvas to bring the GUI service; the window's passes need it from the start.
+void MenuWindow::awake() {
+    world().service<GuiSystem>();
 }
 
 void MenuWindow::SetManager(MenuManager* m) {

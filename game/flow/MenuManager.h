@@ -160,6 +160,7 @@ public:
     std::vector<MenuElement> Elements;
 
     static void describe(Schema<MenuWindow>& s);
+    void awake() override;
     void onEnable() override;
     void update() override;
     void onGUI() override;

@@ -143,8 +143,6 @@ bool SdlWindow::pumpEvents(World& world) {
                     world.service<RenderSystem>().toggleOverlay();
                 else if (e.key.keysym.sym == SDLK_F4)
                     world.service<RenderSystem>().toggleGizmos();
-                else if (e.key.keysym.sym == SDLK_ESCAPE)
-                    running = false;  // until a pause menu takes Escape
                 break;
             case SDL_FINGERDOWN:
                 if (SDL_GetNumTouchFingers(e.tfinger.touchId) == 3)
