@@ -54,9 +54,9 @@ def main_menu():
         element("button_CloseGoTo", "Back", (20, 236), button, 0),
     ], slide="move_from_right", extra=[{"type": "LevelComplete"}])
     settings = window("settingsWindow", "Settings window", "Settings", (440, 330), [
-        element("slider_MouseSens", "Look sensitivity", (20, 58), (400, 36), 12),
+        element("slider_MouseSens", "Look sensitivity", (20, 58), (400, 36), 18),
         element("toggle_InvertMouse", "Invert look", (20, 106), (400, 36)),
-        element("slider_masterVolume", "Volume", (20, 154), (400, 36), 12),
+        element("slider_masterVolume", "Volume", (20, 154), (400, 36), 18),
         element("toggle_Fullscreen", "Full screen", (20, 202), (400, 36)),
         element("button_CloseGoTo", "Back", (70, 264), button, 0),
     ], slide="move_from_right")
@@ -107,7 +107,7 @@ def level_flow():
     pause_window = window("pauseWindow", "Pause window", "Paused", (340, 372), [
         element("button_SendMessage", "Resume", (20, 58), button, text="Resume"),
         element("button_SendMessage", "Restart level", (20, 112), button, text="Restart"),
-        element("slider_MouseSens", "Look", (20, 170), button, 12),
+        element("slider_MouseSens", "Look", (20, 170), button, 18),
         element("toggle_InvertMouse", "Invert look", (20, 218), button),
         element("button_SendMessage", "Main menu", (20, 290), button, text="QuitToMenu"),
     ], slide="none", enabled=False, extra=[
