@@ -285,7 +285,10 @@ void MenuElement::Draw() {
     const Rect r = rect();
     switch (type) {
         case ET::label:
-            GUI::label(r, caption + parameter, icon.get());
+            if (parameter.empty())
+                GUI::label(r, caption, icon.get());  // no joined copy each pass
+            else
+                GUI::label(r, caption + parameter, icon.get());
             break;
         case ET::textArea: {
             scrollPosition = GUI::beginScrollView(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});

@@ -7,6 +7,7 @@
 #include "game/flow/SceneChangers.h"
 #include "game/flow/Selection.h"
 #include "tests/game/flow/FlowSim.h"
+#include "tests/support/InputSim.h"
 #include "tests/support/PhysicsSim.h"
 
 using namespace tx;
@@ -472,4 +473,37 @@ TEST(timer2, WithoutTargetsItStaysAndWithTargetsItWrapsOnEachTargetTouch) {
     EXPECT_EQ(t.CurrentTarget(), 1);
     t.onTriggerEnter(c);
     EXPECT_EQ(t.CurrentTarget(), 0);
+}
+
+TEST(PauseControls, EscapeFlipsThePauseTheWindowFollowsAndTheCursorComesBack) {
+    PauseRig r;
+    SceneObject& o = r.b.sim.spawn("Pause window");
+    MenuWindow& w = r.b.sim.add<MenuWindow>(o);
+    w.setEnabled(false);
+    PauseControls& pc = r.b.sim.add<PauseControls>(o);
+    pc.menuToggle = r.toggle;
+    pc.pauseWindow = &w;
+    pc.loader = r.loader;
+    pc.menuScene = "Menu";
+    Input::setCursorLockState(CursorMode::Locked);
+    Input::setCursorVisible(false);
+    r.b.sim.step();
+    tapKey(r.b.sim, "escape");
+    EXPECT_TRUE(r.pause->paused);
+    EXPECT_TRUE(w.enabled());
+    EXPECT_EQ(Input::cursorLockState(), CursorMode::None);
+    EXPECT_TRUE(Input::cursorVisible());
+    r.b.sim.step();
+    tapKey(r.b.sim, "escape");
+    EXPECT_FALSE(r.pause->paused);
+    EXPECT_FALSE(w.enabled());
+    EXPECT_EQ(Input::cursorLockState(), CursorMode::Locked);
+    // A tap on the on-screen button pauses the same way; the window's button leaves resumed.
+    r.toggle->setIsOn(true);
+    r.b.sim.step();
+    EXPECT_TRUE(w.enabled());
+    pc.QuitToMenu();
+    r.b.sim.step();
+    EXPECT_EQ(r.b.scene(), "Menu");
+    EXPECT_EQ(Time::timeScale(), 1);
 }
