@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game-flow content: the main menu scene, the second level ("Annex") and the level
-flow prefab every level places (pause button, pause window, level unlocks). Rerun
+flow prefab every level places (pause button, pause window, level unlocks), and a scene
+showing the overlay picture menu ("PictureMenu"). Rerun
 `python3 tools/levelgen/menugen.py`; the outputs are committed.
 
 Menu windows are laid out for an 800 x 480 screen and scaled to the real one. Level i of the
@@ -151,7 +152,37 @@ def annex():
             "objects": objs}
 
 
+def picture_menu():
+    """The overlay picture menu on its own: two pages of buttons framed by a titled box, an
+    icon beside each button, a preview above them, fading in."""
+    n = 6
+    labels = ["Play the descent", "Graphics", "Quit", "Low quality", "High quality", "Back"]
+    pages = [0, 0, 0, 1, 1, 1]
+    actions = ["ChangeLevel", "ChangePage", "ExitApplication", "ChangeQuality", "ChangeQuality", "ChangePage"]
+    # Pictures belong to no page: only page one's buttons get one.
+    icons = ["textures/ui/door.png", "textures/ui/bulb.png", "textures/ui/turn_left.png"]
+    menu = {"type": "GUIThingsMenu", "guiSkin": SKIN, "ColorText": [0.95, 0.93, 0.88, 1], "Transparency": 1000,
+            "UseStartAnimation": True, "speedAnimation": 25, "CurButtons": n, "labelsOfButtons": labels,
+            "width": [320] * n, "height": [64] * n,
+            # Page two's buttons sit in the same column below page one's; lift them into place.
+            "PlusY": [0, 12, 12, -216, 12, 12], "UseCustomPlusPositions": [False, True, True, True, True, True],
+            "opt": "Center", "btnDo": actions, "SceneNumbers": [LEVEL_INDEX["Level"], 0, 0, 0, 0, 0],
+            "changebtnpage": [0, 1, 0, 0, 0, 0], "qualitynum": [0, 0, 0, 2, 6, 0],
+            "IsPlaySound": [True] * n, "PlaySound": [CLICK] * n, "startbtnpage": pages,
+            "boxName": ["Tethrix", "Graphics"], "boxopt": "AboveTheAllComponents",
+            "TextureCount": 3, "Textures": icons, "WidthTexture": [56] * 3, "HeightTexture": [56] * 3,
+            "UseBoxBehind": [False] * 3, "NearButtonTextureNum": [1, 2, 3], "nearbtnplacement": ["Left"] * 3,
+            "UsePreviewTexture": True, "previewtexture": "textures/concrete.png", "widthPreviewTexture": 160,
+            "heightPreviewTexture": 90, "previewplacement": "AboveTheHighestButton"}
+    objs = [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
+             "components": [{"type": "Camera", "clearFlags": "SolidColor",
+                             "backgroundColor": [0.015, 0.018, 0.024, 1]}, {"type": "AudioListener"}]},
+            {"name": "Picture menu", "components": [menu]}]
+    return {"settings": {"ambient": [0.05, 0.055, 0.075]}, "objects": objs}
+
+
 if __name__ == "__main__":
     write("prefabs/level_flow.json", level_flow())
     write("scenes/main_menu.json", main_menu())
     write("scenes/annex.json", annex())
+    write("scenes/picture_menu.json", picture_menu())
