@@ -76,7 +76,7 @@ def main_menu():
         block("CrateA", (2.0, 0.5, 9), (1, 1, 1), "wood"),
         block("CrateB", (-2.0, 0.4, 14), (0.8, 0.8, 0.8), "wood"),
     ]
-    objs.append(bulb("BulbNear", (1.2, 2.8, 10), intensity=1.1, rng=6))
+    objs.append(bulb("BulbNear", (-2.3, 2.7, 5), intensity=1.5, rng=6))
     objs.append(bulb("BulbFar", (-1.0, 2.8, 19), intensity=0.9, rng=6))
     objs.append(light("Emergency", (1.5, 2.2, 26), (0.2, 1.0, 0.45), 1.6, 6))
     objs.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0],
