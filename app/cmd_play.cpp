@@ -101,7 +101,7 @@ TX_COMMAND(play, {"play", "play the game in a window",
                   "  --no-vsync    do not wait for the display's refresh\n"
                   "  --record      write every frame's input and frame time to FILE, for `run --input`\n"
                   "In the game: F3 (or a three-finger tap) shows the dev overlay, F4 the gizmos,\n"
-                  "Escape quits.",
+                  "Escape pauses a level; the main menu's Quit ends the game.",
                   play});
 
 }  // namespace tx::app

@@ -1,7 +1,11 @@
 #include "engine/core/Application.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -20,15 +24,23 @@ AppState& app() {
 }
 }  // namespace
 
-int Application::targetFrameRate() { return app().targetFrameRate; }
-void Application::setTargetFrameRate(int fps) { app().targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    return app().targetFrameRate;
+}
+void Application::setTargetFrameRate(int fps) {
+    app().targetFrameRate = fps;
+}
 void Application::Quit() {
     if (app().headless)
         Log::info("Application.Quit called; ignored in a headless run");
     app().quit = true;
 }
-bool Application::quitRequested() { return app().quit && !app().headless; }
-void Application::clearQuitRequest() { app().quit = false; }
+bool Application::quitRequested() {
+    return app().quit && !app().headless;
+}
+void Application::clearQuitRequest() {
+    app().quit = false;
+}
 bool Application::isMobilePlatform() {
 #if defined(__ANDROID__)
     return true;
@@ -36,8 +48,12 @@ bool Application::isMobilePlatform() {
     return false;
 #endif
 }
-bool Application::isHeadless() { return app().headless; }
-void Application::setHeadless(bool h) { app().headless = h; }
+bool Application::isHeadless() {
+    return app().headless;
+}
+void Application::setHeadless(bool h) {
+    app().headless = h;
+}
 
 std::string Application::storedDataPath() {
     namespace fs = std::filesystem;
@@ -50,22 +66,49 @@ std::string Application::storedDataPath() {
         base = fs::temp_directory_path();
     return (base / "tethrix").string();
 }
-std::string Application::contentPath() { return app().contentPath; }
-void Application::setContentPath(std::string p) { app().contentPath = std::move(p); }
-std::string Application::readOnlyDataPath() { return app().contentPath + "/streaming"; }
+std::string Application::contentPath() {
+    return app().contentPath;
+}
+void Application::setContentPath(std::string p) {
+    app().contentPath = std::move(p);
+}
+std::string Application::readOnlyDataPath() {
+    return app().contentPath + "/streaming";
+}
 
 bool Application::openURL(const std::string& url) {
-    // Only web addresses: a configured text must never become a command or a local file.
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web || url.find_first_of(" \t\r\n\"'`$;|&<>\\") != std::string::npos) {
-        Log::error("refused to open '" + url + "': only plain http(s) addresses are opened");
+    // Only web addresses: a configured text must never start another handler or name a local
+    // file. The opener gets the address as one argument (never through a shell), so characters
+    // such as '&' in a query are harmless; spaces, controls and what no address may hold are not.
+    auto startsWith = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size())
+            return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
+                return false;
+        return true;
+    };
+    bool web = startsWith("https://") || startsWith("http://");
+    bool plain = std::all_of(url.begin(), url.end(), [](char ch) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        return c > 0x20 && c < 0x7f && !std::strchr("\"<>\\^`{|}", c);
+    });
+    if (!web || !plain || url.size() > 2048) {
+        Log::error("refused to open '" + url + "': only plain http(s) web addresses are opened");
         return false;
     }
-    if (app().urlOpener)
-        return app().urlOpener(url);
-    Log::info("would open " + url + " (no system browser in this run)");
+    if (app().headless || !app().urlOpener) {
+        Log::info("would open " + url + " (no system browser in this run)");
+        return true;
+    }
+    if (!app().urlOpener(url)) {
+        Log::error("the system could not open " + url);
+        return false;
+    }
     return true;
 }
-void Application::setURLOpener(bool (*opener)(const std::string&)) { app().urlOpener = opener; }
+void Application::setURLOpener(bool (*opener)(const std::string&)) {
+    app().urlOpener = opener;
+}
 
 }  // namespace tx

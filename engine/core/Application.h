@@ -25,8 +25,13 @@ public:
     /// The content/ folder.
     static std::string contentPath();
     static void setContentPath(std::string path);
-    /// Opens a web address with the system. Only http and https addresses are accepted.
+    /// Opens a web address with the system's browser. Only plain http and https addresses are
+    /// accepted (any case of the scheme; no spaces, controls or characters no address holds);
+    /// anything else logs one error and returns false. Headless runs, or runs without an
+    /// opener, log the address instead of opening it.
     static bool openURL(const std::string& url);
+    /// The window backend's opener: it gets the checked address as one argument, never a
+    /// shell command line. nullptr for none.
     static void setURLOpener(bool (*opener)(const std::string&));
 };
 

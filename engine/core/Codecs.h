@@ -259,6 +259,32 @@ struct Codec<std::vector<F>> {
     }
 };
 
+/// Lists of flags: std::vector<bool> packs its bits, so it cannot share the list reader above.
+template <>
+struct Codec<std::vector<bool>> : PlainCopy<std::vector<bool>> {
+    static std::string name() { return "list of bool"; }
+    static void read(std::vector<bool>& v, const Json& j, ReadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.error("expected a list, got " + detail::jsonKind(j));
+            return;
+        }
+        v.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.push(std::to_string(i));
+            bool b = false;
+            Codec<bool>::read(b, j[i], ctx);
+            v[i] = b;
+            ctx.pop();
+        }
+    }
+    static Json write(const std::vector<bool>& v) {
+        Json a = Json::array();
+        for (bool b : v)
+            a.push_back(b);
+        return a;
+    }
+};
+
 /// Plain records: structs with their own `describe`, written as JSON objects.
 template <class R>
 concept Record = !std::is_base_of_v<Object, R> && requires(Schema<R>& s) { R::describe(s); };

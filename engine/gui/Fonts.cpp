@@ -17,8 +17,11 @@ namespace {
 struct FontCache {
     std::unique_ptr<ImFontAtlas> atlas;
     std::map<std::pair<std::string, int>, ImFont*> baked;
+    // The same fonts by file, then size: found without building a key each pass.
+    std::map<std::string, std::map<int, ImFont*>, std::less<>> byFile;
     std::set<std::pair<std::string, int>> wanted;  // asked for while the atlas was locked
     std::set<std::string> unreadable;
+    std::set<std::string, std::less<>> readableFiles;  // checked once: skins ask every pass
     int version = 0;
 
     FontCache() : atlas(std::make_unique<ImFontAtlas>()) {
@@ -28,10 +31,14 @@ struct FontCache {
     }
 
     bool readable(const std::string& file) {
+        if (readableFiles.count(file))
+            return true;
         if (unreadable.count(file))
             return false;
-        if (std::ifstream(file).good())
+        if (std::ifstream(file).good()) {
+            readableFiles.insert(file);
             return true;
+        }
         unreadable.insert(file);
         Log::error("cannot read the font file " + file + "; using " + Fonts::defaultFile() + " instead");
         return false;
@@ -44,6 +51,7 @@ struct FontCache {
         if (!f)  // no usable font file at all: ImGui's built-in bitmap font keeps text visible
             f = atlas->AddFontDefault();
         baked[{file, size}] = f;
+        byFile[file][size] = f;
         ++version;
         return f;
     }
@@ -89,8 +97,9 @@ ImFont* Fonts::get(const std::string& requested, float pixelSize) {
     FontCache& c = cache();
     const std::string& file = requested.empty() || !c.readable(requested) ? defaultFile() : requested;
     int size = bucket(pixelSize);
-    if (auto it = c.baked.find({file, size}); it != c.baked.end())
-        return it->second;
+    if (auto it = c.byFile.find(file); it != c.byFile.end())
+        if (auto found = it->second.find(size); found != it->second.end())
+            return found->second;
     if (c.atlas->Locked) {
         c.wanted.insert({file, size});
         return c.nearest(file, size);

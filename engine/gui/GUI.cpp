@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -135,7 +136,12 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
         return rect;
     Look look(*g);
     const GuiSkin& skin = look.skin;
-    std::string name = std::string(title) + "###tx_window_" + std::to_string(id);
+    // One buffer for every window's name, reused: drawing a window allocates nothing.
+    static std::string name;
+    name.assign(title);
+    name += "###tx_window_";
+    char digits[16];
+    name.append(digits, static_cast<size_t>(std::snprintf(digits, sizeof digits, "%d", id)));
     ImGui::SetNextWindowPos({rect.x, rect.y}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({std::max(rect.width, 1.0f), std::max(rect.height, 1.0f)}, ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, look.vec(skin.window.background));

@@ -136,8 +136,14 @@ void GuiSystem::beginGUI() {
     feedImGui();
     ImGui::NewFrame();
     m_inPass = true;
-    m_pass = Pass{};
+    // Reset in place: the lists keep their room, so a steady pass allocates nothing.
     m_pass.skin = GuiSkin::defaults();
+    m_pass.color = Color{1, 1, 1, 1};
+    m_pass.controlCounter = 0;
+    m_pass.nextControlName.clear();
+    m_pass.names.clear();
+    m_pass.frames.clear();
+    m_pass.openScrollViews = 0;
     WindowFrame screen;
     screen.width = static_cast<float>(Screen::width());
     screen.height = static_cast<float>(Screen::height());
@@ -172,8 +178,15 @@ void GuiSystem::endGUI() {
     ImGui::Render();
     m_inPass = false;
     m_frameDone = true;
-    m_previousNames = std::move(m_pass.names);
-    m_pass = Pass{};
+    // Emptied in place (the names swap places): the lists keep their room for the next pass.
+    std::swap(m_previousNames, m_pass.names);
+    m_pass.names.clear();
+    m_pass.frames.clear();
+    m_pass.nextControlName.clear();
+    m_pass.skin.reset();
+    m_pass.color = Color{1, 1, 1, 1};
+    m_pass.controlCounter = 0;
+    m_pass.openScrollViews = 0;
 }
 
 ImDrawData* GuiSystem::drawData() const {

@@ -18,7 +18,8 @@ def png(path, pixels):
         c = kind + data
         return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    width, height = len(pixels[0]) // 4, len(pixels)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(data)
@@ -108,6 +109,9 @@ ICONS = {
     "bulb": (union(ring(0.85, 0.04), ring(0.3, 0.06), box(0, -0.42, 0.16, 0.1), segment(-0.14, -0.6, 0.14, -0.6, 0.04)), 1),
     "door": (union(ring(0.85, 0.04), minus(box(0, -0.05, 0.32, 0.5), box(0, -0.02, 0.22, 0.43)),
                    circle(0.05) if False else (lambda x, y: math.hypot(x - 0.12, y + 0.05) - 0.05)), 1),
+    "pause": (union(ring(0.85, 0.04), box(-0.2, 0, 0.09, 0.38), box(0.2, 0, 0.09, 0.38)), 1),
+    "lock": (union(minus(box(0, -0.28, 0.42, 0.32), circle(0.08)), arc(0.26, 0.06, 0, 180),
+                   segment(-0.26, 0.04, -0.26, 0.2, 0.06), segment(0.26, 0.04, 0.26, 0.2, 0.06)), 0.9),
 }
 
 if __name__ == "__main__":
@@ -115,3 +119,8 @@ if __name__ == "__main__":
     for name, (shape, alpha) in ICONS.items():
         png(os.path.join(OUT, name + ".png"), draw(shape, alpha))
         print("wrote", os.path.normpath(os.path.join(OUT, name + ".png")))
+    # The lock drawn over a locked menu button, which fits it to the button: as wide as a
+    # button, the lock at its right end, clear of the centred caption.
+    lock = draw(*ICONS["lock"])
+    png(os.path.join(OUT, "lock_badge.png"), [[0, 0, 0, 0] * (SIZE * 6) + row for row in lock])
+    print("wrote", os.path.normpath(os.path.join(OUT, "lock_badge.png")))

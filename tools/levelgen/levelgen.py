@@ -237,7 +237,9 @@ def level():
               [{"type": "CanvasGroup"}, {"type": "EventTrigger"}, {"type": "FP_AND", "activeObject": "#lampB"}],
               sprite="textures/ui/bulb.png")
     exit_button = ui("exitButton", "ExitButton", [1, 1], (-110, -110), (120, 120), WHITE,
-                     [{"type": "Button", "onClick": [{"target": "#exitButton/FP_Button2", "op": "ChangeScene"}]},
+                     [{"type": "Button", "onClick": [
+                         {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 0},  # opens the annex
+                         {"target": "#exitButton/FP_Button2", "op": "ChangeScene"}]},
                       {"type": "FP_Button2", "sceneName": "Exit"}],
                      sprite="textures/ui/door.png")
     objs.append(canvas("levelCanvas", "LevelButtons", [lamp, exit_button], order=1))
@@ -247,6 +249,8 @@ def level():
          "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 14, "playOnAwake": True}]})
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+    # Pause button and window, and the unlock store (tools/levelgen/menugen.py writes the prefab).
+    objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
                          "skybox": [0.02, 0.025, 0.032]},
             "objects": objs}
@@ -262,6 +266,7 @@ def exit_room():
                {"type": "FP_Button2", "sceneName": "Level"}],
               sprite="textures/ui/door.png")
     objs.append(canvas("exitCanvas", "ExitButtons", [back], order=1))
+    objs.append({"prefab": "prefabs/level_flow.json"})
     return {"settings": {"ambient": [0.05, 0.04, 0.05], "fogColor": [0.03, 0.015, 0.015], "fogDensity": 0.1,
                          "skybox": [0.03, 0.015, 0.015]},
             "objects": objs}

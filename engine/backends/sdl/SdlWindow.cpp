@@ -96,6 +96,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     Screen::setBackend({[self] { return self->resolutions(); }, [self] { return self->currentResolution(); },
                         [self](int rw, int rh, bool fs) { self->setResolution(rw, rh, fs); }});
     RenderDevice::setCurrent(win->m_device.get());
+    // SDL hands the address to the desktop's opener as a single argument (no shell).
+    Application::setURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return win;
 }
 
@@ -105,6 +107,7 @@ SdlWindow::~SdlWindow() {
     if (RenderDevice::current() == m_device.get())
         RenderDevice::setCurrent(nullptr);
     Screen::setBackend({});
+    Application::setURLOpener(nullptr);
     m_device.reset();  // while its context is still current
     SDL_GL_DeleteContext(m->context);
     SDL_DestroyWindow(m->window);
@@ -140,8 +143,6 @@ bool SdlWindow::pumpEvents(World& world) {
                     world.service<RenderSystem>().toggleOverlay();
                 else if (e.key.keysym.sym == SDLK_F4)
                     world.service<RenderSystem>().toggleGizmos();
-                else if (e.key.keysym.sym == SDLK_ESCAPE)
-                    running = false;  // until a pause menu takes Escape
                 break;
             case SDL_FINGERDOWN:
                 if (SDL_GetNumTouchFingers(e.tfinger.touchId) == 3)

@@ -32,7 +32,7 @@ public:
 
     GlDevice& device() { return *m_device; }
     /// Handles every waiting event: quit, resize, F3 / three-finger tap (overlay), F4
-    /// (gizmos), Escape (quit, until a pause menu exists); the rest goes to input.
+    /// (gizmos); the rest goes to input (Escape and the back button pause a level).
     /// False once the player asked to quit.
     bool pumpEvents(World& world);
     void swap();

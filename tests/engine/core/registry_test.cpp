@@ -29,6 +29,7 @@ public:
     Ref<SceneObject> target;
     Ref<Transform> head;
     std::vector<float> weights;
+    std::vector<bool> switches;
     std::vector<Step> steps;
     Event onDone;
 
@@ -49,6 +50,7 @@ public:
             .required()
             .field("head", &Configured::head)
             .field("weights", &Configured::weights)
+            .field("switches", &Configured::switches)
             .field("steps", &Configured::steps)
             .field("onDone", &Configured::onDone);
         s.op("Open", &Configured::Open).op("SetLit", &Configured::SetLit);
@@ -111,7 +113,7 @@ TEST(Registry, EveryFieldKindReadsFromSceneData) {
     r.readAll(c, Json::parse(R"({
         "flag": true, "count": 7, "speed": 2.5, "label": "hi", "offset": [1, 2, 3],
         "tint": "#ff000080", "mode": "Run", "target": "#door", "head": "#head",
-        "weights": [0.5, 1], "steps": [{"volume": 0.3, "marker": "#door"}],
+        "weights": [0.5, 1], "switches": [true, false, true], "steps": [{"volume": 0.3, "marker": "#door"}],
         "onDone": [{"target": "#holder/Configured", "op": "Open"},
                    {"target": "#door", "op": "SetActive", "arg": false}]
     })"));
@@ -126,6 +128,7 @@ TEST(Registry, EveryFieldKindReadsFromSceneData) {
     EXPECT_EQ(c.target.get(), &t);
     EXPECT_EQ(c.head.get(), &h.transform()) << "an object reference where a component is wanted";
     EXPECT_EQ(c.weights, (std::vector<float>{0.5f, 1}));
+    EXPECT_EQ(c.switches, (std::vector<bool>{true, false, true}));
     ASSERT_EQ(c.steps.size(), 1u);
     EXPECT_EQ(c.steps[0].marker.get(), &t);
     c.onDone.invoke();

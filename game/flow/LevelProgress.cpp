@@ -1,0 +1,282 @@
+#include "game/flow/LevelProgress.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
+
+TX_REGISTER(LevelComplete);
+TX_REGISTER(LevelManager);
+TX_REGISTER(MainMenuController);
+TX_REGISTER(PauseMenu);
+TX_REGISTER(SceneAndURLLoader);
+TX_REGISTER(MenuSceneLoader);
+TX_REGISTER(PauseControls);
+
+// ---- LevelComplete ----------------------------------------------------------------------------
+
+void LevelComplete::describe(Schema<LevelComplete>& s) {
+    s.field("levelWindow", &LevelComplete::levelWindow,
+            "the level-selection window (element i is level i); the MenuWindow on this object when empty");
+    s.op("UnlockLevel", &LevelComplete::UnlockLevel).op("UnlockNextLevel", &LevelComplete::UnlockNextLevel);
+    s.help("Opens level buttons whose \"UnlockLevel\" + index key is stored, and stores new ones.");
+}
+
+std::string LevelComplete::keyFor(int index) {
+    return "UnlockLevel" + std::to_string(index);
+}
+
+void LevelComplete::start() {
+    if (!levelWindow)
+        levelWindow = getComponent<MenuWindow>();
+    MenuWindow* w = levelWindow.get();
+    if (!w)
+        return;
+    for (size_t i = 0; i < w->Elements.size(); ++i)
+        if (Preferences::hasKey(keyFor(static_cast<int>(i))))
+            w->Elements[i].SetLocked(false);
+}
+
+void LevelComplete::UnlockLevel(int index) {
+    MenuWindow* w = levelWindow.get();
+    // A negative index has no button; its key is still stored as asked.
+    if (w && index >= 0 && index < static_cast<int>(w->Elements.size()))
+        w->Elements[static_cast<size_t>(index)].SetLocked(false);
+    Preferences::setInt(keyFor(index), 1);
+}
+
+void LevelComplete::UnlockNextLevel(int index) {
+    UnlockLevel(index + 1);
+}
+
+// ---- LevelManager -----------------------------------------------------------------------------
+
+void LevelManager::describe(Schema<LevelManager>& s) {
+    s.field("sceneName", &LevelManager::sceneName, "a scene of the build list");
+    s.op("LoadLevel", &LevelManager::LoadLevel).op("QuitGame", &LevelManager::QuitGame);
+    s.help("A button's scene load and quit.");
+}
+void LevelManager::LoadLevel() {
+    SceneManager::loadScene(sceneName);
+}
+void LevelManager::QuitGame() {
+    Application::Quit();
+}
+
+// ---- MainMenuController -----------------------------------------------------------------------
+
+void MainMenuController::describe(Schema<MainMenuController>& s) {
+    s.field("newGameSceneName", &MainMenuController::newGameSceneName, "the scene New Game loads")
+        .field("quickSaveSlotID", &MainMenuController::quickSaveSlotID, "stored as \"quickSaveSlot\"")
+        .field("MainOptionsPanel", &MainMenuController::MainOptionsPanel)
+        .field("StartGameOptionsPanel", &MainMenuController::StartGameOptionsPanel)
+        .field("GamePanel", &MainMenuController::GamePanel)
+        .field("ControlsPanel", &MainMenuController::ControlsPanel)
+        .field("GfxPanel", &MainMenuController::GfxPanel)
+        .field("LoadGamePanel", &MainMenuController::LoadGamePanel);
+    s.op("OpenMainOptions", &MainMenuController::OpenMainOptions)
+        .op("OpenStartGameOptions", &MainMenuController::OpenStartGameOptions)
+        .op("OpenGamePanel", &MainMenuController::OpenGamePanel)
+        .op("OpenControlsPanel", &MainMenuController::OpenControlsPanel)
+        .op("OpenGfxPanel", &MainMenuController::OpenGfxPanel)
+        .op("OpenLoadGamePanel", &MainMenuController::OpenLoadGamePanel)
+        .op("NewGame", &MainMenuController::NewGame)
+        .op("CloseButtons", &MainMenuController::CloseButtons)
+        .op("CloseOptions", &MainMenuController::CloseOptions)
+        .op("Quit", &MainMenuController::Quit);
+    s.help("The main menu's panels; its animation controller plays the tween states.");
+}
+
+void MainMenuController::start() {
+    animator = getComponent<AnimationController>();
+    Preferences::setInt("quickSaveSlot", quickSaveSlotID);
+    // A level left in keyboard-and-mouse mode keeps the cursor captured; a menu needs it.
+    Input::setCursorLockState(CursorMode::None);
+    Input::setCursorVisible(true);
+}
+
+void MainMenuController::play(const char* state) {
+    if (AnimationController* a = animator.get())
+        a->play(state);
+    else
+        logWarning(std::string("no AnimationController on this object to play \"") + state + "\"");
+}
+
+void MainMenuController::OpenMainOptions() {
+    MainOptionsPanel->setActive(true);
+    StartGameOptionsPanel->setActive(false);
+    play("buttonTweenAnims_on");
+}
+
+void MainMenuController::OpenStartGameOptions() {
+    MainOptionsPanel->setActive(false);
+    StartGameOptionsPanel->setActive(true);
+    play("buttonTweenAnims_on");
+}
+
+void MainMenuController::showOnly(SceneObject* shown) {
+    for (Ref<SceneObject>* p : {&GamePanel, &ControlsPanel, &GfxPanel, &LoadGamePanel})
+        (*p)->setActive(p->get() == shown);
+    play("OptTweenAnim_on");
+}
+void MainMenuController::OpenGamePanel() {
+    showOnly(GamePanel.get());
+}
+void MainMenuController::OpenControlsPanel() {
+    showOnly(ControlsPanel.get());
+}
+void MainMenuController::OpenGfxPanel() {
+    showOnly(GfxPanel.get());
+}
+void MainMenuController::OpenLoadGamePanel() {
+    showOnly(LoadGamePanel.get());
+}
+
+void MainMenuController::NewGame() {
+    if (newGameSceneName.empty()) {
+        logError(
+            "Please write a scene name in the 'newGameSceneName' field of the Main Menu Script and don't "
+            "forget to add that scene in the Build Settings!");
+        return;
+    }
+    SceneManager::loadScene(newGameSceneName);
+}
+void MainMenuController::CloseButtons() {
+    play("buttonTweenAnims_off");
+}
+void MainMenuController::CloseOptions() {
+    play("OptTweenAnim_off");
+}
+void MainMenuController::Quit() {
+    Application::Quit();
+}
+
+// ---- PauseMenu --------------------------------------------------------------------------------
+
+void PauseMenu::describe(Schema<PauseMenu>& s) {
+    s.op("ResumeGame", &PauseMenu::ResumeGame).op("OnToggleChanged", &PauseMenu::OnToggleChanged);
+    s.help("Pauses game time and sound while the Toggle on this object is on; bind its change to OnToggleChanged.");
+}
+
+void PauseMenu::awake() {
+    menuToggle = getComponent<Toggle>();
+}
+
+void PauseMenu::Pause() {
+    savedTimeScale = Time::timeScale();
+    Time::setTimeScale(0);
+    savedVolume = AudioListener::volume();
+    AudioListener::setVolume(0);
+    paused = true;
+}
+
+void PauseMenu::ResumeGame() {
+    Time::setTimeScale(savedTimeScale);
+    AudioListener::setVolume(savedVolume);
+    paused = false;
+}
+
+void PauseMenu::OnToggleChanged() {
+    const bool on = menuToggle->isOn;
+    if (on && !paused)
+        Pause();
+    else if (!on && paused)
+        ResumeGame();
+}
+
+// ---- SceneAndURLLoader ------------------------------------------------------------------------
+
+void SceneAndURLLoader::describe(Schema<SceneAndURLLoader>& s) {
+    s.op("LoadSceneUnpaused", &SceneAndURLLoader::LoadSceneUnpaused).op("OpenAddress", &SceneAndURLLoader::OpenAddress);
+    s.help("Loads a scene after giving back the paused time and sound; opens web addresses.");
+}
+
+void SceneAndURLLoader::awake() {
+    pauseMenu = sceneObject().getComponentInChildren<PauseMenu>(true);
+}
+
+void SceneAndURLLoader::LoadSceneUnpaused(std::string sceneName) {
+    Time::setTimeScale(pauseMenu->savedTimeScale);
+    AudioListener::setVolume(pauseMenu->savedVolume);
+    pauseMenu->paused = false;
+    SceneManager::loadScene(sceneName);
+}
+
+void SceneAndURLLoader::OpenAddress(std::string url) {
+    Application::openURL(url);
+}
+
+// ---- MenuSceneLoader --------------------------------------------------------------------------
+
+void MenuSceneLoader::describe(Schema<MenuSceneLoader>& s) {
+    s.field("menuUI", &MenuSceneLoader::menuUI, "the menu template")
+        .field("menuInstance", &MenuSceneLoader::menuInstance);
+    s.help("Puts one copy of a menu template in the scene when it comes to life.");
+}
+
+void MenuSceneLoader::awake() {
+    if (!menuInstance)
+        menuInstance = &instantiate(*menuUI);
+}
+
+// ---- PauseControls ----------------------------------------------------------------------------
+
+void PauseControls::describe(Schema<PauseControls>& s) {
+    s.field("menuToggle", &PauseControls::menuToggle, "the pause toggle (with PauseMenu bound to its change)")
+        .required()
+        .field("pauseWindow", &PauseControls::pauseWindow, "shown while paused")
+        .field("loader", &PauseControls::loader, "leaves the level resumed")
+        .field("keys", &PauseControls::keys, "keys that flip the toggle")
+        .field("menuScene", &PauseControls::menuScene, "where QuitToMenu goes");
+    s.op("Resume", &PauseControls::Resume)
+        .op("Restart", &PauseControls::Restart)
+        .op("QuitToMenu", &PauseControls::QuitToMenu);
+    s.help("Escape (and the phone's back button) flip the pause toggle; the pause window follows it.");
+}
+
+void PauseControls::update() {
+    Toggle* toggle = menuToggle.get();
+    if (!toggle)
+        return;
+    for (const std::string& k : keys)
+        if (Input::getKeyDown(k)) {
+            toggle->setIsOn(!toggle->isOn);
+            break;
+        }
+    follow(toggle->isOn);
+}
+
+// The window and the cursor follow the toggle, whoever flipped it (a key, a tap, a button).
+void PauseControls::follow(bool on) {
+    if (on == m_shown)
+        return;
+    m_shown = on;
+    if (MenuWindow* w = pauseWindow.get())
+        w->setEnabled(on);
+    if (on) {
+        m_cursor = Input::cursorLockState();
+        m_cursorVisible = Input::cursorVisible();
+        Input::setCursorLockState(CursorMode::None);
+        Input::setCursorVisible(true);
+    } else {
+        Input::setCursorLockState(m_cursor);
+        Input::setCursorVisible(m_cursorVisible);
+    }
+}
+
+void PauseControls::Resume() {
+    if (Toggle* toggle = menuToggle.get())
+        toggle->setIsOn(false);
+    follow(false);
+}
+
+void PauseControls::Restart() {
+    follow(false);
+    if (SceneAndURLLoader* l = loader.get())
+        l->LoadSceneUnpaused(SceneManager::activeSceneName());
+}
+
+void PauseControls::QuitToMenu() {
+    follow(false);
+    if (SceneAndURLLoader* l = loader.get())
+        l->LoadSceneUnpaused(menuScene);
+}

@@ -1,0 +1,613 @@
+#include "game/flow/MenuManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Screen.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Settings.h"
+#include "engine/scene/SceneManager.h"
+
+TX_REGISTER(MenuElement);
+TX_REGISTER(MenuWindow);
+TX_REGISTER(MenuManager);
+
+using ET = MenuElement::ElementTypes;
+
+namespace {
+constexpr float kTiny = 1e-10f;
+bool isZero(Vector2 v) {
+    return v.x * v.x + v.y * v.y < kTiny;
+}
+Vector2 screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+}  // namespace
+
+// ---- placement --------------------------------------------------------------------------------
+
+Vector2 menu::align(Aligments a, Vector2 p, Vector2 s, Vector2 c) {
+    const float cx = (c.x - s.x) / 2, cy = (c.y - s.y) / 2, r = c.x - s.x, d = c.y - s.y;
+    switch (a) {
+        case Aligments::none:
+            return p;
+        case Aligments::center_center:
+            return {cx, cy};
+        case Aligments::center_up:
+            return {cx, 0};
+        case Aligments::center_down:
+            return {cx, d};
+        case Aligments::left_center:
+            return {0, cy};
+        case Aligments::left_up:
+            return {0, 0};
+        case Aligments::left_down:
+            return {0, d};
+        case Aligments::right_center:
+            return {r, cy};
+        case Aligments::right_up:
+            return {r, 0};
+        case Aligments::right_down:
+            return {r, d};
+        case Aligments::center_x:
+            return {cx, p.y};
+        case Aligments::center_y:
+            return {p.x, cy};
+        case Aligments::left:
+            return {0, p.y};
+        case Aligments::right:
+            return {r, p.y};
+        case Aligments::up:
+            return {p.x, 0};
+        case Aligments::down:
+            return {p.x, d};
+    }
+    return p;
+}
+
+Vector2 menu::slideStart(StartAnimation from, Vector2 p, Vector2 s, Vector2 c) {
+    switch (from) {
+        case StartAnimation::move_from_right:
+            return {c.x + s.x, p.y};
+        case StartAnimation::move_from_left:
+            return {-s.x, p.y};
+        case StartAnimation::move_from_top:
+            return {p.x, -s.y};
+        case StartAnimation::move_from_bottom:
+            return {p.x, c.y + s.y};
+        case StartAnimation::none:
+            break;
+    }
+    return p;
+}
+
+void menu::slideStep(StartAnimation& running, Vector2& current, Vector2 target, float speed) {
+    if (running == StartAnimation::none)
+        return;
+    // Paused: the slide shows its end at once, and goes on once time runs again.
+    if (Time::timeScale() == 0) {
+        current = target;
+        return;
+    }
+    const float step = Time::deltaTime() * speed;
+    bool arrived = false;
+    switch (running) {
+        case StartAnimation::move_from_right:
+            current.x -= step;
+            arrived = current.x <= target.x;
+            break;
+        case StartAnimation::move_from_left:
+            current.x += step;
+            arrived = current.x >= target.x;
+            break;
+        case StartAnimation::move_from_top:
+            current.y += step;
+            arrived = current.y >= target.y;
+            break;
+        case StartAnimation::move_from_bottom:
+            current.y -= step;
+            arrived = current.y <= target.y;
+            break;
+        case StartAnimation::none:
+            break;
+    }
+    if (arrived) {
+        current = target;
+        running = StartAnimation::none;
+    }
+}
+
+void menu::storeFloat(const char* key, float value) {
+    if (!Preferences::hasKey(key) || Preferences::getFloat(key, value + 1) != value)
+        Preferences::setFloat(key, value);
+}
+void menu::storeInt(const char* key, int value) {
+    if (!Preferences::hasKey(key) || Preferences::getInt(key, value + 1) != value)
+        Preferences::setInt(key, value);
+}
+
+// ---- MenuElement ------------------------------------------------------------------------------
+
+void MenuElement::describe(Schema<MenuElement>& s) {
+    s.field("caption", &MenuElement::caption, "control text; for sliders it also sets the label width")
+        .field("icon", &MenuElement::icon, "picture beside the text; the picture of image and stars")
+        .field("type", &MenuElement::type)
+        .field("size", &MenuElement::size, "width and height [pixels at 800 x 480]")
+        .field("globalAligment", &MenuElement::globalAligment, "placement inside the window")
+        .field("position", &MenuElement::position, "top-left corner inside the window's content")
+        .field("startAnimation", &MenuElement::startAnimation)
+        .field("animationSpeed", &MenuElement::animationSpeed, "hundreds of pixels per second")
+        .field("skin", &MenuElement::skin, "stays in force for the rest of the pass")
+        .field("parameter", &MenuElement::parameter, "address, message name, label suffix or text")
+        .field("parameterFloat", &MenuElement::parameterFloat,
+               "window index, build index, quality level, star count, row height or label width per character")
+        .field("locked", &MenuElement::locked, "drawn but does nothing")
+        .field("lockImage", &MenuElement::lockImage, "drawn over a locked element");
+}
+
+void MenuElement::ResetAnimation() {
+    animatedPosition = menu::slideStart(startAnimation, position, size, containerSize);
+    currentAnimation = startAnimation;
+}
+
+void MenuElement::Setup(Vector2 scale) {
+    containerSize = window ? window->size : screenSize();
+    if (!isZero(scale)) {
+        size = {size.x * scale.x, size.y * scale.y};
+        position = {position.x * scale.x, position.y * scale.y};
+    }
+    position = menu::align(globalAligment, position, size, containerSize);
+    ResetAnimation();
+    mouseSensitivity = Preferences::hasKey("MouseSens") ? Preferences::getFloat("MouseSens", 1.01f) : 1.01f;
+    storedInvert = Preferences::hasKey("MouseInverted") ? Preferences::getInt("MouseInverted", 1) : 1;
+    invertState = storedInvert <= 0;
+    animationSpeed *= 100;
+}
+
+void MenuElement::Animate() {
+    menu::slideStep(currentAnimation, animatedPosition, position, animationSpeed);
+}
+
+float MenuElement::sliderLabel() {
+    float width = parameterFloat * static_cast<float>(caption.size());
+    GUI::label({animatedPosition.x, animatedPosition.y, width, size.y}, caption, icon.get());
+    return width;
+}
+
+void MenuElement::drawButton() {
+    const bool clicked = GUI::button(rect(), caption, icon.get());
+    const int index = static_cast<int>(parameterFloat);
+    if (clicked && !locked) {
+        switch (type) {
+            case ET::button_CloseGoTo:
+                window->SetAction(Action::close_GoToWindow, parameterFloat);
+                break;
+            case ET::button_GoTo:
+                window->SetAction(Action::GoToWindow, parameterFloat);
+                break;
+            case ET::button_CloseBack:
+                window->SetAction(Action::close_GoToPreviousWindow);
+                break;
+            case ET::button_CloseNext:
+                window->SetAction(Action::close_GoToNextWindow);
+                break;
+            case ET::button_Close:
+                window->SetAction(Action::close, parameterFloat);
+                break;
+            case ET::button_CloseEverything:
+                window->SetAction(Action::close_MenuManager);
+                break;
+            case ET::button_Back:
+                window->SetAction(Action::GoToPreviousWindow);
+                break;
+            case ET::button_Next:
+                window->SetAction(Action::GoToNextWindow);
+                break;
+            case ET::button_ExitGame:
+                Application::Quit();
+                break;
+            case ET::button_LoadLevel:
+                if (AudioSource* source = window ? window->getComponent<AudioSource>() : nullptr) {
+                    // The click sound plays out before the scene goes.
+                    loadPending = true;
+                    source->play();
+                } else {
+                    SceneManager::loadScene(index);
+                }
+                break;
+            case ET::button_SetQuality:
+                Quality::setQualityLevel(index, true);
+                break;
+            case ET::button_DecQuality:
+                Quality::setQualityLevel(Quality::getQualityLevel() - 1, true);
+                break;
+            case ET::button_IncQuality:
+                Quality::setQualityLevel(Quality::getQualityLevel() + 1, true);
+                break;
+            case ET::button_Resume:
+                Time::setTimeScale(1);
+                window->SetAction(Action::close);
+                break;
+            case ET::button_Restart:
+                Time::setTimeScale(1);
+                SceneManager::loadScene(SceneManager::activeSceneName());
+                break;
+            case ET::button_OpenURL:
+                Application::openURL(parameter);
+                break;
+            case ET::button_SendMessage:
+                window->sceneObject().sendMessage(parameter, parameterFloat);
+                break;
+            default:
+                break;
+        }
+    }
+    if (type == ET::button_LoadLevel && loadPending && window) {
+        AudioSource* source = window->getComponent<AudioSource>();
+        if (source && !source->isPlaying()) {
+            loadPending = false;  // one request; the load happens at the end of the frame
+            SceneManager::loadScene(index);
+        }
+    }
+}
+
+void MenuElement::drawResolutions() {
+    if (locked)
+        return;
+    if (parameterFloat <= 0)
+        parameterFloat = 20;
+    const float row = parameterFloat;
+    std::vector<Resolution> modes = Screen::resolutions();
+    std::sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) {
+        return a.width != b.width     ? a.width < b.width
+               : a.height != b.height ? a.height < b.height
+                                      : a.refreshRate < b.refreshRate;
+    });
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    scrollPosition =
+        GUI::beginScrollView(rect(), scrollPosition, {0, 0, size.x * 0.8f, row * static_cast<float>(modes.size())});
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const Resolution& m = modes[i];
+        std::string text =
+            std::to_string(m.width) + "x" + std::to_string(m.height) + " " + std::to_string(m.refreshRate) + "Hz";
+        if (GUI::repeatButton({0, row * static_cast<float>(i), size.x * 0.9f, row * 1.1f}, text)) {
+            Screen::setResolution(m.width, m.height, Screen::fullScreen());
+            SceneManager::loadScene(SceneManager::activeSceneName());
+        }
+    }
+    GUI::endScrollView();
+}
+
+void MenuElement::Draw() {
+    if (skin)
+        GUI::setSkin(skin);
+    const Rect r = rect();
+    switch (type) {
+        case ET::label:
+            if (parameter.empty())
+                GUI::label(r, caption, icon.get());  // no joined copy each pass
+            else
+                GUI::label(r, caption + parameter, icon.get());
+            break;
+        case ET::textArea: {
+            scrollPosition = GUI::beginScrollView(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
+            std::string edited = GUI::textArea({0, 0, size.x - 15, size.y * (parameterFloat + 1)}, parameter);
+            GUI::endScrollView();
+            if (!locked)
+                parameter = std::move(edited);
+            else
+                GUI::focusControl("none");  // a locked text keeps no keyboard focus
+            break;
+        }
+        case ET::image:
+            if (icon)
+                GUI::drawTexture(r, icon.get());
+            break;
+        case ET::stars: {
+            const float n = parameterFloat;
+            for (int c = 0; static_cast<float>(c) < n; ++c) {
+                float x = static_cast<float>(c) * size.x * 1.1f + animatedPosition.x - (n * size.x * 1.1f - size.x) / 2;
+                GUI::drawTexture({x, animatedPosition.y, size.x, size.y}, icon.get());
+            }
+            break;
+        }
+        case ET::scroll_Resolutions:
+            drawResolutions();
+            break;
+        case ET::toggle_Fullscreen: {
+            bool value = GUI::toggle(r, Screen::fullScreen(), caption, icon.get());
+            bool changed = value != fullscreenState;
+            fullscreenState = value;
+            if (!locked && changed && value != Screen::fullScreen())
+                Screen::setFullScreen(value);
+            break;
+        }
+        case ET::toggle_Sound: {
+            const float volume = AudioListener::volume();
+            bool muted = volume == 0;
+            bool value = GUI::toggle(r, muted, caption, icon.get());
+            if (!locked && value != muted) {
+                if (value) {
+                    if (volume > 0)
+                        savedVolume = volume;
+                    AudioListener::setVolume(0);
+                } else if (volume == 0) {
+                    AudioListener::setVolume(savedVolume);
+                }
+            }
+            break;
+        }
+        case ET::toggle_InvertMouse:
+            invertState = GUI::toggle(r, invertState, caption, icon.get());
+            if (!locked && storedInvert != 0)
+                menu::storeInt("MouseInverted", invertState ? -1 : 1);
+            break;
+        case ET::slider_MouseSens: {
+            float lw = sliderLabel();
+            if (!locked) {
+                mouseSensitivity = GUI::horizontalSlider(
+                    {animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y}, mouseSensitivity, 0.01f, 2.01f);
+                if (mouseSensitivity != 1.0f)
+                    menu::storeFloat("MouseSens", mouseSensitivity);
+            }
+            break;
+        }
+        case ET::slider_masterBrightness: {
+            float lw = sliderLabel();
+            if (!locked)
+                brightness = GUI::horizontalSlider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
+                                                   brightness, 0, 0.2f);
+            SceneLook::setAmbientLight({brightness, brightness, brightness, 0.5f});
+            break;
+        }
+        case ET::slider_masterVolume: {
+            float lw = sliderLabel();
+            if (!locked) {
+                float v = GUI::horizontalSlider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
+                                                AudioListener::volume(), 0, 1);
+                if (v != AudioListener::volume())
+                    AudioListener::setVolume(v);
+            }
+            break;
+        }
+        default:
+            drawButton();
+            break;
+    }
+    if (locked && lockImage)
+        GUI::drawTexture(r, lockImage.get(), ScaleMode::ScaleToFit);
+}
+
+// ---- MenuWindow -------------------------------------------------------------------------------
+
+void MenuWindow::describe(Schema<MenuWindow>& s) {
+    s.field("caption", &MenuWindow::caption, "window title; empty for none")
+        .field("size", &MenuWindow::size, "width and height [pixels at 800 x 480]")
+        .field("scrollViewSize", &MenuWindow::scrollViewSize, "scrollable content; [0, 0] for the window's size")
+        .field("position", &MenuWindow::position, "top-left corner; recomputed by globalAligment")
+        .field("globalAligment", &MenuWindow::globalAligment, "placement against the screen")
+        .field("startAnimation", &MenuWindow::startAnimation, "edge the window slides in from")
+        .field("animationSpeed", &MenuWindow::animationSpeed, "hundreds of pixels per second")
+        .field("skin", &MenuWindow::skin)
+        .field("icon", &MenuWindow::icon, "drawn 30 x 30 at the top left")
+        .field("draggable", &MenuWindow::draggable)
+        .field("autoAdjustSize", &MenuWindow::autoAdjustSize, "scaled by the manager's screen scale")
+        .field("interactionSound", &MenuWindow::interactionSound, "played on this object's AudioSource")
+        .field("Elements", &MenuWindow::Elements);
+    s.op("Toggle", &MenuWindow::Toggle);
+    s.help("A menu window: open while enabled; its elements are drawn in order.");
+}
+
+// A scene may have no canvas to bring the GUI service; the window's passes need it from the start.
+void MenuWindow::awake() {
+    world().service<GuiSystem>();
+}
+
+void MenuWindow::SetManager(MenuManager* m) {
+    manager = m;
+}
+
+void MenuWindow::AdjustSize(Vector2 scale) {
+    if (!autoAdjustSize)
+        return;
+    sizeScale = scale;
+    if (!isZero(scale))
+        size = {size.x * scale.x, size.y * scale.y};
+}
+
+// The elements are set up at the window's first frame, not at its start: the manager's start
+// (which hands out the scale) is then sure to have run, whatever order the starts come in.
+void MenuWindow::setUpElements() {
+    m_elementsSetUp = true;
+    for (MenuElement& e : Elements) {
+        e.SetWindow(this);
+        e.Setup(sizeScale);
+    }
+    animationSpeed *= 100;
+}
+
+void MenuWindow::onEnable() {
+    currentAnimation = startAnimation;
+    for (MenuElement& e : Elements)
+        e.ResetAnimation();
+    const Vector2 screen = screenSize();
+    position = menu::align(globalAligment, position, size, screen);
+    animatedPosition = menu::slideStart(startAnimation, position, size, screen);
+    if (isZero(scrollViewSize))
+        scrollViewSize = size;
+    windowRect = {animatedPosition.x, animatedPosition.y, size.x, size.y};
+}
+
+void MenuWindow::update() {
+    if (!m_elementsSetUp)
+        setUpElements();
+    if (currentAnimation != StartAnimation::none) {
+        menu::slideStep(currentAnimation, animatedPosition, position, animationSpeed);
+        windowRect = {animatedPosition.x, animatedPosition.y, size.x, size.y};
+    }
+    for (MenuElement& e : Elements)
+        e.Animate();
+    if (action != Action::none) {
+        if (MenuManager* m = manager.get()) {
+            m->pendingAction = action;
+        } else if (action == Action::close) {
+            setEnabled(false);
+            action = Action::none;
+        }
+    }
+}
+
+void MenuWindow::onGUI() {
+    if (!m_elementsSetUp)
+        return;  // drawn from its first frame on, once its elements are placed
+    if (skin)
+        GUI::setSkin(skin);
+    // The GUI tells windows apart by identifier; windowId is an index that windows of another
+    // manager (or of none) share, so the window's own object identity keeps them apart.
+    const int guiId = static_cast<int>(instanceId() & 0x7fffffff);
+    windowRect = GUI::window(
+        guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
+}
+
+void MenuWindow::DrawContents(int) {
+    if (icon)
+        GUI::drawTexture({0, 0, 30, 30}, icon.get(), ScaleMode::ScaleToFit);
+    scrollPosition =
+        GUI::beginScrollView({0, 0, size.x, size.y}, scrollPosition, {0, 0, scrollViewSize.x, scrollViewSize.y});
+    for (MenuElement& e : Elements)
+        e.Draw();
+    GUI::endScrollView();
+    if (draggable)
+        GUI::dragWindow();
+}
+
+void MenuWindow::playInteractionSound(bool hintWithoutSource) {
+    if (AudioSource* source = getComponent<AudioSource>()) {
+        if (interactionSound)
+            source->playOneShot(interactionSound);
+    } else if (hintWithoutSource) {
+        logWarning("sound feedback needs an AudioSource component attached to the window's object " +
+                   sceneObject().name());
+    }
+}
+
+void MenuWindow::SetAction(Action a, float parameter) {
+    action = a;
+    actionParameter = parameter;
+    playInteractionSound(true);
+}
+
+void MenuWindow::SetAction(Action a) {
+    action = a;
+    playInteractionSound(false);
+}
+
+// ---- MenuManager ------------------------------------------------------------------------------
+
+void MenuManager::describe(Schema<MenuManager>& s) {
+    s.field("windows", &MenuManager::windows, "the windows, addressed by index")
+        .field("activeWindow", &MenuManager::activeWindow, "opened at start; negative for none")
+        .field("defaultScreenSize", &MenuManager::defaultScreenSize, "the design resolution [pixels]");
+    s.op("SetAction", &MenuManager::SetAction);
+    s.help("Opens and closes its menu windows by index, as their elements ask.");
+}
+
+MenuWindow* MenuManager::windowAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return nullptr;
+    return windows[static_cast<size_t>(index)].get();
+}
+
+void MenuManager::open(int index) {
+    if (MenuWindow* w = windowAt(index)) {
+        w->setEnabled(true);
+        activeWindow = index;
+    }
+}
+
+void MenuManager::start() {
+    Time::setTimeScale(1);
+    screenScale = {static_cast<float>(Screen::width()) / defaultScreenSize.x,
+                   static_cast<float>(Screen::height()) / defaultScreenSize.y};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        MenuWindow* w = windows[i].get();
+        if (!w) {
+            logWarning("window " + std::to_string(i) + " of the list is not set");
+            continue;
+        }
+        w->SetManager(this);
+        w->setEnabled(false);
+        w->SetWindowId(static_cast<int>(i));
+        w->AdjustSize(screenScale);
+    }
+    if (activeWindow >= 0)
+        open(activeWindow);
+}
+
+void MenuManager::update() {
+    if (pendingAction == Action::none)
+        return;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        MenuWindow* w = windows[i].get();
+        if (w && w->GetAction() != Action::none) {
+            pendingAction = w->GetAction();
+            w->SetAction(Action::none);
+            actionWindowIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    const int c = actionWindowIndex;
+    MenuWindow* current = windowAt(c);
+    const Action a = pendingAction;
+    pendingAction = Action::none;
+    if (!current && a != Action::close_MenuManager) {
+        // An action set from outside before any window raised one: there is no window to act
+        // on, and "next", "previous" and "go to" have nothing to count from.
+        if (!m_reportedNoWindow)
+            logWarning("action ignored: no window has raised an action yet");
+        m_reportedNoWindow = true;
+        return;
+    }
+    switch (a) {
+        case Action::close:
+            current->setEnabled(false);
+            break;
+        case Action::close_GoToNextWindow:
+            current->setEnabled(false);
+            [[fallthrough]];
+        case Action::GoToNextWindow:
+            open(c + 1);
+            break;
+        case Action::close_GoToPreviousWindow:
+            current->setEnabled(false);
+            [[fallthrough]];
+        case Action::GoToPreviousWindow:
+            open(c - 1);
+            break;
+        case Action::close_GoToWindow:
+            current->setEnabled(false);
+            [[fallthrough]];
+        case Action::GoToWindow:
+            open(static_cast<int>(current->GetActionParameter()));
+            break;
+        case Action::close_MenuManager:
+            for (const Ref<MenuWindow>& w : windows)
+                if (w)
+                    w->setEnabled(false);
+            setEnabled(false);
+            break;
+        case Action::none:
+            break;
+    }
+}
+
+void MenuManager::onEnable() {
+    if (MenuWindow* w = windowAt(activeWindow))
+        w->setEnabled(true);
+}
+
+void MenuManager::onDisable() {
+    if (MenuWindow* w = windowAt(activeWindow))
+        w->setEnabled(false);
+}

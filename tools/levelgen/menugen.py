@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Writes the game-flow content: the main menu scene, the second level ("Annex") and the level
+flow prefab every level places (pause button, pause window, level unlocks), and a scene
+showing the overlay picture menu ("PictureMenu"). Rerun
+`python3 tools/levelgen/menugen.py`; the outputs are committed.
+
+Menu windows are laid out for an 800 x 480 screen and scaled to the real one. Level i of the
+level-selection window is element i; "UnlockLevel" + i in the stored preferences opens it."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from levelgen import block, bulb, canvas, light, room, ui, write  # noqa: E402
+
+SKIN = "skins/default.json"
+CLICK = "audio/ui_click.wav"
+LEVEL_INDEX = {"Level": 1, "Annex": 6}  # build indices in content/project.json
+
+
+def element(type, caption, pos, size, param=0.0, text="", locked=False, align="none", **extra):
+    e = {"type": type, "caption": caption, "position": list(pos), "size": list(size), "parameterFloat": param,
+         "globalAligment": align}
+    if text:
+        e["parameter"] = text
+    if locked:
+        e["locked"] = True
+        e["lockImage"] = "textures/ui/lock_badge.png"
+    e.update(extra)
+    return e
+
+
+def window(id, name, caption, size, elements, slide="move_from_bottom", enabled=True, extra=()):
+    """A menu window on an object of its own, with the click it makes on every action."""
+    return {"id": id, "name": name, "components": [
+        {"type": "AudioSource", "clip": CLICK, "playOnAwake": False, "volume": 0.8},
+        {"type": "MenuWindow", "enabled": enabled, "caption": caption, "size": list(size),
+         "globalAligment": "center_center", "startAnimation": slide, "animationSpeed": 30, "skin": SKIN,
+         "interactionSound": CLICK, "Elements": elements}] + list(extra)}
+
+
+def main_menu():
+    W = 300  # button width inside a 340-wide window
+    button = (W, 44)
+    main = window("mainWindow", "Main window", "", (340, 372), [
+        element("label", "T E T H R I X", (20, 14), (W, 44)),
+        element("button_LoadLevel", "New game", (20, 70), button, LEVEL_INDEX["Level"]),
+        element("button_CloseGoTo", "Select level", (20, 128), button, 1),
+        element("button_CloseGoTo", "Settings", (20, 186), button, 2),
+        element("button_CloseGoTo", "Credits", (20, 244), button, 3),
+        element("button_ExitGame", "Quit", (20, 302), button),
+    ])
+    levels = window("levelWindow", "Level window", "Select level", (340, 300), [
+        element("button_LoadLevel", "1   The descent", (20, 58), button, LEVEL_INDEX["Level"]),
+        element("button_LoadLevel", "2   The annex", (20, 114), button, LEVEL_INDEX["Annex"], locked=True),
+        element("button_CloseGoTo", "Back", (20, 236), button, 0),
+    ], slide="move_from_right", extra=[{"type": "LevelComplete"}])
+    settings = window("settingsWindow", "Settings window", "Settings", (440, 330), [
+        element("slider_MouseSens", "Look sensitivity", (20, 58), (400, 36), 18),
+        element("toggle_InvertMouse", "Invert look", (20, 106), (400, 36)),
+        element("slider_masterVolume", "Volume", (20, 154), (400, 36), 18),
+        element("toggle_Fullscreen", "Full screen", (20, 202), (400, 36)),
+        element("button_CloseGoTo", "Back", (70, 264), button, 0),
+    ], slide="move_from_right")
+    credits = window("creditsWindow", "Credits window", "Credits", (440, 300), [
+        element("label", "Tethrix: a descent with a grabbing device.", (20, 58), (400, 30)),
+        element("label", "Levels, sounds and pictures are made", (20, 96), (400, 30)),
+        element("label", "by the tools in the game's own folder.", (20, 126), (400, 30)),
+        element("label", "Bullet, Recast/Detour, SDL2, OpenAL Soft,", (20, 164), (400, 30)),
+        element("label", "Dear ImGui and SQLite carry it.", (20, 194), (400, 30)),
+        element("button_CloseGoTo", "Back", (70, 238), button, 0),
+    ], slide="move_from_left")
+    objs = room("Hall", -3, 3, -2, 30, 0, 3.2, "concrete", "Concrete")
+    objs += [
+        block("PipeL", (-2.7, 2.8, 14), (0.2, 0.2, 32), "rust"),
+        block("PipeR", (2.75, 2.6, 14), (0.14, 0.14, 32), "rust"),
+        block("CrateA", (2.0, 0.5, 9), (1, 1, 1), "wood"),
+        block("CrateB", (-2.0, 0.4, 14), (0.8, 0.8, 0.8), "wood"),
+    ]
+    objs.append(bulb("BulbNear", (-2.3, 2.7, 5), intensity=1.5, rng=6))
+    objs.append(bulb("BulbFar", (-1.0, 2.8, 19), intensity=0.9, rng=6))
+    objs.append(light("Emergency", (1.5, 2.2, 26), (0.2, 1.0, 0.45), 1.6, 6))
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0],
+                                                                           "euler": [4, 0, 0]},
+                 "components": [{"type": "Camera", "clearFlags": "SolidColor",
+                                 "backgroundColor": [0.015, 0.018, 0.024, 1], "fieldOfView": 62},
+                                {"type": "AudioListener"}]})
+    objs.append({"name": "Ambience", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45,
+         "playOnAwake": True}]})
+    objs += [main, levels, settings, credits]
+    objs.append({"id": "menu", "name": "Menu", "components": [
+        {"type": "MenuManager", "windows": ["#mainWindow", "#levelWindow", "#settingsWindow", "#creditsWindow"],
+         "activeWindow": 0},
+        {"type": "MainMenuController", "newGameSceneName": "Level", "quickSaveSlotID": 0}]})
+    return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.015, 0.018, 0.024],
+                         "fogDensity": 0.11, "skybox": [0.015, 0.018, 0.024]},
+            "objects": objs}
+
+
+def level_flow():
+    """Placed once in every level: the pause button (top middle; Escape and the phone's back
+    button too), the pause window, and the unlock store the level's exit calls."""
+    pause_button = ui("pauseButton", "PauseButton", [0.5, 1], (0, -90), (110, 110), (1, 1, 1, 0.75), [
+        {"type": "Toggle", "isOn": False,
+         "onValueChanged": [{"target": "#pauseButton/PauseMenu", "op": "OnToggleChanged"}]},
+        {"type": "PauseMenu"}], sprite="textures/ui/pause.png")
+    button = (300, 44)
+    pause_window = window("pauseWindow", "Pause window", "Paused", (340, 372), [
+        element("button_SendMessage", "Resume", (20, 58), button, text="Resume"),
+        element("button_SendMessage", "Restart level", (20, 112), button, text="Restart"),
+        element("slider_MouseSens", "Look", (20, 170), button, 18),
+        element("toggle_InvertMouse", "Invert look", (20, 218), button),
+        element("button_SendMessage", "Main menu", (20, 290), button, text="QuitToMenu"),
+    ], slide="none", enabled=False, extra=[
+        {"type": "PauseControls", "menuToggle": "#pauseButton/Toggle", "pauseWindow": "#pauseWindow/MenuWindow",
+         "loader": "#flow/SceneAndURLLoader", "menuScene": "MainMenu"}])
+    # The manager only scales the window to the screen; PauseControls opens and closes it.
+    return {"id": "flow", "name": "LevelFlow", "components": [
+        {"type": "SceneAndURLLoader"}, {"type": "LevelComplete"},
+        {"type": "MenuManager", "windows": ["#pauseWindow"], "activeWindow": -1}],
+        "children": [canvas("pauseCanvas", "PauseCanvas", [pause_button], order=5), pause_window]}
+
+
+def annex():
+    """The second level: a storage annex, dark between two lamps, with the way out at its end."""
+    objs = room("Annex", -3, 3, -3, 24, 0, 3.2, "tile", "Concrete")
+    objs += [
+        block("ShelfA", (-2.4, 1.0, 5), (0.6, 2.0, 3), "wood"),
+        block("ShelfB", (2.4, 1.0, 11), (0.6, 2.0, 4), "wood"),
+        block("Crate1", (1.0, 0.5, 8), (1, 1, 1), "wood"),
+        block("Crate2", (-0.8, 0.5, 15), (1, 1, 1), "wood"),
+        block("Crate3", (-0.8, 1.5, 15.2), (1, 1, 1), "wood"),
+        block("Barrier", (1.2, 0.6, 18), (3.6, 1.2, 0.3), "rust"),
+        block("ExitSign", (0, 2.7, 23.85), (1.2, 0.3, 0.05), "emergency", collider=False),
+    ]
+    objs.append(bulb("LampStart", (0, 2.9, 0), intensity=2.0, rng=7))
+    objs.append(bulb("LampMid", (0, 2.9, 12), intensity=1.3, rng=6))
+    objs.append(light("ExitGreen", (0, 2.4, 22.5), (0.2, 1.0, 0.45), 2.0, 6))
+    objs.append({"name": "WayOut", "transform": {"position": [0, 1.2, 22.5]}, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [5.5, 2.4, 1.5]},
+        {"type": "Changeecenedemo", "nombreDeEscenaDestino": "MainMenu"}]})
+    objs.append({"prefab": "prefabs/player.json", "transform": {"position": [0, 0, -1.5]}})
+    objs.append({"name": "Ambience", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5,
+         "playOnAwake": True}]})
+    objs.append({"name": "Breathing", "transform": {"position": [-2.5, 1.4, 16]}, "components": [
+        {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.0,
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnAwake": True}]})
+    objs.append({"prefab": "prefabs/level_flow.json"})
+    return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.09,
+                         "skybox": [0.02, 0.022, 0.03]},
+            "objects": objs}
+
+
+def picture_menu():
+    """The overlay picture menu on its own: two pages of buttons framed by a titled box, an
+    icon beside each button, a preview above them, fading in."""
+    n = 6
+    labels = ["Play the descent", "Graphics", "Quit", "Low quality", "High quality", "Back"]
+    pages = [0, 0, 0, 1, 1, 1]
+    actions = ["ChangeLevel", "ChangePage", "ExitApplication", "ChangeQuality", "ChangeQuality", "ChangePage"]
+    # Pictures belong to no page: only page one's buttons get one.
+    icons = ["textures/ui/door.png", "textures/ui/bulb.png", "textures/ui/turn_left.png"]
+    menu = {"type": "GUIThingsMenu", "guiSkin": SKIN, "ColorText": [0.95, 0.93, 0.88, 1], "Transparency": 1000,
+            "UseStartAnimation": True, "speedAnimation": 25, "CurButtons": n, "labelsOfButtons": labels,
+            "width": [320] * n, "height": [64] * n,
+            # Page two's buttons sit in the same column below page one's; lift them into place.
+            "PlusY": [0, 12, 12, -216, 12, 12], "UseCustomPlusPositions": [False, True, True, True, True, True],
+            "opt": "Center", "btnDo": actions, "SceneNumbers": [LEVEL_INDEX["Level"], 0, 0, 0, 0, 0],
+            "changebtnpage": [0, 1, 0, 0, 0, 0], "qualitynum": [0, 0, 0, 2, 6, 0],
+            "IsPlaySound": [True] * n, "PlaySound": [CLICK] * n, "startbtnpage": pages,
+            "boxName": ["Tethrix", "Graphics"], "boxopt": "AboveTheAllComponents",
+            "TextureCount": 3, "Textures": icons, "WidthTexture": [56] * 3, "HeightTexture": [56] * 3,
+            "UseBoxBehind": [False] * 3, "NearButtonTextureNum": [1, 2, 3], "nearbtnplacement": ["Left"] * 3,
+            "UsePreviewTexture": True, "previewtexture": "textures/concrete.png", "widthPreviewTexture": 160,
+            "heightPreviewTexture": 90, "previewplacement": "AboveTheHighestButton"}
+    objs = [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
+             "components": [{"type": "Camera", "clearFlags": "SolidColor",
+                             "backgroundColor": [0.015, 0.018, 0.024, 1]}, {"type": "AudioListener"}]},
+            {"name": "Picture menu", "components": [menu]}]
+    return {"settings": {"ambient": [0.05, 0.055, 0.075]}, "objects": objs}
+
+
+if __name__ == "__main__":
+    write("prefabs/level_flow.json", level_flow())
+    write("scenes/main_menu.json", main_menu())
+    write("scenes/annex.json", annex())
+    write("scenes/picture_menu.json", picture_menu())
