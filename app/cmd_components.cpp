@@ -66,6 +66,8 @@ int listComponents(const std::vector<std::string>& argv) {
         Json entry{{"type", t->name}};
         if (!t->help.empty())
             entry["help"] = t->help;
+        if (!t->needs.empty())
+            entry["needs"] = t->needs;
         // Defaults are read off a freshly constructed, unattached instance.
         std::unique_ptr<Component> instance = t->create ? t->create() : nullptr;
         Json fields = Json::array();
@@ -95,6 +97,12 @@ int listComponents(const std::vector<std::string>& argv) {
         if (e.contains("help"))
             std::cout << "  - " << e["help"].get<std::string>();
         std::cout << "\n";
+        if (e.contains("needs")) {
+            std::cout << "    needs on its object:";
+            for (const Json& n : e["needs"])
+                std::cout << " " << n.get<std::string>();
+            std::cout << "\n";
+        }
         for (const Json& f : e["fields"]) {
             std::cout << "    " << f["name"].get<std::string>() << ": " << f["type"].get<std::string>();
             if (f.contains("default"))
@@ -114,7 +122,7 @@ int listComponents(const std::vector<std::string>& argv) {
 TX_COMMAND(components, {"components", "list every component a scene can use, with fields and defaults",
                         "usage: tethrix components [TYPE...] [--json]\n"
                         "  TYPE    only these component types (exits 2 for a name that is no component)\n"
-                        "  --json  the same as one JSON array: per type its help, fields (name, type,\n"
+                        "  --json  the same as one JSON array: per type its help, needed components, fields (name, type,\n"
                         "          default, required, help) and operations, for editors and scripts",
                         listComponents, false});
 

@@ -190,5 +190,8 @@ int main(int argc, char** argv) {
     }
     if (c->usesContent && !findContent(rest, argv[0]))
         return 2;
+    if (!c->usesContent)  // accepted everywhere, so scripts can pass it to every command
+        if (auto it = std::find(rest.begin(), rest.end(), "--content"); it != rest.end())
+            rest.erase(it, std::min(it + 2, rest.end()));
     return c->run(rest);
 }

@@ -91,6 +91,19 @@ TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
     EXPECT_EQ(rs.buildDrawList(cam, 1.5f).size(), 1u);
 }
 
+TEST(RenderSystem, ALoadedSceneWithoutACameraSaysSoOnce) {
+    Sim sim;
+    auto& rs = sim.world.service<RenderSystem>();
+    (void)rs;
+    sim.world.sceneName = "Dark";
+    sim.steps(5);
+    EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
+    EXPECT_TRUE(sim.logged("scene 'Dark' has no camera, so nothing is drawn")) << sim.logText();
+    spawnCamera(sim);
+    sim.steps(2);
+    EXPECT_EQ(Log::count(LogLevel::Warning), 1) << "a scene with a camera says nothing";
+}
+
 TEST(RenderSystem, DrawsOfOneMaterialAndMeshSortTogether) {
     Sim sim;
     Camera& cam = spawnCamera(sim);
