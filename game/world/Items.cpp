@@ -10,7 +10,8 @@ TX_REGISTER(TakeItem);
 // ---- Item ---------------------------------------------------------------------------------------
 
 void Item::describe(Schema<Item>& s) {
-    s.field("type", &Item::type)
+    // "type" names the component in scene data, so the item's kind is "itemType" there.
+    s.field("itemType", &Item::type)
         .field("message", &Item::message, "Message: the text that shows messageText")
         .field("messageText", &Item::messageText)
         .field("obj", &Item::obj, "Key: the item it turns into an openable Box");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
+#include "game/world/DoorCreak.h"
 #include "tests/game/world/WorldSim.h"
+#include "tests/support/AudioSim.h"
 #include "tests/support/InputSim.h"
 #include "tests/support/SceneSim.h"
 #include "tests/support/UiSim.h"
@@ -448,4 +450,27 @@ TEST(KeyDoor, TheKeyIsSharedByEveryDoorAndClearedWhenASceneLoads) {
     EXPECT_STREQ(db.Prompt(), "Press E to open");
     ASSERT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/a.json")));
     EXPECT_FALSE(DoorScript::doorKey);
+}
+
+// ---- DoorCreak ----------------------------------------------------------------------------------
+
+TEST(DoorCreak, CreaksOnceAsTheHingeStartsAndThudsOnceItRests) {
+    Sim sim;
+    useFixedFrames(sim);
+    SceneObject& hinge = sim.spawn("Hinge");
+    DoorCreak& voice = sim.add<DoorCreak>(hinge);
+    auto creak = makeClip(2, "creak"), thud = makeClip(2, "thud");
+    voice.creakSound = creak;
+    voice.restSound = thud;
+    sim.step();
+    EXPECT_TRUE(heardGains(sim, creak).empty()) << "a hinge at rest is silent";
+    for (int i = 0; i < 20; ++i) {  // a swing of 40 degrees
+        hinge.transform().rotate(Vector3::up * 2.0f);
+        sim.step();
+    }
+    EXPECT_EQ(heardGains(sim, creak).size(), 1u) << "one creak for the whole swing";
+    EXPECT_TRUE(heardGains(sim, thud).empty()) << "still moving";
+    sim.run(0.3f);
+    EXPECT_EQ(heardGains(sim, thud).size(), 1u);
+    EXPECT_FALSE(voice.Moving());
 }
