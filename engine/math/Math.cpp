@@ -160,8 +160,11 @@ Quaternion Quaternion::normalized() const {
     return m < math::kEpsilon ? identity : Quaternion{x / m, y / m, z / m, w / m};
 }
 float Quaternion::angle(Quaternion a, Quaternion b) {
-    float d = std::min(std::fabs(dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * math::kRadToDeg;
+    // From the rotation between them rather than acos of their dot product, which cannot tell
+    // apart angles below about a sixth of a degree in floats.
+    Quaternion d = inverse(a) * b;
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * math::kRadToDeg;
 }
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
     t = math::clamp01(t);

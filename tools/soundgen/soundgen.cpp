@@ -595,6 +595,7 @@ std::vector<Sound> soundSet() {
     set.push_back({"attack_hit", attackHit});
     set.push_back({"ui_click", uiClick});
     set.push_back({"scare_stinger", scareStinger});
+    set.push_back({"pickup_chime", [](Rng&) { return beep({1568, 2093, 2637}, 0.09f, 0.015f, false); }});
     return set;
 }
 

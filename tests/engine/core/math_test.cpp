@@ -67,6 +67,23 @@ TEST(Quaternion, SlerpHalfWayAndRotateTowardsStopsAtTarget) {
     EXPECT_EQ(Quaternion::rotateTowards(a, b, 500), b);
 }
 
+TEST(Quaternion, AngleBetweenRotationsHoldsDownToHundredthsOfADegree) {
+    // Doors stop turning when the angle left drops under 0.1 or 0.01 degree.
+    struct Case {
+        float yawA, yawB, expected;
+    };
+    const Case cases[] = {
+        {0, 90, 90},           {10, 10.05f, 0.05f}, {-90, -89.99f, 0.01f},
+        {30, 30.002f, 0.002f}, {0, 180, 180},       {170, -170, 20},  // the short way round
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Quaternion::angle(Quaternion::euler(0, c.yawA, 0), Quaternion::euler(0, c.yawB, 0)), c.expected,
+                    c.expected * 0.05f + 1e-4f)
+            << c.yawA << " to " << c.yawB;
+    Quaternion q = Quaternion::euler(20, 40, 60);
+    EXPECT_EQ(Quaternion::angle(q, {-q.x, -q.y, -q.z, -q.w}), 0.0f) << "q and -q are the same rotation";
+}
+
 TEST(Matrix4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
     Matrix4 m = Matrix4::trs({1, 2, 3}, Quaternion::euler(10, 20, 30), {2, 2, 2});
     Vector3 p{0.5f, -1, 4};

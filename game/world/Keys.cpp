@@ -1,0 +1,123 @@
+#include "game/world/Keys.h"
+
+#include "engine/audio/AudioSource.h"
+
+TX_REGISTER(PickKey);
+TX_REGISTER(GetCard);
+TX_REGISTER(Keypad);
+
+// ---- PickKey ------------------------------------------------------------------------------------
+
+void PickKey::describe(Schema<PickKey>& s) {
+    s.field("keyObject", &PickKey::keyObject, "the key in the level; hidden when taken")
+        .required()
+        .field("keyInventory", &PickKey::keyInventory, "the inventory icon; shown when taken")
+        .required()
+        .field("keyButton", &PickKey::keyButton, "shown within reach; bind its click to PickUpKey")
+        .required()
+        .field("keyText", &PickKey::keyText, "shown with the button")
+        .required();
+    s.op("PickUpKey", &PickKey::PickUpKey);
+    s.help("On the key's trigger volume: the player's reach (tag Reach) shows keyButton, which takes the key.");
+}
+
+void PickKey::start() {
+    isReach = false;
+    keyInventory->SetActive(false);
+}
+
+void PickKey::onTriggerEnter(Collider& other) {
+    if (!other.compareTag("Reach"))
+        return;
+    isReach = true;
+    keyButton->SetActive(true);
+    keyText->SetActive(true);
+}
+
+void PickKey::onTriggerExit(Collider& other) {
+    if (!other.compareTag("Reach"))
+        return;
+    isReach = false;
+    keyButton->SetActive(false);
+    keyText->SetActive(false);
+}
+
+void PickKey::PickUpKey() {
+    keyObject->SetActive(false);
+    keyInventory->SetActive(true);
+    keyButton->SetActive(false);
+    keyText->SetActive(false);
+}
+
+// ---- GetCard ------------------------------------------------------------------------------------
+
+void GetCard::describe(Schema<GetCard>& s) {
+    s.field("card", &GetCard::card, "shown when the player touches the volume")
+        .required()
+        .field("prize", &GetCard::prize, "hidden when the player touches the volume")
+        .required();
+    s.help("On a trigger volume: the player touching it shows card and hides prize.");
+}
+
+void GetCard::onTriggerEnter(Collider& other) {
+    if (!other.compareTag("Player"))
+        return;
+    card->SetActive(true);
+    prize->SetActive(false);
+}
+
+// ---- Keypad -------------------------------------------------------------------------------------
+
+void Keypad::describe(Schema<Keypad>& s) {
+    s.field("Ans", &Keypad::Ans, "the entered digits and the verdict")
+        .required()
+        .field("Door", &Keypad::Door, "the door's animation controller; its bool Open opens it")
+        .required()
+        .field("keypadCode", &Keypad::keypadCode, "the code that opens the door")
+        .field("digitSound", &Keypad::digitSound)
+        .field("correctSound", &Keypad::correctSound)
+        .field("invalidSound", &Keypad::invalidSound);
+    s.op("AddDigit", &Keypad::AddDigit).op("CheckCode", &Keypad::CheckCode).op("ClearCode", &Keypad::ClearCode);
+    s.help(
+        "A code keypad: bind digit buttons to AddDigit(n), the confirm button to CheckCode, a clear button "
+        "to ClearCode. Sounds play on an AudioSource of this object if it has one.");
+}
+
+void Keypad::beep(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip)
+        return;
+    // An on-screen keypad sounds flat through its own source; one placed in the level without
+    // a source sounds from where it stands.
+    if (AudioSource* source = getComponent<AudioSource>())
+        source->playOneShot(clip);
+    else
+        AudioSource::playClipAtPoint(clip, transform().position());
+}
+
+void Keypad::AddDigit(int d) {
+    Ans->setText(Ans->text + std::to_string(d));
+    beep(digitSound);
+}
+
+void Keypad::CheckCode() {
+    if (Ans->text != keypadCode) {
+        Ans->setText("Invalid");
+        beep(invalidSound);
+        return;
+    }
+    Ans->setText("Correct");
+    beep(correctSound);
+    Door->setBool("Open", true);
+    startCoroutine(StopDoor());
+}
+
+void Keypad::ClearCode() {
+    Ans->setText("");
+}
+
+// Freezes the door in the pose it reached: the controller is switched off, not reset.
+Routine Keypad::StopDoor() {
+    co_await Seconds{0.5f};
+    Door->setBool("Open", false);
+    Door->setEnabled(false);
+}
