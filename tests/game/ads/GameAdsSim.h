@@ -2,6 +2,7 @@
 // A world with house ads on and the game's AdController in it.
 #include "engine/ui/Graphics.h"
 #include "game/ads/AdController.h"
+#include "game/ads/AdManager.h"
 #include "tests/engine/ads/AdsSim.h"
 
 namespace tx::test {

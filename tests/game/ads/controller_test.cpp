@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneManager.h"
 #include "tests/game/ads/GameAdsSim.h"
 
 using namespace tx;
@@ -144,4 +145,41 @@ TEST(AdController, AMalformedUnitSwitchesOnlyItsFormatOffWithOneLine) {
     EXPECT_TRUE(sim.logged("Interstitial loaded"));
     EXPECT_FALSE(sim.logged("Rewarded ad"));
     EXPECT_FALSE(sim.logged(kTestKey.substr(0, 20)));
+}
+
+TEST(AdController, TheFirstControllerStaysAcrossLoadsAndLaterScenesReachIt) {
+    TempContent content;
+    writeHouseInventory(content);
+    content.write("ads/settings.json", R"({ "sdkKey": ")" + kTestKey + R"(",
+        "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "00000000000000aa",
+        "bannerAdUnitId": "00000000000000bb", "mrecAdUnitId": "00000000000000cc" })");
+    content.write("scenes/one.json",
+                  R"({ "objects": [ { "name": "Ads", "components": [ { "type": "AdController" } ] } ] })");
+    content.write("scenes/two.json", R"({ "objects": [
+        { "name": "More ads", "components": [ { "type": "AdController" } ] },
+        { "name": "Timed ads", "components": [
+            { "type": "AdManager" },
+            { "type": "AdDataRotator", "interRotatedData": ["1111111111111111", "2222222222222222"] } ] } ] })");
+    content.project(
+        R"({ "scenes": [ { "name": "One", "path": "scenes/one.json" }, { "name": "Two", "path": "scenes/two.json" } ] })");
+    Sim sim;
+    ASSERT_TRUE(SceneManager::loadNow(sim.world, 0));
+    sim.run(1);
+    Ref<AdController> first = AdController::Instance();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(SceneManager::loadNow(sim.world, 1));
+    sim.steps(3);
+    EXPECT_EQ(AdController::Instance(), first);
+    EXPECT_EQ(sim.world.findAll<AdController>().size(), 1u) << "the later scene's controller removed itself";
+    EXPECT_TRUE(sim.logged("another AdController is already running"));
+    AdManager* manager = sim.world.findObjectOfType<AdManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->adController, first) << "the manager found the surviving controller";
+    EXPECT_EQ(first->_adUnitId, "2222222222222222");
+    EXPECT_EQ(sim.world.service<AdService>().interstitial.hidden.size(), 1u);
+
+    // Once its object is gone the class-wide instance reads empty instead of dangling.
+    sim.world.destroy(first->sceneObject());
+    sim.step();
+    EXPECT_FALSE(AdController::Instance());
 }
