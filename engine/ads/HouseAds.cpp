@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphics.h"
 
@@ -260,8 +261,12 @@ void HouseAdProvider::tick(World& world, float realDelta) {
                 if (s.rewardIn == 0)
                     m_sink->rewardReceived(s.unit, {m_settings.rewardLabel, m_settings.rewardAmount}, s.info);
             }
-            if (s.closeButton && s.closeIn == 0 && !s.closeButton->activeSelf())
+            if (s.closeButton && s.closeIn == 0 && !s.closeButton->activeSelf()) {
                 s.closeButton->setActive(true);
+                if (s.timer)  // the close button takes the count's place
+                    if (Transform* box = s.timer->transform().parent())
+                        box->sceneObject().setActive(false);
+            }
             if (s.timer)
                 s.timer->text = s.closeIn > 0 ? std::to_string(static_cast<int>(std::ceil(s.closeIn))) : "";
             if (s.reward)
@@ -298,12 +303,29 @@ void HouseAdProvider::show(AdFormat f, const std::string& unit, const std::strin
         m_sink->displayFailed(f, unit, {AdErrorCode::DisplayFailed, "nothing to draw on yet"}, info);
         return;
     }
-    m_show = Showing{f, unit, info, s.creative, m_settings.closeAfter, m_settings.rewardAfter, f == AdFormat::Rewarded};
+    // Member by member: assigning a braced temporary to the optional left it empty in the
+    // sanitizer build (GCC 12).
+    Showing& n = m_show.emplace();
+    n.format = f;
+    n.unit = unit;
+    n.info = info;
+    n.creative = s.creative;
+    n.closeIn = m_settings.closeAfter;
+    n.rewardIn = m_settings.rewardAfter;
+    n.rewarded = f == AdFormat::Rewarded;
     buildOverlay(*m_world);
     if (m_settings.pauseGame) {
         m_show->paused = true;
         m_show->scaleBefore = m_world->time().timeScale;
         m_world->setTimeScale(0);
+    }
+    // A captured mouse could not reach the close button.
+    if (Input::cursorLockState() != CursorMode::None || !Input::cursorVisible()) {
+        m_show->cursorFreed = true;
+        m_show->lockBefore = Input::cursorLockState();
+        m_show->cursorVisibleBefore = Input::cursorVisible();
+        Input::setCursorLockState(CursorMode::None);
+        Input::setCursorVisible(true);
     }
     m_sink->displayed(f, unit, info);
     m_sink->revenuePaid(f, unit, info);
@@ -334,6 +356,10 @@ void HouseAdProvider::endShow() {
     // Give time back only if nothing else (a pause menu) changed it meanwhile.
     if (s.paused && m_world && m_world->time().timeScale == 0)
         m_world->setTimeScale(s.scaleBefore);
+    if (s.cursorFreed && Input::cursorLockState() == CursorMode::None) {
+        Input::setCursorLockState(s.lockBefore);
+        Input::setCursorVisible(s.cursorVisibleBefore);
+    }
     m_sink->hidden(s.format, s.unit, s.info);
 }
 
@@ -396,6 +422,7 @@ void HouseAdProvider::buildOverlay(World& w) {
     text(element(w, "Label", close.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "X", 40,
          TextAnchor::MiddleCenter);
     close.setActive(s.closeIn <= 0);
+    timer.setActive(s.closeIn > 0);
     s.closeButton = close;
     if (s.rewarded) {
         SceneObject& r = element(w, "Reward", t, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 60});
@@ -465,9 +492,12 @@ void HouseAdProvider::buildView(World& w, const Key& key, View& v) {
                 clickView(key.first, key.second);
         });
         if (banner) {
-            text(
-                element(w, "Title", ad.transform(), {0, 0}, {1, 1}, {0, 0.5f}, {size.y * 1.1f, 0}, {-size.y * 1.3f, 0}),
-                c.title, 22, TextAnchor::MiddleLeft);
+            // A shade under the title keeps it readable on any picture.
+            SceneObject& shade = element(w, "Shade", ad.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+            image(shade, {0, 0, 0, 0.45f}).raycastTarget = false;
+            text(element(w, "Title", shade.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, 0}), c.title, 26,
+                 TextAnchor::MiddleCenter)
+                .wrap = false;
         } else {
             text(element(w, "Title", ad.transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 86}, {-32, 40}), c.title, 28,
                  TextAnchor::LowerLeft);

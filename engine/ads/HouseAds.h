@@ -24,6 +24,7 @@
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 
 namespace tx {
 
@@ -95,12 +96,12 @@ private:
         int creative = -1;
     };
     struct Showing {
-        AdFormat format;
+        AdFormat format = AdFormat::Interstitial;
         std::string unit;
         AdInfo info;
-        int creative;
-        float closeIn;
-        float rewardIn;
+        int creative = 0;
+        float closeIn = 0;
+        float rewardIn = 0;
         bool rewarded = false;
         Ref<SceneObject> root;
         Ref<SceneObject> closeButton;
@@ -108,6 +109,9 @@ private:
         Ref<Text> reward;
         bool paused = false;
         float scaleBefore = 1;
+        bool cursorFreed = false;
+        CursorMode lockBefore = CursorMode::None;
+        bool cursorVisibleBefore = true;
     };
     struct View {
         AdViewPosition position = AdViewPosition::BottomCenter;

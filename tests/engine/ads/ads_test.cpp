@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Controls.h"
 #include "tests/engine/ads/AdsSim.h"
 
@@ -187,9 +188,14 @@ TEST(HouseAds, AnInterstitialLoadsAfterItsDelayShowsOnceAndClosesAfterItsCountdo
     EXPECT_TRUE(ads.isInterstitialReady(kInterUnit));
     EXPECT_TRUE(f.events.has("interstitial loaded " + kInterUnit + " hall"));
 
+    f.sim.world.service<InputSystem>();
+    Input::setCursorLockState(CursorMode::Locked);  // playing with keyboard and mouse
+    Input::setCursorVisible(false);
     ads.showInterstitial(kInterUnit);
     f.sim.step();
     EXPECT_TRUE(f.events.has("interstitial displayed " + kInterUnit));
+    EXPECT_EQ(Input::cursorLockState(), CursorMode::None) << "the mouse can reach the close button";
+    EXPECT_TRUE(Input::cursorVisible());
     EXPECT_EQ(f.events.count("interstitial revenue"), 1u);
     EXPECT_FALSE(ads.isInterstitialReady(kInterUnit)) << "a shown ad is used up";
     ASSERT_NE(f.house().overlay(), nullptr);
@@ -202,6 +208,8 @@ TEST(HouseAds, AnInterstitialLoadsAfterItsDelayShowsOnceAndClosesAfterItsCountdo
     EXPECT_TRUE(f.events.has("interstitial hidden " + kInterUnit));
     EXPECT_EQ(f.house().overlay(), nullptr);
     EXPECT_EQ(f.sim.world.time().timeScale, 1);
+    EXPECT_EQ(Input::cursorLockState(), CursorMode::Locked);
+    EXPECT_FALSE(Input::cursorVisible());
 
     // The next load brings the other ad of the inventory.
     ads.loadInterstitial(kInterUnit);
