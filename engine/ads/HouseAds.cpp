@@ -267,13 +267,18 @@ void HouseAdProvider::tick(World& world, float realDelta) {
                     if (Transform* box = s.timer->transform().parent())
                         box->sceneObject().setActive(false);
             }
-            if (s.timer)
-                s.timer->text = s.closeIn > 0 ? std::to_string(static_cast<int>(std::ceil(s.closeIn))) : "";
-            if (s.reward)
-                s.reward->text = !s.rewarded ? ""
-                                 : s.rewardIn > 0
-                                     ? "Reward in " + std::to_string(static_cast<int>(std::ceil(s.rewardIn))) + " s"
-                                     : "Reward granted";
+            // Texts change once a second: made only then, not every frame.
+            int closeCount = static_cast<int>(std::ceil(s.closeIn));
+            int rewardCount = s.rewarded ? static_cast<int>(std::ceil(s.rewardIn)) : -1;
+            if (closeCount != s.shownClose || rewardCount != s.shownReward) {
+                s.shownClose = closeCount;
+                s.shownReward = rewardCount;
+                if (s.timer)
+                    s.timer->text = closeCount > 0 ? std::to_string(closeCount) : "";
+                if (s.reward)
+                    s.reward->text =
+                        rewardCount > 0 ? "Reward in " + std::to_string(rewardCount) + " s" : "Reward granted";
+            }
             if (Screen::width() != m_screenW || Screen::height() != m_screenH)
                 layoutOverlay();
         }

@@ -103,6 +103,7 @@ private:
         float closeIn = 0;
         float rewardIn = 0;
         bool rewarded = false;
+        int shownClose = -1, shownReward = -1;  // the counts the texts show
         Ref<SceneObject> root;
         Ref<SceneObject> closeButton;
         Ref<Text> timer;

@@ -75,9 +75,13 @@ Routine AdManager::Countdown() {
     if (adCountdownText) {
         adCountdownText->sceneObject().setActive(true);
         float remaining = 5;
+        int shown = -1;  // the text is made only when its number changes, not every frame
         while (remaining > 0) {
-            if (adCountdownText)
-                adCountdownText->text = "Ad in " + std::to_string(static_cast<int>(std::ceil(remaining))) + "...";
+            int n = static_cast<int>(std::ceil(remaining));
+            if (adCountdownText && (n != shown || adCountdownText->text.empty())) {
+                adCountdownText->text = "Ad in " + std::to_string(n) + "...";
+                shown = n;
+            }
             remaining -= Time::deltaTime();
             co_await NextFrame{};
         }

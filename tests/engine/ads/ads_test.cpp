@@ -294,8 +294,15 @@ TEST(HouseAds, ARewardedAdGrantsItsRewardOnlyWhenItsCountdownEnds) {
         f.ads->showRewardedAd(kRewardUnit);
         f.run(2.2f);  // the close button is there, the reward not yet
         EXPECT_GT(f.house().rewardIn(), 0);
-        if (waitForIt)
+        auto rewardText = [&] {
+            Transform* t = f.house().overlay()->transform().find("Reward/Label");
+            return t ? t->sceneObject().getComponent<Text>()->text : "(none)";
+        };
+        EXPECT_EQ(rewardText(), "Reward in 2 s");
+        if (waitForIt) {
             f.run(2);
+            EXPECT_EQ(rewardText(), "Reward granted");
+        }
         EXPECT_TRUE(f.house().closeFullscreen());
         f.sim.step();
         EXPECT_EQ(f.events.count("rewarded reward"), waitForIt ? 1u : 0u) << waitForIt;
