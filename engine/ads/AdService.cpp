@@ -6,7 +6,7 @@
 namespace tx {
 
 namespace {
-enum class Kind { Initialized, Loaded, LoadFailed, Displayed, DisplayFailed, Clicked, Hidden, Reward, Revenue };
+enum class Kind { Initialized, Loaded, LoadFailed, Displayed, CannotDisplay, Clicked, Hidden, Reward, Revenue };
 struct Pending {
     Kind kind;
     AdFormat format = AdFormat::Interstitial;
@@ -28,7 +28,7 @@ public:
     }
     void displayed(AdFormat f, const std::string& u, const AdInfo& i) override { push({Kind::Displayed, f, u, i}); }
     void displayFailed(AdFormat f, const std::string& u, const AdError& e, const AdInfo& i) override {
-        push({Kind::DisplayFailed, f, u, i, e});
+        push({Kind::CannotDisplay, f, u, i, e});
     }
     void clicked(AdFormat f, const std::string& u, const AdInfo& i) override { push({Kind::Clicked, f, u, i}); }
     void hidden(AdFormat f, const std::string& u, const AdInfo& i) override { push({Kind::Hidden, f, u, i}); }
@@ -109,22 +109,22 @@ HouseAdProvider* AdService::house() {
     return dynamic_cast<HouseAdProvider*>(m_provider.get());
 }
 
-AdErrorCode AdService::refusal(AdFormat f, const std::string& unit) const {
+std::optional<AdErrorCode> AdService::refusal(AdFormat f, const std::string& unit) const {
     if (!m_config.initialized)
-        return AdErrorCode::SdkNotInitialized;
+        return AdErrorCode::NotInitialised;
     if (!isWellFormedAdUnitId(unit))
-        return AdErrorCode::InvalidAdUnitId;
+        return AdErrorCode::MalformedAdUnitId;
     if (m_settings.unitOf(f).empty())
         return AdErrorCode::FormatDisabled;
-    return AdErrorCode::Unspecified;
+    return std::nullopt;
 }
 
 namespace {
 std::string refusalText(AdErrorCode c, AdFormat f, const std::string& unit) {
     switch (c) {
-        case AdErrorCode::SdkNotInitialized:
+        case AdErrorCode::NotInitialised:
             return "the SDK is not initialised yet";
-        case AdErrorCode::InvalidAdUnitId:
+        case AdErrorCode::MalformedAdUnitId:
             return "\"" + unit + "\" is not an ad-unit identifier";
         default:
             return std::string(formatName(f)) + " ads are switched off in the ads settings";
@@ -133,28 +133,28 @@ std::string refusalText(AdErrorCode c, AdFormat f, const std::string& unit) {
 }  // namespace
 
 void AdService::load(AdFormat f, const std::string& unit) {
-    if (AdErrorCode c = refusal(f, unit); c != AdErrorCode::Unspecified) {
-        m_queue->loadFailed(f, unit, {c, refusalText(c, f, unit)});
+    if (auto c = refusal(f, unit)) {
+        m_queue->loadFailed(f, unit, {*c, refusalText(*c, f, unit)});
         return;
     }
     m_provider->load(f, unit);
 }
 
 bool AdService::isReady(AdFormat f, const std::string& unit) const {
-    return refusal(f, unit) == AdErrorCode::Unspecified && m_provider->isReady(f, unit);
+    return !refusal(f, unit) && m_provider->isReady(f, unit);
 }
 
 void AdService::show(AdFormat f, const std::string& unit, const std::string& placement, const std::string& customData) {
-    if (AdErrorCode c = refusal(f, unit); c != AdErrorCode::Unspecified) {
-        m_queue->displayFailed(f, unit, {c, refusalText(c, f, unit)}, {unit, f, m_provider->name(), {}, placement});
+    if (auto c = refusal(f, unit)) {
+        m_queue->displayFailed(f, unit, {*c, refusalText(*c, f, unit)}, {unit, f, m_provider->name(), {}, placement});
         return;
     }
     m_provider->show(f, unit, placement, customData);
 }
 
 void AdService::createView(AdFormat f, const std::string& unit, AdViewPosition position) {
-    if (AdErrorCode c = refusal(f, unit); c != AdErrorCode::Unspecified) {
-        m_queue->loadFailed(f, unit, {c, refusalText(c, f, unit)});
+    if (auto c = refusal(f, unit)) {
+        m_queue->loadFailed(f, unit, {*c, refusalText(*c, f, unit)});
         return;
     }
     m_views.insert({f, unit});
@@ -202,7 +202,7 @@ void AdService::deliver() {
                 case Kind::Displayed:
                     e.displayed.raise(p.unit, p.info);
                     break;
-                case Kind::DisplayFailed:
+                case Kind::CannotDisplay:
                     e.displayFailed.raise(p.unit, p.error, p.info);
                     break;
                 case Kind::Clicked:

@@ -9,6 +9,7 @@
 // by the failure event of that format, so callers' retry cycles see it like any other failure.
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,8 +91,8 @@ private:
     void setViewBackground(AdFormat f, const std::string& unit, Color c);
     void setViewVisible(AdFormat f, const std::string& unit, bool visible);
     void destroyView(AdFormat f, const std::string& unit);
-    /// Why a request for `unit` of `f` cannot go to the provider; Unspecified when it can.
-    AdErrorCode refusal(AdFormat f, const std::string& unit) const;
+    /// Why a request for `unit` of `f` cannot go to the provider; none when it can.
+    std::optional<AdErrorCode> refusal(AdFormat f, const std::string& unit) const;
     void deliver();
 
     World& m_world;

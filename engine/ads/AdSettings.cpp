@@ -23,28 +23,28 @@ const char* formatName(AdFormat f) {
 
 const char* errorCodeName(AdErrorCode code) {
     switch (code) {
-        case AdErrorCode::Unspecified:
-            return "Unspecified";
+        case AdErrorCode::Unknown:
+            return "Unknown";
         case AdErrorCode::NoFill:
             return "NoFill";
         case AdErrorCode::NetworkError:
             return "NetworkError";
-        case AdErrorCode::NetworkTimeout:
-            return "NetworkTimeout";
-        case AdErrorCode::InvalidAdUnitId:
-            return "InvalidAdUnitId";
-        case AdErrorCode::SdkNotInitialized:
-            return "SdkNotInitialized";
+        case AdErrorCode::Timeout:
+            return "Timeout";
+        case AdErrorCode::MalformedAdUnitId:
+            return "MalformedAdUnitId";
+        case AdErrorCode::NotInitialised:
+            return "NotInitialised";
         case AdErrorCode::FormatDisabled:
             return "FormatDisabled";
-        case AdErrorCode::AdNotReady:
-            return "AdNotReady";
-        case AdErrorCode::FullscreenAdAlreadyShowing:
-            return "FullscreenAdAlreadyShowing";
-        case AdErrorCode::DisplayFailed:
-            return "DisplayFailed";
+        case AdErrorCode::NotLoaded:
+            return "NotLoaded";
+        case AdErrorCode::AnotherAdShowing:
+            return "AnotherAdShowing";
+        case AdErrorCode::CannotDisplay:
+            return "CannotDisplay";
     }
-    return "Unspecified";
+    return "Unknown";
 }
 
 bool isWellFormedSdkKey(std::string_view key) {

@@ -21,30 +21,30 @@ inline bool isFullscreen(AdFormat f) {
 
 /// Why a load or a show failed. `errorCodeName` gives the name logs print.
 enum class AdErrorCode {
-    Unspecified,
-    NoFill,                      // no ad to serve for this unit right now
-    NetworkError,                // the request did not get through
-    NetworkTimeout,              // it got no answer in time
-    InvalidAdUnitId,             // not 16 lowercase hexadecimal digits
-    SdkNotInitialized,           // asked before initialisation finished
-    FormatDisabled,              // the unit's format is switched off in the ads settings
-    AdNotReady,                  // show without a loaded ad
-    FullscreenAdAlreadyShowing,  // a second full-screen ad while one is on screen
-    DisplayFailed,               // the ad could not be put on screen
+    Unknown,
+    NoFill,             // no ad to serve for this unit right now
+    NetworkError,       // the request did not get through
+    Timeout,            // it got no answer in time
+    MalformedAdUnitId,  // not 16 lowercase hexadecimal digits
+    NotInitialised,     // asked before initialisation finished
+    FormatDisabled,     // the unit's format is switched off in the ads settings
+    NotLoaded,          // show without a loaded ad
+    AnotherAdShowing,   // a second full-screen ad while one is on screen
+    CannotDisplay,      // the ad could not be put on screen
 };
 const char* errorCodeName(AdErrorCode code);
 
 /// Where a banner or medium rectangle sits on the screen.
 enum class AdViewPosition {
-    TopLeft,
-    TopCenter,
-    TopRight,
-    CenterLeft,
-    Centered,
-    CenterRight,
-    BottomLeft,
-    BottomCenter,
-    BottomRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct AdInfo {
@@ -57,7 +57,7 @@ struct AdInfo {
 };
 
 struct AdError {
-    AdErrorCode code = AdErrorCode::Unspecified;
+    AdErrorCode code = AdErrorCode::Unknown;
     std::string message;
 };
 
@@ -138,5 +138,5 @@ struct ViewAdEvents {
 }  // namespace tx
 
 TX_ENUM_NAMES(tx::AdFormat, "Interstitial", "Rewarded", "Banner", "MRec");
-TX_ENUM_NAMES(tx::AdViewPosition, "TopLeft", "TopCenter", "TopRight", "CenterLeft", "Centered", "CenterRight",
-              "BottomLeft", "BottomCenter", "BottomRight");
+TX_ENUM_NAMES(tx::AdViewPosition, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight");

@@ -290,11 +290,11 @@ void HouseAdProvider::show(AdFormat f, const std::string& unit, const std::strin
     Slot& s = m_slots[{f, unit}];
     AdInfo info = infoFor(f, unit, s.state == SlotState::Ready ? s.creative : -1, placement);
     if (m_show) {
-        m_sink->displayFailed(f, unit, {AdErrorCode::FullscreenAdAlreadyShowing, "another ad is on screen"}, info);
+        m_sink->displayFailed(f, unit, {AdErrorCode::AnotherAdShowing, "another ad is on screen"}, info);
         return;
     }
     if (s.state != SlotState::Ready) {
-        m_sink->displayFailed(f, unit, {AdErrorCode::AdNotReady, "no ad is loaded for this unit"}, info);
+        m_sink->displayFailed(f, unit, {AdErrorCode::NotLoaded, "no ad is loaded for this unit"}, info);
         return;
     }
     s.state = SlotState::Idle;  // an ad is shown once; the next needs its own load
@@ -305,7 +305,7 @@ void HouseAdProvider::show(AdFormat f, const std::string& unit, const std::strin
         return;
     }
     if (!m_world) {
-        m_sink->displayFailed(f, unit, {AdErrorCode::DisplayFailed, "nothing to draw on yet"}, info);
+        m_sink->displayFailed(f, unit, {AdErrorCode::CannotDisplay, "nothing to draw on yet"}, info);
         return;
     }
     // Member by member: assigning a braced temporary to the optional left it empty in the

@@ -57,7 +57,7 @@ public:
     /// The next `count` loads (of `only` that format, or of any) fail with `code`.
     void failNextLoads(AdErrorCode code, int count = 1, std::optional<AdFormat> only = {});
     /// The next full-screen show fails with `code` and the ad is discarded.
-    void failNextShow(AdErrorCode code = AdErrorCode::DisplayFailed);
+    void failNextShow(AdErrorCode code = AdErrorCode::CannotDisplay);
 
     // ---- what is on screen
     bool fullscreenShowing() const { return m_show.has_value(); }
@@ -115,7 +115,7 @@ private:
         bool cursorVisibleBefore = true;
     };
     struct View {
-        AdViewPosition position = AdViewPosition::BottomCenter;
+        AdViewPosition position = AdViewPosition::LowerCenter;
         Color background{0, 0, 0, 0};
         bool visible = false;
         bool loading = true;

@@ -213,7 +213,7 @@ void AdController::InitializeBannerAds() {
         c.logInfo("Banner ad revenue paid");
         (void)c.sdk().configuration();
     });
-    sdk().createBanner(bannerAdUnitId, AdViewPosition::TopCenter);
+    sdk().createBanner(bannerAdUnitId, AdViewPosition::UpperCenter);
     sdk().setBannerBackgroundColor(bannerAdUnitId, {0, 0, 0, 1});
 }
 
@@ -230,7 +230,7 @@ void AdController::InitializeMRecAds() {
         c.logInfo("MRec ad revenue paid");
         (void)c.sdk().configuration();
     });
-    sdk().createMRec(mrecAdUnitId, AdViewPosition::BottomCenter);
+    sdk().createMRec(mrecAdUnitId, AdViewPosition::LowerCenter);
 }
 
 void AdController::ShowBannerAd() {

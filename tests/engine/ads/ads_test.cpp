@@ -130,7 +130,7 @@ TEST(AdService, InitialisationReportsOnceOnALaterFrameHoweverOftenItIsAsked) {
     ads.initialize();
     sim.run(1);
     EXPECT_EQ(events.count("initialized"), 1u);
-    EXPECT_TRUE(events.has("interstitial loadFailed " + kInterUnit + " SdkNotInitialized"));
+    EXPECT_TRUE(events.has("interstitial loadFailed " + kInterUnit + " NotInitialised"));
     EXPECT_TRUE(ads.configuration().initialized);
     EXPECT_EQ(ads.configuration().providerName, "House");
 }
@@ -243,11 +243,11 @@ TEST(HouseAds, ScriptedAndRealFailuresComeBackWithTheirErrorCodes) {
              f.run(1);
              f.ads->showInterstitial(kInterUnit);
          },
-         "interstitial displayFailed " + kInterUnit + " DisplayFailed"},
+         "interstitial displayFailed " + kInterUnit + " CannotDisplay"},
         {"show without a load", [](AdsFixture& f) { f.ads->showRewardedAd(kRewardUnit); },
-         "rewarded displayFailed " + kRewardUnit + " AdNotReady"},
+         "rewarded displayFailed " + kRewardUnit + " NotLoaded"},
         {"malformed unit", [](AdsFixture& f) { f.ads->loadInterstitial("../../etc"); },
-         "interstitial loadFailed ../../etc InvalidAdUnitId"},
+         "interstitial loadFailed ../../etc MalformedAdUnitId"},
         {"second full-screen ad",
          [](AdsFixture& f) {
              f.ads->loadInterstitial(kInterUnit);
@@ -256,7 +256,7 @@ TEST(HouseAds, ScriptedAndRealFailuresComeBackWithTheirErrorCodes) {
              f.ads->showInterstitial(kInterUnit);
              f.ads->showRewardedAd(kRewardUnit);
          },
-         "rewarded displayFailed " + kRewardUnit + " FullscreenAdAlreadyShowing"},
+         "rewarded displayFailed " + kRewardUnit + " AnotherAdShowing"},
     };
     for (const Case& c : cases) {
         AdsFixture f;
@@ -266,7 +266,7 @@ TEST(HouseAds, ScriptedAndRealFailuresComeBackWithTheirErrorCodes) {
     }
     // A load that failed leaves the unit free for the next request, which succeeds.
     AdsFixture f;
-    f.house().failNextLoads(AdErrorCode::NetworkTimeout);
+    f.house().failNextLoads(AdErrorCode::Timeout);
     f.ads->loadInterstitial(kInterUnit);
     f.run(1);
     f.ads->loadInterstitial(kInterUnit);
@@ -388,9 +388,9 @@ TEST(HouseAds, ABadInventoryEntryIsLeftOutAndAnAddressOtherThanTheWebOpensNothin
 // ---- views ---------------------------------------------------------------------------------------
 TEST(HouseAds, ABannerSitsAtTheTopCentreInItsColourAndShowsOnlyWhenAsked) {
     AdsFixture f;
-    f.ads->createBanner(kBannerUnit, AdViewPosition::TopCenter);
+    f.ads->createBanner(kBannerUnit, AdViewPosition::UpperCenter);
     f.ads->setBannerBackgroundColor(kBannerUnit, {0, 0, 0, 1});
-    f.ads->createMRec(kMRecUnit, AdViewPosition::BottomCenter);
+    f.ads->createMRec(kMRecUnit, AdViewPosition::LowerCenter);
     f.run(1);
     EXPECT_TRUE(f.events.has("banner loaded " + kBannerUnit));
     EXPECT_TRUE(f.events.has("mrec loaded " + kMRecUnit));
@@ -430,7 +430,7 @@ TEST(HouseAds, ABannerSitsAtTheTopCentreInItsColourAndShowsOnlyWhenAsked) {
 TEST(HouseAds, AViewWithoutFillReportsItsFailureAndStaysEmpty) {
     AdsFixture f;
     f.house().failNextLoads(AdErrorCode::NoFill, 1, AdFormat::Banner);
-    f.ads->createBanner(kBannerUnit, AdViewPosition::TopCenter);
+    f.ads->createBanner(kBannerUnit, AdViewPosition::UpperCenter);
     f.ads->showBanner(kBannerUnit);
     f.run(1);
     EXPECT_TRUE(f.events.has("banner loadFailed " + kBannerUnit + " NoFill"));

@@ -95,7 +95,7 @@ TEST(AdController, ClosingOrFailingToDisplayRequestsTheNextAdAtOnce) {
     f.house().failNextShow();
     f.controller->ShowInterstitialIfReady();
     f.sim.steps(3);
-    EXPECT_EQ(f.logCount("Interstitial failed to display with error code: DisplayFailed"), 1u);
+    EXPECT_EQ(f.logCount("Interstitial failed to display with error code: CannotDisplay"), 1u);
     EXPECT_TRUE(f.ads->isInterstitialReady(kInterUnit)) << "reloaded after the failed display";
     EXPECT_EQ(f.logCount("Interstitial loaded"), 3u);
 }
@@ -115,7 +115,7 @@ TEST(AdController, ShowIfReadyShowsNothingForAUnitWithNothingLoadedButShowNowAsk
     f.controller->ShowRewardedNow();  // the first one is on screen now
     f.sim.steps(2);
     EXPECT_EQ(f.logCount("Rewarded ad displayed"), 1u);
-    EXPECT_EQ(f.logCount("Rewarded ad failed to display with error code: FullscreenAdAlreadyShowing"), 1u);
+    EXPECT_EQ(f.logCount("Rewarded ad failed to display with error code: AnotherAdShowing"), 1u);
 }
 
 TEST(AdController, ACompletedRewardedAdOnlyLogsItsReward) {
