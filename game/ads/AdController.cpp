@@ -34,6 +34,15 @@ Ref<AdController> AdController::Instance() {
     return s_instance;
 }
 
+bool AdController::setUpOnce(AdFormat f) {
+    // Its handlers subscribed twice would answer every event twice.
+    unsigned bit = 1u << static_cast<unsigned>(f);
+    if (m_setUpFormats & bit)
+        return false;
+    m_setUpFormats |= bit;
+    return true;
+}
+
 float AdController::retryDelay(int attempt) {
     return std::pow(2.0f, static_cast<float>(std::min(6, attempt)));
 }
@@ -107,6 +116,8 @@ void AdController::OnSdkInitialized(const AdConfiguration&) {
 // ---- interstitial ------------------------------------------------------------------------------
 void AdController::InitializeInterstitialAds() {
     if (interstitialAdUnitId.empty())
+        return;
+    if (!setUpOnce(AdFormat::Interstitial))
         return;  // switched off by the settings
     FullscreenAdEvents& e = sdk().interstitial;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
@@ -152,6 +163,8 @@ void AdController::ShowInterstitialNow() {
 // ---- rewarded ----------------------------------------------------------------------------------
 void AdController::InitializeRewardedAds() {
     if (rewardedAdUnitId.empty())
+        return;
+    if (!setUpOnce(AdFormat::Rewarded))
         return;
     RewardedAdEvents& e = sdk().rewarded;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
@@ -203,6 +216,8 @@ void AdController::ShowRewardedNow() {
 void AdController::InitializeBannerAds() {
     if (bannerAdUnitId.empty())
         return;
+    if (!setUpOnce(AdFormat::Banner))
+        return;
     ViewAdEvents& e = sdk().banner;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad loaded"); });
     on(e.loadFailed, [](AdController& c, const std::string&, const AdError& error) {
@@ -219,6 +234,8 @@ void AdController::InitializeBannerAds() {
 
 void AdController::InitializeMRecAds() {
     if (mrecAdUnitId.empty())
+        return;
+    if (!setUpOnce(AdFormat::MRec))
         return;
     ViewAdEvents& e = sdk().mrec;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad loaded"); });

@@ -63,12 +63,15 @@ private:
     void on(AdEvent<A...>& event, F body);
     /// Seconds before the next attempt after `attempt` failures in a row: 2^min(6, attempt).
     static float retryDelay(int attempt);
+    /// True the first time a format is set up.
+    bool setUpOnce(AdFormat f);
 
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
     static inline Ref<AdController> s_instance;
     bool m_duplicate = false;
     bool m_formatsSetUp = false;  // the SDK's set-up runs once, however often it reports
+    unsigned m_setUpFormats = 0;  // formats whose handlers are subscribed
     // The events belong to the world's ads service, which outlives every scene object.
     std::vector<std::function<void()>> m_unsubscribe;
 };

@@ -16,7 +16,10 @@ TEST(AdController, LaunchInitialisesOnceSetsUpEveryFormatAndSurvivesLoads) {
     EXPECT_EQ(f.logCount("Rewarded ad loaded"), 1u);
     EXPECT_EQ(f.logCount("Banner ad loaded"), 1u);
     EXPECT_EQ(f.logCount("MRec ad loaded"), 1u);
-    // Initialisation was asked for twice: every handler is there once.
+    // Initialisation was asked for twice, and a scene event may ask for a format's set-up
+    // again: every handler is there once.
+    f.controller->InitializeInterstitialAds();
+    f.controller->InitializeRewardedAds();
     EXPECT_EQ(f.ads->interstitial.loaded.size(), 2u);  // the controller's and the test's
     EXPECT_EQ(f.ads->rewarded.rewardReceived.size(), 2u);
     EXPECT_EQ(f.controller->_adUnitId, kInterUnit) << "an empty unit takes the settings' interstitial";
