@@ -14,6 +14,21 @@
 namespace tx::app {
 namespace {
 
+// Frames that make up `seconds` of game time: a replay's own frame times while it lasts,
+// then `frameTime` each.
+long framesForSeconds(double seconds, double frameTime, const Replay* replay) {
+    long frames = 0;
+    double t = 0;
+    if (replay)
+        for (const RecordedFrame& f : replay->recording().frames) {
+            if (t >= seconds - 1e-9)
+                return frames;
+            t += f.frameTime;
+            ++frames;
+        }
+    return frames + std::max(0L, std::lround((seconds - t) / frameTime));
+}
+
 int runHeadless(const std::vector<std::string>& argv) {
     Args args(argv);
     RunOptions opt;
@@ -66,7 +81,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     if (!frames.empty())
         frameCount = std::strtol(frames.c_str(), nullptr, 10);
     else if (!seconds.empty())
-        frameCount = std::lround(std::strtod(seconds.c_str(), nullptr) / frameTime);
+        frameCount = framesForSeconds(std::strtod(seconds.c_str(), nullptr), frameTime, opt.replay.get());
     if (frameCount < 0) {
         std::cerr << "tethrix run: the frame count must not be negative\n";
         return 2;
@@ -125,7 +140,8 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "  --dt       the fixed frame time (default 1/60 s)\n"
                  "  --input    replay a recorded or hand-written input file (docs/input-recording.md)\n"
                  "             frame for frame with its frame times; runs its length unless --frames\n"
-                 "             or --seconds says otherwise, later frames take --dt and no input\n"
+                 "             or --seconds says otherwise (--seconds counts the recording's own\n"
+                 "             frame times), later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1)\n"
                  "                at --size pixels (default 1280x720); needs a display (xvfb-run)\n"

@@ -1,5 +1,6 @@
 // tethrix: the game's executable. Subcommands: see `tethrix --help`.
 #include <algorithm>
+#include <exception>
 #include <iostream>
 
 #include "app/Command.h"
@@ -73,5 +74,14 @@ int main(int argc, char** argv) {
         std::cout << c->usage << "\n";
         return 0;
     }
-    return c->run(rest);
+    // Engine code reports its faults and goes on; anything that still escapes (a library
+    // refusing memory, say) ends the command with one line rather than an abort.
+    try {
+        return c->run(rest);
+    } catch (const std::exception& e) {
+        std::cerr << "tethrix " << c->name << ": stopped: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tethrix " << c->name << ": stopped by an unknown fault\n";
+    }
+    return 1;
 }
