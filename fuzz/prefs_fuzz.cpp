@@ -1,6 +1,7 @@
 // Any bytes as the preferences file, or (input starting with 'W') as the write-ahead log beside
 // a healthy store: opening must never crash, and whatever the files held, the store that open
-// hands back must keep a value that is set in it.
+// hands back must keep a value that is set in it, unless it can be read but not written: then
+// it refuses the set and is left as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -101,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* key : {"QualitySettingPreference", "MouseSens", "quickSaveSlot", "UnlockLevel1", ""}) {
         (void)store.get(key);
         (void)store.hasKey(key);
+    }
+    if (store.readOnly()) {
+        // Read, never written, never moved aside: the file stays as it was.
+        std::string before = readFile(path);
+        check(!store.set("MouseSens", 1.5f), "a read-only store took a set");
+        store.close();
+        check(readFile(path) == before, "a read-only store was changed");
+        return 0;
     }
     check(store.set("MouseSens", 1.5f), "a set failed");
     check(store.get<float>("MouseSens") == 1.5f, "a set value did not read back");

@@ -99,7 +99,7 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
             return nullptr;  // the caller reports it, where it knows the place that named the asset
         }
         if (s.failed.insert(key).second)
-            Log::error("asset '" + path + "': " + (error.empty() ? "could not be read" : error));
+            Log::error("asset '" + clipped(path) + "': " + (error.empty() ? "could not be read" : error));
         return nullptr;
     }
     asset->m_path = path;

@@ -182,7 +182,7 @@ struct Parser {
             e.type = verb == "down" ? T::KeyDown : T::KeyUp;
             e.key = std::string(after(text, 2));
             if (!isKnownKeyName(e.key)) {
-                error("unknown key name \"" + e.key + "\"; use names such as \"space\", \"left shift\", \"e\"");
+                error("unknown key name \"" + clipped(e.key) + "\"; use names such as \"space\", \"left shift\", \"e\"");
                 return false;
             }
             return true;
@@ -252,7 +252,7 @@ struct Parser {
             }
             return true;
         }
-        error("unknown line \"" + std::string(after(text, 0)) + "\"; see docs/input-recording.md");
+        error("unknown line \"" + clipped(after(text, 0)) + "\"; see docs/input-recording.md");
         return false;
     }
 };
