@@ -17,6 +17,21 @@
 namespace tx::app {
 namespace {
 
+// Frames that make up `seconds` of game time: a replay's own frame times while it lasts,
+// then `frameTime` each.
+long framesForSeconds(double seconds, double frameTime, const Replay* replay) {
+    long frames = 0;
+    double t = 0;
+    if (replay)
+        for (const RecordedFrame& f : replay->recording().frames) {
+            if (t >= seconds - 1e-9)
+                return frames;
+            t += f.frameTime;
+            ++frames;
+        }
+    return frames + std::max(0L, std::lround((seconds - t) / frameTime));
+}
+
 int runHeadless(const std::vector<std::string>& argv) {
     Args args(argv);
     RunOptions opt;
@@ -52,12 +67,9 @@ int runHeadless(const std::vector<std::string>& argv) {
     long frameCount = 60;
     if (!frames.empty() && (!parseWhole(frames, frameCount) || frameCount < 0))
         return fail("--frames takes a whole number of frames >= 0, not '" + frames + "'");
-    if (!seconds.empty()) {
-        double s = 0;
-        if (!parseNumber(seconds, s) || s < 0)
-            return fail("--seconds takes a number of game seconds >= 0, not '" + seconds + "'");
-        frameCount = std::lround(s / frameTime);
-    }
+    double secondsValue = 0;
+    if (!seconds.empty() && (!parseNumber(seconds, secondsValue) || secondsValue < 0))
+        return fail("--seconds takes a number of game seconds >= 0, not '" + seconds + "'");
     if (!opt.screenshot.empty()) {
         std::string ext = std::filesystem::path(opt.screenshot).extension().string();
         for (char& ch : ext)
@@ -73,6 +85,9 @@ int runHeadless(const std::vector<std::string>& argv) {
         return fail("--at and --size go with --screenshot FILE.png");
     if (!inputFile.empty() && !loadReplay(inputFile, opt))
         return 2;
+    // Seconds of a recording are its own frame times, then --dt frames past its end.
+    if (!seconds.empty())
+        frameCount = framesForSeconds(secondsValue, frameTime, opt.replay.get());
     if (opt.replay && frames.empty() && seconds.empty())
         frameCount = static_cast<long>(opt.replay->frameCount());
     else if (!opt.screenshot.empty() && frames.empty() && seconds.empty())
@@ -141,7 +156,8 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "  --dt       the fixed frame time (default 1/60 s)\n"
                  "  --input    replay a recorded or hand-written input file (docs/input-recording.md)\n"
                  "             frame for frame with its frame times; runs its length unless --frames\n"
-                 "             or --seconds says otherwise, later frames take --dt and no input\n"
+                 "             or --seconds says otherwise (--seconds counts the recording's own\n"
+                 "             frame times), later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --gizmos   draw the gizmos (as F4 in play) in the screenshot\n"
                  "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1),\n"

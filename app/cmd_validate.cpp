@@ -23,7 +23,7 @@ int validate(const std::vector<std::string>& argv) {
     for (const std::string& h : r.hints)
         std::cout << "hint: " << h << "\n";
     if (!r.faults.empty()) {
-        std::cout << "validate: " << r.faults.size() << " fault(s) in " << r.files << " file(s)\n";
+        std::cout << "validate: " << r.faultCount << " fault(s) in " << r.files << " file(s)\n";
         return 1;
     }
     std::cout << "validate: " << r.files << " file(s), " << r.objects << " object(s), no faults\n";

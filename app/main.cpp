@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <exception>
 #include <iostream>
 
 #include "app/Command.h"
@@ -193,5 +194,14 @@ int main(int argc, char** argv) {
     if (!c->usesContent)  // accepted everywhere, so scripts can pass it to every command
         if (auto it = std::find(rest.begin(), rest.end(), "--content"); it != rest.end())
             rest.erase(it, std::min(it + 2, rest.end()));
-    return c->run(rest);
+    // Engine code reports its faults and goes on; anything that still escapes (a library
+    // refusing memory, say) ends the command with one line rather than an abort.
+    try {
+        return c->run(rest);
+    } catch (const std::exception& e) {
+        std::cerr << "tethrix " << c->name << ": stopped: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tethrix " << c->name << ": stopped by an unknown fault\n";
+    }
+    return 1;
 }

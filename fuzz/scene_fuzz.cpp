@@ -1,6 +1,8 @@
 // Scene files from anywhere: any bytes must give fault lines, never a crash, a hang or
-// undefined behaviour. Prefabs the input may name ("prefabs/a.json", "prefabs/loop.json") are
-// written once into a content folder of the fuzzer's own.
+// undefined behaviour. The input is a scene, then up to four prefab files of its own making,
+// each after a line "%%" ("prefabs/f0.json" to "prefabs/f3.json"), so prefabs that nest, place
+// each other many times or form cycles are reached. Two fixed prefabs ("prefabs/a.json",
+// "prefabs/loop.json") are written once into the fuzzer's content folder.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/scene/SceneLoader.h"
@@ -58,7 +61,9 @@ TX_ENUM_NAMES(Kind, "A", "B");
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("tx-fuzz-content-" + std::to_string(::getpid()));
+    // In memory where there is one: every input writes its prefab files.
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path root = base / ("tx-fuzz-content-" + std::to_string(::getpid()));
     fs::create_directories(root / "prefabs");
     std::ofstream(root / "prefabs/a.json") << R"({"name": "A", "components": [{"type": "Fuzzed", "object": "#c"}],
         "children": [{"id": "c", "name": "C"}]})";
@@ -69,9 +74,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
     LoadReport report;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (std::optional<Json> scene = SceneLoader::parseText(text, "fuzz.json", report)) {
+    const fs::path prefabs = fs::path(Application::contentPath()) / "prefabs";
+    constexpr std::string_view kSplit = "\n%%\n";
+    size_t end = text.find(kSplit);
+    std::string_view sceneText = text.substr(0, end);
+    for (int i = 0; i < 4; ++i) {
+        fs::path file = prefabs / ("f" + std::to_string(i) + ".json");
+        if (end == std::string_view::npos) {
+            std::error_code ec;
+            fs::remove(file, ec);
+            continue;
+        }
+        size_t start = end + kSplit.size();
+        end = text.find(kSplit, start);
+        std::ofstream(file, std::ios::binary) << text.substr(start, end == std::string_view::npos ? end : end - start);
+    }
+    Assets::clear();  // this input's prefabs, not the last one's
+    if (std::optional<Json> scene = SceneLoader::parseText(sceneText, "fuzz.json", report)) {
         World world;
         world.makeCurrent();
         SceneLoader::load(world, *scene, "fuzz.json", report, {.checkRequired = true});

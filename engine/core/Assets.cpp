@@ -1,11 +1,14 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -36,6 +39,47 @@ bool Assets::resolvePath(const std::string& path, std::string& fullPath) {
     return true;
 }
 
+namespace {
+std::string reasonFor(const std::error_code& ec) {
+    if (ec.value() == ENAMETOOLONG)
+        return "the name is too long for a file name";
+    if (ec.value() == ENOENT || ec.value() == ENOTDIR)
+        return "no such file";
+    if (ec.value() == ELOOP)
+        return "a loop of symbolic links";
+    return "cannot be read (" + ec.message() + ")";
+}
+}  // namespace
+
+bool Assets::isOpenableContentFile(const std::string& fullPath, std::string& why, size_t maxBytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path root = fs::canonical(Application::contentPath(), ec);
+    if (ec) {
+        why = "the content folder " + Application::contentPath() + " " + reasonFor(ec);
+        return false;
+    }
+    fs::path real = fs::canonical(fullPath, ec);
+    if (ec) {
+        why = reasonFor(ec);
+        return false;
+    }
+    // Compared part by part: "content2/x" does not lie inside "content".
+    if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+        why = "leads outside content/ (to " + clipped(real.string()) + ")";
+        return false;
+    }
+    return isReadableFile(real.string(), why, maxBytes);
+}
+
+bool Assets::locateFile(const std::string& path, std::string& fullPath, std::string& why, size_t maxBytes) {
+    if (!resolvePath(path, fullPath)) {
+        why = "asset paths are relative to content/ and may not leave it";
+        return false;
+    }
+    return isOpenableContentFile(fullPath, why, maxBytes);
+}
+
 std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kind, std::string* errorOut) {
     AssetState& s = state();
     auto key = std::make_pair(path, kind);
@@ -47,11 +91,7 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
     auto loader = s.loaders.find(kind);
     if (loader == s.loaders.end())
         error = "no loader for this kind of asset";
-    else if (!resolvePath(path, full))
-        error = "asset paths are relative to content/ and may not leave it";
-    else if (!std::filesystem::exists(full))
-        error = "no such file";
-    else
+    else if (locateFile(path, full, error))
         asset = loader->second(full, error);
     if (!asset) {
         if (errorOut) {
@@ -59,7 +99,7 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
             return nullptr;  // the caller reports it, where it knows the place that named the asset
         }
         if (s.failed.insert(key).second)
-            Log::error("asset '" + path + "': " + (error.empty() ? "could not be read" : error));
+            Log::error("asset '" + clipped(path) + "': " + (error.empty() ? "could not be read" : error));
         return nullptr;
     }
     asset->m_path = path;

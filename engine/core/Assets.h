@@ -2,6 +2,7 @@
 // Assets: files under content/ (sounds, textures, materials, meshes, controllers, prefabs)
 // loaded once by path and shared. Each module registers a loader for its kinds; a missing or
 // broken file is reported once and reads as empty.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,15 @@ public:
     /// Forgets every cached asset (a test's clean slate).
     static void clear();
     /// content/ + path, refusing absolute paths and ".." so scene data cannot read elsewhere.
+    /// The text only: use `locateFile` before opening what scene data names.
     static bool resolvePath(const std::string& path, std::string& fullPath);
+    /// content/ + path, for opening: false, with the reason in `why`, unless its real location
+    /// (symbolic links followed) lies inside content/ and is a regular file of at most
+    /// `maxBytes` bytes (0: any size). Folders, devices, pipes and links that lead out of
+    /// content/ are refused, so scene data cannot read elsewhere or block a load.
+    static bool locateFile(const std::string& path, std::string& fullPath, std::string& why, size_t maxBytes = 0);
+    /// The same check for a path on disk that a file under content/ led to (a glTF buffer).
+    static bool isOpenableContentFile(const std::string& fullPath, std::string& why, size_t maxBytes = 0);
 };
 
 }  // namespace tx

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 
 namespace tx {
 
@@ -169,7 +170,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
                     v = static_cast<E>(i);
                     return;
                 }
-            ctx.error("unknown value \"" + j.get<std::string>() + "\"; expected one of " + name());
+            ctx.error("unknown value \"" + clipped(j.get_ref<const std::string&>()) + "\"; expected one of " + name());
         } else if (j.is_number_integer()) {
             if (j.get<int64_t>() >= 0 && j.get<int64_t>() < static_cast<int64_t>(std::size(names)))
                 v = static_cast<E>(j.get<int64_t>());

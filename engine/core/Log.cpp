@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,7 @@ struct LogState {
     bool quiet = false;
     std::ofstream file;
     std::function<long()> frame;
+    long long counts[3] = {};  // every line written since `clear`, kept or not
 };
 LogState& state() {
     static LogState s;
@@ -35,6 +38,7 @@ void Log::write(LogLevel level, std::string_view text, std::string_view objectPa
         (level == LogLevel::Info ? std::cout : std::cerr) << formatted << std::endl;
     if (s.file.is_open())
         s.file << formatted << '\n' << std::flush;
+    ++s.counts[static_cast<int>(level)];
     if (s.lines.size() >= kMaxKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
     s.lines.push_back(std::move(line));
@@ -43,12 +47,13 @@ void Log::info(std::string_view t, std::string_view o) { write(LogLevel::Info, t
 void Log::warning(std::string_view t, std::string_view o) { write(LogLevel::Warning, t, o); }
 void Log::error(std::string_view t, std::string_view o) { write(LogLevel::Error, t, o); }
 const std::vector<LogLine>& Log::lines() { return state().lines; }
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+    state().lines.clear();
+    for (long long& n : state().counts)
+        n = 0;
+}
 int Log::count(LogLevel level) {
-    int n = 0;
-    for (const LogLine& l : state().lines)
-        n += l.level == level;
-    return n;
+    return static_cast<int>(std::min<long long>(state().counts[static_cast<int>(level)], INT_MAX));
 }
 bool Log::contains(std::string_view fragment) {
     for (const LogLine& l : state().lines)

@@ -33,9 +33,10 @@ public:
     static void error(std::string_view text, std::string_view objectPath = {});
     static void write(LogLevel level, std::string_view text, std::string_view objectPath = {});
 
-    /// Lines kept in memory for tests and `--strict`; cleared by `clear`.
+    /// The last lines, kept in memory for tests (at most 10,000); cleared by `clear`.
     static const std::vector<LogLine>& lines();
     static void clear();
+    /// Lines of `level` written since `clear`, also those no longer kept (`--strict`).
     static int count(LogLevel level);
     /// True if any kept line contains `fragment`.
     static bool contains(std::string_view fragment);

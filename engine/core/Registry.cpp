@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -142,7 +143,7 @@ std::string jsonKind(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-        case Json::value_t::string: return "\"" + j.get<std::string>() + "\"";
+        case Json::value_t::string: return "\"" + clipped(j.get_ref<const std::string&>()) + "\"";
         case Json::value_t::array: return "a list";
         case Json::value_t::object: return "an object";
         default: return j.dump();
@@ -200,7 +201,7 @@ void readRecord(void* record, const TypeInfo& info, const Json& j, ReadContext& 
         if (const FieldInfo* f = info.findField(key))
             f->type->read(f->address(record), value, ctx);
         else
-            ctx.error("unknown field '" + key + "' of " + info.name);
+            ctx.error("unknown field '" + clipped(key) + "' of " + info.name);
         ctx.pop();
     }
 }
@@ -269,7 +270,7 @@ void Event::invoke(const Value& value) const {
     for (const EventBinding& b : bindings) {
         Object* target = b.target.get();
         if (!target || !b.resolved) {
-            Log::warning("an event binding to '" + b.op + "' has no target; skipped");
+            Log::warning("an event binding to '" + clipped(b.op) + "' has no target; skipped");
             continue;
         }
         Component* who = dynamic_cast<Component*>(target);
@@ -309,7 +310,7 @@ void Codec<Event>::read(Event& v, const Json& j, ReadContext& ctx) {
             b.target = Ref<Object>(target);
             if (!bindOperation(b)) {
                 ctx.push("op");
-                ctx.error("unknown operation '" + b.op + "' on " + target->typeInfo().name);
+                ctx.error("unknown operation '" + clipped(b.op) + "' on " + target->typeInfo().name);
                 ctx.pop();
             }
         }

@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tx {
@@ -35,12 +36,15 @@ struct FontCache {
             return true;
         if (unreadable.count(file))
             return false;
-        if (std::ifstream(file).good()) {
+        // A folder or a pipe would pass an open test and then fail or block in the font reader.
+        std::string why;
+        if (isReadableFile(file, why, 64u << 20)) {
             readableFiles.insert(file);
             return true;
         }
         unreadable.insert(file);
-        Log::error("cannot read the font file " + file + "; using " + Fonts::defaultFile() + " instead");
+        Log::error("cannot read the font file " + clipped(file) + ": " + why + "; using " + Fonts::defaultFile() +
+                   " instead");
         return false;
     }
     ImFont* bake(const std::string& file, int size) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tx {
@@ -65,7 +66,7 @@ void readStyle(const Json& j, ControlStyle& st, const std::string& kind, std::st
                     error += kind + "." + name + ": expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]; ";
             }
         if (!known)
-            error += kind + ": unknown key \"" + it.key() + "\"; ";
+            error += kind + ": unknown key \"" + clipped(it.key()) + "\"; ";
     }
 }
 
@@ -124,8 +125,10 @@ std::shared_ptr<GuiSkin> GuiSkin::parse(const std::string& text, std::string& er
             std::string full;
             if (file.rfind("/usr/share/fonts/", 0) == 0 && file.find("..") == std::string::npos)
                 skin->font = file;
-            else if (Assets::resolvePath(file, full))
+            else if (std::string why; Assets::locateFile(file, full, why))
                 skin->font = full;
+            else if (Assets::resolvePath(file, full))
+                error += "font: " + clipped(file) + " " + why + "; ";
             else
                 error += "font: expected a path under content/ or /usr/share/fonts/; ";
         } else if (key == "accent") {
@@ -147,7 +150,7 @@ std::shared_ptr<GuiSkin> GuiSkin::parse(const std::string& text, std::string& er
                 readStyle(*it, skin.get()->*member, key, error);
             }
         if (!known)
-            error += "unknown key \"" + key + "\"; ";
+            error += "unknown key \"" + clipped(key) + "\"; ";
     }
     if (error.size() >= 2)
         error.resize(error.size() - 2);

@@ -318,6 +318,16 @@ bool InputSystem::applyFinger(const InputEvent& e) {
             s->changed = true;
             return false;
         }
+        // Phones report ten fingers at most; more is a broken device or a hostile recording,
+        // and every extra finger costs each pointer check of every frame.
+        if (std::count_if(m_slots.begin(), m_slots.end(), [](const TouchSlot& t) { return !t.fromMouse; }) >=
+            kMaxFingers) {
+            if (!m_tooManyFingers)
+                Log::error(cat("more than ", kMaxFingers, " fingers down at once; finger ", e.finger,
+                               " and any others past ", kMaxFingers, " are ignored"));
+            m_tooManyFingers = true;
+            return true;
+        }
         TouchSlot n;
         n.touch.fingerId = e.finger;
         n.touch.position = n.startOfFrame = e.position;

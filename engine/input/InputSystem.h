@@ -32,6 +32,9 @@ const std::vector<std::string>& knownKeyNames();
 /// The axes used when project.json names none.
 Json defaultInputAxes();
 
+/// Fingers down at once; a finger past these is ignored (after one log line).
+inline constexpr int kMaxFingers = 10;
+
 class InputSystem : public Service {
 public:
     explicit InputSystem(World& world);
@@ -144,6 +147,7 @@ private:
     Vector2 m_wheel;
     std::string m_text;
     std::vector<TouchSlot> m_slots;
+    bool m_tooManyFingers = false;  // reported once
     std::vector<Touch> m_touches;
     KeyState m_touchMouse;  // mobile: finger 0 as the left button
     std::vector<Axis> m_axes;

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Screen.h"
@@ -91,6 +92,9 @@ struct Parser {
     std::map<int, Vector2> fingers;
 
     void error(const std::string& what) { errors.push_back(cat(name, ":", line, ": ", what)); }
+    void tooManyFrames() {
+        error(cat("the recording would run past ", kMaxRecordedFrames, " frames, the most one recording may hold"));
+    }
 
     bool point(const std::vector<std::string_view>& w, size_t at, Vector2& p) {
         return parseNum(w[at], p.x) && parseNum(w[at + 1], p.y);
@@ -134,6 +138,8 @@ struct Parser {
             double v = dt;
             if (w.size() > 2 || (w.size() == 2 && (!parseNum(w[1], v) || !(v >= 0 && v <= 1))))
                 return error("expected \"frame\" or \"frame SECONDS\" with 0 <= SECONDS <= 1");
+            if (out.frames.size() >= kMaxRecordedFrames)
+                return tooManyFrames();
             out.frames.push_back(RecordedFrame{v, {}});
             return;
         }
@@ -141,23 +147,27 @@ struct Parser {
             if (w.size() != 2)
                 return error("expected \"wait FRAMES\" or \"wait SECONDSs\"");
             std::string_view n = w[1];
-            long count = 0;
+            double count = 0;  // a double first: seconds over a tiny dt may not fit any integer
             if (n.back() == 's') {
                 double seconds = 0;
                 if (!parseNum(n.substr(0, n.size() - 1), seconds) || seconds < 0 || seconds > 86400)
                     return error("expected \"wait SECONDSs\", such as \"wait 2s\"");
-                count = std::lround(seconds / dt);
+                count = std::round(seconds / dt);
             } else {
                 int frames = 0;
                 if (!parseInt(n, frames) || frames < 0)
                     return error("expected \"wait FRAMES\" with a whole number of frames");
                 count = frames;
             }
+            if (!(count <= static_cast<double>(kMaxRecordedFrames - out.frames.size())))
+                return tooManyFrames();
             out.frames.insert(out.frames.end(), static_cast<size_t>(count), RecordedFrame{dt, {}});
             return;
         }
         if (out.frames.empty())
             return error("an event before the first \"frame\" line");
+        if (out.frames.back().events.size() >= kMaxEventsPerFrame)
+            return error(cat("more than ", kMaxEventsPerFrame, " events in one frame"));
         InputEvent e;
         if (!parseEvent(text, w, e))
             return;
@@ -172,7 +182,7 @@ struct Parser {
             e.type = verb == "down" ? T::KeyDown : T::KeyUp;
             e.key = std::string(after(text, 2));
             if (!isKnownKeyName(e.key)) {
-                error("unknown key name \"" + e.key + "\"; use names such as \"space\", \"left shift\", \"e\"");
+                error("unknown key name \"" + clipped(e.key) + "\"; use names such as \"space\", \"left shift\", \"e\"");
                 return false;
             }
             return true;
@@ -242,7 +252,7 @@ struct Parser {
             }
             return true;
         }
-        error("unknown line \"" + std::string(after(text, 0)) + "\"; see docs/input-recording.md");
+        error("unknown line \"" + clipped(after(text, 0)) + "\"; see docs/input-recording.md");
         return false;
     }
 };
@@ -257,6 +267,10 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
     while (std::getline(in, text)) {
         ++p.line;
         p.parseLine(stripComment(text));
+        if (errors.size() - before >= kMaxRecordingFaults) {
+            errors.push_back(name + ": too many faults; the rest of the file is not read");
+            return false;
+        }
     }
     if (!p.sawHeader)
         errors.push_back(name + ": empty file; an input recording starts with \"" + kMagic + " 1\"");
@@ -264,11 +278,13 @@ bool parseRecording(std::istream& in, const std::string& name, Recording& out, s
 }
 
 bool loadRecording(const std::string& path, Recording& out, std::vector<std::string>& errors) {
-    std::ifstream in(path);
-    if (!in) {
-        errors.push_back("cannot read the input recording " + path);
+    std::string text;
+    std::string why;
+    if (!readWholeFile(path, kMaxRecordingBytes, text, why)) {
+        errors.push_back(path + ": cannot read the input recording: " + why);
         return false;
     }
+    std::istringstream in(std::move(text));
     return parseRecording(in, path, out, errors);
 }
 

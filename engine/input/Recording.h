@@ -23,6 +23,12 @@ struct Recording {
     std::vector<RecordedFrame> frames;
 };
 
+/// What one recording may ask for; more is refused as a fault, never allocated.
+inline constexpr size_t kMaxRecordedFrames = 1'000'000;  // over four hours at 60 frames a second
+inline constexpr size_t kMaxEventsPerFrame = 256;
+inline constexpr size_t kMaxRecordingBytes = 32u << 20;  // about two hours of recorded play
+inline constexpr size_t kMaxRecordingFaults = 100;       // then the file is plainly not a recording
+
 /// Parses a recording. Every fault is appended to `errors` as "name:line: message"; false
 /// if there was any (then `out` is not to be used).
 bool parseRecording(std::istream& in, const std::string& name, Recording& out, std::vector<std::string>& errors);

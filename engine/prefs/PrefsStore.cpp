@@ -102,6 +102,8 @@ void PrefsStore::finalizeStatements() {
 
 void PrefsStore::close() {
     finalizeStatements();
+    m_readOnly = false;
+    m_refused.clear();
     // _v2: a statement still open on an error path is finalised first instead of leaking the lot.
     sqlite3_close_v2(m_db);  // also folds the log back into the file
     m_db = nullptr;
@@ -201,17 +203,30 @@ PrefsStore::Opened PrefsStore::tryOpen(const std::string& target, std::string& r
         close();
         return Opened::Unreadable;
     }
+    // A store that takes no writes (write-protected, or its header says so) is still read:
+    // moving it aside would lose keys that can be read. Sets are refused, each with a line.
+    if (target != kInMemory && sqlite3_db_readonly(m_db, "main") == 1) {
+        if (!haveTable) {
+            reason = "it cannot be written, and holds no preferences to read";
+            close();
+            return Opened::Failed;
+        }
+        if (!prepareStatements(reason)) {
+            close();
+            return Opened::Unreadable;
+        }
+        m_path = target;
+        m_readOnly = true;
+        Log::warning("preferences: " + target +
+                     " can be read but not written; settings changed in this run will "
+                     "not be kept");
+        return Opened::Ok;
+    }
     // Only now that the file is known to be ours is anything written to it.
     // Each commit syncs the log: a set survives a power cut as well as a kill.
     if ((rc = sqlite3_exec(m_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
         return fail(rc);
-    // A store that takes no writes would silently forget every setting (its header can say so).
-    if (target != kInMemory && sqlite3_db_readonly(m_db, "main") == 1) {
-        reason = "it cannot be written";
-        close();
-        return Opened::Unreadable;
-    }
     if (!haveTable) {
         std::string create =
             std::string("BEGIN; ") + kSchema + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
@@ -332,7 +347,17 @@ PrefsStore::Write PrefsStore::runWrite(sqlite3_stmt* stmt, std::string_view what
     return Write::Failed;
 }
 
+bool PrefsStore::refuseWrite(std::string_view key) {
+    if (m_refused.find(key) == m_refused.end()) {
+        m_refused.emplace(key);
+        Log::error("preferences: cannot store '" + std::string(key) + "': " + m_path + " can be read but not written");
+    }
+    return false;
+}
+
 bool PrefsStore::set(std::string_view key, const PrefValue& value) {
+    if (m_readOnly)
+        return refuseWrite(key);
     // A store found damaged is replaced by a fresh one; the value then goes into that one.
     for (int attempt = 0; attempt < 2 && m_set; ++attempt) {
         sqlite3_bind_text(m_set, 1, textData(key), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -356,11 +381,15 @@ bool PrefsStore::set(std::string_view key, const PrefValue& value) {
 bool PrefsStore::deleteKey(std::string_view key) {
     if (!m_delete)
         return false;
+    if (m_readOnly)
+        return refuseWrite(key);
     sqlite3_bind_text(m_delete, 1, textData(key), static_cast<int>(key.size()), SQLITE_STATIC);
     return runWrite(m_delete, "delete '" + std::string(key) + "'") == Write::Done;
 }
 
 bool PrefsStore::deleteAll() {
+    if (m_readOnly && m_deleteAll)
+        return refuseWrite("*");
     return m_deleteAll && runWrite(m_deleteAll, "delete every key") == Write::Done;
 }
 

@@ -11,6 +11,7 @@
 //    "<path>.corrupt-<time>" with its journal, one warning is logged and a fresh store is used.
 //  - Keys and values are only ever bound as parameters: a key is data, never SQL.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,7 +32,8 @@ public:
 
     /// Opens (creating it and its folder if needed) the store at `path`; an unreadable one is
     /// moved aside first. False, after one logged error, if no file could be used: the store
-    /// then lives in memory so the game goes on without keeping its settings.
+    /// then lives in memory so the game goes on without keeping its settings. A store that can
+    /// be read but not written is read: its keys hold, and each key set is refused with one line.
     bool open(const std::string& path);
     /// A store that lives in memory only (tests, or when no file can be used).
     void openInMemory();
@@ -39,6 +41,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     /// File in use; empty in memory.
     const std::string& path() const { return m_path; }
+    /// The file can be read but not written (write-protected, or marked so in its header).
+    bool readOnly() const { return m_readOnly; }
 
     /// The value under `key`, whatever its type; nothing when the key is absent.
     std::optional<PrefValue> get(std::string_view key);
@@ -75,6 +79,9 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeFailing = false;  // one log line per run of failures, not one per frame
+    bool m_readOnly = false;
+    std::set<std::string, std::less<>> m_refused;  // keys a read-only store has said no to
+    bool refuseWrite(std::string_view key);
 };
 
 }  // namespace tx

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace tx {
@@ -13,11 +14,14 @@ namespace tx {
 Font& Font::builtin() {
     static Font* font = [] {
         auto* f = new Font();  // lives for the program, like the GPU copy of its atlas
-        const std::string candidates[] = {Application::contentPath() + "/fonts/DejaVuSans.ttf",
-                                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+        // The content folder's own font only if it really lies there and is a file.
+        std::string shipped, why;
+        if (!Assets::locateFile("fonts/DejaVuSans.ttf", shipped, why))
+            shipped.clear();
+        const std::string candidates[] = {shipped, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
         bool ok = false;
         for (const std::string& p : candidates)
-            if (std::filesystem::exists(p) && (ok = f->load(p, 32)))
+            if (!p.empty() && std::filesystem::exists(p) && (ok = f->load(p, 32)))
                 break;
         if (!ok) {
             Log::error("no font found (DejaVuSans.ttf in content/fonts/ or the system): text is invisible");

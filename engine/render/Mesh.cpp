@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/math/Scalar.h"
 
 namespace tx {
@@ -329,13 +332,56 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<uint32_t>&
 
 }  // namespace
 
+namespace {
+constexpr size_t kMaxGltfFileBytes = 256u << 20;  // a model, its buffers or one of its images
+
+// The glTF reader opens the files a model names (buffers, images) through these, so a URI
+// with ".." or a link out of content/ is refused like any other asset path, and nothing is
+// expanded or written.
+// Found, so that reading it says why it is refused instead of "not found".
+bool gltfFileExists(const std::string& path, void*) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+std::string gltfExpandPath(const std::string& path, void*) {
+    return path;
+}
+bool gltfReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+    std::string why, text;
+    if (!Assets::isOpenableContentFile(path, why, kMaxGltfFileBytes) ||
+        !readWholeFile(path, kMaxGltfFileBytes, text, why)) {
+        if (err)
+            *err += clipped(path) + " " + why + "\n";
+        return false;
+    }
+    out->assign(text.begin(), text.end());
+    return true;
+}
+bool gltfWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err)
+        *err += "models are never written\n";
+    return false;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::loadGltf(const std::string& fullPath, std::string& error) {
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({gltfFileExists, gltfExpandPath, gltfReadFile, gltfWriteFile, nullptr});
     tinygltf::Model model;
     std::string warn;
+    std::string text;
+    if (!readWholeFile(fullPath, kMaxGltfFileBytes, text, error))
+        return nullptr;
+    std::string folder = std::filesystem::path(fullPath).parent_path().string();
     bool binary = fullPath.size() > 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warn, fullPath)
-                     : loader.LoadASCIIFromFile(&model, &error, &warn, fullPath);
+    bool ok =
+        binary ? loader.LoadBinaryFromMemory(&model, &error, &warn, reinterpret_cast<const unsigned char*>(text.data()),
+                                             static_cast<unsigned int>(text.size()), folder)
+               : loader.LoadASCIIFromString(&model, &error, &warn, text.data(), static_cast<unsigned int>(text.size()),
+                                            folder);
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+        error.pop_back();
+    error = clipped(error, 300);
     if (!ok) {
         if (error.empty())
             error = "not a readable glTF file";

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/scene/SceneSettings.h"
@@ -14,8 +15,25 @@ namespace tx {
 
 // ---- LoadReport --------------------------------------------------------------------------
 void LoadReport::add(std::string line) {
-    if (m_seen.insert(line).second)
+    if (line.size() > kMaxFaultLine)  // the parts were cut already; this is the last guard
+        line = clipped(line, kMaxFaultLine);
+    if (!m_seen.insert(line).second)
+        return;
+    ++m_total;
+    // The file is what comes before the first ": "; past the cap a file's lines become one.
+    std::string file = line.substr(0, line.find(": "));
+    PerFile& f = m_files[file];
+    if (++f.count <= kMaxFaultsPerFile) {
         m_faults.push_back(std::move(line));
+        return;
+    }
+    std::string more = cat(file, ": and ", f.count - kMaxFaultsPerFile, " more fault(s)");
+    if (f.moreAt == 0) {
+        f.moreAt = m_faults.size() + 1;
+        m_faults.push_back(std::move(more));
+    } else {
+        m_faults[f.moreAt - 1] = std::move(more);
+    }
 }
 void LoadReport::log() const {
     for (const std::string& f : m_faults)
@@ -24,10 +42,53 @@ void LoadReport::log() const {
 
 namespace {
 
-constexpr int kMaxNesting = 200;  // "children" deeper than this is a broken file, not a level
+// Objects deeper than this, counting "children" and prefab files alike, are a broken file
+// rather than a level (and the reader's recursion stays far from the end of the stack).
+constexpr int kMaxNesting = 200;
 
 // Prefab files being read, outermost first: a prefab that names one of them is a cycle.
 std::vector<std::string> g_prefabChain;
+// One load is a scene or prefab read with every prefab it pulls in. Its objects are counted
+// across all of them, so prefabs that place each other twice cannot ask for 2^30 objects.
+long g_loadSerial = 0;
+struct LoadState {
+    int open = 0;        // loads in progress, the outermost first
+    long serial = 0;     // which load this is
+    size_t objects = 0;  // made so far, templates and their copies alike
+    int depth = 0;       // nesting of the object whose prefab is being read
+    bool budgetReported = false;
+    long refusals = 0;      // objects left out by a limit: a template that saw one is incomplete
+    std::string cutReason;  // the first limit met
+};
+LoadState g_load;
+
+struct LoadScope {
+    LoadScope() {
+        if (g_load.open++ == 0)
+            g_load = LoadState{1, ++g_loadSerial};
+    }
+    ~LoadScope() { --g_load.open; }
+};
+struct DepthScope {
+    int saved;
+    explicit DepthScope(int depth) : saved(g_load.depth) { g_load.depth = depth; }
+    ~DepthScope() { g_load.depth = saved; }
+};
+
+/// "a.json -> b.json -> ...": the prefab chain being read, for a limit's fault line; of a
+/// long chain, the outermost file and the last few.
+std::string chainText() {
+    std::string s;
+    const size_t n = g_prefabChain.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 1 && n > 6) {
+            s += cat(" -> (", n - 5, " more)");
+            i = n - 5;
+        }
+        s += (i > 0 ? " -> " : "") + clipped(g_prefabChain[i]);
+    }
+    return s;
+}
 // Where the faults of prefabs loaded on the way go; outside any load they are logged.
 std::vector<LoadReport*> g_reports;
 
@@ -43,7 +104,7 @@ struct ChainScope {
 /// A key as a JSON pointer segment ("#eyes/Light" -> "#eyes~1Light").
 std::string pointerSegment(std::string_view key) {
     std::string s;
-    for (char c : key)
+    for (char c : clipped(key))
         s += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     return s;
 }
@@ -67,9 +128,20 @@ size_t editDistance(std::string_view a, std::string_view b) {
 /// "; did you mean 'speed'?" for a near miss, else empty.
 template <class Names>
 std::string suggestion(std::string_view wrong, const Names& names) {
+    // A name far longer than any known one is no near miss, and measuring it would cost
+    // its length times every name's.
+    size_t longest = 0;
+    for (const auto& n : names)
+        longest = std::max(longest, std::string_view(n).size());
+    if (wrong.size() > 2 * longest + 2)
+        return "";
     std::string best;
     size_t bestDistance = std::max<size_t>(2, wrong.size() / 3) + 1;
     for (const auto& n : names) {
+        std::string_view name(n);
+        size_t gap = name.size() > wrong.size() ? name.size() - wrong.size() : wrong.size() - name.size();
+        if (gap >= bestDistance)
+            continue;  // cannot come closer than the best so far
         size_t d = editDistance(wrong, n);
         if (d < bestDistance) {
             bestDistance = d;
@@ -94,6 +166,13 @@ constexpr std::string_view kObjectKeys[] = {"id"sv,       "name"sv,       "tag"s
 constexpr std::string_view kOverrideObjectKeys[] = {"name"sv,   "tag"sv,    "layer"sv,
                                                     "active"sv, "static"sv, "transform"sv};
 
+size_t countObjects(const SceneObject& o) {
+    size_t n = 1;
+    for (const Transform* c : o.transform().children())
+        n += countObjects(c->sceneObject());
+    return n;
+}
+
 template <class Keys>
 bool isOneOf(std::string_view key, const Keys& keys) {
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
@@ -108,7 +187,7 @@ bool isOneOf(std::string_view key, const Keys& keys) {
 class FileReader final : public ReadContext {
 public:
     FileReader(World& world, std::string file, LoadReport& report, LoadOptions options)
-        : m_world(world), m_file(std::move(file)), m_report(report), m_options(options) {}
+        : m_world(world), m_file(std::move(file)), m_report(report), m_options(options), m_baseDepth(g_load.depth) {}
 
     void error(const std::string& message) override { m_report.add(m_file + ": " + path() + ": " + message); }
     Object* resolve(const std::string& text, const TypeInfo& wanted) override;
@@ -146,6 +225,7 @@ private:
     };
 
     void finish();
+    bool withinBudget(size_t objects);
     void create(const Json& j, Transform* parent, int depth);
     Component* createComponent(const Json& entry, SceneObject& o);
     void linkParent(const Node& n);
@@ -157,7 +237,8 @@ private:
     void checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects);
     void checkRequiredOn(Component& c, const std::string& where);
     SceneObject* findId(const std::string& id);
-    std::shared_ptr<Prefab> loadPrefab(const std::string& path);
+    /// `depth`: how much deeper than this file's top objects the prefab's root sits.
+    std::shared_ptr<Prefab> loadPrefab(const std::string& path, int depth = 1);
     void withPath(const std::vector<std::string>& at, auto&& fn) {
         for (const std::string& s : at) {
             push(s);
@@ -174,6 +255,7 @@ private:
     std::string m_file;
     LoadReport& m_report;
     LoadOptions m_options;
+    int m_baseDepth;  // how deep this file's top objects sit, counted from the outermost file
     std::vector<std::string> m_at;
     std::vector<Node> m_nodes;
     struct IdEntry {
@@ -207,7 +289,7 @@ void FileReader::readScene(const Json& scene) {
                 error(fault);
             });
         } else {
-            error("unknown key '" + key + "' of a scene; a scene has \"objects\" and \"settings\"");
+            error("unknown key '" + clipped(key) + "' of a scene; a scene has \"objects\" and \"settings\"");
         }
     }
     finish();
@@ -239,14 +321,20 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         error("expected an object {\"name\": ..., \"components\": [...]}, got " + detail::jsonKind(j));
         return;
     }
-    if (depth > kMaxNesting) {
-        error(cat("objects nested deeper than ", kMaxNesting, " levels; the rest is left out"));
+    if (m_baseDepth + depth > kMaxNesting) {
+        ++g_load.refusals;
+        if (g_load.cutReason.empty())
+            g_load.cutReason = cat("objects nested deeper than ", kMaxNesting, " levels");
+        error(cat("objects nested deeper than ", kMaxNesting, " levels",
+                  g_prefabChain.empty() ? "" : ", counting the prefabs " + chainText(), "; the rest is left out"));
         return;
     }
+    if (!withinBudget(1))
+        return;
     for (auto& [key, value] : j.items())
         if (!isOneOf(key, kObjectKeys)) {
             At at(*this, pointerSegment(key));
-            error("unknown key '" + key + "' of an object" + suggestion(key, kObjectKeys));
+            error("unknown key '" + clipped(key) + "' of an object" + suggestion(key, kObjectKeys));
         }
 
     Node n{&j, m_at, nullptr, nullptr, {}, parent != nullptr};
@@ -254,7 +342,8 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         At at(*this, "prefab");
         if (!it->is_string())
             error("expected a prefab path \"prefabs/x.json\", got " + detail::jsonKind(*it));
-        else if (auto prefab = loadPrefab(it->get<std::string>()); prefab && prefab->root()) {
+        else if (auto prefab = loadPrefab(it->get<std::string>(), depth + 1);
+                 prefab && prefab->root() && withinBudget(prefab->m_objectCount)) {
             const SceneObject& original = *prefab->root();
             SceneObject& o = m_world.instantiate(original);
             o.setName(original.name());
@@ -277,7 +366,7 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         if (id.empty() || id[0] == '#' || id.find('/') != std::string::npos) {
             error("expected an id: a name without '#' or '/', got " + detail::jsonKind(*it));
         } else if (auto seen = m_ids.find(id); seen != m_ids.end()) {
-            error("duplicate id \"" + id + "\"; it is already used at " + seen->second.where);
+            error("duplicate id \"" + clipped(id) + "\"; it is already used at " + seen->second.where);
         } else {
             m_ids.emplace(id, IdEntry{n.object, path()});
         }
@@ -309,6 +398,23 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
     }
 }
 
+// Counts `objects` against the load's limit; false (with one line per load) past it.
+bool FileReader::withinBudget(size_t objects) {
+    if (g_load.objects + objects <= kMaxObjectsPerLoad) {
+        g_load.objects += objects;
+        return true;
+    }
+    ++g_load.refusals;
+    if (g_load.cutReason.empty())
+        g_load.cutReason = cat("more than ", kMaxObjectsPerLoad, " objects in one load");
+    if (!g_load.budgetReported) {
+        g_load.budgetReported = true;
+        error(cat("more than ", kMaxObjectsPerLoad, " objects in one load",
+                  g_prefabChain.empty() ? "" : " (prefabs " + chainText() + ")", "; the rest is left out"));
+    }
+    return false;
+}
+
 Component* FileReader::createComponent(const Json& entry, SceneObject& o) {
     if (!entry.is_object() || !entry.contains("type")) {
         error("expected a component {\"type\": \"Name\", ...fields}, got " + detail::jsonKind(entry));
@@ -323,12 +429,12 @@ Component* FileReader::createComponent(const Json& entry, SceneObject& o) {
     const std::string name = type.get<std::string>();
     const TypeInfo* info = Registry::find(name);
     if (!info) {
-        error("unknown component type \"" + name + "\"" + suggestion(name, componentNames()) +
+        error("unknown component type \"" + clipped(name) + "\"" + suggestion(name, componentNames()) +
               " (`tethrix components` lists them)");
         return nullptr;
     }
     if (!info->isComponent || !info->create) {
-        error("\"" + name + "\" is not a component a scene can add");
+        error("\"" + clipped(name) + "\" is not a component a scene can add");
         return nullptr;
     }
     if (info == &typeInfo<Transform>()) {
@@ -357,12 +463,12 @@ void FileReader::linkParent(const Node& n) {
         }
         SceneObject* parent = findId(id);
         if (!parent) {
-            error("no object with id \"" + id + "\" in this file");
+            error("no object with id \"" + clipped(id) + "\" in this file");
             return;
         }
         Transform& t = n.object->transform();
         if (parent->transform().isChildOf(t)) {
-            error("\"" + id + "\" is this object or one of its children; parents may not form a loop");
+            error("\"" + clipped(id) + "\" is this object or one of its children; parents may not form a loop");
             return;
         }
         t.setParent(&parent->transform(), false);
@@ -403,7 +509,7 @@ void FileReader::configureObject(const Json& j, SceneObject& o) {
         if (!it->is_string())
             error("expected a tag name, got " + detail::jsonKind(*it));
         else if (std::find(tags.begin(), tags.end(), it->get<std::string>()) == tags.end())
-            error("unknown tag \"" + it->get<std::string>() + "\"" + suggestion(it->get<std::string>(), tags) +
+            error("unknown tag \"" + clipped(it->get<std::string>()) + "\"" + suggestion(it->get<std::string>(), tags) +
                   "; tags are listed in project.json");
         else
             o.setTag(it->get<std::string>());
@@ -466,7 +572,7 @@ void FileReader::readTransform(const Json& j, Transform& t) {
             Codec<Vector3>::read(s, value, *this);
             t.setLocalScale(s);
         } else {
-            error("unknown key '" + key + "' of a transform" + suggestion(key, keys));
+            error("unknown key '" + clipped(key) + "' of a transform" + suggestion(key, keys));
         }
     }
 }
@@ -495,7 +601,7 @@ void FileReader::readFields(Component& c, const Json& fields, bool isOverride) {
             std::vector<std::string> names;
             for (const FieldInfo& fi : type.fields)
                 names.push_back(fi.name);
-            error("unknown field '" + key + "' of " + type.name + suggestion(key, names));
+            error("unknown field '" + clipped(key) + "' of " + type.name + suggestion(key, names));
         }
     }
 }
@@ -537,7 +643,7 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
             const SceneObject* original = n.prefab->findById(id);
             target = original ? counterpart(*original, *n.prefab->root(), *n.object) : nullptr;
             if (!target) {
-                error("the prefab has no object with id \"" + id + "\"");
+                error("the prefab has no object with id \"" + clipped(id) + "\"");
                 continue;
             }
         }
@@ -549,7 +655,8 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
             for (auto& [k, v] : value.items())
                 if (!isOneOf(k, kOverrideObjectKeys)) {
                     At bad(*this, pointerSegment(k));
-                    error("'" + k + "' cannot be overridden; use name, tag, layer, active, static or transform");
+                    error("'" + clipped(k) +
+                          "' cannot be overridden; use name, tag, layer, active, static or transform");
                 }
             configureObject(value, *target);
             continue;
@@ -557,7 +664,7 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
         const TypeInfo* type = Registry::find(typeName);
         Component* c = type && type->isComponent ? target->getComponent(*type) : nullptr;
         if (!type)
-            error("unknown component type \"" + typeName + "\"" + suggestion(typeName, componentNames()));
+            error("unknown component type \"" + clipped(typeName) + "\"" + suggestion(typeName, componentNames()));
         else if (!c)
             error("'" + target->name() + "' in the prefab has no " + typeName);
         else
@@ -654,7 +761,7 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
             typeName = text.substr(slash + 1);
         object = findId(id);
         if (!object) {
-            error("no object with id \"" + id + "\" in this file" + suggestion(id, [&] {
+            error("no object with id \"" + clipped(id) + "\" in this file" + suggestion(id, [&] {
                       std::vector<std::string> ids;
                       for (auto& [k, v] : m_ids)
                           ids.push_back(k);
@@ -663,12 +770,14 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
             return nullptr;
         }
     } else if (text.size() > 5 && text.ends_with(".json")) {
+        // A template cut short by a limit is not kept, so nothing may go on pointing into it.
         auto prefab = loadPrefab(text);
-        if (!prefab || !prefab->root())
+        if (!prefab || !prefab->root() || !prefab->complete())
             return nullptr;
         object = prefab->root();  // the template itself; `instantiate` makes live copies
     } else {
-        error("expected a reference \"#id\", \"#id/Type\" or a prefab path \"prefabs/x.json\", got \"" + text + "\"");
+        error("expected a reference \"#id\", \"#id/Type\" or a prefab path \"prefabs/x.json\", got \"" + clipped(text) +
+              "\"");
         return nullptr;
     }
 
@@ -677,11 +786,12 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
         Component* c = type && type->isComponent ? object->getComponent(*type) : nullptr;
         if (!c) {
             error(type ? "'" + object->name() + "' has no " + typeName
-                       : "unknown component type \"" + typeName + "\"" + suggestion(typeName, componentNames()));
+                       : "unknown component type \"" + clipped(typeName) + "\"" +
+                             suggestion(typeName, componentNames()));
             return nullptr;
         }
         if (!wanted.isInstance(c)) {
-            error("\"" + text + "\" is a " + typeName + ", not a " + wanted.name);
+            error("\"" + clipped(text) + "\" is a " + typeName + ", not a " + wanted.name);
             return nullptr;
         }
         return c;
@@ -695,27 +805,38 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
     return nullptr;
 }
 
-std::shared_ptr<Prefab> FileReader::loadPrefab(const std::string& path) {
+std::shared_ptr<Prefab> FileReader::loadPrefab(const std::string& path, int depth) {
     std::string full;
     if (!Assets::resolvePath(path, full)) {
-        error("prefab paths are relative to content/ and may not leave it, got \"" + path + "\"");
+        error("prefab paths are relative to content/ and may not leave it, got \"" + clipped(path) + "\"");
         return nullptr;
     }
     if (auto it = std::find(g_prefabChain.begin(), g_prefabChain.end(), full); it != g_prefabChain.end()) {
         std::string loop;
         for (; it != g_prefabChain.end(); ++it)
-            loop += *it + " -> ";
-        error("prefab cycle: " + loop + full);
+            loop += clipped(*it) + " -> ";
+        error("prefab cycle: " + clipped(loop, 1000) + clipped(full));
         return nullptr;
     }
     std::string why;
+    long refusals = g_load.refusals;
+    DepthScope nested(m_baseDepth + depth);
     auto asset = std::dynamic_pointer_cast<Prefab>(Assets::load(path, typeid(Prefab), &why));
-    if (!asset)
-        error("cannot load prefab \"" + path + "\": " + why);
+    // A prefab cut short by a limit was reported where the limit was met; once is enough.
+    if (!asset && g_load.refusals == refusals)
+        error("cannot load prefab \"" + clipped(path) + "\": " + why);
     if (asset && asset->isScene()) {
-        error("\"" + path + "\" is a scene file (it has \"objects\"), not a prefab: a prefab file is one object " +
-              "(docs/scenes.md, Prefabs)");
+        error("\"" + clipped(path) + "\" is a scene file (it has \"objects\"), not a prefab: a prefab file is one " +
+              "object (docs/scenes.md, Prefabs)");
         return nullptr;
+    }
+    // A template a limit cut short is kept (reading it again in every load would cost as much
+    // as the limit saves), and each later load that uses it says so, and is cut short itself.
+    if (asset && !asset->complete() && asset->m_cutInLoad != g_load.serial) {
+        ++g_load.refusals;
+        if (g_load.cutReason.empty())
+            g_load.cutReason = asset->m_cutReason;
+        error("prefab \"" + clipped(path) + "\" is incomplete: " + asset->m_cutReason);
     }
     return asset;
 }
@@ -726,7 +847,7 @@ std::shared_ptr<Asset> FileReader::loadAsset(const std::string& path, std::type_
     std::string why;
     std::shared_ptr<Asset> asset = Assets::load(path, kind, &why);
     if (!asset)
-        error("missing asset \"" + path + "\": " + why);
+        error("missing asset \"" + clipped(path) + "\": " + why);
     return asset;
 }
 
@@ -741,6 +862,8 @@ SceneObject* Prefab::findById(std::string_view id) const {
 }
 
 std::shared_ptr<Prefab> Prefab::load(const std::string& file, LoadReport& report, LoadOptions options) {
+    LoadScope load;
+    long refusals = g_load.refusals;
     std::optional<Json> json = SceneLoader::parseFile(file, report);
     if (!json)
         return nullptr;
@@ -760,6 +883,12 @@ std::shared_ptr<Prefab> Prefab::load(const std::string& file, LoadReport& report
         report.add(file + ": loading stopped: " + e.what());
     }
     prefab->m_ids = reader.ids();
+    prefab->m_complete = g_load.refusals == refusals;
+    if (!prefab->m_complete) {
+        prefab->m_cutInLoad = g_load.serial;
+        prefab->m_cutReason = g_load.cutReason.empty() ? "a load limit left part of it out" : g_load.cutReason;
+    }
+    prefab->m_objectCount = prefab->m_root ? countObjects(*prefab->m_root) : 0;
     return prefab;
 }
 
@@ -789,26 +918,26 @@ std::optional<Json> SceneLoader::parseText(std::string_view text, const std::str
         std::string what = e.what();
         size_t colon = what.find(": ", what.find("parse error"));
         std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        report.add(cat(file, ": line ", line, ", column ", column, ": ", reason));
+        report.add(cat(file, ": line ", line, ", column ", column, ": ", clipped(reason, 200)));
     } catch (const std::exception& e) {
-        report.add(file + ": " + e.what());
+        report.add(file + ": " + clipped(e.what(), 200));
     }
     return std::nullopt;
 }
 
 std::optional<Json> SceneLoader::parseFile(const std::string& file, LoadReport& report) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report.add(file + ": cannot be opened (no such file, or not readable)");
+    std::string text;
+    std::string why;
+    if (!readWholeFile(file, kMaxSceneFileBytes, text, why)) {
+        report.add(clipped(file, 300) + ": cannot be read: " + why);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), file, report);
+    return parseText(text, file, report);
 }
 
 void SceneLoader::load(World& world, const Json& scene, const std::string& file, LoadReport& report,
                        LoadOptions options) {
+    LoadScope load;
     ReportScope scope(report);
     world.beginLoad();
     {

@@ -5,6 +5,7 @@
 // Loading never throws and never stops at the first fault: each fault becomes one line
 // "FILE: /json/path: what is wrong", the object keeps going without the bad value (the field
 // at its construction default), and the rest of the file loads.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,18 +18,33 @@
 
 namespace tx {
 
-/// The faults found while reading files, in the order found, each reported once.
+/// What one load may ask for. A load is a scene or prefab file with every prefab it pulls in;
+/// past a limit the rest is left out with one fault line.
+inline constexpr size_t kMaxObjectsPerLoad = 100'000;  // the largest real level has a few thousand
+inline constexpr size_t kMaxFaultsPerFile = 100;       // then "FILE: and N more fault(s)"
+inline constexpr size_t kMaxFaultLine = 1000;          // characters
+
+/// The faults found while reading files, in the order found, each reported once. A file's
+/// faults past the first hundred are counted in one last line of that file.
 class LoadReport {
 public:
     void add(std::string line);
     const std::vector<std::string>& faults() const { return m_faults; }
+    /// Every fault, also those counted in an "and N more" line.
+    size_t total() const { return m_total; }
     bool ok() const { return m_faults.empty(); }
     /// Writes every fault to the engine log as an error.
     void log() const;
 
 private:
+    struct PerFile {
+        size_t count = 0;
+        size_t moreAt = 0;  // 1 + the index of its "and N more" line, 0 before there is one
+    };
     std::vector<std::string> m_faults;
     std::set<std::string> m_seen;
+    std::map<std::string, PerFile> m_files;
+    size_t m_total = 0;
 };
 
 struct LoadOptions {
@@ -48,6 +64,8 @@ public:
     SceneObject* findById(std::string_view id) const;
     /// The file is a scene (it has "objects"): the entry that named it is at fault, not the file.
     bool isScene() const { return m_isScene; }
+    /// False if a load limit left part of the file out.
+    bool complete() const { return m_complete; }
 
     /// Reads a prefab file (a path on disk, used as the fault prefix) into a new template.
     /// nullptr only when the file cannot be read or is not JSON; other faults go to `report`.
@@ -59,6 +77,10 @@ private:
     Ref<SceneObject> m_root;
     std::vector<std::pair<std::string, Ref<SceneObject>>> m_ids;
     bool m_isScene = false;
+    bool m_complete = true;
+    long m_cutInLoad = 0;      // the load in which a limit cut it short
+    std::string m_cutReason;   // the limit
+    size_t m_objectCount = 0;  // in the template, root included
 };
 
 class SceneLoader {

@@ -122,8 +122,13 @@ bool SceneManager::loadNow(World& world, int buildIndex) {
         return false;
     const SceneEntry& entry = Project::settings().scenes[buildIndex];
     std::string file;
+    std::string why;
     if (!Assets::resolvePath(entry.path, file)) {
         Log::error("scene '" + entry.name + "': its path '" + entry.path + "' must lie under content/");
+        return false;
+    }
+    if (!Assets::locateFile(entry.path, file, why)) {
+        Log::error("scene '" + entry.name + "': " + entry.path + " " + why);
         return false;
     }
     return replaceScene(world, file, entry.name, buildIndex);

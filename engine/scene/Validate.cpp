@@ -85,6 +85,11 @@ ValidateResult validateContent(const std::vector<std::string>& files) {
         if (haveProject && sameFile(file, projectFile))
             continue;
         ++result.files;
+        // Found under content/ rather than named: a link out of it is not followed.
+        if (std::string why; files.empty() && !Assets::isOpenableContentFile(file, why)) {
+            report.add(file + ": cannot be read: " + why);
+            continue;
+        }
         std::optional<Json> json = SceneLoader::parseFile(file, report);
         if (!json)
             continue;
@@ -104,6 +109,7 @@ ValidateResult validateContent(const std::vector<std::string>& files) {
         }
     }
     result.faults = report.faults();
+    result.faultCount = report.total();
     return result;
 }
 

@@ -7,7 +7,8 @@
 namespace tx {
 
 struct ValidateResult {
-    std::vector<std::string> faults;
+    std::vector<std::string> faults;  // a file's past the first hundred end in "and N more"
+    size_t faultCount = 0;            // every fault, also those counted in such a line
     /// Not faults, but likely slips (a scene file no build list entry names).
     std::vector<std::string> hints;
     int files = 0;

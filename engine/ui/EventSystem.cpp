@@ -235,9 +235,13 @@ void EventSystem::beginFrame() {
     for (auto& [id, p] : m_pointers)
         p.data.used = false;
     // A pointer the input no longer reports was lost (the window lost focus): end it quietly.
+    // Looked up by id, so many fingers cost fingers times log(fingers), not their square.
+    for (const Touch& t : in.touches)
+        if (auto it = m_pointers.find(t.fingerId); it != m_pointers.end())
+            it->second.reported = true;
     for (auto it = m_pointers.begin(); it != m_pointers.end();) {
-        bool present =
-            std::any_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+        bool present = it->second.reported;
+        it->second.reported = false;
         if (!present) {
             pointerUp(it->second, it->second.data.position);
             it = m_pointers.erase(it);

@@ -93,6 +93,7 @@ private:
     struct Pointer {
         PointerEvent data;
         bool down = false;
+        bool reported = false;  // the input still has this finger this frame
     };
     void pointerDown(Pointer& p, Vector2 pos);
     void pointerMoved(Pointer& p, Vector2 pos);

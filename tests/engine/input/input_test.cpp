@@ -1,6 +1,8 @@
 // Keys, mouse buttons and touches as game code reads them frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/InputSystem.h"
 #include "tests/support/InputSim.h"
 
@@ -229,6 +231,35 @@ TEST(Touch, QuickTapsAndLostLiftsStillGiveWholeTouches) {
     lift(sim, 9);
     sim.step();
     EXPECT_EQ(phases(Input::touches()), "3:Stationary ");
+}
+
+TEST(Touch, NoMoreThanTenFingersAreDownAtOnceAndTheRestAreRefusedWithOneLine) {
+    auto linesWith = [](std::string_view fragment) {
+        return std::count_if(Log::lines().begin(), Log::lines().end(),
+                             [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    };
+    Sim sim;
+    input(sim).setMobileMode(true);
+    for (int f = 0; f < 300; ++f)  // a flood in one frame
+        fingerDown(sim, f, {10.0f + f, 10});
+    sim.step();
+    ASSERT_EQ(Input::touchCount(), kMaxFingers);
+    EXPECT_EQ(Input::getTouch(kMaxFingers - 1).fingerId, kMaxFingers - 1) << "the first ten keep their ids";
+    EXPECT_EQ(linesWith("more than 10 fingers"), 1);
+    // One new finger a frame, never lifted: still ten, and a lifted one makes room again.
+    for (int f = 300; f < 400; ++f) {
+        fingerDown(sim, f, {5, 5});
+        sim.step();
+    }
+    EXPECT_EQ(Input::touchCount(), kMaxFingers);
+    lift(sim, 3);
+    sim.step();
+    sim.step();
+    fingerDown(sim, 500, {7, 7});
+    sim.step();
+    EXPECT_EQ(Input::touchCount(), kMaxFingers);
+    EXPECT_EQ(Input::getTouch(kMaxFingers - 1).fingerId, 500);
+    EXPECT_EQ(linesWith("more than 10 fingers"), 1);
 }
 
 TEST(Text, TypedCharactersLastOneFrame) {

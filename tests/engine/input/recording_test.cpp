@@ -2,10 +2,13 @@
 #include "engine/input/Recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/Screen.h"
@@ -277,6 +280,62 @@ TEST(Recording, FaultyLinesAreEachReportedWithTheirLineNumber) {
     errors.clear();
     EXPECT_FALSE(loadRecording("/nonexistent/dir/x.input", r, errors));
     EXPECT_NE(errors[0].find("cannot read"), std::string::npos);
+}
+
+TEST(Recording, WhatOneRecordingMayAskForIsBoundedAndRefusedWithItsLine) {
+    struct Case {
+        std::string text;
+        std::string fragment;
+    };
+    std::string crowdedFrame = "tethrix-input 1\nframe\n";
+    for (size_t i = 0; i <= kMaxEventsPerFrame; ++i)
+        crowdedFrame += "key down a\n";
+    const Case cases[] = {
+        {"tethrix-input 1\nwait 2000000000\n", ":2: the recording would run past"},
+        {"tethrix-input 1\ndt 1e-300\nwait 86400s\n", ":3: the recording would run past"},  // 8.64e304 frames
+        {"tethrix-input 1\nwait 999999\nframe\nwait 1\n", ":4: the recording would run past"},
+        {crowdedFrame, cat(":", kMaxEventsPerFrame + 3, ": more than ")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        Recording r = parse(c.text, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.fragment;
+        EXPECT_NE(errors[0].find(c.fragment), std::string::npos) << errors[0];
+        EXPECT_LE(r.frames.size(), kMaxRecordedFrames);
+    }
+    // A file of nothing but bad lines stops being read after a hundred faults.
+    std::string junk = "tethrix-input 1\n";
+    for (int i = 0; i < 5000; ++i)
+        junk += "jump\n";
+    std::vector<std::string> errors;
+    parse(junk, errors);
+    EXPECT_EQ(errors.size(), kMaxRecordingFaults + 1);
+    EXPECT_NE(errors.back().find("too many faults"), std::string::npos);
+}
+
+TEST(Recording, OnlyARegularFileOfBoundedSizeIsRead) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tx-recording-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.input");
+    {
+        std::ofstream big(dir / "big.input");
+        big << "tethrix-input 1\n";
+    }
+    fs::resize_file(dir / "big.input", kMaxRecordingBytes + 1);  // sparse: costs no disk
+    ASSERT_EQ(::mkfifo((dir / "pipe.input").c_str(), 0600), 0);  // opening it to read would block
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.input", "is a folder, not a file"},
+        {"big.input", "may be at most 32.0 MB"},
+        {"pipe.input", "is not a regular file"},
+    };
+    for (auto [file, fragment] : cases) {
+        Recording r;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(loadRecording((dir / file).string(), r, errors)) << file;
+        ASSERT_EQ(errors.size(), 1u) << file;
+        EXPECT_NE(errors[0].find(fragment), std::string::npos) << errors[0];
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Recording, ARecorderThatCannotWriteSaysSoAndRecordsNothing) {

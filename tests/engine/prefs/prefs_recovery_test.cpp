@@ -94,13 +94,6 @@ TEST(PreferencesRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
              makeStore(p);
              sql(p, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
          }},
-        {"marked as taking no writes",
-         [](const std::string& p) {
-             makeStore(p);
-             std::string bytes = readFile(p);
-             bytes[18] = 3;  // the header's write version: newer than any reader knows
-             writeFile(p, bytes);
-         }},
         {"a folder in its place", [](const std::string& p) { fs::create_directory(p); }},
     };
     for (const Damage& c : cases) {
@@ -163,6 +156,52 @@ TEST(PreferencesRecovery, AGarbageLogBesideAHealthyStoreLosesNothing) {
     EXPECT_TRUE(movedAside(folder).empty());
     EXPECT_TRUE(Log::lines().empty()) << sim.logText();
     Preferences::openInMemory();
+}
+
+TEST(PreferencesRecovery, AStoreThatCanBeReadButNotWrittenIsReadAndKeptWhereItIs) {
+    struct Protection {
+        const char* what;
+        std::function<void(const std::string& path)> apply;
+    };
+    std::vector<Protection> cases = {{"marked as taking no writes", [](const std::string& p) {
+                                          std::string bytes = readFile(p);
+                                          bytes[18] = 3;  // the header's write version: newer than any writer knows
+                                          writeFile(p, bytes);
+                                      }}};
+    if (::geteuid() != 0)  // the superuser writes whatever the file's mode says
+        cases.push_back({"write-protected", [](const std::string& p) {
+                             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+                         }});
+    for (const Protection& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        TempFolder folder;
+        std::string path = folder / "prefs.db";
+        makeStore(path);
+        c.apply(path);
+        std::string original = readFile(path);
+        Log::clear();
+
+        EXPECT_TRUE(Preferences::open(path));
+        EXPECT_TRUE(movedAside(folder).empty()) << sim.logText();
+        EXPECT_EQ(Preferences::path(), path);
+        EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
+        EXPECT_TRUE(sim.logged("can be read but not written")) << sim.logText();
+        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 1) << "its keys are read";
+        EXPECT_EQ(Preferences::getFloat("VolumePreference"), -20);
+
+        // Each key refused is one line, however often it is set.
+        for (int i = 0; i < 5; ++i) {
+            Preferences::setInt("QualitySettingPreference", 4);
+            Preferences::setFloat("VolumePreference", 0);
+        }
+        EXPECT_EQ(Log::count(LogLevel::Error), 2) << sim.logText();
+        EXPECT_TRUE(sim.logged("cannot store 'QualitySettingPreference'")) << sim.logText();
+        Preferences::close();
+        EXPECT_TRUE(readFile(path) == original) << "the store was changed";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        Preferences::openInMemory();
+    }
 }
 
 TEST(PreferencesRecovery, AFolderThatCannotBeMadeKeepsSettingsInMemoryForTheRun) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -228,7 +229,7 @@ TEST(SceneLook, SceneSettingsApplyAndFaultsAreNamed) {
     std::vector<std::string> errors;
     SceneLook::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
         "skybox": "blue", "gravity": [0, -9.8, 0]})"),
-                          &errors);
+                     &errors);
     EXPECT_EQ(SceneLook::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
     EXPECT_EQ(SceneLook::fogColor(), Color::blue);
     EXPECT_FALSE(SceneLook::fog());  // density 0: no fog
@@ -354,6 +355,46 @@ TEST(Material, ATextureOrASoundGivenAsAMaterialIsNamedForWhatItIs) {
     Application::setContentPath(saved);
     Assets::clear();
     fs::remove_all(dir);
+}
+
+TEST(Mesh, AGltfModelReadsOnlyBuffersAndImagesInsideContent) {
+    Sim sim;
+    namespace fs = std::filesystem;
+    fs::path outside = fs::temp_directory_path() / ("tx_render_outside_" + std::to_string(::getpid()));
+    fs::path dir = outside / "content";
+    fs::create_directories(dir / "models");
+    // The triangle's 36 bytes: (0,0,0) (1,0,0) (0,0,1).
+    const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const fs::path& p : {dir / "models/tri.bin", outside / "secret.bin"})
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(tri), sizeof tri);
+    fs::create_symlink(outside / "secret.bin", dir / "models/link.bin");
+    auto model = [](const std::string& uri, const std::string& extra) {
+        return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+          "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+          "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                         "min": [0, 0, 0], "max": [1, 0, 1]}],
+          "bufferViews": [{"buffer": 0, "byteLength": 36}],
+          "buffers": [{"byteLength": 36, "uri": ")" +
+               uri + "\"}]" + extra + "}";
+    };
+    std::ofstream(dir / "models/inside.gltf") << model("tri.bin", "");
+    std::ofstream(dir / "models/dots.gltf") << model("../../secret.bin", "");
+    std::ofstream(dir / "models/link.gltf") << model("link.bin", "");
+    // An image outside content/ that the glTF reader's own file access would block on.
+    ASSERT_EQ(::mkfifo((outside / "pipe.png").c_str(), 0600), 0);
+    std::ofstream(dir / "models/image.gltf") << model("tri.bin", R"(, "images": [{"uri": "../../pipe.png"}])");
+    std::string saved = Application::contentPath();
+    Application::setContentPath(dir.string());
+    EXPECT_TRUE(Assets::load<Mesh>("models/inside.gltf")) << sim.logText();
+    EXPECT_TRUE(Assets::load<Mesh>("models/image.gltf")) << "a mesh needs no image: " << sim.logText();
+    for (const char* refused : {"models/dots.gltf", "models/link.gltf"}) {
+        EXPECT_FALSE(Assets::load<Mesh>(refused)) << refused;
+        EXPECT_TRUE(sim.logged(std::string("asset '") + refused)) << sim.logText();
+    }
+    EXPECT_TRUE(sim.logged("leads outside content/")) << sim.logText();
+    Application::setContentPath(saved);
+    Assets::clear();
+    fs::remove_all(outside);
 }
 
 // ---- lines and text -------------------------------------------------------------------------
