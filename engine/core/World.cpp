@@ -639,6 +639,7 @@ bool World::resume(size_t index) {
         e.handle.destroy();
         e.handle = nullptr;
         e.owner->m_routineCount--;
+        ++m_endedRoutines;
     }
     return e.handle != nullptr;
 }
@@ -675,8 +676,10 @@ void World::resumeRoutines() {
         if (ready)
             resume(i);
     }
-    if (std::any_of(m_routines.begin(), m_routines.end(), [](const RoutineEntry& e) { return !e.handle; }))
+    if (m_endedRoutines > 0) {
         std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+        m_endedRoutines = 0;
+    }
 }
 
 bool World::coroutineRunning(uint64_t id) const {
@@ -695,6 +698,7 @@ void World::endRoutine(RoutineEntry& e) {
     Routine::Handle h = e.handle;
     e.handle = nullptr;
     e.owner->m_routineCount--;
+    ++m_endedRoutines;
     h.destroy();  // may run destructors of the routine's locals
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -14,11 +15,23 @@
 namespace tx {
 namespace {
 
+// Looked up every time text is drawn: found by a view of the file name, without a copy.
+using FontKey = std::pair<std::string, int>;
+struct KeyLess {
+    using is_transparent = void;
+    static std::pair<std::string_view, int> view(const FontKey& k) { return {k.first, k.second}; }
+    static std::pair<std::string_view, int> view(const std::pair<std::string_view, int>& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return view(a) < view(b);
+    }
+};
+
 struct FontCache {
     std::unique_ptr<ImFontAtlas> atlas;
-    std::map<std::pair<std::string, int>, ImFont*> baked;
-    std::set<std::pair<std::string, int>> wanted;  // asked for while the atlas was locked
-    std::set<std::string> unreadable;
+    std::map<FontKey, ImFont*, KeyLess> baked;
+    std::set<FontKey> wanted;  // asked for while the atlas was locked
+    std::set<std::string, std::less<>> readableFiles, unreadable;
     int version = 0;
 
     FontCache() : atlas(std::make_unique<ImFontAtlas>()) {
@@ -28,10 +41,14 @@ struct FontCache {
     }
 
     bool readable(const std::string& file) {
+        if (readableFiles.count(file))
+            return true;  // opened once; not again every frame
         if (unreadable.count(file))
             return false;
-        if (std::ifstream(file).good())
+        if (std::ifstream(file).good()) {
+            readableFiles.insert(file);
             return true;
+        }
         unreadable.insert(file);
         Log::error("cannot read the font file " + file + "; using " + Fonts::defaultFile() + " instead");
         return false;
@@ -89,7 +106,7 @@ ImFont* Fonts::get(const std::string& requested, float pixelSize) {
     FontCache& c = cache();
     const std::string& file = requested.empty() || !c.readable(requested) ? defaultFile() : requested;
     int size = bucket(pixelSize);
-    if (auto it = c.baked.find({file, size}); it != c.baked.end())
+    if (auto it = c.baked.find(std::pair<std::string_view, int>(file, size)); it != c.baked.end())
         return it->second;
     if (c.atlas->Locked) {
         c.wanted.insert({file, size});

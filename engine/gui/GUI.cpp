@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -135,7 +136,18 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
         return rect;
     Look look(*g);
     const GuiSkin& skin = look.skin;
-    std::string name = std::string(title) + "###tx_window_" + std::to_string(id);
+    // On the stack: a window is drawn every frame. The id after ### keeps ImGui's identity
+    // apart from the title shown.
+    char shortName[256];
+    std::string longName;
+    const char* name = shortName;
+    if (title.size() + 32 < sizeof shortName) {
+        std::snprintf(shortName, sizeof shortName, "%.*s###tx_window_%d", static_cast<int>(title.size()), title.data(),
+                      id);
+    } else {
+        longName = std::string(title) + "###tx_window_" + std::to_string(id);
+        name = longName.c_str();
+    }
     ImGui::SetNextWindowPos({rect.x, rect.y}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({std::max(rect.width, 1.0f), std::max(rect.height, 1.0f)}, ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, look.vec(skin.window.background));
@@ -152,7 +164,7 @@ Rect GUI::window(int id, Rect rect, const std::function<void(int)>& contentFn, s
                              ImGuiWindowFlags_NoScrollWithMouse;
     if (title.empty())
         flags |= ImGuiWindowFlags_NoTitleBar;
-    ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGui::Begin(name, nullptr, flags);
     ImGui::PopFont();
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(5);
@@ -443,9 +455,10 @@ void GUI::focusControl(std::string_view name) {
         return;
     std::string key(name);
     const NamedControl* c = nullptr;
-    if (auto it = g->pass().names.find(key); it != g->pass().names.end())
+    // A zero id: kept from an earlier pass, not named in that one.
+    if (auto it = g->pass().names.find(key); it != g->pass().names.end() && it->second.id != 0)
         c = &it->second;
-    else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end())
+    else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end() && it2->second.id != 0)
         c = &it2->second;
     if (c && c->textField) {
         ImGui::ActivateItem(c->id);  // takes effect when the field is drawn next

@@ -136,7 +136,7 @@ void GuiSystem::beginGUI() {
     feedImGui();
     ImGui::NewFrame();
     m_inPass = true;
-    m_pass = Pass{};
+    resetPass();
     m_pass.skin = GuiSkin::defaults();
     WindowFrame screen;
     screen.width = static_cast<float>(Screen::width());
@@ -172,8 +172,23 @@ void GuiSystem::endGUI() {
     ImGui::Render();
     m_inPass = false;
     m_frameDone = true;
-    m_previousNames = std::move(m_pass.names);
-    m_pass = Pass{};
+    m_previousNames.swap(m_pass.names);
+    // Names stay from pass to pass with a zero id (not named in this pass), so a control
+    // named every frame reuses its entry; one not named for two passes goes.
+    std::erase_if(m_pass.names, [](const auto& entry) { return entry.second.id == 0; });
+    for (auto& entry : m_pass.names)
+        entry.second = NamedControl{};
+    resetPass();
+}
+
+// In place: the lists keep their capacity from pass to pass (names: see endGUI).
+void GuiSystem::resetPass() {
+    m_pass.skin.reset();
+    m_pass.color = Color{1, 1, 1, 1};
+    m_pass.controlCounter = 0;
+    m_pass.nextControlName.clear();
+    m_pass.frames.clear();
+    m_pass.openScrollViews = 0;
 }
 
 ImDrawData* GuiSystem::drawData() const {
