@@ -46,13 +46,16 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, While, Child }
 class Routine {
 public:
     struct promise_type {
-        WaitKind wait = WaitKind::None;
-        double until = 0;  // for GameTime / RealTime: resume once the clock reaches this
-        std::function<bool()> predicate;
-        uint64_t child = 0;
+        // What the scheduler reads every frame comes first, next to the frame's own resume
+        // pointer, so a waiting routine costs one cache line.
         long suspendedFrame = 0;
+        WaitKind wait = WaitKind::None;
+        const long* frameCounter = nullptr;  // the owner's world frame count
+        double until = 0;  // for GameTime / RealTime: resume once the clock reaches this
+        uint64_t child = 0;
         Behaviour* owner = nullptr;  // set by the scheduler when the routine starts
         const struct TimeState* clock = nullptr;  // the owner's world clock, read at every wait
+        std::function<bool()> predicate;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -61,7 +64,11 @@ public:
         // Rethrown so the scheduler's guard logs it; the routine then counts as finished.
         void unhandled_exception() { throw; }
 
-        std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(NextFrame) {  // inline: the most common wait
+            wait = WaitKind::NextFrame;
+            suspendedFrame = *frameCounter;
+            return {};
+        }
         std::suspend_always await_transform(Seconds s);
         std::suspend_always await_transform(RealSeconds s);
         std::suspend_always await_transform(WaitUntil w);

@@ -620,6 +620,7 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
     }
     h.promise().owner = &owner;
     h.promise().clock = &m_time;
+    h.promise().frameCounter = &m_time.frameCount;
     uint64_t id = m_nextRoutineId++;
     m_routines.push_back({id, &owner, h});
     owner.m_routineCount++;
@@ -628,7 +629,7 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
 }
 
 // Resumes entry `index`; false when it has ended (finished, failed or stopped).
-bool World::resume(size_t index) {
+inline bool World::resume(size_t index) {
     m_routines[index].running = true;
     Routine::Handle h = m_routines[index].handle;
     Behaviour* owner = m_routines[index].owner;

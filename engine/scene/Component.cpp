@@ -56,11 +56,6 @@ Routine::~Routine() {
 }
 
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-    wait = WaitKind::NextFrame;
-    suspendedFrame = clock->frameCount;
-    return {};
-}
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
     wait = WaitKind::GameTime;
     until = clock->time + s.seconds;
