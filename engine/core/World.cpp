@@ -619,8 +619,6 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
         return {};
     }
     h.promise().owner = &owner;
-    h.promise().clock = &m_time;
-    h.promise().frameCounter = &m_time.frameCount;
     uint64_t id = m_nextRoutineId++;
     m_routines.push_back({id, &owner, h});
     owner.m_routineCount++;
@@ -636,6 +634,15 @@ inline bool World::resume(size_t index) {
     guard(owner, "timed sequence", [h] { h.resume(); });
     RoutineEntry& e = m_routines[index];  // the vector may have grown
     e.running = false;
+    if (e.handle && !e.handle.done()) {
+        // The wait it just set: at most one resumption a frame, durations from now.
+        auto& p = e.handle.promise();
+        p.suspendedFrame = static_cast<uint32_t>(m_time.frameCount);
+        if (p.wait == WaitKind::GameTime)
+            p.until += m_time.time;
+        else if (p.wait == WaitKind::RealTime)
+            p.until += m_time.unscaledTime;
+    }
     if (e.handle && (e.stopped || e.handle.done())) {
         e.handle.destroy();
         e.handle = nullptr;
@@ -653,7 +660,7 @@ void World::resumeRoutines() {
         if (!e.handle || e.stopped || e.running)
             continue;
         auto& p = e.handle.promise();
-        if (p.suspendedFrame >= frame)
+        if (p.suspendedFrame == static_cast<uint32_t>(frame))
             continue;  // at most one resumption a frame
         bool ready = false;
         switch (p.wait) {
@@ -665,7 +672,7 @@ void World::resumeRoutines() {
             case WaitKind::While: {
                 bool value = false;
                 Behaviour* owner = e.owner;
-                if (!guard(owner, "timed sequence condition", [&] { value = p.predicate(); })) {
+                if (!guard(owner, "timed sequence condition", [&] { value = (*p.predicate)(); })) {
                     endRoutine(m_routines[i]);
                     continue;
                 }
