@@ -107,9 +107,9 @@ struct Scenario {
     static constexpr int kRounds = 16;
 };
 
+std::mt19937 g_rng(99);
 float frand01() {
-    static std::mt19937 rng(99);
-    return std::uniform_real_distribution<float>(0, 0.99999f)(rng);
+    return std::uniform_real_distribution<float>(0, 0.99999f)(g_rng);
 }
 
 Scenario makeScenario(const dtNavMesh& mesh, int agents) {
@@ -235,7 +235,8 @@ struct PathLevel {
         if (singleTile)
             nav->settings.tileSize = 1024;  // 200 / 0.2 = 1,000 cells: the whole level in one tile
         nav->bake(level());
-        Scenario s = makeScenario(*nav->mesh(), kPathQueries);  // the same seed: the same points
+        g_rng.seed(7);  // the same pairs for every form
+        Scenario s = makeScenario(*nav->mesh(), kPathQueries);
         for (int i = 0; i < kPathQueries; ++i)
             pairs.emplace_back(s.starts[i], s.goals[i]);
     }
@@ -269,7 +270,7 @@ void pathsRaw(benchmark::State& state, bool singleTile) {
     Log::setQuiet(true);
     PathLevel l(singleTile);
     dtNavMeshQuery* q = dtAllocNavMeshQuery();
-    q->init(l.nav->mesh(), 2048);
+    q->init(l.nav->mesh(), 4096);  // the service's node pool: fewer nodes end long searches early
     dtQueryFilter filter;
     std::vector<dtPolyRef> polys(kMaxPath);
     std::vector<float> straight(kMaxPath * 3);
