@@ -1,6 +1,8 @@
 // Per-frame dispatch cost of the engine core against the raw language features it wraps:
-// 10,000 behaviours with an empty update, 10,000 timed sequences resuming every frame, and
-// 10,000 pending delayed calls. Reports ns per item per frame and heap allocations per frame.
+// 10,000 behaviours with an empty update (a whole world frame against a plain loop of the
+// same virtual calls on the same objects), 10,000 timed sequences resuming every frame
+// (against bare coroutines resumed from a vector), and 10,000 pending delayed calls.
+// Reports ns per item per frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -51,20 +53,40 @@ void BM_EmptyUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyUpdates)->Unit(benchmark::kMicrosecond);
 
-/// The reference: the same number of virtual calls through a plain vector.
+/// The reference: the same virtual calls on the very same behaviours (same objects, same
+/// places in memory) through a plain vector, so only the dispatch differs.
 void BM_RawVirtualCalls(benchmark::State& state) {
+    Log::setQuiet(true);
+    World world;
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("b").addComponent<Empty>();
+    std::vector<Behaviour*> list;
+    for (Empty* e : world.findAll<Empty>())
+        list.push_back(e);
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        for (Behaviour* b : list)
+            b->update();
+    reportPerItem(state, bench::allocationCount() - before);
+}
+BENCHMARK(BM_RawVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+/// The same calls on behaviours allocated one after another, away from any scene object:
+/// the cost of where objects live, for comparison only.
+void BM_RawVirtualCallsPacked(benchmark::State& state) {
     std::vector<std::unique_ptr<Behaviour>> owned;
     std::vector<Behaviour*> list;
     for (int i = 0; i < kCount; ++i) {
         owned.push_back(std::make_unique<Empty>());
         list.push_back(owned.back().get());
     }
+    uint64_t before = bench::allocationCount();
     for (auto _ : state)
         for (Behaviour* b : list)
             b->update();
-    reportPerItem(state, 0);
+    reportPerItem(state, bench::allocationCount() - before);
 }
-BENCHMARK(BM_RawVirtualCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawVirtualCallsPacked)->Unit(benchmark::kMicrosecond);
 
 void BM_CoroutineResumes(benchmark::State& state) {
     Log::setQuiet(true);
@@ -100,12 +122,14 @@ void BM_RawCoroutineResumes(benchmark::State& state) {
     std::vector<std::coroutine_handle<RawTask::promise_type>> handles;
     for (int i = 0; i < kCount; ++i)
         handles.push_back(rawLoop().h);
+    uint64_t before = bench::allocationCount();
     for (auto _ : state)
         for (auto h : handles)
             h.resume();
+    uint64_t allocs = bench::allocationCount() - before;
     for (auto h : handles)
         h.destroy();
-    reportPerItem(state, 0);
+    reportPerItem(state, allocs);
 }
 BENCHMARK(BM_RawCoroutineResumes)->Unit(benchmark::kMicrosecond);
 

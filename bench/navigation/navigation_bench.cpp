@@ -3,7 +3,9 @@
 //  - a crowd frame with N agents walking to random destinations: our service (a world frame:
 //    parameter and transform sync, arrival checks, dtCrowd::update), with the update's own
 //    time inside those frames, and dtCrowd::update stepped alone on a crowd set up the same
-//    way. Reports allocations per frame.
+//    way. Reports allocations per frame;
+//  - 100 path queries on the same mesh, ours against Detour called directly, and both on a
+//    single-tile bake of the level.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -14,6 +16,7 @@
 #include <random>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/CountAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationInternal.h"
 
@@ -76,6 +79,7 @@ NavMeshPtr loadLevelMesh() {
 
 void BM_Bake(benchmark::State& state) {
     Log::setQuiet(true);
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         NavMeshPtr mesh = bakeNavMesh(level(), NavBakeSettings{});
         benchmark::DoNotOptimize(mesh.get());
@@ -86,6 +90,7 @@ BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CachedLoad(benchmark::State& state) {
     Log::setQuiet(true);
     cacheFolder();
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         // What a scene load pays on a hit: hash the gathered geometry, then read the file.
         uint64_t hash = navBakeHash(level(), NavBakeSettings{});
@@ -102,9 +107,9 @@ struct Scenario {
     static constexpr int kRounds = 16;
 };
 
+std::mt19937 g_rng(99);
 float frand01() {
-    static std::mt19937 rng(99);
-    return std::uniform_real_distribution<float>(0, 0.99999f)(rng);
+    return std::uniform_real_distribution<float>(0, 0.99999f)(g_rng);
 }
 
 Scenario makeScenario(const dtNavMesh& mesh, int agents) {
@@ -204,6 +209,106 @@ void BM_CrowdRaw(benchmark::State& state) {
     reportFrames(state, bench::allocationCount() - before);
 }
 BENCHMARK(BM_CrowdRaw)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// ---- path queries ---------------------------------------------------------------------------
+// 100 path queries between fixed random pairs of the stress level: our NavMesh query (nearest
+// polygons, A*, the straight path into a reused NavPath) against the same Detour calls made
+// directly on the same mesh, and both on a single-tile bake of the same level and cell size.
+constexpr int kPathQueries = 100;
+
+int polygonCount(const dtNavMesh& mesh) {
+    int n = 0;
+    const dtNavMesh& m = mesh;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header)
+            n += t->header->polyCount;
+    return n;
+}
+
+struct PathLevel {
+    World world;
+    NavigationSystem* nav = nullptr;
+    std::vector<std::pair<Vector3, Vector3>> pairs;
+    explicit PathLevel(bool singleTile) {
+        world.makeCurrent();
+        nav = &world.service<NavigationSystem>();
+        if (singleTile)
+            nav->settings.tileSize = 1024;  // 200 / 0.2 = 1,000 cells: the whole level in one tile
+        nav->bake(level());
+        g_rng.seed(7);  // the same pairs for every form
+        Scenario s = makeScenario(*nav->mesh(), kPathQueries);
+        for (int i = 0; i < kPathQueries; ++i)
+            pairs.emplace_back(s.starts[i], s.goals[i]);
+    }
+};
+
+void reportPaths(benchmark::State& state, const PathLevel& l, size_t corners) {
+    state.counters["polygons"] = polygonCount(*l.nav->mesh());
+    state.counters["corners"] = static_cast<double>(corners);
+}
+
+void pathsOurs(benchmark::State& state, bool singleTile) {
+    Log::setQuiet(true);
+    PathLevel l(singleTile);
+    NavPath path;
+    size_t corners = 0;
+    for (auto& [a, b] : l.pairs)
+        l.nav->calculatePath(a, b, path);  // warms the path's capacity
+    bench::CountAllocations countAllocations(state);
+    for (auto _ : state) {
+        corners = 0;
+        for (auto& [a, b] : l.pairs) {
+            l.nav->calculatePath(a, b, path);
+            corners += path.corners.size();
+        }
+    }
+    reportPaths(state, l, corners);
+}
+
+// Exactly the calls calculatePath makes, on Detour directly.
+void pathsRaw(benchmark::State& state, bool singleTile) {
+    Log::setQuiet(true);
+    PathLevel l(singleTile);
+    dtNavMeshQuery* q = dtAllocNavMeshQuery();
+    q->init(l.nav->mesh(), 4096);  // the service's node pool: fewer nodes end long searches early
+    dtQueryFilter filter;
+    std::vector<dtPolyRef> polys(kMaxPath);
+    std::vector<float> straight(kMaxPath * 3);
+    std::vector<float> out;
+    out.reserve(kMaxPath * 3);
+    size_t corners = 0;
+    bench::CountAllocations countAllocations(state);
+    for (auto _ : state) {
+        corners = 0;
+        for (auto& [a, b] : l.pairs) {
+            dtPolyRef startRef = 0, endRef = 0;
+            float start[3], end[3];
+            const float f[3] = {a.x, a.y, a.z}, t[3] = {b.x, b.y, b.z};
+            q->findNearestPoly(f, kPlaceExtents, &filter, &startRef, start);
+            q->findNearestPoly(t, kPlaceExtents, &filter, &endRef, end);
+            int n = 0;
+            q->findPath(startRef, endRef, start, end, &filter, polys.data(), &n, kMaxPath);
+            float target[3] = {end[0], end[1], end[2]};
+            if (n > 0 && polys[n - 1] != endRef)
+                q->closestPointOnPoly(polys[n - 1], end, target, nullptr);
+            int count = 0;
+            q->findStraightPath(start, target, polys.data(), n, straight.data(), nullptr, nullptr, &count, kMaxPath);
+            out.assign(straight.begin(), straight.begin() + count * 3);
+            corners += static_cast<size_t>(count);
+        }
+    }
+    dtFreeNavMeshQuery(q);
+    reportPaths(state, l, corners);
+}
+
+void BM_PathQueries_Ours(benchmark::State& state) { pathsOurs(state, false); }
+void BM_PathQueries_RawDetour(benchmark::State& state) { pathsRaw(state, false); }
+void BM_PathQueries_Ours_SingleTile(benchmark::State& state) { pathsOurs(state, true); }
+void BM_PathQueries_RawDetour_SingleTile(benchmark::State& state) { pathsRaw(state, true); }
+BENCHMARK(BM_PathQueries_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathQueries_RawDetour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathQueries_Ours_SingleTile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathQueries_RawDetour_SingleTile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

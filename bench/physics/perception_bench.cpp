@@ -1,18 +1,27 @@
 // The enemy perception workload against the physics layer and against Bullet used directly.
 //
-// Scene: a 200 x 200 floor, 400 static boxes, one player capsule on its own layer and N agents.
-// Each frame every agent does an overlap sphere of radius 15 filtered to the player's layer and,
-// when the player is inside, a line-of-sight ray to it (walls and player); then every agent makes
-// a small kinematic move, as the navigation step moves them all after the behaviours' updates.
+// Scene: a 200 x 200 floor, 400 static boxes over all of it, one player capsule on its own
+// layer at the centre and N agents within +-50 units of it. Each agent does an overlap sphere
+// of radius 15 filtered to the player's layer and, when the player is inside, a line-of-sight
+// ray to it (walls and player); every agent also makes a small move.
 //
-// The reference keeps everything in one Bullet collision world and filters layers per result.
-// Both forms see the same scene and moves; `seen` counts the rays that reached the player, so
-// the two must report the same number
-// (taken at the same frame, before timing). `allocs_per_query` is measured for ours in steady state.
+// Three forms of a frame, for both sides where they exist:
+//   QueryOnly   nothing moves: the queries alone
+//   Batched     every agent moves, then every agent looks: the same work as Interleaved with
+//               one catch-up of the moved transforms before the first query (ours only)
+//   Interleaved each agent moves and then looks, as a behaviour does: every query finds a
+//               moved transform (ours only: the raw side has no transforms to catch up with);
+//               the target is <= 1.1x Batched, the same moves and queries in another order
+//   Frame       Interleaved plus one physics step (20 ms), the whole frame
+// The reference keeps everything in one Bullet dynamics world, moves agents with
+// updateSingleAabb and filters layers per result. `seen` counts the rays that reached the
+// player; the two sides must report the same number (taken at the same frame, before timing).
+// `allocs_per_iter` is measured for the whole iteration.
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
 #include <random>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Log.h"
@@ -24,7 +33,9 @@ using namespace tx;
 namespace {
 constexpr int kBoxes = 400;
 constexpr float kHalf = 100;
+constexpr float kSpread = 50;  // agents within this of the centre
 constexpr float kSight = 15;
+constexpr float kStep = 0.02f;
 constexpr int kPlayerLayer = 8, kAgentLayer = 9;
 constexpr uint32_t kSightMask = (1u << 0) | (1u << kPlayerLayer);
 
@@ -36,8 +47,9 @@ struct Layout {
         std::uniform_real_distribution<float> at(-kHalf + 2, kHalf - 2);
         for (int i = 0; i < kBoxes; ++i)
             boxes.push_back({at(rng), 1, at(rng)});
+        std::uniform_real_distribution<float> near(-kSpread, kSpread);
         for (int i = 0; i < n; ++i)
-            agents.push_back({at(rng), 1, at(rng)});
+            agents.push_back({near(rng), 1, near(rng)});
     }
     /// A small step for agent i in frame f, the same sequence for both forms.
     static Vector3 step(int i, long f) {
@@ -79,25 +91,30 @@ struct Ours {
         found.reserve(16);
     }
 
-    int frame(long f, uint64_t* queryAllocs) {
+    enum class Mode { QueryOnly, Batched, Interleaved, Frame };
+
+    bool look(PhysicsWorld& physics, Vector3 eye, Vector3 target) {
+        if (physics.overlapSphere(eye, kSight, found, LayerMask::layer(kPlayerLayer), TriggerQuery::UseGlobal) == 0)
+            return false;
+        auto hit = physics.raycast(eye, target - eye, kSight, LayerMask(kSightMask), TriggerQuery::UseGlobal);
+        return hit && hit->collider->sceneObject().layer() == kPlayerLayer;
+    }
+
+    int frame(long f, Mode mode) {
         int seen = 0;
         PhysicsWorld& physics = world.service<PhysicsWorld>();
         Vector3 target = player->position();
-        uint64_t before = bench::allocationCount();
-        for (Transform* a : agents) {
-            Vector3 eye = a->position();
-            if (physics.overlapSphere(eye, kSight, found, LayerMask::layer(kPlayerLayer),
-                                      TriggerQuery::UseGlobal) == 0)
-                continue;
-            auto hit =
-                physics.raycast(eye, target - eye, kSight, LayerMask(kSightMask), TriggerQuery::UseGlobal);
-            if (hit && hit->collider->sceneObject().layer() == kPlayerLayer)
-                ++seen;
+        if (mode == Mode::Batched)
+            for (size_t i = 0; i < agents.size(); ++i)
+                agents[i]->setPosition(agents[i]->position() + Layout::step(static_cast<int>(i), f));
+        for (size_t i = 0; i < agents.size(); ++i) {
+            Transform* a = agents[i];
+            if (mode == Mode::Interleaved || mode == Mode::Frame)
+                a->setPosition(a->position() + Layout::step(static_cast<int>(i), f));
+            seen += look(physics, a->position(), target) ? 1 : 0;
         }
-        if (queryAllocs)
-            *queryAllocs += bench::allocationCount() - before;
-        for (size_t i = 0; i < agents.size(); ++i)
-            agents[i]->setPosition(agents[i]->position() + Layout::step(static_cast<int>(i), f));
+        if (mode == Mode::Frame)
+            physics.fixedStep(kStep);
         return seen;
     }
 };
@@ -107,7 +124,8 @@ struct Raw {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(kHalf, 0.5f, kHalf)};
     btBoxShape boxShape{btVector3(0.5f, 1, 0.5f)};
     btCapsuleShape capsule{0.5f, 1};
@@ -160,64 +178,83 @@ struct Raw {
         }
     };
 
-    int frame(long f) {
+    bool look(btVector3 eye, btVector3 target) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), eye));
+        Found found;
+        found.mask = 1u << kPlayerLayer;
+        world.contactTest(&probe, found);
+        if (found.count == 0)
+            return false;
+        btVector3 to = eye + (target - eye).normalized() * kSight;
+        Sight ray(eye, to);
+        world.rayTest(eye, to, ray);
+        return ray.hasHit() && ray.m_collisionObject->getUserIndex() == kPlayerLayer;
+    }
+
+    int frame(long f, bool moveAndStep) {
         int seen = 0;
         btVector3 target = player->getWorldTransform().getOrigin();
-        for (btCollisionObject* a : agents) {
-            btVector3 eye = a->getWorldTransform().getOrigin();
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), eye));
-            Found found;
-            found.mask = 1u << kPlayerLayer;
-            world.contactTest(&probe, found);
-            if (found.count == 0)
-                continue;
-            btVector3 to = eye + (target - eye).normalized() * kSight;
-            Sight ray(eye, to);
-            world.rayTest(eye, to, ray);
-            if (ray.hasHit() && ray.m_collisionObject->getUserIndex() == kPlayerLayer)
-                ++seen;
-        }
         for (size_t i = 0; i < agents.size(); ++i) {
-            Vector3 d = Layout::step(static_cast<int>(i), f);
-            btTransform t = agents[i]->getWorldTransform();
-            t.setOrigin(t.getOrigin() + btVector3(d.x, d.y, d.z));
-            agents[i]->setWorldTransform(t);
-            world.updateSingleAabb(agents[i]);
+            btCollisionObject* a = agents[i];
+            if (moveAndStep) {
+                Vector3 d = Layout::step(static_cast<int>(i), f);
+                btTransform t = a->getWorldTransform();
+                t.setOrigin(t.getOrigin() + btVector3(d.x, d.y, d.z));
+                a->setWorldTransform(t);
+                world.updateSingleAabb(a);
+            }
+            seen += look(a->getWorldTransform().getOrigin(), target) ? 1 : 0;
         }
+        if (moveAndStep)
+            world.stepSimulation(kStep, 0);
         return seen;
     }
 };
 
-void BM_Perception_Ours(benchmark::State& state) {
+void report(benchmark::State& state, int seen, uint64_t allocs) {
+    state.counters["seen"] = seen;
+    state.counters["allocs_per_iter"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+
+void oursBench(benchmark::State& state, Ours::Mode mode) {
     Log::setQuiet(true);
     Layout layout(static_cast<int>(state.range(0)));
     Ours ours(layout);
     long f = 0;
     int seen = 0;
     for (int i = 0; i < 5; ++i)
-        seen = ours.frame(f++, nullptr);  // warms the buffers; frame 4 is compared with the reference
-    uint64_t allocs = 0, queries = 0;
-    for (auto _ : state) {
-        ours.frame(f++, &allocs);
-        queries += ours.agents.size();
-    }
-    state.counters["seen"] = seen;
-    state.counters["allocs_per_query"] = static_cast<double>(allocs) / static_cast<double>(queries);
+        seen = ours.frame(f++, mode);  // warms the buffers; frame 4 is compared with the reference
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        ours.frame(f++, mode);
+    report(state, seen, bench::allocationCount() - before);
 }
-
-void BM_Perception_RawBullet(benchmark::State& state) {
+void rawBench(benchmark::State& state, bool moveAndStep) {
     Layout layout(static_cast<int>(state.range(0)));
     Raw raw(layout);
     long f = 0;
     int seen = 0;
     for (int i = 0; i < 5; ++i)
-        seen = raw.frame(f++);
+        seen = raw.frame(f++, moveAndStep);
+    uint64_t before = bench::allocationCount();
     for (auto _ : state)
-        raw.frame(f++);
-    state.counters["seen"] = seen;
+        raw.frame(f++, moveAndStep);
+    report(state, seen, bench::allocationCount() - before);
 }
+
+void BM_Perception_Ours_QueryOnly(benchmark::State& state) { oursBench(state, Ours::Mode::QueryOnly); }
+void BM_Perception_Ours_Batched(benchmark::State& state) { oursBench(state, Ours::Mode::Batched); }
+void BM_Perception_Ours_Interleaved(benchmark::State& state) { oursBench(state, Ours::Mode::Interleaved); }
+void BM_Perception_Ours_Frame(benchmark::State& state) { oursBench(state, Ours::Mode::Frame); }
+void BM_Perception_RawBullet_QueryOnly(benchmark::State& state) { rawBench(state, false); }
+void BM_Perception_RawBullet_Frame(benchmark::State& state) { rawBench(state, true); }
 }  // namespace
 
-BENCHMARK(BM_Perception_Ours)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Perception_RawBullet)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+#define TX_PERCEPTION(fn) BENCHMARK(fn)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)
+TX_PERCEPTION(BM_Perception_Ours_QueryOnly);
+TX_PERCEPTION(BM_Perception_Ours_Batched);
+TX_PERCEPTION(BM_Perception_Ours_Interleaved);
+TX_PERCEPTION(BM_Perception_Ours_Frame);
+TX_PERCEPTION(BM_Perception_RawBullet_QueryOnly);
+TX_PERCEPTION(BM_Perception_RawBullet_Frame);
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 
@@ -47,6 +48,7 @@ void BM_Sets_EachDurable(benchmark::State& state) {
     Preferences::open(folder.file());
     auto keys = makeKeys();
     int round = 0;
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
@@ -62,6 +64,7 @@ void BM_Sets_Unchanged(benchmark::State& state) {
     BenchFolder folder;
     Preferences::open(folder.file());
     Preferences::setFloat("MouseSens", 1.01f);
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
             Preferences::setFloat("MouseSens", 1.01f);
@@ -78,6 +81,7 @@ void BM_Gets(benchmark::State& state) {
     for (int i = 0; i < kSets; ++i)
         Preferences::setInt(keys[i], i);
     long sum = 0;
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
             sum += Preferences::getInt(keys[i]);
@@ -91,6 +95,7 @@ void BM_Sets_InMemory(benchmark::State& state) {
     Preferences::openInMemory();
     auto keys = makeKeys();
     int round = 0;
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
@@ -108,6 +113,7 @@ void BM_Open(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         Preferences::setInt("UnlockLevel" + std::to_string(i), 1);
     Preferences::close();
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         Preferences::open(folder.file());
         Preferences::close();
@@ -135,6 +141,7 @@ void rawSets(benchmark::State& state, const char* synchronous, bool oneTransacti
     sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
     auto keys = makeKeys();
     int round = 0;
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         ++round;
         if (oneTransaction)

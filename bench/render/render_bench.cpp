@@ -1,6 +1,12 @@
-// CPU cost of drawing a scene of 2,000 meshes (5 meshes x 8 materials) and 32 point lights:
-// culling, sorting, batching and GL submission, with glFinish outside the timed part so the
-// figure is the CPU's, not llvmpipe's rasterising. Needs a display (xvfb-run -a ...).
+// Drawing a scene of 2,000 meshes (5 meshes x 8 materials) and 32 point lights.
+//  - BM_RenderFrame_GLSubmit: RenderSystem::render with glFinish outside the timed part:
+//    culling, sorting, batching, light collection and the GL calls. The GL calls run on
+//    whatever the display offers (llvmpipe under xvfb-run), which may do its own work inside
+//    them (uploads, state validation, even waiting for the rasteriser), so this is not a
+//    CPU-only figure of ours: read it beside BM_CameraPassSceneSide.
+//  - BM_CameraPassSceneSide: the same camera's pass without a GPU: the draw list (culling,
+//    sorting, batching) and the light collection, exactly what render does before GL.
+// Needs a display for the first (xvfb-run -a ...); the second runs anywhere.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -48,7 +54,7 @@ void buildScene(World& world) {
     cam.addComponent<Camera>()->farClipPlane = 200;
 }
 
-void BM_RenderScene(benchmark::State& state) {
+void BM_RenderFrame_GLSubmit(benchmark::State& state) {
     Log::setQuiet(true);
     std::string error;
     WindowOptions o;
@@ -87,34 +93,37 @@ void BM_RenderScene(benchmark::State& state) {
         }
         state.counters["draw_calls"] = rs.stats().drawCalls;
         state.counters["visible"] = rs.stats().visibleRenderers;
-        state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+        state.counters["allocs_per_iter"] = double(allocs) / double(state.iterations());
     }
     window.reset();
 }
-BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame_GLSubmit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The scene side alone (no GPU): culling, sorting and batching the same 2,000 renderers.
-void BM_BuildDrawList(benchmark::State& state) {
+// The scene side alone (no GPU): the draw list and the lights of the same camera.
+void BM_CameraPassSceneSide(benchmark::State& state) {
     Log::setQuiet(true);
     Screen::setSize(1280, 720);
+    Quality::load(Json::object());
+    Quality::setQualityLevel(5);  // 32 lights per pass, as in the GL bench
     World world;
     world.makeCurrent();
     buildScene(world);
     world.frame(1.0 / 60);
     auto& rs = world.service<RenderSystem>();
     Camera* cam = Camera::main();
-    rs.buildDrawList(*cam, 16.0f / 9);
+    rs.prepareCameraPass(*cam, 16.0f / 9);
     uint64_t allocs = 0;
-    size_t drawn = 0;
+    int lights = 0;
     for (auto _ : state) {
         uint64_t before = bench::allocationCount();
-        drawn = rs.buildDrawList(*cam, 16.0f / 9).size();
+        lights = rs.prepareCameraPass(*cam, 16.0f / 9);
         allocs += bench::allocationCount() - before;
     }
-    state.counters["drawn"] = double(drawn);
-    state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+    state.counters["drawn"] = double(rs.buildDrawList(*cam, 16.0f / 9).size());
+    state.counters["lights"] = double(lights);
+    state.counters["allocs_per_iter"] = double(allocs) / double(state.iterations());
 }
-BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraPassSceneSide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

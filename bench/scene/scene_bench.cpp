@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/support/CountAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -59,6 +60,7 @@ std::string generatedScene(int objects) {
 
 void loadOnce(benchmark::State& state, const std::string& text, const Json* parsed) {
     Log::setQuiet(true);
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         auto world = std::make_unique<World>();
         LoadReport report;

@@ -6,4 +6,7 @@
 
 namespace tx::bench {
 uint64_t allocationCount();
+/// While on, every allocation prints its call stack to stderr: finds what allocates in a
+/// frame that should not (symbols need -rdynamic or addr2line).
+void traceAllocations(bool on);
 }

@@ -2,6 +2,7 @@
 // N images with text, and an immediate-mode window of N buttons.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountAllocations.h"
 #include "engine/gui/GUI.h"
 #include "engine/ui/Controls.h"
 #include "tests/support/UiSim.h"
@@ -28,6 +29,7 @@ static void BM_CanvasFrame(benchmark::State& state) {
     touchDown(sim, 1, {1500, 500});
     sim.step();
     float x = 0;
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         x = x > 300 ? 0 : x + 3;
         touchMove(sim, 0, {100 + x, 100});
@@ -57,6 +59,7 @@ static void BM_GuiWindowFrame(benchmark::State& state) {
     uiScreen(sim, 1920, 1080);
     sim.add<Menu>(sim.spawn()).n = static_cast<int>(state.range(0));
     sim.steps(3);
+    bench::CountAllocations countAllocations(state);
     for (auto _ : state)
         sim.step();
 }

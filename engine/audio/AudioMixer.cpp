@@ -139,7 +139,7 @@ void AudioMixerGroup::describe(Schema<AudioMixerGroup>& s) {
     s.field("mixer", &AudioMixerGroup::mixer).field("group", &AudioMixerGroup::group);
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::projectMixer() {
+const std::string* AudioMixer::projectMixerPath() {
     const Json& raw = Project::settings().raw;
     auto audio = raw.find("audio");
     if (audio == raw.end() || !audio->is_object())
@@ -147,7 +147,12 @@ std::shared_ptr<AudioMixer> AudioMixer::projectMixer() {
     auto path = audio->find("mixer");
     if (path == audio->end() || !path->is_string())
         return nullptr;
-    return Assets::load<AudioMixer>(path->get_ref<const std::string&>());
+    return &path->get_ref<const std::string&>();
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::projectMixer() {
+    const std::string* path = projectMixerPath();
+    return path ? Assets::load<AudioMixer>(*path) : nullptr;
 }
 
 float AudioMixerGroup::gain() const {

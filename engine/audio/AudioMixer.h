@@ -37,6 +37,8 @@ public:
     /// sources routed to no group play through its root, so its "Volume" is the master volume.
     /// nullptr when the project names none.
     static std::shared_ptr<AudioMixer> projectMixer();
+    /// The path project.json gives for it; nullptr when it names none. No allocation.
+    static const std::string* projectMixerPath();
     /// Gain of the root group with its parameter applied.
     float rootGain() const { return groupGain(0); }
 

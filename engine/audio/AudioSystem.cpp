@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/math/Scalar.h"
@@ -133,8 +134,15 @@ void AudioSystem::endFrame() {
         toEar = Quaternion::inverse(l->transform().rotation());
     }
     m_out.clear();
-    std::shared_ptr<AudioMixer> master = AudioMixer::projectMixer();
-    const float unrouted = master ? master->rootGain() : 1.0f;
+    const std::string* masterPath = AudioMixer::projectMixerPath();
+    if (!masterPath) {
+        m_master.reset();
+        m_masterPath.clear();
+    } else if (*masterPath != m_masterPath) {
+        m_masterPath = *masterPath;
+        m_master = AudioMixer::projectMixer();
+    }
+    const float unrouted = m_master ? m_master->rootGain() : 1.0f;
     for (AudioSource* s : m_sources) {
         if (!s->m_main.id && s->m_oneShots.empty())
             continue;

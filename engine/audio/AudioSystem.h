@@ -3,6 +3,7 @@
 // the frame, and at its end hands the listener-relative mix to the output (if there is one).
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -10,6 +11,7 @@
 
 namespace tx {
 
+class AudioMixer;
 class AudioSource;
 class AudioListener;
 
@@ -60,6 +62,9 @@ private:
     std::vector<AudioListener*> m_listeners;
     std::vector<VoiceOutput> m_out;
     float m_listenerVolume = 1;
+    // The project's main mixer, looked up again only when project.json names another.
+    std::string m_masterPath;
+    std::shared_ptr<AudioMixer> m_master;
     bool m_listenerPaused = false;
     bool m_reportedListeners = false;
     uint64_t m_nextVoiceId = 1;

@@ -41,18 +41,23 @@ struct Coroutine {
     explicit operator bool() const { return id != 0; }
 };
 
-enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, While, Child };
+enum class WaitKind : uint8_t { None, NextFrame, GameTime, RealTime, Until, While, Child };
 
 class Routine {
 public:
     struct promise_type {
+        // Small on purpose: the scheduler touches every waiting routine's frame each frame,
+        // and a frame that fits in a cache line or two keeps 10,000 of them cheap.
+        // The frame count (its low 32 bits) of the last resumption, written by the scheduler.
+        uint32_t suspendedFrame = 0;
         WaitKind wait = WaitKind::None;
-        double until = 0;  // for GameTime / RealTime: resume once the clock reaches this
-        std::function<bool()> predicate;
-        uint64_t child = 0;
-        long suspendedFrame = 0;
         Behaviour* owner = nullptr;  // set by the scheduler when the routine starts
-        const struct TimeState* clock = nullptr;  // the owner's world clock, read at every wait
+        union {
+            double until;  // GameTime / RealTime: seconds to wait, made a clock time by the scheduler
+            uint64_t child;  // Child: the routine waited for
+            const std::function<bool()>* predicate;  // Until / While: held by the awaiter in the frame
+        };
+        promise_type() : until(0) {}
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -61,11 +66,35 @@ public:
         // Rethrown so the scheduler's guard logs it; the routine then counts as finished.
         void unhandled_exception() { throw; }
 
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(Seconds s);
-        std::suspend_always await_transform(RealSeconds s);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
+        std::suspend_always await_transform(NextFrame) {
+            wait = WaitKind::NextFrame;
+            return {};
+        }
+        std::suspend_always await_transform(Seconds s) {
+            wait = WaitKind::GameTime;
+            until = s.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(RealSeconds s) {
+            wait = WaitKind::RealTime;
+            until = s.seconds;
+            return {};
+        }
+        /// Keeps the condition in the coroutine frame while it waits.
+        struct PredicateAwaiter {
+            std::function<bool()> fn;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept { h.promise().predicate = &fn; }
+            void await_resume() const noexcept {}
+        };
+        PredicateAwaiter await_transform(WaitUntil w) {
+            wait = WaitKind::Until;
+            return {std::move(w.predicate)};
+        }
+        PredicateAwaiter await_transform(WaitWhile w) {
+            wait = WaitKind::While;
+            return {std::move(w.predicate)};
+        }
         struct ChildAwaiter {
             promise_type* self;
             uint64_t child;

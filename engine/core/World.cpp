@@ -651,7 +651,6 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
         return {};
     }
     h.promise().owner = &owner;
-    h.promise().clock = &m_time;
     uint64_t id = m_nextRoutineId++;
     m_routines.push_back({id, &owner, h});
     owner.m_routineCount++;
@@ -660,17 +659,27 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
 }
 
 // Resumes entry `index`; false when it has ended (finished, failed or stopped).
-bool World::resume(size_t index) {
+inline bool World::resume(size_t index) {
     m_routines[index].running = true;
     Routine::Handle h = m_routines[index].handle;
     Behaviour* owner = m_routines[index].owner;
     guard(owner, "timed sequence", [h] { h.resume(); });
     RoutineEntry& e = m_routines[index];  // the vector may have grown
     e.running = false;
+    if (e.handle && !e.handle.done()) {
+        // The wait it just set: at most one resumption a frame, durations from now.
+        auto& p = e.handle.promise();
+        p.suspendedFrame = static_cast<uint32_t>(m_time.frameCount);
+        if (p.wait == WaitKind::GameTime)
+            p.until += m_time.time;
+        else if (p.wait == WaitKind::RealTime)
+            p.until += m_time.unscaledTime;
+    }
     if (e.handle && (e.stopped || e.handle.done())) {
         e.handle.destroy();
         e.handle = nullptr;
         e.owner->m_routineCount--;
+        ++m_endedRoutines;
     }
     return e.handle != nullptr;
 }
@@ -683,7 +692,7 @@ void World::resumeRoutines() {
         if (!e.handle || e.stopped || e.running)
             continue;
         auto& p = e.handle.promise();
-        if (p.suspendedFrame >= frame)
+        if (p.suspendedFrame == static_cast<uint32_t>(frame))
             continue;  // at most one resumption a frame
         bool ready = false;
         switch (p.wait) {
@@ -695,7 +704,7 @@ void World::resumeRoutines() {
             case WaitKind::While: {
                 bool value = false;
                 Behaviour* owner = e.owner;
-                if (!guard(owner, "timed sequence condition", [&] { value = p.predicate(); })) {
+                if (!guard(owner, "timed sequence condition", [&] { value = (*p.predicate)(); })) {
                     endRoutine(m_routines[i]);
                     continue;
                 }
@@ -707,8 +716,10 @@ void World::resumeRoutines() {
         if (ready)
             resume(i);
     }
-    if (std::any_of(m_routines.begin(), m_routines.end(), [](const RoutineEntry& e) { return !e.handle; }))
+    if (m_endedRoutines > 0) {
         std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+        m_endedRoutines = 0;
+    }
 }
 
 bool World::coroutineRunning(uint64_t id) const {
@@ -727,6 +738,7 @@ void World::endRoutine(RoutineEntry& e) {
     Routine::Handle h = e.handle;
     e.handle = nullptr;
     e.owner->m_routineCount--;
+    ++m_endedRoutines;
     h.destroy();  // may run destructors of the routine's locals
 }
 

@@ -155,6 +155,27 @@ public:
     void activationChanged(SceneObject& root);
     void enabledChanged(Behaviour& b);
 
+    // ---- moved transforms, for a service that follows poses (physics) without scanning all
+    /// From now on, every transform whose local pose changes is listed once until the next
+    /// `drainMoved`. A moved transform's descendants moved too; the list does not repeat them.
+    void trackMoves() { m_trackMoves = true; }
+    void noteMoved(Transform& t) {
+        if (!m_trackMoves)
+            return;
+        t.m_movedSlot = static_cast<int>(m_moved.size());
+        m_moved.push_back(&t);
+    }
+    void forgetMoved(Transform& t) {
+        m_moved[static_cast<size_t>(t.m_movedSlot)] = nullptr;
+        t.m_movedSlot = -1;
+    }
+    /// Calls `fn(Transform&)` for each transform moved since the last drain, then empties
+    /// the list (its capacity stays).
+    template <class Fn>
+    void drainMoved(Fn&& fn);
+    /// A new mark for walks over moved subtrees (Transform::m_visitMark), never 0.
+    uint32_t nextVisitMark() { return ++m_visitMark == 0 ? ++m_visitMark : m_visitMark; }
+
     /// Services in phase order: by `order()`, then by creation.
     const std::vector<Service*>& services() const { return m_serviceOrder; }
 
@@ -203,6 +224,10 @@ private:
     bool resume(size_t index);
     void endRoutine(RoutineEntry& e);
 
+    // Before the objects: transforms freed with them still find the list.
+    std::vector<Transform*> m_moved;
+    bool m_trackMoves = false;
+    uint32_t m_visitMark = 0;
     TimeState m_time;
     FrameTimings m_timings;
     double m_fixedAccumulator = 0;
@@ -212,6 +237,7 @@ private:
     bool m_stepsDirty = false;
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<RoutineEntry> m_routines;
+    size_t m_endedRoutines = 0;  // entries whose handle is gone, erased after the resumes
     uint64_t m_nextRoutineId = 1;
     std::vector<InvokeEntry> m_invokes;  // a min-heap on (due, seq)
     std::vector<InvokeEntry> m_dueInvokes;  // the ones being called this frame
@@ -278,6 +304,17 @@ T& World::service() {
     m_created.emplace_back(typeid(T));
     addServiceToPhases(ref);
     return ref;
+}
+template <class Fn>
+void World::drainMoved(Fn&& fn) {
+    // By index: `fn` may move more transforms, which join the list and are drained too.
+    for (size_t i = 0; i < m_moved.size(); ++i)
+        if (Transform* t = m_moved[i]) {
+            t->m_movedSlot = -1;
+            m_moved[i] = nullptr;
+            fn(*t);
+        }
+    m_moved.clear();
 }
 template <class T>
 T* World::findService() const {

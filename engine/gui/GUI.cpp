@@ -452,9 +452,10 @@ void GUI::focusControl(std::string_view name) {
         return;
     std::string key(name);
     const NamedControl* c = nullptr;
-    if (auto it = g->pass().names.find(key); it != g->pass().names.end())
+    // A zero id: kept from an earlier pass, not named in that one.
+    if (auto it = g->pass().names.find(key); it != g->pass().names.end() && it->second.id != 0)
         c = &it->second;
-    else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end())
+    else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end() && it2->second.id != 0)
         c = &it2->second;
     if (c && c->textField) {
         ImGui::ActivateItem(c->id);  // takes effect when the field is drawn next

@@ -78,7 +78,7 @@ public:
         Color color{1, 1, 1, 1};
         int controlCounter = 0;
         std::string nextControlName;
-        std::unordered_map<std::string, NamedControl> names;  // named this pass
+        std::unordered_map<std::string, NamedControl> names;  // named this pass (id 0: not yet)
         std::vector<WindowFrame> frames;                      // the screen, then open windows and scroll views
         int openScrollViews = 0;
     };

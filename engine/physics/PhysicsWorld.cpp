@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <array>
 
 #include "engine/core/Log.h"
@@ -176,7 +177,8 @@ struct PhysicsWorld::Impl {
     // ---- poses
     static btTransform colliderPose(const PhysicsProxy& p) {
         Transform& t = p.collider->transform();
-        Vector3 pos = t.transformPoint(p.desc.center);
+        // Most colliders sit at their object's origin: no matrix to build for that.
+        Vector3 pos = p.desc.center == Vector3::zero ? t.position() : t.transformPoint(p.desc.center);
         // The mover's capsule stays upright whatever the object's rotation.
         Quaternion rot = p.mover == p.collider ? Quaternion::identity : t.rotation();
         return btTransform(bt(rot), bt(pos));
@@ -374,29 +376,76 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- synchronisation with transforms
+    // A query syncs only what moved since the last sync (the world's list of moved
+    // transforms and their subtrees); a step syncs everything, also edited fields.
     void sync(bool full) {
-        if (!full && !dirty && Transform::clock() == syncedClock)
-            return;
-        for (auto& bp : bodies) {
-            PhysicsBody& b = *bp;
-            if (full)
-                applyParams(b);
-            Transform& t = b.rb->transform();
-            uint64_t v = t.version();
-            if (v != b.seenVersion) {
-                b.seenVersion = v;
-                btTransform pose = objectPose(t);
-                b.body->setWorldTransform(pose);
-                if (b.dynamic()) {
-                    b.body->setInterpolationWorldTransform(pose);
-                    b.body->activate(true);
-                }
-                if (b.inWorld)
-                    world.updateSingleAabb(b.body.get());
+        if (full || dirty) {
+            self.m_world.drainMoved([](Transform&) {});
+            for (auto& bp : bodies)
+                syncBody(*bp, full);
+            for (size_t i = 0; i < proxies.size(); ++i)
+                syncProxy(*proxies[i], full);
+        } else {
+            if (Transform::clock() == syncedClock)
+                return;
+            uint32_t mark = self.m_world.nextVisitMark();
+            self.m_world.drainMoved([&](Transform& t) { syncMovedTree(t, mark); });
+        }
+        syncedClock = Transform::clock();
+        dirty = false;
+    }
+    void syncMovedTree(Transform& t, uint32_t mark) {
+        if (!t.visit(mark))
+            return;  // reached already from an ancestor, or listed twice
+        const auto& comps = t.sceneObject().components();
+        for (size_t i = 1; i < comps.size(); ++i) {  // [0] is the transform itself
+            Component* c = comps[i].get();
+            switch (roleOf(*c)) {
+                case Role::Collider:
+                    if (auto* proxy = static_cast<Collider*>(c)->m_proxy)
+                        syncProxy(*proxy, false);
+                    break;
+                case Role::Body:
+                    if (auto* body = static_cast<RigidBody*>(c)->m_body)
+                        syncBody(*body, false);
+                    break;
+                case Role::None: break;
             }
         }
-        for (size_t i = 0; i < proxies.size(); ++i) {
-            PhysicsProxy& p = *proxies[i];
+        for (size_t i = 0; i < t.children().size(); ++i)
+            syncMovedTree(*t.children()[i], mark);
+    }
+    // What a component type is to physics, found once per type: a dynamic_cast that fails
+    // walks the class tree comparing names, too slow for every moved transform.
+    enum class Role : uint8_t { None, Collider, Body };
+    std::unordered_map<const TypeInfo*, Role> roles;
+    Role roleOf(Component& c) {
+        const TypeInfo* type = &c.typeInfo();
+        if (auto it = roles.find(type); it != roles.end())
+            return it->second;
+        Role r = dynamic_cast<Collider*>(&c) ? Role::Collider : dynamic_cast<RigidBody*>(&c) ? Role::Body : Role::None;
+        roles.emplace(type, r);
+        return r;
+    }
+    void syncBody(PhysicsBody& b, bool full) {
+        if (full)
+            applyParams(b);
+        Transform& t = b.rb->transform();
+        uint64_t v = t.version();
+        if (v != b.seenVersion) {
+            b.seenVersion = v;
+            btTransform pose = objectPose(t);
+            b.body->setWorldTransform(pose);
+            if (b.dynamic()) {
+                b.body->setInterpolationWorldTransform(pose);
+                b.body->activate(true);
+            }
+            if (b.inWorld)
+                world.updateSingleAabb(b.body.get());
+        }
+    }
+    void syncProxy(PhysicsProxy& p, bool full) {
+        {
             Transform& t = p.collider->transform();
             if (full) {
                 // Shape fields, trigger flag and layer edited by code since the last step.
@@ -409,12 +458,12 @@ struct PhysicsWorld::Impl {
                     p.scale = t.lossyScale();
                     buildShape(p);
                     place(p);
-                    continue;
+                    return;
                 }
             }
             uint64_t v = t.version();
             if (v == p.seenVersion)
-                continue;
+                return;
             p.seenVersion = v;
             if (t.parent() != p.seenParent) {
                 p.seenParent = t.parent();
@@ -424,7 +473,7 @@ struct PhysicsWorld::Impl {
                 if (body != p.body || mover != p.mover) {
                     unplace(p);
                     place(p);
-                    continue;
+                    return;
                 }
             }
             if (!(t.lossyScale() == p.scale)) {
@@ -432,7 +481,7 @@ struct PhysicsWorld::Impl {
                 p.scale = t.lossyScale();
                 buildShape(p);
                 place(p);
-                continue;
+                return;
             }
             p.object.setWorldTransform(colliderPose(p));
             if (p.compoundChild) {
@@ -447,8 +496,6 @@ struct PhysicsWorld::Impl {
             }
             updateLeaf(p);
         }
-        syncedClock = Transform::clock();
-        dirty = false;
     }
 
     /// Writes simulated poses back to the transforms and moves the bodies' colliders along.
@@ -900,6 +947,7 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld -----------------------------------------------------------------------------
 PhysicsWorld::PhysicsWorld(World& world) : m(std::make_unique<Impl>(*this)), m_world(world) {
+    world.trackMoves();
     m_gravity = Vector3(0, -9.81f, 0);
     const Json& raw = Project::settings().raw;
     if (auto it = raw.find("physics"); it != raw.end() && it->is_object()) {
@@ -1314,13 +1362,19 @@ Vector3 PhysicsWorld::penetration(const CapsuleMover& mover, float radius, float
 
 void PhysicsWorld::moverMoved(CapsuleMover& mover) {
     bool clean = !m->dirty && Transform::clock() == m->syncedClock;
-    for (auto& p : m->proxies)
-        if (p->mover == &mover) {
-            Transform& t = p->collider->transform();
-            p->object.setWorldTransform(Impl::colliderPose(*p));
-            p->seenVersion = t.version();
-            m->updateLeaf(*p);
-        }
+    // Its colliders are in its own subtree: walked instead of every proxy in the world.
+    auto follow = [&](auto& self, Transform& t) -> void {
+        for (const auto& c : t.sceneObject().components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->m_proxy && col->m_proxy->mover == &mover) {
+                PhysicsProxy* p = col->m_proxy;
+                p->object.setWorldTransform(Impl::colliderPose(*p));
+                p->seenVersion = t.version();
+                m->updateLeaf(*p);
+            }
+        for (size_t i = 0; i < t.children().size(); ++i)
+            self(self, *t.children()[i]);
+    };
+    follow(follow, mover.transform());
     if (clean)
         m->syncedClock = Transform::clock();
 }

@@ -140,6 +140,12 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
     return m_items;
 }
 
+int RenderSystem::prepareCameraPass(const Camera& camera, float aspect) {
+    buildDrawList(camera, aspect);
+    collectLights(camera, camera.transform().position());
+    return static_cast<int>(m_lightData.size());
+}
+
 void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
     m_lightOrder.clear();
     m_lightData.clear();

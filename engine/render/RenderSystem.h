@@ -54,6 +54,9 @@ public:
 
     /// Builds the opaque draw list of `camera` the way `render` does (tests, benchmarks).
     const std::vector<DrawItem>& buildDrawList(const Camera& camera, float aspect);
+    /// The whole scene side of a camera's pass as `render` does it, without a GPU: the draw
+    /// list and the lights that reach the camera (benchmarks). Returns the lights kept.
+    int prepareCameraPass(const Camera& camera, float aspect);
 
 private:
     void drawCamera(RenderDevice& device, Camera& camera, int screenW, int screenH);

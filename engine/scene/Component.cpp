@@ -56,40 +56,10 @@ Routine::~Routine() {
 }
 
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-    wait = WaitKind::NextFrame;
-    suspendedFrame = clock->frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(Seconds s) {
-    wait = WaitKind::GameTime;
-    until = clock->time + s.seconds;
-    suspendedFrame = clock->frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
-    wait = WaitKind::RealTime;
-    until = clock->unscaledTime + s.seconds;
-    suspendedFrame = clock->frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    wait = WaitKind::Until;
-    predicate = std::move(w.predicate);
-    suspendedFrame = clock->frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
-    wait = WaitKind::While;
-    predicate = std::move(w.predicate);
-    suspendedFrame = clock->frameCount;
-    return {};
-}
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
     Coroutine c = owner->startCoroutine(std::move(child));
     wait = WaitKind::Child;
     this->child = c.id;
-    suspendedFrame = clock->frameCount;
     return {this, c.id};
 }
 

@@ -51,6 +51,7 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Transform;
     SceneObject* m_sceneObject = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_awoken = false;

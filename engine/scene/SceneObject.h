@@ -44,6 +44,10 @@ public:
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    /// Calls `fn(T&)` for each live component of type T, in order, without building a list:
+    /// for per-frame walks. `fn` may add components (they are visited too).
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn) const;
     /// This object first, then its descendants depth first; inactive ones only if asked.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
@@ -106,6 +110,13 @@ std::vector<T*> SceneObject::getComponents() const {
             if (T* t = dynamic_cast<T*>(c.get()))
                 out.push_back(t);
     return out;
+}
+template <class T, class Fn>
+void SceneObject::forEachComponent(Fn&& fn) const {
+    for (size_t i = 0; i < m_components.size(); ++i)
+        if (Component* c = m_components[i].get(); !c->m_destroying)
+            if (T* t = dynamic_cast<T*>(c))
+                fn(*t);
 }
 template <class T>
 T* SceneObject::getComponentInChildren(bool includeInactive) const {

@@ -10,7 +10,10 @@ namespace {
 uint64_t g_transformClock = 1;
 }
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (m_movedSlot >= 0 && m_sceneObject)
+        m_sceneObject->world().forgetMoved(*this);
+}
 
 void Transform::describe(Schema<Transform>& s) {
     s.help("Position, rotation and scale relative to the parent (set in the object's \"transform\").");
@@ -18,6 +21,8 @@ void Transform::describe(Schema<Transform>& s) {
 
 void Transform::touch() {
     m_version = ++g_transformClock;
+    if (m_movedSlot < 0 && m_sceneObject)
+        m_sceneObject->world().noteMoved(*this);
     onPoseChanged();
 }
 uint64_t Transform::clock() { return g_transformClock; }

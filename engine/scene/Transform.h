@@ -81,6 +81,14 @@ public:
     uint64_t version() const;
     /// Bumped by every pose change of any transform: equal readings mean nothing moved.
     static uint64_t clock();
+    /// For walks over moved subtrees (World::drainMoved): true the first time it is called
+    /// with `mark`, false after.
+    bool visit(uint32_t mark) {
+        if (m_visitMark == mark)
+            return false;
+        m_visitMark = mark;
+        return true;
+    }
 
     static void describe(Schema<Transform>& s);
 
@@ -99,6 +107,8 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     uint64_t m_version = 1;
+    int m_movedSlot = -1;      // in the world's list of moved transforms, or -1
+    uint32_t m_visitMark = 0;  // the last walk of that list that visited this transform
 };
 
 }  // namespace tx

@@ -107,12 +107,15 @@ TX_REGISTER(CanvasGroup);
 float groupAlpha(const Transform& t) {
     float a = 1;
     for (const Transform* p = &t; p; p = p->parent()) {
-        for (CanvasGroup* g : p->sceneObject().getComponents<CanvasGroup>())
-            if (g->enabled()) {
-                a *= g->alpha;
-                if (g->ignoreParentGroups)
-                    return a;
+        bool stop = false;
+        p->sceneObject().forEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!stop && g.enabled()) {
+                a *= g.alpha;
+                stop = g.ignoreParentGroups;
             }
+        });
+        if (stop)
+            return a;
         if (p->sceneObject().getComponent<Canvas>())
             break;
     }
@@ -121,13 +124,17 @@ float groupAlpha(const Transform& t) {
 
 bool groupAllows(const Transform& t, bool CanvasGroup::*flag) {
     for (const Transform* p = &t; p; p = p->parent()) {
-        for (CanvasGroup* g : p->sceneObject().getComponents<CanvasGroup>())
-            if (g->enabled()) {
-                if (!(g->*flag))
-                    return false;
-                if (g->ignoreParentGroups)
-                    return true;
+        int verdict = -1;  // -1: undecided; 0 or 1 once a group decides
+        p->sceneObject().forEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (verdict < 0 && g.enabled()) {
+                if (!(g.*flag))
+                    verdict = 0;
+                else if (g.ignoreParentGroups)
+                    verdict = 1;
             }
+        });
+        if (verdict >= 0)
+            return verdict == 1;
         if (p->sceneObject().getComponent<Canvas>())
             break;
     }

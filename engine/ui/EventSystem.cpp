@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Screen.h"
 #include "engine/gui/GuiSystem.h"
@@ -51,14 +52,25 @@ void deliver(PointerListener& l, Kind kind, PointerEvent& e) {
 void execute(SceneObject* target, PointerEvent& e, const char* step, Kind kind) {
     if (!target)
         return;
-    std::vector<Ref<Component>> handlers;
+    // Held on the stack: events arrive every frame a finger moves.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Component>, kInline> inlineHandlers;
+    std::vector<Ref<Component>> moreHandlers;
+    size_t count = 0;
     for (const auto& c : target->components())
-        if (listenerFor(*c, kind))
-            handlers.emplace_back(c.get());
-    for (const Ref<Component>& r : handlers)
+        if (listenerFor(*c, kind)) {
+            if (count < kInline)
+                inlineHandlers[count] = c.get();
+            else
+                moreHandlers.emplace_back(c.get());
+            ++count;
+        }
+    for (size_t i = 0; i < count; ++i) {
+        const Ref<Component>& r = i < kInline ? inlineHandlers[i] : moreHandlers[i - kInline];
         if (Component* c = r.get())
             if (PointerListener* l = listenerFor(*c, kind))
                 World::guard(c, step, [&] { deliver(*l, kind, e); });
+    }
 }
 
 void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*& top) {
@@ -66,10 +78,11 @@ void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*&
         return;
     if (!groupAllows(t, &CanvasGroup::blocksRaycasts))
         return;
-    for (Graphic* g : t.sceneObject().getComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget && g->rectTransform() &&
-            rectangleContainsScreenPoint(*g->rectTransform(), screen, cam))
-            top = g;
+    t.sceneObject().forEachComponent<Graphic>([&](Graphic& g) {
+        if (g.enabled() && g.raycastTarget && g.rectTransform() &&
+            rectangleContainsScreenPoint(*g.rectTransform(), screen, cam))
+            top = &g;
+    });
     for (Transform* c : t.children())
         collectTop(*c, screen, cam, top);
 }
@@ -77,9 +90,10 @@ void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*&
 void drawTree(Transform& t, ImDrawList& dl, float h) {
     if (!t.sceneObject().activeInHierarchy())
         return;
-    for (Graphic* g : t.sceneObject().getComponents<Graphic>())
-        if (g->enabled())
-            World::guard(g, "draw", [&] { g->draw(dl, h); });
+    t.sceneObject().forEachComponent<Graphic>([&](Graphic& g) {
+        if (g.enabled())
+            World::guard(&g, "draw", [&] { g.draw(dl, h); });
+    });
     for (Transform* c : t.children())
         drawTree(*c, dl, h);
 }
@@ -104,8 +118,11 @@ const std::vector<Canvas*>& EventSystem::sortedCanvases() {
     for (const Ref<Canvas>& r : m_canvases)
         if (r->isActiveAndEnabled())
             m_sorted.push_back(r.get());
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // An insertion sort: stable like stable_sort, without its temporary buffer, and a
+    // handful of canvases is its best case.
+    for (size_t i = 1; i < m_sorted.size(); ++i)
+        for (size_t j = i; j > 0 && m_sorted[j]->sortingOrder < m_sorted[j - 1]->sortingOrder; --j)
+            std::swap(m_sorted[j], m_sorted[j - 1]);
     return m_sorted;
 }
 
@@ -231,7 +248,17 @@ void EventSystem::beginFrame() {
     for (Canvas* c : sortedCanvases())
         c->layout();
     const GuiInput& in = m_world.service<GuiSystem>().input();
-    m_used.clear();
+    // Cleared in place, entries kept for the fingers still down, so a held finger allocates nothing.
+    for (auto it = m_used.begin(); it != m_used.end();) {
+        bool present = std::any_of(in.touches.begin(), in.touches.end(),
+                                   [&](const Touch& t) { return t.fingerId == it->first; });
+        if (present) {
+            it->second = false;
+            ++it;
+        } else {
+            it = m_used.erase(it);
+        }
+    }
     for (auto& [id, p] : m_pointers)
         p.data.used = false;
     // A pointer the input no longer reports was lost (the window lost focus): end it quietly.
@@ -307,12 +334,11 @@ void EventTrigger::fire(PointerEventKind type, PointerEvent& e) {
     for (const Entry& entry : triggers)
         if (entry.event == type)
             entry.callback.invoke();
-    // Handlers may add handlers; walk by index.
+    // Handlers may add handlers; walk by index. Called in place, not copied: a drag fires
+    // every frame.
     for (size_t i = 0; i < m_handlers.size(); ++i)
-        if (m_handlers[i].first == type) {
-            auto fn = m_handlers[i].second;
-            fn(e);
-        }
+        if (m_handlers[i].first == type)
+            m_handlers[i].second(e);
 }
 
 }  // namespace tx

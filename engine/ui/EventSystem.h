@@ -5,6 +5,7 @@
 // it), enter and exit to the objects it moves over. A handler is the first component on the
 // target or its ancestors whose PointerListener takes that kind (EventTrigger takes all).
 // Events are delivered at frame step 2, in `beginFrame`, after input is sampled.
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -138,7 +139,8 @@ public:
 
 private:
     void fire(PointerEventKind type, PointerEvent& e);
-    std::vector<std::pair<PointerEventKind, std::function<void(PointerEvent&)>>> m_handlers;
+    // A deque: a handler that adds handlers does not move the one running.
+    std::deque<std::pair<PointerEventKind, std::function<void(PointerEvent&)>>> m_handlers;
 };
 
 }  // namespace tx

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/Scalar.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Random.h"
@@ -31,6 +33,28 @@ TEST(Quaternion, EulerFollowsTheLeftHandedConvention) {
         Quaternion q = Quaternion::euler(c.euler);
         expectNear(q * Vector3::forward, c.forward);
         expectNear(q * Vector3::up, c.up);
+    }
+}
+
+// All three axes at once pin the order: roll (z), then pitch (x), then yaw (y), that is
+// M = Ry(90) Rx(30) Rz(60), worked by hand with c30 = s60 = r3/2 and s30 = c60 = 1/2:
+//   Rx(30) Rz(60) = | 1/2    -r3/2   0    |      M = | r3/4   1/4    r3/2 |
+//                   | 3/4     r3/4  -1/2  |          | 3/4    r3/4  -1/2  |
+//                   | r3/4    1/4    r3/2 |          | -1/2   r3/2   0    |
+// (Ry(90) takes row 3 up to row 1 and minus row 1 down to row 3.) Its columns are where
+// right, up and forward go.
+TEST(Quaternion, EulerComposesRollThenPitchThenYawAsTheHandWorkedMatrix) {
+    const float r3 = std::sqrt(3.0f);
+    const float M[3][3] = {{r3 / 4, 0.25f, r3 / 2}, {0.75f, r3 / 4, -0.5f}, {-0.5f, r3 / 2, 0}};
+    Quaternion q = Quaternion::euler(30, 90, 60);
+    const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
+    Matrix4 rot = Matrix4::rotate(q);
+    for (int col = 0; col < 3; ++col) {
+        Vector3 image = q * axes[col];
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_NEAR(image[row], M[row][col], 1e-5f) << "row " << row << " col " << col;
+            EXPECT_NEAR(rot.at(row, col), M[row][col], 1e-5f) << "matrix row " << row << " col " << col;
+        }
     }
 }
 

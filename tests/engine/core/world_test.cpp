@@ -68,8 +68,101 @@ TEST(Frame, FixedStepsFollowAccumulatedScaledTime) {
     EXPECT_EQ(Time::deltaTime(), 0);
     EXPECT_GT(Time::unscaledDeltaTime(), 0);
     sim.world.setTimeScale(1);
-    sim.step(5.0f);  // a long stall: catch-up is bounded
-    EXPECT_LE(c.fixed, 3 + 18);
+    sim.step(5.0f);  // a long stall: see AStallCatchesUp... for the exact count
+    EXPECT_EQ(c.fixed, 3 + 16);
+}
+
+// A stall is clamped to maximumDeltaTime (0.3333 s) of game time; the frame then runs the
+// whole fixed steps that time holds, keeps the remainder, and drops nothing else.
+TEST(Frame, AStallCatchesUpExactlyTheFixedStepsItsClampedTimeHolds) {
+    struct Counter : Behaviour {
+        int fixed = 0;
+        void fixedUpdate() override { ++fixed; }
+    };
+    struct Case {
+        float frame;
+        int steps;       // in that frame (fixed step 0.02)
+        int stepsAfter;  // in a following 0.02 s frame: the remainder plus one step
+        double time;     // game time after the frame
+    };
+    const Case cases[] = {
+        {0.1f, 5, 1, 0.1},            // no stall: 5 steps, nothing left
+        {0.25f, 12, 1, 0.25},         // 0.01 left over, 0.03 next frame: one step, 0.01 left
+        {0.5f, 16, 1, 0.3333},        // clamped to 0.3333: 16 steps, 0.0133 left
+        {5.0f, 16, 1, 0.3333},        // the same however long the stall
+        {0.39f, 16, 1, 0.3333},       // 0.0133 left: under a step, kept
+    };
+    for (const Case& k : cases) {
+        Sim sim;
+        auto& c = sim.add<Counter>(sim.spawn());
+        sim.step(k.frame);
+        EXPECT_EQ(c.fixed, k.steps) << k.frame;
+        EXPECT_NEAR(Time::time(), k.time, 1e-5) << k.frame;
+        sim.step(0.02f);
+        EXPECT_EQ(c.fixed, k.steps + k.stepsAfter) << k.frame;
+    }
+}
+
+namespace {
+class FrameOrderProbe : public Recorder {
+public:
+    Routine everyFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            note("routine");
+        }
+    }
+    void Ping() { note("invoke"); }
+    void start() override {
+        Recorder::start();
+        startCoroutine(everyFrame());
+        invokeRepeating("Ping", 0, 0);
+    }
+    static void describe(Schema<FrameOrderProbe>& s) { s.op("Ping", &FrameOrderProbe::Ping); }
+};
+}  // namespace
+
+TEST(Frame, TimedSequencesThenDelayedCallsRunBetweenUpdateAndLateUpdate) {
+    Journal j;
+    Sim sim;
+    sim.dt = 0.02f;
+    sim.add<FrameOrderProbe>(sim.spawn());
+    sim.step();  // start: the routine waits for the next frame; the call is due at once
+    j.lines.clear();
+    sim.step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:fixedUpdate", "r:update", "r:routine", "r:invoke",
+                                                 "r:lateUpdate", "r:onGUI"}));
+}
+
+// destroy(target, delay): the target lives through every frame before the one whose game
+// time reaches the delay, and goes at that frame's end.
+TEST(Lifecycle, DestroyWithADelayWaitsForGameTime) {
+    Journal j;
+    Sim sim;
+    sim.dt = 0.125f;  // exact in binary: frames end at 0.125, 0.25, 0.375 ...
+    SceneObject& o = sim.spawn("victim");
+    auto& r = sim.add<Recorder>(o);
+    SceneObject& holder = sim.spawn("holder");
+    auto& part = sim.add<Recorder>(holder);
+    part.label = "part";
+    Ref<SceneObject> ref = &o;
+    Ref<Recorder> partRef = &part;
+    sim.world.destroy(o, 0.3f);
+    sim.world.destroy(part, 0.25f);  // a component alone, due exactly at a frame's time
+    sim.step();                      // 0.125
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(partRef);
+    sim.step();  // 0.25: the component's time has come; the object's has not
+    EXPECT_FALSE(partRef);
+    EXPECT_TRUE(holder.alive());
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(j.count("r:onDestroy"), 0);
+    sim.step();  // 0.375
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(j.count("r:onDestroy"), 1);
+    EXPECT_EQ(j.count("part:onDestroy"), 1);
+    EXPECT_EQ(j.count("r:update"), 3) << "updated in each frame it lived";
+    (void)r;
 }
 
 TEST(Lifecycle, BehaviourCreatedDuringUpdateGetsItsFirstUpdateNextFrame) {

@@ -105,6 +105,42 @@ TEST(Raycast, MovedByCodeIsSeenWithoutAStep) {
     EXPECT_EQ(hit->collider->name(), "B");
 }
 
+// Queries catch up only with what moved since the last one (the world's moved list): a
+// collider moved through an ancestor, re-parented, or moved between two queries in a row.
+TEST(Raycast, QueriesFollowEveryKindOfMoveBetweenThem) {
+    Sim sim;
+    SceneObject& holder = sim.spawn("Holder", {0, 0, 0});
+    SceneObject& arm = sim.spawn("Arm", {0, 0, 0}, &holder.transform());
+    BoxCollider& box = spawnBox(sim, {0, 0, 5}, Vector3::one, "Box");
+    box.transform().setParent(&arm.transform(), true);
+    SceneObject& other = sim.spawn("Other", {0, 0, 40});
+    Physics::syncTransforms();
+    auto distance = [] {
+        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100);
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    holder.transform().setPosition({0, 0, 3});  // the grandparent moves
+    EXPECT_NEAR(distance(), 7.5f, 1e-3f);
+    for (int i = 1; i <= 5; ++i) {  // a move, a query, again: each query sees the last move
+        arm.transform().setLocalPosition({0, 0, static_cast<float>(i)});
+        EXPECT_NEAR(distance(), 7.5f + i, 1e-3f) << i;
+    }
+    box.transform().setParent(&other.transform(), false);  // keeps its local (0, 0, 5): at z 45
+    EXPECT_NEAR(distance(), 44.5f, 1e-3f);
+    holder.transform().setPosition({0, 0, 0});  // its old parents move: it stays
+    EXPECT_NEAR(distance(), 44.5f, 1e-3f);
+    // Moved, then destroyed at once before any query: the list must not keep it.
+    BoxCollider& gone = spawnBox(sim, {0, 0, 30}, Vector3::one, "Gone");
+    Physics::syncTransforms();
+    gone.transform().setPosition({0, 0, 20});
+    sim.world.destroyImmediate(gone.sceneObject());
+    sim.step();
+    EXPECT_NEAR(distance(), 44.5f, 1e-3f);
+    other.transform().setLocalScale({1, 1, 2});  // the box's offset and depth double: 40 + 10 - 1
+    EXPECT_NEAR(distance(), 49, 0.02f);
+}
+
 TEST(Raycast, ScaledAndRotatedBoxAndAMesh) {
     Sim sim;
     BoxCollider& box = spawnBox(sim, {0, 0, 10}, Vector3::one);

@@ -157,26 +157,29 @@ TEST(GlRender, GizmosDrawCollidersByKindAndALegend) {
 TEST(GlRender, AntiAliasingSamplesSoftenEdges) {
     OffscreenGl gl(96, 96);
     TX_REQUIRE_GL(gl);
+    Quality::load(Json::parse(R"({"levels": [{"name": "Plain", "antiAliasing": 0, "postProcessing": false},
+                                             {"name": "Smooth", "antiAliasing": 4, "postProcessing": false}],
+                                  "default": 0})"));
+    Sim sim;
+    SceneLook::reset();
+    Camera& cam = spawnCamera(sim, {0, 0, -4});
+    cam.clearFlags = ClearMode::SolidColor;
+    cam.backgroundColor = Color::black;
+    SceneObject& box = spawnBox(sim, {0, 0, 0}, Color::red, "Unlit");
+    box.transform().setLocalEulerAngles({0, 0, 27});
     // Pixels part red and part background: only a multisampled edge has many.
-    auto blended = [&](int samples) {
-        Quality::load(Json::parse(R"({"levels": [{"name": "AA", "antiAliasing": )" + std::to_string(samples) +
-                                  R"(, "postProcessing": false}], "default": 0})"));
-        Sim sim;
-        SceneLook::reset();
-        Camera& cam = spawnCamera(sim, {0, 0, -4});
-        cam.clearFlags = ClearMode::SolidColor;
-        cam.backgroundColor = Color::black;
-        SceneObject& box = spawnBox(sim, {0, 0, 0}, Color::red, "Unlit");
-        box.transform().setLocalEulerAngles({0, 0, 27});
+    auto blended = [&] {
         sim.step();
-        std::vector<Rgba8> px = gl.readScreen();
         int n = 0;
-        for (const Rgba8& c : px)
+        for (const Rgba8& c : gl.readScreen())
             n += c.r > 25 && c.r < 230;
         return n;
     };
-    int plain = blended(0), smooth = blended(4);
+    int plain = blended();
+    Quality::setQualityLevel(1, true);
+    int smooth = blended();
     Quality::load(Json::object());
     EXPECT_LT(plain, 10) << "without samples an edge pixel is red or not";
     EXPECT_GT(smooth, plain + 30) << "with four samples the slanted edges blend";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
