@@ -507,7 +507,25 @@ void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
+void World::watchDestroys(Behaviour& owner, std::function<void(SceneObject&)> fn) {
+    m_destroyWatchers.push_back({owner.handle(), std::move(fn)});
+}
+
 void World::destroyObjectNow(SceneObject& root) {
+    if (!m_destroyWatchers.empty()) {
+        std::erase_if(m_destroyWatchers, [](const DestroyWatcher& w) { return !w.owner->object; });
+        // By index, on a copy of each callback: a watcher may add another while it runs.
+        Ref<SceneObject> alive = root;
+        for (size_t i = 0; i < m_destroyWatchers.size() && alive; ++i) {
+            Object* owner = m_destroyWatchers[i].owner->object;
+            if (!owner || root.m_destroying)
+                continue;
+            std::function<void(SceneObject&)> fn = m_destroyWatchers[i].fn;
+            guard(static_cast<Component*>(owner), "watchDestroys", [&] { fn(root); });
+        }
+        if (!alive)
+            return;
+    }
     SceneObject* roots[] = {&root};
     destroyObjectsNow(roots);
 }

@@ -198,6 +198,40 @@ TEST(Lifecycle, DeactivatingDuringCallbacksAndDestroyingParentTakesChildren) {
     EXPECT_FALSE(kid);
 }
 
+TEST(Lifecycle, DestroyWatchersTakeTheirPartsBackBeforeATreeGoes) {
+    Sim sim;
+    SceneObject& holder = sim.spawn("holder");
+    Behaviour& watcher = sim.add<Recorder>(holder);
+    SceneObject& part = sim.spawn("part", {1, 2, 3});
+    Ref<SceneObject> partRef = &part;
+    std::vector<std::string> seen;
+    sim.world.watchDestroys(watcher, [&](SceneObject& root) {
+        seen.push_back(root.name());
+        if (part.transform().isChildOf(root.transform()))
+            part.transform().setParent(&holder.transform());
+    });
+
+    SceneObject& target = sim.spawn("target", {5, 0, 0});
+    part.transform().setParent(&target.transform());
+    sim.world.destroy(target);
+    sim.step();
+    ASSERT_TRUE(partRef) << "the part was taken back before its parent went";
+    EXPECT_EQ(part.transform().parent(), &holder.transform());
+    EXPECT_EQ(part.transform().position(), Vector3(1, 2, 3));
+
+    SceneObject& other = sim.spawn("other");
+    sim.world.destroyImmediate(other);
+    EXPECT_EQ(seen, (std::vector<std::string>{"target", "other"}));
+
+    // Once the watcher is gone its callback is never called again.
+    sim.world.destroy(holder);
+    sim.step();
+    SceneObject& last = sim.spawn("last");
+    sim.world.destroy(last);
+    sim.step();
+    EXPECT_EQ(seen.size(), 3u) << "the holder itself was announced, then nothing";
+}
+
 TEST(Refs, CallingThroughADestroyedRefLogsOneLineAndTheFrameGoesOn) {
     struct User : Behaviour {
         Ref<Transform> target;
