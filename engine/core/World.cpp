@@ -318,7 +318,8 @@ void World::setHierarchyActive(SceneObject& o, bool parentActive) {
     if (!o.m_alive || o.m_destroying)
         return;
     bool now = parentActive && o.m_activeSelf;
-    if (now != o.m_activeInHierarchy) {
+    bool changed = now != o.m_activeInHierarchy;
+    if (changed) {
         o.m_activeInHierarchy = now;
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component* c = o.m_components[i].get();
@@ -338,6 +339,14 @@ void World::setHierarchyActive(SceneObject& o, bool parentActive) {
                 stopCoroutines(*b);
             }
         }
+    }
+    if (!changed) {
+        // Nothing changes below an unchanged object, so no callback runs and the list stays as
+        // it is: no copy (re-parenting a hand every frame must not allocate).
+        const std::vector<Transform*>& kids = o.transform().children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            setHierarchyActive(kids[i]->sceneObject(), o.m_activeInHierarchy);
+        return;
     }
     // Copy: a callback may re-parent children.
     std::vector<Transform*> children = o.transform().children();

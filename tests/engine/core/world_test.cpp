@@ -517,3 +517,22 @@ TEST(Services, PhasesRunByOrderAndOneCreatedMidFrameJoinsAtTheFrameEnd) {
     sim.step();
     EXPECT_EQ(lines, (std::vector<std::string>{"early", "late"}));
 }
+
+TEST(Log, AFullLogDropsItsOldestHalfAndKeepsEveryNewLineIntact) {
+    Sim sim;
+    const int total = 10000 + 2500;
+    for (int i = 0; i < total; ++i)
+        Log::write(i % 3 ? LogLevel::Info : LogLevel::Warning, "line " + std::to_string(i), i % 2 ? "A/B" : "");
+    const std::vector<LogLine>& lines = Log::lines();
+    ASSERT_EQ(lines.size(), 5000u + 2500u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        int i = 5000 + static_cast<int>(k);
+        ASSERT_EQ(lines[k].text, "line " + std::to_string(i)) << k;
+        ASSERT_EQ(lines[k].object, i % 2 ? "A/B" : "") << k;
+        ASSERT_EQ(lines[k].level, i % 3 ? LogLevel::Info : LogLevel::Warning) << k;
+    }
+    Log::clear();
+    Log::write(LogLevel::Error, "after clear");
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_EQ(Log::lines()[0].object, "") << "a reused line takes no old path";
+}
