@@ -94,6 +94,8 @@ void Tethrixkit::awake() {
     m_layerReceiver = Physics::nameToLayer("GreenPowerReciever");
     // Two hands, six rays each: room for every flight of two quick volleys.
     m_moves.reserve(24);
+    m_line.reserve(64);
+    m_path = sceneObject().path();
     Ref<Tethrixkit> self = this;
     world().watchDestroys(*this, [self](SceneObject& dying) {
         if (self)
@@ -251,7 +253,7 @@ void Tethrixkit::FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject) 
         int layer = hit->collider->sceneObject().layer();
         if (ray == 1 && isRight(hand) && layer == m_layerScanner && purplehandout) {
             // Scanner boost.
-            logInfo("boost");
+            Log::info("boost", m_path);
             canboost = true;
             rigidbodyObject->addForce(Vector3::up * upwardForce, ForceMode::Impulse);
             playSound(electricbuzz, 1.1f);
@@ -273,6 +275,13 @@ void Tethrixkit::FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject) 
     }
 }
 
+// Logged on every hit; built in a buffer of the device's own so a volley costs no allocation.
+void Tethrixkit::logLayer(const SceneObject& hit) {
+    m_line.assign("Layer Name of grabbedObject: ");
+    m_line.append(Project::settings().layers[static_cast<size_t>(hit.layer())]);
+    Log::info(m_line, m_path);
+}
+
 void Tethrixkit::commonHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, const RayHit& hit) {
     SceneObject& target = hit.collider->sceneObject();
     grabbedObject = &target;
@@ -285,7 +294,7 @@ void Tethrixkit::commonHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject,
     }
     StartHandMove(hand, hit.point);
     hand->setParent(&target.transform());
-    logInfo("Layer Name of grabbedObject: " + Project::layerToName(target.layer()));
+    logLayer(target);
     if (!(FlareHandOut && !isLeft(hand)))
         playSound(handgrab, 0.7f);
 }
@@ -315,12 +324,12 @@ void Tethrixkit::batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject
     RigidBody* body = cell.getComponent<RigidBody>();
     if (body)
         body->isKinematic = true;
-    logInfo("Layer Name of grabbedObject: " + Project::layerToName(cell.layer()));
-    logInfo("boost");
+    logLayer(cell);
+    Log::info("boost", m_path);
     armRetraction();
     if (!(FlareHandOut && !isLeft(hand)))
         playSound(handgrab, 0.7f);
-    logInfo("letgo");
+    Log::info("letgo", m_path);
     if (canrealesebattery) {
         cell.transform().setParent(nullptr);
         body->isKinematic = false;

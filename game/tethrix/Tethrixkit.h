@@ -145,6 +145,7 @@ private:
     void commonHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, const RayHit& hit);
     void batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, const RayHit& hit);
     void armRetraction();
+    void logLayer(const SceneObject& hit);
     void playSound(const std::shared_ptr<AudioClip>& clip, float volume);
     void greenPowerStep();
     void switchPowerOff();
@@ -158,6 +159,8 @@ private:
     bool isRight(const Ref<Transform>& hand) const { return hand && hand == rightHand; }
 
     std::vector<HandMove> m_moves;
+    std::string m_line;  // the hit log line, reused
+    std::string m_path;  // this object's path, for log lines
     ButtonState m_left, m_right;
     int m_layerHandle = -1, m_layerScanner = -1, m_layerDefault = 0, m_layerSupply = -1, m_layerReceiver = -1;
 };

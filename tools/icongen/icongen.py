@@ -93,6 +93,15 @@ def draw(shape, alpha=1.0):
 
 
 W = 0.07
+
+
+def hand(thumb_side):
+    """An open hand seen from behind: palm, three fingers and the thumb on `thumb_side` (+1 right)."""
+    return union(ring(0.85, 0.04), box(0, -0.2, 0.2, 0.17),
+                 segment(-0.13, 0, -0.2, 0.42, 0.055), segment(0, 0, 0, 0.48, 0.055),
+                 segment(0.13, 0, 0.2, 0.42, 0.055), segment(thumb_side * 0.18, -0.22, thumb_side * 0.45, 0.02, 0.055))
+
+
 ICONS = {
     "stick_ring": (union(ring(0.88, 0.05), ring(0.55, 0.015)), 0.8),
     "knob": (union(circle(0.62), ring(0.8, 0.04)), 0.9),
@@ -108,6 +117,10 @@ ICONS = {
     "bulb": (union(ring(0.85, 0.04), ring(0.3, 0.06), box(0, -0.42, 0.16, 0.1), segment(-0.14, -0.6, 0.14, -0.6, 0.04)), 1),
     "door": (union(ring(0.85, 0.04), minus(box(0, -0.05, 0.32, 0.5), box(0, -0.02, 0.22, 0.43)),
                    circle(0.05) if False else (lambda x, y: math.hypot(x - 0.12, y + 0.05) - 0.05)), 1),
+    "hand_left": (hand(1), 1),
+    "hand_right": (hand(-1), 1),
+    "hand_switch": (union(ring(0.85, 0.04), arc(0.42, W, 20, 160), chevron(-0.42, 0.1, 0.2, W, -90),
+                          arc(0.42, W, 200, 340), chevron(0.42, -0.1, 0.2, W, 90)), 1),
 }
 
 if __name__ == "__main__":
