@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/EventSystem.h"
 #include "game/player/FP_Button.h"
 
 TX_REGISTER(Tethrixkit);
@@ -133,6 +134,11 @@ void Tethrixkit::start() {
 
 Tethrixkit::ButtonState Tethrixkit::readButton(int mouse, const Ref<FP_Button>& touch) const {
     ButtonState b{Input::getMouseButtonDown(mouse), Input::getMouseButton(mouse), Input::getMouseButtonUp(mouse)};
+    // The left button is also the first finger: a press on the touch controls (the look area,
+    // the stick, a button) belongs to them and fires no hand; the hand buttons fire instead.
+    if (mouse == 0 && Input::simulateTouchWithMouse())
+        if (const EventSystem* ui = world().findService<EventSystem>(); ui && ui->isPointerOverSceneObject(0))
+            b.down = b.held = false;
     if (FP_Button* t = touch.get()) {
         b.down = b.down || t->ClickedThisFrame();
         b.held = b.held || t->IsPressed() || t->ClickedThisFrame();

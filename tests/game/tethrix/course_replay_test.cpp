@@ -117,3 +117,37 @@ TEST(DeviceCourse, ASecondReplayMatchesBitForBit) {
                     a.positions[i].z == b.positions[i].z)
             << "frame " << i << ": " << cat(a.positions[i]) << " vs " << cat(b.positions[i]);
 }
+
+TEST(DeviceCourse, AClickOnTheTouchControlsFiresNoHandButOneInKeyboardModeDoes) {
+    Sim sim;
+    std::vector<std::string> faults;
+    loadProjectSettings("content/project.json", faults);
+    applyProjectSettings(sim.world);
+    Screen::setSize(1280, 720);
+    ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("DeviceCourse")));
+    sim.dt = 0.02f;
+    sim.steps(5);
+    auto* kit = sim.world.findObjectOfType<Tethrixkit>();
+    ASSERT_NE(kit, nullptr);
+    auto click = [&] {
+        InputEvent down{InputEvent::Type::MouseDown};
+        down.position = {900, 500};  // on the look area, away from every button
+        Input::push(down);
+        sim.step();
+        InputEvent up{InputEvent::Type::MouseUp};
+        up.position = down.position;
+        Input::push(up);
+        sim.steps(30);
+    };
+    click();
+    EXPECT_FALSE(kit->isDragging) << "the press was the look area's";
+    Input::push({InputEvent::Type::KeyDown, "w"});
+    sim.step();
+    Input::push({InputEvent::Type::KeyUp, "w"});
+    sim.steps(5);
+    InputEvent down{InputEvent::Type::MouseDown};
+    down.position = {900, 500};
+    Input::push(down);
+    sim.step();
+    EXPECT_TRUE(kit->isDragging) << "with the touch controls hidden the mouse fires the left hand";
+}
