@@ -459,6 +459,11 @@ void Tethrixkit::lateUpdate() {
     m_moves.resize(kept);
 }
 
+// Like a timed sequence, a flight ends when its object is switched off.
+void Tethrixkit::onDisable() {
+    m_moves.clear();
+}
+
 // ---- green power -------------------------------------------------------------------------------
 
 void Tethrixkit::greenPowerStep() {

@@ -123,6 +123,7 @@ public:
     void start() override;
     void update() override;
     void lateUpdate() override;
+    void onDisable() override;
 
     void FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject);
     void RetractHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, Ref<Transform> parent);

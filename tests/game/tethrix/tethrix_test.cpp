@@ -317,3 +317,18 @@ TEST(Tethrixkit, CablesRunFromTheHandToTheBackpack) {
     EXPECT_EQ(rig.leftCable->getPosition(1), rig.kit->leftCableHolder->position());
     EXPECT_FALSE(rig.greenCable->enabled());
 }
+
+TEST(Tethrixkit, SwitchingTheDeviceOffEndsItsFlightsAsItWouldATimedSequence) {
+    Sim sim;
+    DeviceRig rig(sim);
+    rig.target("Grabbable", 4);
+    rig.click(0);
+    ASSERT_EQ(rig.kit->handMovesRunning(), 1);
+    Vector3 stopped = rig.left->position();
+    rig.kit->sceneObject().SetActive(false);
+    rig.step();
+    rig.kit->sceneObject().SetActive(true);
+    rig.run(0.5f);
+    EXPECT_EQ(rig.kit->handMovesRunning(), 0);
+    EXPECT_EQ(rig.left->position(), stopped) << "the hand stays where its flight ended";
+}
