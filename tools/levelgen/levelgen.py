@@ -217,8 +217,8 @@ def cable(id, name, color):
 
 
 def device_buttons():
-    return [touch_button("leftHandButton", "LeftHandButton", (-150, 620), (150, 150), "hand_left"),
-            touch_button("rightHandButton", "RightHandButton", (-340, 560), (150, 150), "hand_right"),
+    return [touch_button("leftHandButton", "LeftHandButton", (-360, 600), (150, 150), "hand_left"),
+            touch_button("rightHandButton", "RightHandButton", (-160, 640), (150, 150), "hand_right"),
             touch_button("switchHandButton", "SwitchHandButton", (-520, 470), (120, 120), "hand_switch")]
 
 
@@ -243,10 +243,10 @@ def add_device(body, touch):
     left = hold("leftHand", "LeftHand", REST_LEFT)
     left["children"] = hand_model("Left", "left_hand") + [
         {"id": "leftSeat", "name": "LeftBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
-    ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.42, -0.25, 0.62]},
+    ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.34, -0.1, 0.62]},
             "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.045, "fontSize": 10,
                             "anchor": "MiddleCenter", "color": [1.0, 0.55, 0.3, 0.9]}]}
-    reloading = dict(part("Reloading", (0.42, -0.2, 0.62), (0.018, 0.018, 0.018), "signal_red", "Sphere"),
+    reloading = dict(part("Reloading", (0.34, -0.05, 0.62), (0.018, 0.018, 0.018), "signal_red", "Sphere"),
                      id="reloading", active=False)
     camera.setdefault("children", []).extend([
         hold("restLeft", "RestLeft", REST_LEFT), hold("restRight", "RestRight", REST_RIGHT),
