@@ -130,6 +130,12 @@ void AIData::awake() {
     refreshDerived();
 }
 
+// A player listed after the enemy in the scene had not come to life at creation.
+void AIData::start() {
+    if (!player)
+        player = findPlayer();
+}
+
 void AIData::update() {
     refreshDerived();
 }

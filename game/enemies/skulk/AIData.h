@@ -89,6 +89,7 @@ public:
     static void describe(tx::Schema<AIData>& s);
     static std::string checkConfiguration(const AIData& d);
     void awake() override;
+    void start() override;
     void update() override;
 
     /// The player object a search finds: the object named "Player", else the top-most object

@@ -85,8 +85,15 @@ void EnemyAI::awake() {
     if (auto* mr = r.getComponent<MeshRenderer>())
         mr->setEnabled(false);
 
+    attachMarker();
+}
+
+// A scene lists the player anywhere: one that had not come to life when this enemy was
+// created is looked for again before the first frame.
+void EnemyAI::attachMarker() {
     if (!player)
         return;
+    playerScale = player->transform().localScale();
     if (Transform* existing = player->transform().find("playerLookAt");
         existing && existing->parent() == &player->transform()) {
         playerMarker = &existing->sceneObject();
@@ -107,6 +114,10 @@ void EnemyAI::awake() {
 }
 
 void EnemyAI::start() {
+    if (!player) {
+        player = aiData->player ? aiData->player.get() : AIData::findPlayer();
+        attachMarker();
+    }
     if (!player)
         logWarning("No player found. Please attach aplayer ot target");
     const AIData& d = *aiData;

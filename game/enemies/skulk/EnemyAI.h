@@ -70,6 +70,7 @@ private:
     tx::Routine WaypointPauseSequence();
     tx::Routine AttackSequence();
     tx::Routine PlayerDeathCooldown();
+    void attachMarker();
     void ReturnToPatrol();
     void GoToNextWaypoint();
     void advanceWaypointIndex();

@@ -59,10 +59,12 @@ void EnemyRadar::update() {
     // The brain takes the player from AIData too; one that was filled in late is seen as well.
     if (!player)
         player = d->player;
+    EnemyAI* b = brain();
+    if (!player && b)
+        player = b->player;
 
     LookForPlayer(transform(), viewAngle, sightDistance);
 
-    EnemyAI* b = brain();
     SceneObject* p = player.get();
     if (b && p)
         for (const Ref<SceneObject>& o : seenObjects)

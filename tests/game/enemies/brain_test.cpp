@@ -408,3 +408,17 @@ TEST_F(Brain, AWaypointOrThePlayerRemovedMidWayIsDroppedAndTheEnemyGoesOn) {
     sim.run(2);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
+
+TEST_F(Brain, APlayerListedAfterTheEnemiesIsFoundBeforeTheFirstFrame) {
+    arena.bake();
+    sim.world.beginLoad();  // one scene: the enemy comes to life first
+    TestEnemy e = spawnEnemy(sim, {0, 0, 0});
+    TestPlayer p = spawnTestPlayer(sim, {0, 0, 6});
+    sim.world.endLoad();
+    sim.steps(3);
+    EXPECT_EQ(e.brain->player.get(), p.body);
+    EXPECT_EQ(e.data->player.get(), p.body);
+    EXPECT_TRUE(p.body->transform().find("playerLookAt"));
+    EXPECT_FALSE(sim.logged("No player found"));
+    EXPECT_TRUE(e.brain->playerDetected) << "and it sees the player in front of it";
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/enemies/NoisyFloor.h"
 #include "tests/game/enemies/EnemySim.h"
 
 using namespace tx;
@@ -197,4 +198,37 @@ TEST_F(Radar, AnObjectAtTheRadarsOwnPositionCastsNoRay) {
     for (const auto& o : enemy.radar()->seen())
         EXPECT_NE(o.get(), &stuck);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(NoisyFloorTest, WalkingOnItCreaksFromThePlayerAndOnlyThenIsThePlayerHeard) {
+    Sim sim;
+    useFixedFrames(sim);
+    resetSharedHealth();
+    Arena arena(sim);
+    arena.bake();
+    BoxCollider& zone = spawnTrigger(sim, {0, 0.5f, -9}, {4, 1, 4}, "Grating");
+    NoisyFloor& floor = sim.add<NoisyFloor>(zone.sceneObject());
+    floor.creak = toneClip("creak", 0.3f);
+    TestPlayer p = spawnTestPlayer(sim, {0, 0, -12}, false);
+    // Only sounds louder than 1 count: ordinary footsteps (volume 1) do not.
+    TestEnemy e = spawnEnemy(sim, {0, 0, 0}, {}, [](AIData& d) {
+        d.enemyBehavior = AIData::EnemyType::Standing;
+        d.audibilityThreshold = 1;
+        d.sightDistance = 0.5f;  // it only listens here
+    });
+    auto walk = [&](Vector3 velocity, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            p.capsule->move(velocity * sim.dt);
+            sim.step();
+        }
+    };
+    walk({0, -1, 0}, 10);  // settle on the floor
+    walk({0, 0, 2}, 60);   // onto the grating (z -11 .. -7)
+    EXPECT_TRUE(floor.creaking());
+    EXPECT_TRUE(e.brain->isSeeking) << "heard from 6 units";
+    // Standing still on it: it falls quiet and the monster hears nothing more.
+    e.brain->isSeeking = false;
+    walk({0, -1, 0}, 40);
+    EXPECT_FALSE(floor.creaking());
+    EXPECT_FALSE(e.brain->isSeeking);
 }
