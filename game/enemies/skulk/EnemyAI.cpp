@@ -195,8 +195,11 @@ void EnemyAI::update() {
         return;  // a corpse shown through the controller neither sees, walks nor hits
     AIData& d = *aiData;
     SceneObject* radarObj = radarObject.get();
+    // Only when it differs: every pose change makes the next physics query re-read moved
+    // transforms, and a thousand radars touched each frame would make that every query.
     if (radarObj)
-        radarObj->transform().setLocalRotation(d.transform().rotation());
+        if (Quaternion want = d.transform().rotation(); !(radarObj->transform().localRotation() == want))
+            radarObj->transform().setLocalRotation(want);
 
     gunfireSound = d.gunfireSound;
     walkSpeed = d.walkSpeed;

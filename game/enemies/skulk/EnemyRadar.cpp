@@ -112,7 +112,8 @@ void EnemyRadar::ListenForPlayer(Transform& origin, float threshold, float radiu
     SceneObject* p = player.get();
     bool heard = false;
     if (p) {
-        Physics::overlapSphere(origin.position(), radius, overlaps, LayerMask::all(), TriggerQuery::Ignore);
+        // Only the player's own collider decides, so only the player's layer is searched.
+        Physics::overlapSphere(origin.position(), radius, overlaps, LayerMask::layer(p->layer()), TriggerQuery::Ignore);
         bool inRange = false;
         for (Collider* c : overlaps)
             if (&c->sceneObject() == p) {
