@@ -12,6 +12,7 @@
 // resumed at most once a frame, after the per-frame steps, and ends when its object is
 // deactivated or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -41,11 +42,20 @@ struct Coroutine {
     explicit operator bool() const { return id != 0; }
 };
 
+namespace detail {
+// Frames of timed sequences are recycled per size class on the thread that made them, so a
+// behaviour that starts a short sequence every few seconds allocates nothing once warm.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 enum class WaitKind : uint8_t { None, NextFrame, GameTime, RealTime, Until, While, Child };
 
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
         // Small on purpose: the scheduler touches every waiting routine's frame each frame,
         // and a frame that fits in a cache line or two keeps 10,000 of them cheap.
         // The frame count (its low 32 bits) of the last resumption, written by the scheduler.
