@@ -20,8 +20,9 @@ void PlataformaMovil::describe(Schema<PlataformaMovil>& s) {
         .field("velocidad", &PlataformaMovil::velocidad, "units per second")
         .field("puntoDeControl", &PlataformaMovil::puntoDeControl, "where the ride goes")
         .required();
-    s.help("A platform on a timed cycle: waits, rides to puntoDeControl, waits, jumps to the start mirrored away "
-           "from it. The player in its trigger volume rides along.");
+    s.help(
+        "A platform on a timed cycle: waits, rides to puntoDeControl, waits, jumps to the start mirrored away "
+        "from it. The player in its trigger volume rides along.");
 }
 
 void PlataformaMovil::start() {

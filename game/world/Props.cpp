@@ -298,8 +298,10 @@ void EventSound::PlayEventSound() {
 }
 
 void Sound::describe(Schema<Sound>& s) {
-    s.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume).field(
-        "pitch", &Sound::pitch);
+    s.field("name", &Sound::name)
+        .field("clip", &Sound::clip)
+        .field("volume", &Sound::volume)
+        .field("pitch", &Sound::pitch);
 }
 
 void AudioManager::describe(Schema<AudioManager>& s) {
@@ -390,8 +392,9 @@ void Escapespa::update() {
 
 void potato::describe(Schema<potato>& s) {
     s.field("targetResolution", &potato::targetResolution, "pixels per side");
-    s.help("At start, every main texture of the materials under this object becomes targetResolution squared, "
-           "for every user of those materials.");
+    s.help(
+        "At start, every main texture of the materials under this object becomes targetResolution squared, "
+        "for every user of those materials.");
 }
 void potato::start() {
     if (targetResolution < 1) {

@@ -122,8 +122,7 @@ void SCRIPY::describe(Schema<SCRIPY>& s) {
 }
 
 void NewBehaviourScript1::describe(Schema<NewBehaviourScript1>& s) {
-    s.field("nombreDeEscenaDestino", &NewBehaviourScript1::nombreDeEscenaDestino, "the scene to load")
-        .sceneName();
+    s.field("nombreDeEscenaDestino", &NewBehaviourScript1::nombreDeEscenaDestino, "the scene to load").sceneName();
     s.help("On a trigger volume: the player entering loads the scene nombreDeEscenaDestino.");
 }
 void NewBehaviourScript1::onTriggerEnter(Collider& other) {
@@ -146,8 +145,9 @@ void destroyatoy::describe(Schema<destroyatoy>& s) {
         .field("screamerObjeto", &destroyatoy::screamerObjeto, "a template copied here afterwards")
         .required()
         .field("tiempoDestruccion", &destroyatoy::tiempoDestruccion, "seconds");
-    s.help("On a trigger volume: the player inside removes objetoAparecer after a while and a copy of "
-           "screamerObjeto appears here; once.");
+    s.help(
+        "On a trigger volume: the player inside removes objetoAparecer after a while and a copy of "
+        "screamerObjeto appears here; once.");
 }
 void destroyatoy::onTriggerStay(Collider& other) {
     if (usedUp || !isPlayer(other))
@@ -168,8 +168,9 @@ void ColliderDetection::describe(Schema<ColliderDetection>& s) {
         .required()
         .field("signObject", &ColliderDetection::signObject, "shown while the player is inside")
         .required();
-    s.help("On a trigger volume: the player inside shows signObject; the first entry also releases enemy "
-           "and switches audioSource on.");
+    s.help(
+        "On a trigger volume: the player inside shows signObject; the first entry also releases enemy "
+        "and switches audioSource on.");
 }
 void ColliderDetection::onTriggerEnter(Collider& other) {
     logInfo("I'm the trigger, someone has enter");
@@ -189,10 +190,12 @@ void ColliderDetection::onTriggerExit(Collider& other) {
 }
 
 void Casset1::describe(Schema<Casset1>& s) {
-    s.field("videoPlayer", &Casset1::videoPlayer, "the object holding the video").required().field(
-        "timeToStop", &Casset1::timeToStop, "seconds it stays before it is removed");
-    s.help("On a trigger volume: videoPlayer is hidden until the player enters, then shown for timeToStop seconds "
-           "and removed.");
+    s.field("videoPlayer", &Casset1::videoPlayer, "the object holding the video")
+        .required()
+        .field("timeToStop", &Casset1::timeToStop, "seconds it stays before it is removed");
+    s.help(
+        "On a trigger volume: videoPlayer is hidden until the player enters, then shown for timeToStop seconds "
+        "and removed.");
 }
 void Casset1::start() {
     videoPlayer->SetActive(false);
@@ -213,8 +216,9 @@ void Tiggeanim::describe(Schema<Tiggeanim>& s) {
         .field("activateClip", &Tiggeanim::activateClip)
         .field("deactivateClip", &Tiggeanim::deactivateClip);
     s.op("ActivateObject", &Tiggeanim::ActivateObject).op("DeactivateObject", &Tiggeanim::DeactivateObject);
-    s.help("On a trigger volume: playerModel entering shows objectToActivate with a sound for 3 s; leaving hides "
-           "it.");
+    s.help(
+        "On a trigger volume: playerModel entering shows objectToActivate with a sound for 3 s; leaving hides "
+        "it.");
 }
 void Tiggeanim::onTriggerEnter(Collider& other) {
     if (!playerModel || &other.sceneObject() != playerModel.get())
@@ -333,15 +337,15 @@ void UniversalTrigger::onTriggerEnter(Collider& other) {
     if (!isPlayer(other))
         return;
     switch (triggerType) {
-    case TriggerType::triggerButton:
-        button->setEnabled(true);
-        break;
-    case TriggerType::triggerAnimation:
-        myAnim->play(animationName);
-        break;
-    case TriggerType::triggerSound:
-        mySource->playOneShot(myClip);
-        break;
+        case TriggerType::triggerButton:
+            button->setEnabled(true);
+            break;
+        case TriggerType::triggerAnimation:
+            myAnim->play(animationName);
+            break;
+        case TriggerType::triggerSound:
+            mySource->playOneShot(myClip);
+            break;
     }
     if (destroy)
         ::destroy(sceneObject());
@@ -385,8 +389,9 @@ void TriggerLightController::describe(Schema<TriggerLightController>& s) {
         .field("modelToActivate", &TriggerLightController::modelToActivate, "the object that sets it off")
         .required();
     s.op("DeactivateLight", &TriggerLightController::DeactivateLight);
-    s.help("On a trigger volume: modelToActivate entering leaves one random light on for a second, then all go "
-           "dark.");
+    s.help(
+        "On a trigger volume: modelToActivate entering leaves one random light on for a second, then all go "
+        "dark.");
 }
 void TriggerLightController::onTriggerEnter(Collider& other) {
     if (!modelToActivate || &other.sceneObject() != modelToActivate.get() || lightChanges >= maxLightChanges)

@@ -1,8 +1,9 @@
 // Platforms, jump pads and teleports: the player carried, lifted and moved, and never the
 // enemies' "Player" marker in the player's place.
+#include "game/world/Platforms.h"
+
 #include <gtest/gtest.h>
 
-#include "game/world/Platforms.h"
 #include "tests/game/world/WorldSim.h"
 
 using namespace tx;
@@ -58,8 +59,7 @@ TEST(PlataformaMovil, RunsItsCycleAndCarriesThePlayerStandingOnIt) {
         float y;   // the platform's height
     };
     // Waits 3 s, rises 4 s, waits 2 s, jumps to the mirrored start, waits 3 s, rises for 8 s.
-    const Checkpoint path[] = {{2.9f, 0}, {5, 2}, {7.1f, 4}, {8.9f, 4}, {9.1f, -4},
-                               {11.9f, -4}, {16, 0}, {20.1f, 4}};
+    const Checkpoint path[] = {{2.9f, 0}, {5, 2}, {7.1f, 4}, {8.9f, 4}, {9.1f, -4}, {11.9f, -4}, {16, 0}, {20.1f, 4}};
     float now = 0;
     for (const Checkpoint& c : path) {
         sim.run(c.at - now);

@@ -1,9 +1,10 @@
 // Props driven by keys, the clock, buttons and bound events.
+#include "game/world/Props.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/render/Texture.h"
-#include "game/world/Props.h"
 #include "tests/game/world/WorldSim.h"
 #include "tests/support/AudioSim.h"
 #include "tests/support/InputSim.h"

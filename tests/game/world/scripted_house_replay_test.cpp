@@ -38,9 +38,9 @@ TEST(ScriptedHouse, TheRecordedWalkSetsOffEveryEventInOrder) {
     Screen::setSize(recording.screenWidth, recording.screenHeight);
     ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("ScriptedHouse")));
 
-    const char* names[] = {"watch shown",        "watch put away",   "monster released", "lights flicker",
-                           "scare sound",        "monster removed",  "video plays",      "riding the platform",
-                           "across the pit",     "lifted by the pad", "teleported away", "next scene"};
+    const char* names[] = {"watch shown",    "watch put away",    "monster released", "lights flicker",
+                           "scare sound",    "monster removed",   "video plays",      "riding the platform",
+                           "across the pit", "lifted by the pad", "teleported away",  "next scene"};
     constexpr int kEvents = sizeof(names) / sizeof(names[0]);
     long at[kEvents];
     std::fill(std::begin(at), std::end(at), -1L);

@@ -1,10 +1,11 @@
 // Trigger volumes: who sets each one off, what it changes, and what happens only once.
+#include "game/world/Triggers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/audio/AudioSystem.h"
-#include "game/world/Triggers.h"
 #include "tests/game/world/WorldSim.h"
 #include "tests/support/AudioSim.h"
 #include "tests/support/InputSim.h"
@@ -299,8 +300,7 @@ TEST(SceneChangeTriggers, AnUnknownSceneIsOneLineAndTheSceneStays) {
     };
     const Case cases[] = {
         {"DUCS", [](Volume& v, SceneObject& o) { v.add<DUCS>().objetoDeseado = o; }, "Untagged", true},
-        {"DUCS", [](Volume& v, SceneObject&) { v.add<DUCS>().objetoDeseado = v.prop("Other", true); }, "Player",
-         false},
+        {"DUCS", [](Volume& v, SceneObject&) { v.add<DUCS>().objetoDeseado = v.prop("Other", true); }, "Player", false},
         {"SCRIPY", [](Volume& v, SceneObject& o) { v.add<SCRIPY>().objetoDeseado = o; }, "Untagged", true},
         {"NewBehaviourScript1",
          [](Volume& v, SceneObject&) { v.add<NewBehaviourScript1>().nombreDeEscenaDestino = "Nowhere"; }, "Player",
@@ -317,8 +317,7 @@ TEST(SceneChangeTriggers, AnUnknownSceneIsOneLineAndTheSceneStays) {
         sim.steps(2);
         crossing(sim, v);
         // The test world has no build list: any requested load is refused with its line.
-        EXPECT_EQ(sim.errors() > 0 || Log::count(LogLevel::Warning) > 0, c.asks) << c.member << "\n"
-                                                                                  << sim.logText();
+        EXPECT_EQ(sim.errors() > 0 || Log::count(LogLevel::Warning) > 0, c.asks) << c.member << "\n" << sim.logText();
         EXPECT_TRUE(v.object().alive()) << "the scene stays";
     }
 }
