@@ -1,0 +1,411 @@
+#include "game/world/Triggers.h"
+
+#include "engine/scene/SceneManager.h"
+
+TX_REGISTER(Activate1);
+TX_REGISTER(triggerplayerxd);
+TX_REGISTER(ScreamerActive);
+TX_REGISTER(ScreamerDestroy);
+TX_REGISTER(TriggerDesactivarObjeto);
+TX_REGISTER(ATMScript);
+TX_REGISTER(DUCS);
+TX_REGISTER(SCRIPY);
+TX_REGISTER(NewBehaviourScript1);
+TX_REGISTER(VideoTrigger);
+TX_REGISTER(destroyatoy);
+TX_REGISTER(ColliderDetection);
+TX_REGISTER(Casset1);
+TX_REGISTER(Tiggeanim);
+TX_REGISTER(FirstTriggerSound);
+TX_REGISTER(SoundTrigger);
+TX_REGISTER(TriggerSoundManager);
+TX_REGISTER(UniversalTrigger);
+TX_REGISTER(TriggerAnimation);
+TX_REGISTER(triggeranimation);
+TX_REGISTER(TriggerLightController);
+
+namespace {
+bool isPlayer(const Collider& c) {
+    return c.sceneObject().compareTag("Player");
+}
+}  // namespace
+
+// ---- object activators ----------------------------------------------------------------------
+
+void Activate1::describe(Schema<Activate1>& s) {
+    s.field("objectsToActivate", &Activate1::objectsToActivate, "shown on the player's first entry");
+    s.help("On a trigger volume: the player's first entry shows every object of objectsToActivate.");
+}
+
+void Activate1::onTriggerEnter(Collider& other) {
+    if (usedUp || !isPlayer(other))
+        return;
+    for (Ref<SceneObject>& o : objectsToActivate)
+        o->SetActive(true);
+    usedUp = true;
+}
+
+void WhilePlayerInside::onTriggerStay(Collider& other) {
+    if (isPlayer(other))
+        act();
+}
+
+void triggerplayerxd::describe(Schema<triggerplayerxd>& s) {
+    s.field("monstr", &triggerplayerxd::monstr, "shown while the player is inside")
+        .required()
+        .field("objetoAparecer", &triggerplayerxd::objetoAparecer, "shown too")
+        .required();
+    s.help("On a trigger volume: while the player is inside, monstr and objetoAparecer are shown.");
+}
+void triggerplayerxd::act() {
+    monstr->SetActive(true);
+    objetoAparecer->SetActive(true);
+}
+
+void ScreamerActive::describe(Schema<ScreamerActive>& s) {
+    s.field("monstr", &ScreamerActive::monstr, "shown while the player is inside").required();
+    s.help("On a trigger volume: while the player is inside, monstr is shown.");
+}
+void ScreamerActive::act() {
+    monstr->SetActive(true);
+}
+
+void ScreamerDestroy::describe(Schema<ScreamerDestroy>& s) {
+    s.field("monstr", &ScreamerDestroy::monstr, "hidden and removed once the player is inside").required();
+    s.help("On a trigger volume: the player inside hides monstr and removes it for the rest of the scene.");
+}
+void ScreamerDestroy::act() {
+    // Once removed there is nothing left to hide: later steps do nothing, without a fault line.
+    if (!monstr)
+        return;
+    monstr->SetActive(false);
+    ::destroy(*monstr);
+}
+
+void TriggerDesactivarObjeto::describe(Schema<TriggerDesactivarObjeto>& s) {
+    s.field("objetoADesactivar", &TriggerDesactivarObjeto::objetoADesactivar, "hidden").required();
+    s.help("On a trigger volume: something tagged ObjetoQueActiva entering hides objetoADesactivar.");
+}
+void TriggerDesactivarObjeto::onTriggerEnter(Collider& other) {
+    if (other.sceneObject().compareTag("ObjetoQueActiva"))
+        objetoADesactivar->SetActive(false);
+}
+
+void ATMScript::describe(Schema<ATMScript>& s) {
+    s.field("card", &ATMScript::card, "hidden").required().field("pass", &ATMScript::pass, "shown").required();
+    s.help("On a trigger volume: something tagged Pass entering shows pass and hides card.");
+}
+void ATMScript::onTriggerEnter(Collider& other) {
+    if (!other.sceneObject().compareTag("Pass"))
+        return;
+    pass->SetActive(true);
+    card->SetActive(false);
+}
+
+void LoadOnObjectEnter::onTriggerEnter(Collider& other) {
+    if (objetoDeseado && &other.sceneObject() == objetoDeseado.get())
+        SceneManager::loadScene(sceneToLoad());
+}
+
+void DUCS::describe(Schema<DUCS>& s) {
+    s.field("objetoDeseado", static_cast<Ref<SceneObject> DUCS::*>(&LoadOnObjectEnter::objetoDeseado),
+            "the object that sets it off")
+        .required();
+    s.help("On a trigger volume: objetoDeseado entering loads the scene duct.");
+}
+
+void SCRIPY::describe(Schema<SCRIPY>& s) {
+    s.field("objetoDeseado", static_cast<Ref<SceneObject> SCRIPY::*>(&LoadOnObjectEnter::objetoDeseado),
+            "the object that sets it off")
+        .required();
+    s.help("On a trigger volume: objetoDeseado entering loads the scene chasis.");
+}
+
+void NewBehaviourScript1::describe(Schema<NewBehaviourScript1>& s) {
+    s.field("nombreDeEscenaDestino", &NewBehaviourScript1::nombreDeEscenaDestino, "the scene to load").sceneName();
+    s.help("On a trigger volume: the player entering loads the scene nombreDeEscenaDestino.");
+}
+void NewBehaviourScript1::onTriggerEnter(Collider& other) {
+    if (isPlayer(other))
+        SceneManager::loadScene(nombreDeEscenaDestino);
+}
+
+void VideoTrigger::describe(Schema<VideoTrigger>& s) {
+    s.field("videoPlayer", &VideoTrigger::videoPlayer, "started when the player enters").required();
+    s.help("On a trigger volume: the player entering starts videoPlayer.");
+}
+void VideoTrigger::onTriggerEnter(Collider& other) {
+    if (isPlayer(other))
+        videoPlayer->Play();
+}
+
+void destroyatoy::describe(Schema<destroyatoy>& s) {
+    s.field("objetoAparecer", &destroyatoy::objetoAparecer, "removed after tiempoDestruccion")
+        .required()
+        .field("screamerObjeto", &destroyatoy::screamerObjeto, "a template copied here afterwards")
+        .required()
+        .field("tiempoDestruccion", &destroyatoy::tiempoDestruccion, "seconds");
+    s.help(
+        "On a trigger volume: the player inside removes objetoAparecer after a while and a copy of "
+        "screamerObjeto appears here; once.");
+}
+void destroyatoy::onTriggerStay(Collider& other) {
+    if (usedUp || !isPlayer(other))
+        return;
+    usedUp = true;
+    startCoroutine(swap());
+}
+Routine destroyatoy::swap() {
+    co_await Seconds{tiempoDestruccion};
+    ::destroy(*objetoAparecer);
+    instantiate(*screamerObjeto, transform().position(), transform().rotation());
+}
+
+void ColliderDetection::describe(Schema<ColliderDetection>& s) {
+    s.field("audioSource", &ColliderDetection::audioSource, "switched on with the first release")
+        .required()
+        .field("enemy", &ColliderDetection::enemy, "shown on the player's first entry")
+        .required()
+        .field("signObject", &ColliderDetection::signObject, "shown while the player is inside")
+        .required();
+    s.help(
+        "On a trigger volume: the player inside shows signObject; the first entry also releases enemy "
+        "and switches audioSource on.");
+}
+void ColliderDetection::onTriggerEnter(Collider& other) {
+    logInfo("I'm the trigger, someone has enter");
+    if (!isPlayer(other))
+        return;
+    signObject->SetActive(true);
+    if (usedUp)
+        return;
+    usedUp = true;
+    audioSource->setEnabled(true);
+    enemy->SetActive(true);
+}
+void ColliderDetection::onTriggerExit(Collider& other) {
+    logInfo("I'm the trigger, someone has exit");
+    if (isPlayer(other))
+        signObject->SetActive(false);
+}
+
+void Casset1::describe(Schema<Casset1>& s) {
+    s.field("videoPlayer", &Casset1::videoPlayer, "the object holding the video")
+        .required()
+        .field("timeToStop", &Casset1::timeToStop, "seconds it stays before it is removed");
+    s.help(
+        "On a trigger volume: videoPlayer is hidden until the player enters, then shown for timeToStop seconds "
+        "and removed.");
+}
+void Casset1::start() {
+    videoPlayer->SetActive(false);
+}
+void Casset1::onTriggerEnter(Collider& other) {
+    // A later entry finds the video gone: nothing to show.
+    if (!isPlayer(other) || !videoPlayer)
+        return;
+    videoPlayer->SetActive(true);
+    ::destroy(*videoPlayer, static_cast<float>(timeToStop));
+}
+
+void Tiggeanim::describe(Schema<Tiggeanim>& s) {
+    s.field("objectToActivate", &Tiggeanim::objectToActivate, "shown for 3 s when playerModel enters")
+        .field("playerModel", &Tiggeanim::playerModel, "the object that sets it off")
+        .required()
+        .field("activationAudioSource", &Tiggeanim::activationAudioSource)
+        .field("activateClip", &Tiggeanim::activateClip)
+        .field("deactivateClip", &Tiggeanim::deactivateClip);
+    s.op("ActivateObject", &Tiggeanim::ActivateObject).op("DeactivateObject", &Tiggeanim::DeactivateObject);
+    s.help(
+        "On a trigger volume: playerModel entering shows objectToActivate with a sound for 3 s; leaving hides "
+        "it.");
+}
+void Tiggeanim::onTriggerEnter(Collider& other) {
+    if (!playerModel || &other.sceneObject() != playerModel.get())
+        return;
+    playerInside = true;
+    ActivateObject();
+}
+void Tiggeanim::onTriggerExit(Collider& other) {
+    if (!playerModel || &other.sceneObject() != playerModel.get())
+        return;
+    playerInside = false;
+    DeactivateObject();
+}
+void Tiggeanim::ActivateObject() {
+    if (objectToActivate) {
+        objectToActivate->SetActive(true);
+        playOn(activateClip);
+    }
+    // Not cancelled by leaving or entering again: every entry schedules its own.
+    invoke("DeactivateObject", 3);
+}
+void Tiggeanim::DeactivateObject() {
+    if (!objectToActivate)
+        return;
+    objectToActivate->SetActive(false);
+    playOn(deactivateClip);
+}
+void Tiggeanim::playOn(const std::shared_ptr<AudioClip>& clip) {
+    if (!activationAudioSource || !clip)
+        return;
+    activationAudioSource->clip = clip;
+    activationAudioSource->play();
+}
+
+// ---- sound triggers -------------------------------------------------------------------------
+
+void FirstTriggerSound::describe(Schema<FirstTriggerSound>& s) {
+    s.field("Volume", &FirstTriggerSound::Volume)
+        .field("SoundToPlay", &FirstTriggerSound::SoundToPlay)
+        .required()
+        .field("alreadyPlayed", &FirstTriggerSound::alreadyPlayed, "true: it never plays");
+    s.needs("AudioSource");
+    s.help("On a trigger volume with an AudioSource: the first collider to enter plays SoundToPlay once at Volume.");
+}
+void FirstTriggerSound::start() {
+    audio = getComponent<AudioSource>();
+}
+void FirstTriggerSound::onTriggerEnter(Collider&) {
+    if (alreadyPlayed)
+        return;
+    audio->playOneShot(SoundToPlay, Volume);
+    alreadyPlayed = true;
+}
+
+void SoundTrigger::describe(Schema<SoundTrigger>& s) {
+    s.field("sound", &SoundTrigger::sound, "played when something tagged Grab enters");
+    s.help("On a trigger volume: something tagged Grab entering plays sound on this object's AudioSource.");
+}
+void SoundTrigger::start() {
+    source = getComponent<AudioSource>();
+    if (!source)
+        source = sceneObject().addComponent<AudioSource>();
+}
+void SoundTrigger::onTriggerEnter(Collider& other) {
+    if (!other.sceneObject().compareTag("Grab"))
+        return;
+    if (!source || !sound) {
+        logWarning("the audio source or the sound is missing: nothing is played");
+        return;
+    }
+    source->clip = sound;
+    source->play();
+}
+
+void TriggerSoundManager::describe(Schema<TriggerSoundManager>& s) {
+    s.field("voiceLines", &TriggerSoundManager::voiceLines, "played one per entry, in turn");
+    s.needs("AudioSource");
+    s.help("On a trigger volume with an AudioSource: each new entry of the player plays the next voice line.");
+}
+void TriggerSoundManager::awake() {
+    source = getComponent<AudioSource>();
+    if (source)
+        source->playOnAwake = false;
+}
+void TriggerSoundManager::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other) || playerInside || voiceLines.empty())
+        return;
+    source->clip = voiceLines[static_cast<size_t>(nextLine)];
+    source->play();
+    playerInside = true;
+    nextLine = (nextLine + 1) % static_cast<int>(voiceLines.size());
+}
+void TriggerSoundManager::onTriggerExit(Collider& other) {
+    if (isPlayer(other))
+        playerInside = false;
+}
+
+void UniversalTrigger::describe(Schema<UniversalTrigger>& s) {
+    s.field("triggerType", &UniversalTrigger::triggerType, "what the player's entry does")
+        .field("button", &UniversalTrigger::button, "triggerButton: the image shown")
+        .field("myAnim", &UniversalTrigger::myAnim, "triggerAnimation: the controller")
+        .field("animationName", &UniversalTrigger::animationName, "triggerAnimation: the state played")
+        .field("mySource", &UniversalTrigger::mySource, "triggerSound: the source")
+        .field("myClip", &UniversalTrigger::myClip, "triggerSound: the clip played once")
+        .field("destroy", &UniversalTrigger::destroy, "remove this object after the first action");
+    s.needs("BoxCollider");
+    s.help("On a box volume: the player entering shows a button, plays an animation state or a sound.");
+}
+void UniversalTrigger::start() {
+    if (BoxCollider* box = getComponent<BoxCollider>())
+        box->isTrigger = true;
+    else
+        logWarning("no BoxCollider on this object: nothing can enter it");
+}
+void UniversalTrigger::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other))
+        return;
+    switch (triggerType) {
+        case TriggerType::triggerButton:
+            button->setEnabled(true);
+            break;
+        case TriggerType::triggerAnimation:
+            myAnim->play(animationName);
+            break;
+        case TriggerType::triggerSound:
+            mySource->playOneShot(myClip);
+            break;
+    }
+    if (destroy)
+        ::destroy(sceneObject());
+}
+void UniversalTrigger::onTriggerExit(Collider&) {
+    if (button)
+        button->setEnabled(false);
+}
+
+// ---- animation triggers ---------------------------------------------------------------------
+
+void TriggerAnimation::describe(Schema<TriggerAnimation>& s) {
+    s.field("anim", &TriggerAnimation::anim, "plays its state NombreDeLaAnimacion").required();
+    s.help("On a trigger volume: the player entering plays the state NombreDeLaAnimacion of anim.");
+}
+void TriggerAnimation::onTriggerEnter(Collider& other) {
+    if (isPlayer(other))
+        anim->play("NombreDeLaAnimacion");
+}
+
+void triggeranimation::describe(Schema<triggeranimation>& s) {
+    s.field("Obj", &triggeranimation::Obj, "the object whose AnimationPlayer plays")
+        .required()
+        .field("NameAnimation", &triggeranimation::NameAnimation, "the clip played");
+    s.help("On a trigger volume: the player entering plays the clip NameAnimation of Obj's AnimationPlayer.");
+}
+void triggeranimation::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other))
+        return;
+    if (AnimationPlayer* player = Obj->getComponent<AnimationPlayer>())
+        player->play(NameAnimation);
+    else
+        logWarning(cat("'", Obj->path(), "' has no AnimationPlayer: nothing plays"));
+}
+
+// ---- light flicker --------------------------------------------------------------------------
+
+void TriggerLightController::describe(Schema<TriggerLightController>& s) {
+    s.field("lights", &TriggerLightController::lights, "the room's lights")
+        .field("maxLightChanges", &TriggerLightController::maxLightChanges, "flickers at most this often")
+        .field("modelToActivate", &TriggerLightController::modelToActivate, "the object that sets it off")
+        .required();
+    s.op("DeactivateLight", &TriggerLightController::DeactivateLight);
+    s.help(
+        "On a trigger volume: modelToActivate entering leaves one random light on for a second, then all go "
+        "dark.");
+}
+void TriggerLightController::onTriggerEnter(Collider& other) {
+    if (!modelToActivate || &other.sceneObject() != modelToActivate.get() || lightChanges >= maxLightChanges)
+        return;
+    // No lights, no flicker: there is nothing to pick from.
+    if (lights.empty())
+        return;
+    for (Ref<Light>& l : lights)
+        l->setEnabled(false);
+    lights[static_cast<size_t>(Random::range(0, static_cast<int>(lights.size())))]->setEnabled(true);
+    invoke("DeactivateLight", 1);
+    ++lightChanges;
+}
+void TriggerLightController::DeactivateLight() {
+    for (Ref<Light>& l : lights)
+        l->setEnabled(false);
+}
