@@ -8,6 +8,7 @@ namespace tx {
 namespace {
 struct LogState {
     std::vector<LogLine> lines;
+    std::vector<LogLine> spare;  // trimmed lines whose strings the next writes reuse
     bool quiet = false;
     std::ofstream file;
     std::function<long()> frame;
@@ -27,23 +28,42 @@ std::string Log::format(const LogLine& l) {
     return s + l.text;
 }
 
+// Once the kept lines have been trimmed the first time, a line of a known length costs no
+// allocation: per-frame logging in a long run stays off the heap.
 void Log::write(LogLevel level, std::string_view text, std::string_view objectPath) {
     LogState& s = state();
-    LogLine line{level, s.frame ? s.frame() : 0, std::string(objectPath), std::string(text)};
-    std::string formatted = format(line);
-    if (!s.quiet)
-        (level == LogLevel::Info ? std::cout : std::cerr) << formatted << std::endl;
-    if (s.file.is_open())
-        s.file << formatted << '\n' << std::flush;
-    if (s.lines.size() >= kMaxKeptLines)
-        s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
+    if (s.lines.size() >= kMaxKeptLines) {
+        auto half = s.lines.begin() + kMaxKeptLines / 2;
+        s.spare.insert(s.spare.end(), std::make_move_iterator(s.lines.begin()), std::make_move_iterator(half));
+        s.lines.erase(s.lines.begin(), half);
+    }
+    LogLine line;
+    if (!s.spare.empty()) {
+        line = std::move(s.spare.back());
+        s.spare.pop_back();
+    }
+    line.level = level;
+    line.frame = s.frame ? s.frame() : 0;
+    line.object.assign(objectPath);
+    line.text.assign(text);
+    if (!s.quiet || s.file.is_open()) {
+        std::string formatted = format(line);
+        if (!s.quiet)
+            (level == LogLevel::Info ? std::cout : std::cerr) << formatted << std::endl;
+        if (s.file.is_open())
+            s.file << formatted << '\n' << std::flush;
+    }
     s.lines.push_back(std::move(line));
 }
 void Log::info(std::string_view t, std::string_view o) { write(LogLevel::Info, t, o); }
 void Log::warning(std::string_view t, std::string_view o) { write(LogLevel::Warning, t, o); }
 void Log::error(std::string_view t, std::string_view o) { write(LogLevel::Error, t, o); }
 const std::vector<LogLine>& Log::lines() { return state().lines; }
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+    LogState& s = state();
+    s.lines.clear();
+    s.spare.clear();
+}
 int Log::count(LogLevel level) {
     int n = 0;
     for (const LogLine& l : state().lines)

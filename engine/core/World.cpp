@@ -350,7 +350,8 @@ void World::setHierarchyActive(SceneObject& o, bool parentActive) {
     if (!o.m_alive || o.m_destroying)
         return;
     bool now = parentActive && o.m_activeSelf;
-    if (now != o.m_activeInHierarchy) {
+    bool changed = now != o.m_activeInHierarchy;
+    if (changed) {
         o.m_activeInHierarchy = now;
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component* c = o.m_components[i].get();
@@ -370,6 +371,14 @@ void World::setHierarchyActive(SceneObject& o, bool parentActive) {
                 stopCoroutines(*b);
             }
         }
+    }
+    if (!changed) {
+        // Nothing changes below an unchanged object, so no callback runs and the list stays as
+        // it is: no copy (re-parenting a hand every frame must not allocate).
+        const std::vector<Transform*>& kids = o.transform().children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            setHierarchyActive(kids[i]->sceneObject(), o.m_activeInHierarchy);
+        return;
     }
     // Copy: a callback may re-parent children.
     std::vector<Transform*> children = o.transform().children();
@@ -539,7 +548,25 @@ void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
+void World::watchDestroys(Behaviour& owner, std::function<void(SceneObject&)> fn) {
+    m_destroyWatchers.push_back({owner.handle(), std::move(fn)});
+}
+
 void World::destroyObjectNow(SceneObject& root) {
+    if (!m_destroyWatchers.empty()) {
+        std::erase_if(m_destroyWatchers, [](const DestroyWatcher& w) { return !w.owner->object; });
+        // By index, on a copy of each callback: a watcher may add another while it runs.
+        Ref<SceneObject> alive = root;
+        for (size_t i = 0; i < m_destroyWatchers.size() && alive; ++i) {
+            Object* owner = m_destroyWatchers[i].owner->object;
+            if (!owner || root.m_destroying)
+                continue;
+            std::function<void(SceneObject&)> fn = m_destroyWatchers[i].fn;
+            guard(static_cast<Component*>(owner), "watchDestroys", [&] { fn(root); });
+        }
+        if (!alive)
+            return;
+    }
     SceneObject* roots[] = {&root};
     destroyObjectsNow(roots);
 }

@@ -99,6 +99,11 @@ public:
     void destroyImmediate(Object& target);
     /// Marks a root object to survive single-scene loads.
     void keepAcrossLoads(SceneObject& object);
+    /// While `owner` lives, calls `fn` with the root of every tree that destroy or
+    /// destroyImmediate is about to remove (not a whole scene's teardown), before anything in
+    /// it is touched: for behaviours that keep parts of themselves under other objects and
+    /// must take them back first.
+    void watchDestroys(Behaviour& owner, std::function<void(SceneObject&)> fn);
     /// Every object, in creation order (destroyed ones are gone after the frame's end).
     const std::vector<SceneObject*>& objects() const { return m_objectList; }
 
@@ -179,6 +184,10 @@ private:
         std::shared_ptr<Object::Handle> target;
         double due;
     };
+    struct DestroyWatcher {
+        std::shared_ptr<Object::Handle> owner;
+        std::function<void(SceneObject&)> fn;
+    };
 
     void beginFrameTime(double realDelta);
     void addServiceToPhases(Service& s);
@@ -217,6 +226,7 @@ private:
     std::vector<InvokeEntry> m_dueInvokes;  // the ones being called this frame
     uint64_t m_invokeSeq = 0;
     std::vector<PendingDestroy> m_destroys;
+    std::vector<DestroyWatcher> m_destroyWatchers;
     std::vector<SceneObject*> m_awaitingLife;  // created while loading
     int m_loadDepth = 0;
     std::function<void()> m_endOfFrame;

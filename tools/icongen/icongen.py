@@ -94,6 +94,15 @@ def draw(shape, alpha=1.0):
 
 
 W = 0.07
+
+
+def hand(thumb_side):
+    """An open hand seen from behind: palm, three fingers and the thumb on `thumb_side` (+1 right)."""
+    return union(ring(0.85, 0.04), box(0, -0.2, 0.2, 0.17),
+                 segment(-0.13, 0, -0.2, 0.42, 0.055), segment(0, 0, 0, 0.48, 0.055),
+                 segment(0.13, 0, 0.2, 0.42, 0.055), segment(thumb_side * 0.18, -0.22, thumb_side * 0.45, 0.02, 0.055))
+
+
 ICONS = {
     "stick_ring": (union(ring(0.88, 0.05), ring(0.55, 0.015)), 0.8),
     "knob": (union(circle(0.62), ring(0.8, 0.04)), 0.9),
@@ -112,6 +121,10 @@ ICONS = {
     "pause": (union(ring(0.85, 0.04), box(-0.2, 0, 0.09, 0.38), box(0.2, 0, 0.09, 0.38)), 1),
     "lock": (union(minus(box(0, -0.28, 0.42, 0.32), circle(0.08)), arc(0.26, 0.06, 0, 180),
                    segment(-0.26, 0.04, -0.26, 0.2, 0.06), segment(0.26, 0.04, 0.26, 0.2, 0.06)), 0.9),
+    "hand_left": (hand(1), 1),
+    "hand_right": (hand(-1), 1),
+    "hand_switch": (union(ring(0.85, 0.04), arc(0.42, W, 20, 160), chevron(-0.42, 0.1, 0.2, W, -90),
+                          arc(0.42, W, 200, 340), chevron(0.42, -0.1, 0.2, W, 90)), 1),
 }
 
 if __name__ == "__main__":

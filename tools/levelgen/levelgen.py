@@ -181,7 +181,135 @@ def player_rig():
                                {"type": "Light", "lightType": "Spot", "color": [0.9, 0.92, 1.0, 1],
                                 "intensity": 1.2, "range": 12, "spotAngle": 50}]}]}],
     }
-    return {"name": "PlayerRig", "children": [body, touch]}
+    return {"name": "PlayerRig", "children": [body, touch] + add_device(body, touch)}
+
+
+# ---- the Tethrix device on the rig ---------------------------------------------------------------
+
+def part(name, pos, scale, material, primitive="Cube", euler=None, id=None):
+    """A piece of a model: a mesh without a collider."""
+    t = {"position": list(pos), "scale": list(scale)}
+    if euler:
+        t["euler"] = list(euler)
+    o = {"name": name, "transform": t,
+         "components": [{"type": "MeshFilter", "primitive": primitive},
+                        {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % material],
+                         "shadowCastingMode": "Off"}]}
+    if id:
+        o["id"] = id
+    return o
+
+
+def hand_model(prefix, material, palm_id=None):
+    """A three-fingered claw around a palm, pointing along +z."""
+    parts = [part(prefix + "Palm", (0, 0, 0), (0.09, 0.045, 0.1), material, id=palm_id),
+             part(prefix + "Wrist", (0, 0, -0.06), (0.04, 0.02, 0.04), "device_metal", "Cylinder", euler=(90, 0, 0))]
+    for i, x in enumerate((-0.03, 0, 0.03)):
+        parts.append(part("%sFinger%d" % (prefix, i), (x, 0.012, 0.075), (0.016, 0.016, 0.06), material,
+                          euler=(-12, (i - 1) * 6, 0)))
+    parts.append(part(prefix + "Thumb", (0.05, -0.01, 0.04), (0.016, 0.016, 0.05), material, euler=(8, -30, 0)))
+    return parts
+
+
+# Rest poses in front of the eyes, turned in so both rays meet the crosshair 5 units ahead.
+REST_LEFT = ((-0.22, -0.22, 0.55), (-2.3, 2.3, 0))
+REST_RIGHT = ((0.22, -0.22, 0.55), (-2.3, -2.3, 0))
+
+
+def cable(id, name, color):
+    return {"id": id, "name": name,
+            "components": [{"type": "LineStrip", "enabled": False, "startWidth": 0.018, "endWidth": 0.03,
+                            "startColor": list(color), "endColor": [0.12, 0.12, 0.13, 1], "positions": [[0, 0, 0], [0, 0, 0]]}]}
+
+
+def device_buttons():
+    return [touch_button("leftHandButton", "LeftHandButton", (-360, 600), (150, 150), "hand_left"),
+            touch_button("rightHandButton", "RightHandButton", (-160, 640), (150, 150), "hand_right"),
+            touch_button("switchHandButton", "SwitchHandButton", (-520, 470), (120, 120), "hand_switch")]
+
+
+def add_device(body, touch):
+    """Puts the device on the player rig: the backpack with its Tethrixkit on the body, the hands,
+    rest poses and cable ends under the camera, the touch buttons on the canvas. Returns the
+    rig-level objects (the cables and the body the device pushes)."""
+    camera = body["children"][0]["children"][0]
+    hold = lambda id, name, pose: {"id": id, "name": name,
+                                   "transform": {"position": list(pose[0]), "euler": list(pose[1])}}
+    green = hold("greenHand", "GreenHand", REST_RIGHT)
+    green["children"] = [{"id": "greenModel", "name": "GreenModel",
+                          "children": hand_model("Green", "hand_green", palm_id="greenPalm")}] + [
+        dict(part("PowerGlow", (0, 0.03, 0.02), (0.05, 0.05, 0.05), "hand_green_glow", "Sphere"),
+             id="greenEffect", active=False),
+        {"id": "greenLight", "name": "PowerLight", "active": False, "transform": {"position": [0, 0.05, 0.1]},
+         "components": [{"type": "Light", "lightType": "Point", "color": [0.3, 1.0, 0.45, 1], "intensity": 1.8,
+                         "range": 4}]},
+        {"id": "rightSeat", "name": "RightBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
+    purple = hold("purpleHand", "PurpleHand", REST_RIGHT)
+    purple["children"] = [{"id": "purpleModel", "name": "PurpleModel", "children": hand_model("Purple", "hand_purple")}]
+    left = hold("leftHand", "LeftHand", REST_LEFT)
+    left["children"] = hand_model("Left", "left_hand") + [
+        {"id": "leftSeat", "name": "LeftBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
+    ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.34, -0.1, 0.62]},
+            "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.045, "fontSize": 10,
+                            "anchor": "MiddleCenter", "color": [1.0, 0.55, 0.3, 0.9]}]}
+    reloading = dict(part("Reloading", (0.34, -0.05, 0.62), (0.018, 0.018, 0.018), "signal_red", "Sphere"),
+                     id="reloading", active=False)
+    camera.setdefault("children", []).extend([
+        hold("restLeft", "RestLeft", REST_LEFT), hold("restRight", "RestRight", REST_RIGHT),
+        {"id": "leftHandParent", "name": "LeftHandParent", "children": [left]},
+        {"id": "greenHandParent", "name": "GreenHandParent", "children": [green]},
+        {"id": "purpleHandParent", "name": "PurpleHandParent", "children": [purple]},
+        {"id": "leftCableHolder", "name": "LeftCableEnd", "transform": {"position": [-0.24, -0.42, 0.12]}},
+        {"id": "rightCableHolder", "name": "RightCableEnd", "transform": {"position": [0.24, -0.42, 0.12]}},
+        ammo, reloading,
+        {"id": "flareModel", "name": "FlareLauncher", "active": False,
+         "transform": {"position": list(REST_RIGHT[0]), "euler": list(REST_RIGHT[1])},
+         "children": [part("Tube", (0, 0, 0.02), (0.07, 0.09, 0.07), "device_metal", "Cylinder", euler=(90, 0, 0)),
+                      part("Muzzle", (0, 0, 0.11), (0.05, 0.02, 0.05), "signal_red", "Cylinder", euler=(90, 0, 0)),
+                      part("Grip", (0, -0.05, -0.03), (0.04, 0.08, 0.05), "device_metal")]}])
+    empty = {"id": "emptyHand", "name": "FlareHand",
+             "children": [{"id": "barrel", "name": "Barrel", "transform": {"position": [0, 0, 0.15]}}]}
+    kit = {"type": "Tethrixkit", "audioPlayer": "#tethrix/AudioSource",
+           "handgrab": "audio/device_grab.wav", "handretract": "audio/device_retract.wav",
+           "leftHand": "#leftHand", "rightHand": "#greenHand", "ogposleft": "#restLeft", "ogposright": "#restRight",
+           "leftHandPlaceholder": "#restLeft", "rightHandPlaceholder": "#restRight",
+           "leftRetractParent": "#leftHandParent", "rightRetractParent": "#greenHandParent",
+           "leftCableRenderer": "#leftCable", "rightCableRenderer": "#greenCable",
+           "leftCableHolder": "#leftCableHolder", "rightCableHolder": "#rightCableHolder",
+           "rigidbodyObject": "#deviceBody",
+           "grabbableLayer": ["Grabbable"], "purplehandscanner": ["PurpleHandScanner"], "battery": ["Battery"],
+           "handle": ["Handle"], "greenSupply": ["GreenPowerSupply"], "greenReceiver": ["GreenPowerReciever"],
+           "upwardForce": 5,
+           "GreenHand": "#greenHand", "PurpleHand": "#purpleHand", "EMPTY": "#emptyHand",
+           "GreenHandParent": "#greenHandParent", "PurpleHandParent": "#purpleHandParent",
+           "GreenLineRenderer": "#greenCable", "PurpleLineRenderer": "#purpleCable", "EMPTYrenderer": "#emptyCable",
+           "Greenpowereffect": "#greenEffect", "GreenPowerLight": "#greenLight", "greenhandmeshrenderer": "#greenPalm",
+           "GreenGlow": "materials/hand_green_glow.mat.json", "normalgreen": "materials/hand_green.mat.json",
+           "grabElectricity": "audio/power_take.wav", "electricbuzz": "audio/electric_buzz.wav",
+           "FlareProjectile": "prefabs/flare.json", "Barrel": "#barrel", "flaresound": "audio/flare_shot.wav",
+           "reloading": "#reloading", "textMesh": "#ammoText",
+           "RightBatteryLocation": "#rightSeat", "LeftBatteryLocation": "#leftSeat",
+           "leftHandButton": "#leftHandButton", "rightHandButton": "#rightHandButton",
+           "switchHandButton": "#switchHandButton"}
+    backpack = {"id": "tethrix", "name": "Tethrix", "transform": {"position": [0, 0.35, -0.28]},
+                "components": [{"type": "AudioSource", "playOnAwake": False}, kit,
+                               {"type": "HandKindModels", "device": "#tethrix/Tethrixkit", "greenModel": "#greenModel",
+                                "purpleModel": "#purpleModel", "flareModel": "#flareModel"}],
+                "children": [part("Pack", (0, 0, 0), (0.42, 0.5, 0.22), "device_metal"),
+                             part("Reel", (0, 0.12, 0.14), (0.12, 0.06, 0.12), "device_metal", "Cylinder",
+                                  euler=(90, 0, 0)),
+                             empty]}
+    body.setdefault("children", []).append(backpack)
+    body["components"].append({"type": "DeviceCarrier", "body": "#deviceBody", "mover": "#body",
+                               "motor": "#body/FP_Controller"})
+    touch["children"].extend(device_buttons())
+    # Light, so the scanner's impulse throws the player a few units up.
+    device_body = {"id": "deviceBody", "name": "DeviceBody",
+                   "components": [{"type": "RigidBody", "mass": 0.4, "useGravity": False, "constraints": 112}]}
+    return [device_body, cable("leftCable", "LeftCable", (0.6, 0.55, 0.45, 1)),
+            cable("greenCable", "GreenCable", (0.3, 0.8, 0.4, 1)),
+            cable("purpleCable", "PurpleCable", (0.6, 0.35, 0.8, 1)),
+            cable("emptyCable", "FlareCable", (0.9, 0.45, 0.3, 1))]
 
 
 def level():
@@ -272,6 +400,94 @@ def exit_room():
             "objects": objs}
 
 
+# ---- the device course ------------------------------------------------------------------------------
+
+def course_prop(name, pos, size, material, layer, extra=(), euler=None, id=None, children=()):
+    """A solid prop on one of the device's layers (a collider of its own size, so hands that
+    hold on to it are not stretched by a scale)."""
+    t = {"position": list(pos)}
+    if euler:
+        t["euler"] = list(euler)
+    o = {"name": name, "layer": layer, "transform": t,
+         "components": [{"type": "BoxCollider", "size": list(size)}] + list(extra),
+         "children": [part(name + "Mesh", (0, 0, 0), size, material)] + list(children)}
+    if id:
+        o["id"] = id
+    return o
+
+
+def device_course():
+    """One hall with every action of the device, and a dark corridor behind a powered gate.
+    The player starts at the south, facing north (+z): crates ahead, the power supply on the
+    west wall, the batteries on a table and their sockets on the east wall, the handle above the
+    west ledge, the hand scanner under the east ledge, the receiver beside the gate."""
+    objs = room("Hall", -4, 4, -4, 10, 0, 4.5, "concrete", "Concrete", openings=[("n", 0, 3, 3)])
+    objs.append(bulb("HallBulbSouth", (0, 4.1, -1), intensity=2.2, rng=9))
+    objs.append(bulb("HallBulbNorth", (0, 4.1, 6), color=(1.0, 0.7, 0.42), intensity=1.8, rng=8))
+    # Loose crates to pull.
+    for i, (x, z, yaw) in enumerate(((-1.8, 2.5, 0), (-2.9, 3.6, 14), (1.9, 2.2, -9))):
+        objs.append(course_prop("Crate%d" % (i + 1), (x, 0.45, z), (0.9, 0.9, 0.9), "wood", "Grabbable",
+                                [{"type": "RigidBody", "mass": 2}], euler=(0, yaw, 0)))
+    # The power supply on the west wall, and its green glow.
+    objs.append(course_prop("PowerSupply", (-3.85, 1.5, -1), (0.3, 0.9, 0.7), "supply", "GreenPowerSupply"))
+    objs.append(light("SupplyGlow", (-3.3, 1.6, -1), (0.3, 1.0, 0.45), 1.2, 3))
+    # The west ledge and the handle above it, on a bracket from the wall.
+    objs.append(block("WestLedge", (-3, 0.9, 8), (2, 1.8, 4), "concrete", "Concrete"))
+    objs.append(block("HandleBracket", (-3.75, 3.25, 7.5), (0.5, 0.12, 0.12), "rust", "Metal", collider=False))
+    objs.append(course_prop("Handle", (-3.3, 3.25, 7.5), (0.5, 0.5, 0.5), "handle", "Handle",
+                            children=[]))
+    objs[-1]["children"] = [part("HandleBar", (0, 0, 0), (0.12, 0.12, 0.6), "handle")]
+    objs.append(light("LedgeLamp", (-3, 3.6, 9), (1.0, 0.7, 0.42), 1.2, 4))
+    # The east ledge and the hand scanner on its face.
+    objs.append(block("EastLedge", (3, 1.2, 6), (2, 2.4, 4), "concrete", "Concrete"))
+    objs.append(course_prop("HandScanner", (3, 1.3, 3.92), (0.8, 0.8, 0.16), "scanner", "PurpleHandScanner"))
+    objs.append(light("ScannerGlow", (3, 1.4, 3.4), (0.6, 0.2, 1.0), 1.4, 3))
+    # Batteries on a table, their sockets on the east wall, each with a lamp that lights.
+    objs.append(block("Table", (3.2, 0.4, -2.6), (1.2, 0.8, 0.7), "wood"))
+    for i, x in enumerate((2.9, 3.5)):
+        objs.append({"prefab": "prefabs/battery.json", "name": "Battery%d" % (i + 1),
+                     "transform": {"position": [x, 0.88, -2.6], "euler": [0, 90, 0]}})
+    for i, z in enumerate((0.0, 1.4)):
+        sid = "socket%d" % i
+        objs.append({"id": sid, "name": "BatterySocket%d" % (i + 1), "transform": {"position": [3.6, 1.5, z]},
+                     "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8], "isTrigger": True},
+                                    {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                                    {"type": "BatterySocket", "batteryLayer": ["Battery"], "seat": "#%sSeat" % sid,
+                                     "lamp": "#%sLamp" % sid, "audioSource": "#%s/AudioSource" % sid,
+                                     "clunk": "audio/socket_clunk.wav"}],
+                     "children": [part("Frame", (0.3, 0, 0), (0.12, 0.6, 0.6), "rust"),
+                                  {"id": sid + "Seat", "name": "Seat", "transform": {"position": [0.1, 0, 0]}},
+                                  dict(light("Lamp", (0.2, 0.5, 0), (0.3, 1.0, 0.45), 1.5, 3), id=sid + "Lamp",
+                                       active=False)]})
+        objs[-1]["children"][2]["children"] = [part("LampGlass", (0, 0, 0), (0.1, 0.1, 0.1), "supply", "Sphere")]
+    # The gate to the corridor and its receiver.
+    objs.append({"id": "gate", "name": "Gate", "static": False, "transform": {"position": [0, 1.5, 10.05]},
+                 "components": [{"type": "BoxCollider", "size": [3, 3, 0.25]}],
+                 "children": [part("GateMesh", (0, 0, 0), (3, 3, 0.25), "rust")]})
+    objs.append(course_prop("PowerReceiver", (2.4, 1.5, 9.85), (0.7, 0.7, 0.3), "receiver", "GreenPowerReciever",
+                            [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                             {"type": "ReceiverGate", "gate": "#gate", "audioSource": "#receiver/AudioSource",
+                              "openSound": "audio/door_open.wav", "lamp": "#gateLamp"}], id="receiver"))
+    objs.append(dict(light("GateLamp", (0, 3.3, 9.6), (0.3, 1.0, 0.45), 1.6, 5), id="gateLamp", active=False))
+    objs.append(light("GateRed", (-2.2, 3.2, 9.6), (1.0, 0.12, 0.08), 0.9, 3))
+    # The dark corridor with its flare targets.
+    objs += [block("CorrFloor", (0, -0.1, 17.2), (3, 0.2, 14), "concrete", "Concrete"),
+             block("CorrCeil", (0, 3.1, 17.2), (3, 0.2, 14), "concrete"),
+             block("CorrWallW", (-1.6, 1.5, 17.2), (0.2, 3, 14), "concrete"),
+             block("CorrWallE", (1.6, 1.5, 17.2), (0.2, 3, 14), "concrete"),
+             block("CorrEnd", (0, 1.5, 24.3), (3, 3, 0.2), "concrete")]
+    for i, (x, z, yaw) in enumerate(((-1.45, 15, 90), (1.45, 18.5, -90), (0, 24.15, 0))):
+        objs.append(block("FlareTarget%d" % (i + 1), (x, 1.5, z), (0.9, 0.9, 0.06), "target", euler=(0, yaw, 0)))
+        objs.append(block("FlareBull%d" % (i + 1), (x, 1.5, z), (0.3, 0.3, 0.08), "signal_red", euler=(0, yaw, 0),
+                          collider=False))
+    objs.append({"prefab": "prefabs/player.json", "id": "rig", "transform": {"position": [0, 0, -2.5]}})
+    objs.append({"name": "Ambience", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnAwake": True}]})
+    return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
+                         "skybox": [0.02, 0.025, 0.032]},
+            "objects": objs}
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     with open(path, "w") as f:
@@ -284,3 +500,4 @@ if __name__ == "__main__":
     write("prefabs/player.json", player_rig())
     write("scenes/level.json", level())
     write("scenes/exit.json", exit_room())
+    write("scenes/device_course.json", device_course())

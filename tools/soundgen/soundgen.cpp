@@ -412,6 +412,32 @@ Buffer flareShot(Rng& r) {
     return b;
 }
 
+// Power flowing into the green hand: a hum that rises and settles, with crackle on the way.
+Buffer powerTake(Rng& r) {
+    Buffer b(frames(0.9f), 0.0f);
+    saw(
+        b, 0, 0.85f, [](float t) { return 70 * std::pow(2.5f, std::min(t, 0.35f) / 0.35f); },
+        [](float t) { return attackDecay(t, 0.05f, 0.4f) * 0.5f; }, Biquad(Biquad::Bandpass, 900, 0.9f));
+    saw(
+        b, 0.02f, 0.8f, [](float t) { return 105 * std::pow(2.5f, std::min(t, 0.35f) / 0.35f); },
+        [](float t) { return attackDecay(t, 0.05f, 0.35f) * 0.3f; }, Biquad(Biquad::Bandpass, 1800, 1.0f));
+    for (int k = 0; k < 25; ++k)
+        noiseHit(b, r, r.range(0, 0.5f), 0.004f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0002f, 0.001f,
+                 r.range(0.2f, 0.5f));
+    finish(b, 0.002f, 0.1f);
+    return b;
+}
+
+// A battery seated in its socket: a heavy clunk and a short rising confirmation tone.
+Buffer socketClunk(Rng& r) {
+    Buffer b(frames(0.7f), 0.0f);
+    metalHit(b, r, 0.002f, 420, 0.08f, 0.8f);
+    tone(b, 0.002f, 0.18f, 90, 60, 0.05f, 0.05f, 0.7f);
+    tone(b, 0.18f, 0.4f, 440, 660, 0.02f, 0.25f, 0.25f);
+    finish(b, 0.001f, 0.08f);
+    return b;
+}
+
 // ---- atmosphere and creatures ---------------------------------------------------------------
 /// A 16 s loop: every tone completes whole cycles in the loop and the air noise is cross-faded
 /// across the seam, so it repeats without a bump.
@@ -589,6 +615,8 @@ std::vector<Sound> soundSet() {
     set.push_back({"device_retract", deviceRetract});
     set.push_back({"electric_buzz", electricBuzz});
     set.push_back({"flare_shot", flareShot});
+    set.push_back({"power_take", powerTake});
+    set.push_back({"socket_clunk", socketClunk});
     set.push_back({"ambient_drone", ambientDrone});
     set.push_back({"creature_breath", creatureBreath});
     set.push_back({"alert_screech", alertScreech});

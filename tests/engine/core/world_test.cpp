@@ -198,6 +198,40 @@ TEST(Lifecycle, DeactivatingDuringCallbacksAndDestroyingParentTakesChildren) {
     EXPECT_FALSE(kid);
 }
 
+TEST(Lifecycle, DestroyWatchersTakeTheirPartsBackBeforeATreeGoes) {
+    Sim sim;
+    SceneObject& holder = sim.spawn("holder");
+    Behaviour& watcher = sim.add<Recorder>(holder);
+    SceneObject& part = sim.spawn("part", {1, 2, 3});
+    Ref<SceneObject> partRef = &part;
+    std::vector<std::string> seen;
+    sim.world.watchDestroys(watcher, [&](SceneObject& root) {
+        seen.push_back(root.name());
+        if (part.transform().isChildOf(root.transform()))
+            part.transform().setParent(&holder.transform());
+    });
+
+    SceneObject& target = sim.spawn("target", {5, 0, 0});
+    part.transform().setParent(&target.transform());
+    sim.world.destroy(target);
+    sim.step();
+    ASSERT_TRUE(partRef) << "the part was taken back before its parent went";
+    EXPECT_EQ(part.transform().parent(), &holder.transform());
+    EXPECT_EQ(part.transform().position(), Vector3(1, 2, 3));
+
+    SceneObject& other = sim.spawn("other");
+    sim.world.destroyImmediate(other);
+    EXPECT_EQ(seen, (std::vector<std::string>{"target", "other"}));
+
+    // Once the watcher is gone its callback is never called again.
+    sim.world.destroy(holder);
+    sim.step();
+    SceneObject& last = sim.spawn("last");
+    sim.world.destroy(last);
+    sim.step();
+    EXPECT_EQ(seen.size(), 3u) << "the holder itself was announced, then nothing";
+}
+
 TEST(Refs, CallingThroughADestroyedRefLogsOneLineAndTheFrameGoesOn) {
     struct User : Behaviour {
         Ref<Transform> target;
@@ -483,4 +517,23 @@ TEST(Services, PhasesRunByOrderAndOneCreatedMidFrameJoinsAtTheFrameEnd) {
     lines.clear();
     sim.step();
     EXPECT_EQ(lines, (std::vector<std::string>{"early", "late"}));
+}
+
+TEST(Log, AFullLogDropsItsOldestHalfAndKeepsEveryNewLineIntact) {
+    Sim sim;
+    const int total = 10000 + 2500;
+    for (int i = 0; i < total; ++i)
+        Log::write(i % 3 ? LogLevel::Info : LogLevel::Warning, "line " + std::to_string(i), i % 2 ? "A/B" : "");
+    const std::vector<LogLine>& lines = Log::lines();
+    ASSERT_EQ(lines.size(), 5000u + 2500u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        int i = 5000 + static_cast<int>(k);
+        ASSERT_EQ(lines[k].text, "line " + std::to_string(i)) << k;
+        ASSERT_EQ(lines[k].object, i % 2 ? "A/B" : "") << k;
+        ASSERT_EQ(lines[k].level, i % 3 ? LogLevel::Info : LogLevel::Warning) << k;
+    }
+    Log::clear();
+    Log::write(LogLevel::Error, "after clear");
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_EQ(Log::lines()[0].object, "") << "a reused line takes no old path";
 }
