@@ -32,7 +32,7 @@ struct Course {
         loadProjectSettings("content/project.json", faults);
         applyProjectSettings(world);
         SceneManager::loadNow(world, Project::buildIndexOf("DeviceCourse"));
-        kit = world.findObjectOfType<Tethrixkit>();
+        kit = world.findFirst<Tethrixkit>();
         // A wall on the grabbable layer three units ahead of the start, for both hands.
         SceneObject& wall = world.createObject("BenchWall");
         wall.setLayer(Project::nameToLayer("Grabbable"));

@@ -22,7 +22,7 @@ void ReceiverGate::start() {
     m_closed = gate->localPosition();
     // The device lives in the player rig, a prefab the scene cannot point into.
     if (!device)
-        device = world().findObjectOfType<Tethrixkit>();
+        device = world().findFirst<Tethrixkit>();
 }
 
 void ReceiverGate::update() {

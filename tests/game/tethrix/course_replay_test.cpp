@@ -56,7 +56,7 @@ CourseRun playCourse() {
         replay.feed(sim.world);
         sim.world.frame(dt);
         SceneObject* player = sim.world.find("Player");
-        auto* kit = sim.world.findObjectOfType<Tethrixkit>();
+        auto* kit = sim.world.findFirst<Tethrixkit>();
         if (!player || !kit)
             break;
         Vector3 p = player->transform().position();
@@ -76,10 +76,10 @@ CourseRun playCourse() {
             std::cout << Time::frameCount() << " pos " << cat(p) << " fwd " << (cam ? cat(cam->forward()) : "") << "\n";
         }
     }
-    auto* gate = sim.world.findObjectOfType<ReceiverGate>();
+    auto* gate = sim.world.findFirst<ReceiverGate>();
     run.gateOpened = gate && gate->IsOpen();
     run.flaresSeen = static_cast<int>(flares.size());
-    if (auto* kit = sim.world.findObjectOfType<Tethrixkit>()) {
+    if (auto* kit = sim.world.findFirst<Tethrixkit>()) {
         run.endAmmo = kit->flareammo;
         run.reloadingShownAtEnd = kit->reloading->activeSelf();
     }
@@ -127,7 +127,7 @@ TEST(DeviceCourse, AClickOnTheTouchControlsFiresNoHandButOneInKeyboardModeDoes) 
     ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("DeviceCourse")));
     sim.dt = 0.02f;
     sim.steps(5);
-    auto* kit = sim.world.findObjectOfType<Tethrixkit>();
+    auto* kit = sim.world.findFirst<Tethrixkit>();
     ASSERT_NE(kit, nullptr);
     auto click = [&] {
         InputEvent down{InputEvent::Type::MouseDown};
