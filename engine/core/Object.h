@@ -70,8 +70,9 @@ public:
 
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : m_handle(target ? target->handle() : nullptr) {}
-    Ref(T& target) : m_handle(target.handle()) {}
+    // Qualified: a class may have a field of its own named `handle` (the UI stick does).
+    Ref(T* target) : m_handle(target ? target->Object::handle() : nullptr) {}
+    Ref(T& target) : m_handle(target.Object::handle()) {}
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : m_handle(other.handle()) {}
 

@@ -101,3 +101,6 @@ public:
 };
 
 }  // namespace tx
+
+// Scene data names the lock modes of behaviours that set the cursor.
+TX_ENUM_NAMES(tx::CursorMode, "None", "Locked", "Confined");

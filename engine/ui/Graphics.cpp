@@ -44,6 +44,8 @@ void Image::describe(Schema<Image>& s) {
     s.inherit<Graphic>()
         .field("sprite", &Image::sprite)
         .field("type", &Image::type)
+        // Scene data spells it so: "type" there names the component.
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)

@@ -41,4 +41,13 @@ public:
     Ref<LineStrip> lineRender;
 
     static void describe(Schema<GrabHands>& s);
+    void start() override;
+    void update() override;
+
+    /// Moves the hand part of the way back to its rest pose and restores its rest rotation.
+    void RetractStep();
+
+private:
+    void FaceSurface();
+    bool m_warnedNoManager = false;
 };

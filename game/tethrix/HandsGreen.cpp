@@ -1,0 +1,23 @@
+#include "game/tethrix/HandsGreen.h"
+
+#include "engine/input/Input.h"
+
+TX_REGISTER(HandsGreen);
+
+void HandsGreen::describe(Schema<HandsGreen>& s) {
+    s.needs("AnimationController");
+    s.help("Plays the state \"GreenHand\" and its own sound on each right click.");
+}
+
+void HandsGreen::start() {
+    animator = getComponent<AnimationController>();
+    audioSource = getComponent<AudioSource>();
+}
+
+void HandsGreen::update() {
+    if (!Input::getMouseButtonDown(1) || !animator)
+        return;
+    if (audioSource)
+        audioSource->play();
+    animator->play("GreenHand");
+}

@@ -1,0 +1,18 @@
+// An image's fill type set from scene data, where "type" already names the component.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Graphics.h"
+#include "tests/support/SceneSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+TEST(Image, SceneDataSetsTheFillTypeAsImageType) {
+    Sim sim;
+    auto faults = loadScene(sim, R"({"objects": [{"id": "bar", "name": "Bar", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "imageType": "Filled", "fillAmount": 0.25}]}]})");
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    Image* image = objectNamed(sim, "Bar")->getComponent<Image>();
+    EXPECT_EQ(image->type, ImageType::Filled);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
+}

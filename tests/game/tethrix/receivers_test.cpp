@@ -1,0 +1,264 @@
+// Hand receivers: by component, by name, by tag and by a tap; their events and progress.
+#include <gtest/gtest.h>
+
+#include "engine/core/Screen.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/tethrix/ActionerHand.h"
+#include "game/tethrix/Agarrable.h"
+#include "game/tethrix/DoorPP3Demo.h"
+#include "game/tethrix/Pillar.h"
+#include "tests/support/InputSim.h"
+#include "tests/support/PhysicsSim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+// A kinematic box that moves by its transform, so trigger volumes notice it.
+SceneObject& spawnMoving(Sim& sim, const std::string& name, Vector3 at) {
+    SceneObject& o = sim.spawn(name, at);
+    sim.add<BoxCollider>(o).size = {0.3f, 0.3f, 0.3f};
+    sim.add<RigidBody>(o).isKinematic = true;
+    return o;
+}
+
+SceneObject& spawnHand(Sim& sim, Hands kind, Vector3 at, const std::string& name = "Hand") {
+    SceneObject& o = spawnMoving(sim, name, at);
+    sim.add<GrabHands>(o).hand = kind;
+    return o;
+}
+
+struct Receiver {
+    Sim sim;
+    ActionerHand* r = nullptr;
+    Image* bar = nullptr;
+    std::vector<std::string> journal;
+    explicit Receiver(Hands require = Hands::Right) {
+        useFixedFrames(sim);
+        BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Receiver");
+        r = volume.sceneObject().addComponent<ActionerHand>();
+        r->RequireHand = require;
+        r->MaxProgress = 10;
+        bar = sim.spawn("Bar").addComponent<Image>();
+        r->ProgressBar = bar;
+        auto note = [this](const char* what) { return [this, what](const Value&) { journal.push_back(what); }; };
+        r->m_OnEnter.addListener(note("enter"));
+        r->m_OnStayHand.addListener(note("stay"));
+        r->m_OnExitHand.addListener(note("exit"));
+        r->m_OnComplete.addListener(note("complete"));
+    }
+    int count(const std::string& what) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), what));
+    }
+};
+}  // namespace
+
+TEST(ActionerHand, AcceptsTheRequiredHandOrEitherForBooth) {
+    struct Case {
+        Hands require;
+        Hands hand;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Hands::Right, Hands::Right, true}, {Hands::Right, Hands::Left, false}, {Hands::Left, Hands::Left, true},
+        {Hands::Booth, Hands::Left, true},  {Hands::Booth, Hands::Right, true},
+    };
+    for (const Case& c : cases) {
+        Receiver w(c.require);
+        SceneObject& hand = spawnHand(w.sim, c.hand, {0, 0, -5});
+        w.sim.step();
+        hand.transform().setPosition({0, 0, 0});
+        w.sim.steps(3);
+        EXPECT_EQ(w.r->handInside, c.accepted) << int(c.require) << " " << int(c.hand);
+        EXPECT_EQ(w.count("enter"), c.accepted ? 1 : 0);
+    }
+    Receiver plain;  // a collider without a GrabHands is ignored
+    SceneObject& rock = spawnMoving(plain.sim, "Rock", {0, 0, -5});
+    plain.sim.step();
+    rock.transform().setPosition({0, 0, 0});
+    plain.sim.steps(3);
+    EXPECT_FALSE(plain.r->handInside);
+}
+
+TEST(ActionerHand, FillsToCompleteRaisesEachFrameAndEmptiesAfterTheHandLeaves) {
+    Receiver w;
+    SceneObject& hand = spawnHand(w.sim, Hands::Right, {0, 0, -5});
+    w.sim.step();
+    hand.transform().setPosition({0, 0, 0});
+    w.sim.step();
+    ASSERT_EQ(w.journal.front(), "enter");
+    w.sim.run(1);
+    EXPECT_NEAR(w.r->CurrentMount, 5, 0.2f) << "5 per second";
+    EXPECT_NEAR(w.bar->fillAmount, 0.5f, 0.02f);
+    EXPECT_EQ(w.count("complete"), 0);
+    w.sim.run(1.2f);
+    EXPECT_NEAR(w.r->CurrentMount, 10 + 5 * w.sim.dt, 1e-3f)
+        << "clamped at each physics step, one frame's gain above after it";
+    int completes = w.count("complete");
+    EXPECT_GT(completes, 5) << "raised every frame while complete";
+    // Each complete follows a stay of the same frame.
+    auto first = std::find(w.journal.begin(), w.journal.end(), "complete");
+    EXPECT_EQ(*(first - 1), "stay");
+
+    hand.transform().setPosition({0, 0, -5});
+    w.sim.steps(2);
+    EXPECT_EQ(w.count("exit"), 1);
+    EXPECT_EQ(w.r->CurrentMount, 0);
+    EXPECT_EQ(w.bar->fillAmount, 0);
+    EXPECT_EQ(w.count("complete"), completes + 0) << "nothing after the exit";
+}
+
+TEST(ActionerHand, FirstOfTwoHandsLeavingEmptiesTheReceiver) {
+    Receiver w(Hands::Booth);
+    SceneObject& a = spawnHand(w.sim, Hands::Right, {0, 0, -5}, "A");
+    SceneObject& b = spawnHand(w.sim, Hands::Left, {0, 0, -5}, "B");
+    w.sim.step();
+    a.transform().setPosition({0, 0.4f, 0});
+    b.transform().setPosition({0, -0.4f, 0});
+    w.sim.steps(3);
+    ASSERT_TRUE(w.r->handInside);
+    a.transform().setPosition({0, 0, -5});
+    w.sim.steps(2);
+    EXPECT_FALSE(w.r->handInside) << "although the other hand is still inside";
+}
+
+TEST(TestComplete, LogsItsLinesWithTheirMarkup) {
+    Sim sim;
+    auto& t = sim.add<TestComplete>(sim.spawn("Log"));
+    t.LogEnter();
+    t.LogComplete();
+    t.LogExit();
+    EXPECT_TRUE(sim.logged("<color=red>Hand enter</color>"));
+    EXPECT_TRUE(sim.logged("<color=red>complete hand progress</color>"));
+    EXPECT_TRUE(sim.logged("<color=red>Hand exit</color>"));
+}
+
+TEST(ForceBodyOnHand, DrawsThePlayerWithItsColliderOffUntilReleased) {
+    Sim sim;
+    SceneObject& player = sim.spawn("Player", {0, 0, -4});
+    Collider& c = sim.add<CapsuleCollider>(player);
+    auto& pull = sim.add<ForceBodyOnHand>(sim.spawn("Receiver", {0, 0, 0}));
+    pull.player = &player.transform();
+    sim.step();
+    pull.PullPlayer();
+    EXPECT_NEAR(player.transform().position().z, -4 + 4 * 3 * sim.dt, 1e-4f);
+    EXPECT_FALSE(c.enabled());
+    player.transform().setPosition({0, 0, -0.4f});
+    pull.PullPlayer();  // within 0.5: stays
+    EXPECT_FLOAT_EQ(player.transform().position().z, -0.4f);
+    pull.ReleasePlayer();
+    EXPECT_TRUE(c.enabled());
+}
+
+TEST(DoorPP3Demo, ScansWhileTheNamedHandIsInsideAndStopsWhenItVanishes) {
+    Sim sim;
+    useFixedFrames(sim);
+    BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Door");
+    auto* door = volume.sceneObject().addComponent<DoorPP3Demo>();
+    SceneObject& other = spawnMoving(sim, "RedHand", {0, 0, -5});
+    SceneObject& blue = spawnMoving(sim, "BlueHand", {0, 0, -5});
+    sim.step();
+    other.transform().setPosition({0, 0, 0});
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent) << "only the object named BlueHand";
+    blue.transform().setPosition({0, 0, 0.3f});
+    sim.steps(2);
+    EXPECT_TRUE(door->handPresent);
+    blue.setActive(false);  // switched off inside: it never leaves
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent);
+}
+
+TEST(Pillar, ATapTogglesOnTouchDownAndAgainOnTouchUp) {
+    Sim sim;
+    Screen::setSize(1280, 720);
+    SceneObject& eye = sim.spawn("Camera", {0, 0, -10});
+    eye.setTag("MainCamera");
+    Camera* cam = eye.addComponent<Camera>();
+    cam->orthographic = true;
+    SceneObject& target = sim.spawn("Tap", {0, 0, 0});
+    target.addComponent<BoxCollider2D>()->size = {2, 2};
+    auto& pillar = sim.add<Pillar>(sim.spawn("Pillar"));
+    sim.add<ObjectActivator>(target).targetPillar = &pillar;
+    sim.step();
+    fingerDown(sim, 0, {640, 360});
+    sim.step();
+    EXPECT_TRUE(pillar.isActivated);
+    EXPECT_TRUE(sim.logged("¡Pilar activado!"));
+    sim.steps(3);
+    EXPECT_TRUE(pillar.isActivated) << "a held finger does nothing more";
+    lift(sim, 0);
+    sim.step();
+    EXPECT_FALSE(pillar.isActivated);
+    EXPECT_TRUE(sim.logged("¡Pilar desactivado!"));
+    fingerDown(sim, 0, {50, 50});  // off the shape
+    sim.step();
+    EXPECT_FALSE(pillar.isActivated);
+}
+
+TEST(purplehandtethrix, PushTriggerPushesOnlyHorizontallyAndShowsTheHand) {
+    Sim sim;
+    useFixedFrames(sim);
+    SceneObject& crate = sim.spawn("Crate", {0, 0, 0});
+    sim.add<BoxCollider>(crate).isTrigger = true;
+    RigidBody& rb = sim.add<RigidBody>(crate);
+    rb.useGravity = false;
+    auto& push = sim.add<purplehandtethrix>(crate);
+    SceneObject& shown = sim.spawn("PurpleHand");
+    shown.setActive(false);
+    push.tethrixHand = &shown;
+    SceneObject& pusher = spawnMoving(sim, "Pusher", {-3, -2, 0});
+    pusher.setTag("PushTrigger");
+    sim.step();
+    pusher.transform().setPosition({-0.3f, -0.4f, 0});
+    sim.steps(2);
+    EXPECT_NEAR(rb.velocity().x, 10, 0.1f) << "pushForce 10 on 1 kg, away from the pusher";
+    EXPECT_NEAR(rb.velocity().y, 0, 1e-4f);
+    EXPECT_TRUE(shown.activeSelf());
+}
+
+TEST(Agarrable, ShowsTheMonsterOnceForThePlayer) {
+    Sim sim;
+    useFixedFrames(sim);
+    BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Scare");
+    auto* scare = volume.sceneObject().addComponent<Agarrable>();
+    SceneObject& monster = sim.spawn("Monster");
+    monster.setActive(false);
+    scare->enemigo = &monster;
+    SceneObject& player = spawnMoving(sim, "Player", {0, 0, -5});
+    player.setTag("Player");
+    sim.step();
+    player.transform().setPosition({0, 0, 0});
+    sim.steps(2);
+    EXPECT_TRUE(scare->triggered);
+    EXPECT_TRUE(monster.activeSelf());
+    monster.setActive(false);
+    player.transform().setPosition({0, 0, -5});
+    sim.steps(2);
+    player.transform().setPosition({0, 0, 0});
+    sim.steps(2);
+    EXPECT_FALSE(monster.activeSelf()) << "once per scene";
+}
+
+TEST(Grabsystem, CarriesWhatFireReachesAndDropsItOnRelease) {
+    Sim sim;
+    useFixedFrames(sim);
+    RigidBody& crate = spawnBody(sim, {0, 1, 2});
+    crate.useGravity = false;
+    SceneObject& eye = sim.spawn("Eye", {0, 1, 0});
+    auto& grab = sim.add<Grabsystem>(eye);
+    grab.grabbableLayer = LayerMask::all();
+    sim.step();
+    mouseDown(sim);
+    sim.step();
+    ASSERT_TRUE(grab.carriedObject);
+    EXPECT_TRUE(crate.isKinematic);
+    eye.transform().setEulerAngles({0, 90, 0});
+    sim.step();
+    EXPECT_LT(Vector3::distance(crate.transform().position(), {3, 1, 0}), 1e-3f) << "held 3 ahead";
+    mouseUp(sim);
+    sim.step();
+    EXPECT_FALSE(grab.carriedObject);
+    EXPECT_FALSE(crate.isKinematic);
+}
