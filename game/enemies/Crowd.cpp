@@ -60,9 +60,6 @@ void npcIndividual::awake() {
         if (!waypointParent)
             logError("Need to define some waypoints.");
     }
-    ahead.reserve(16);
-    other.reserve(16);
-    outOfRange.reserve(16);
 }
 
 void npcIndividual::start() {
@@ -74,6 +71,11 @@ void npcIndividual::start() {
         logError("npcIndividual has no navigation agent.");
     // The clips move the character; the agent only plans and simulates.
     agent->updatePosition = false;
+    // Room for every waypoint, so picking the next one never allocates.
+    size_t waypoints = waypointParent ? waypointParent->transform().children().size() : 0;
+    ahead.reserve(waypoints);
+    other.reserve(waypoints);
+    outOfRange.reserve(waypoints);
     previousAgentPosition = currentAgentPosition = transform().position();
     previousForward = currentForward = transform().forward();
     localVelocity = {};
