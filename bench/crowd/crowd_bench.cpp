@@ -50,8 +50,8 @@ struct Daycare {
         for (int i = 0; i < count; ++i)
             if (SceneObject* o = factory.SpawnNPC())
                 o->setActive(true);
-        for (int i = 0; i < 600; ++i)
-            world.frame(1.0 / 60);  // ten seconds: starts, paths, buffers, waypoints reached
+        for (int i = 0; i < 60 * 40; ++i)
+            world.frame(1.0 / 60);  // forty seconds: starts, paths, buffers, many waypoints reached
     }
 };
 
