@@ -272,7 +272,7 @@ TEST_F(HealthFixture, TimedDestroyKeepsTheDelayOfItsCreationAndTargetsFallAtZero
     SceneObject& item = sim.spawn("Item");
     sim.add<TimedDestroy>(item);
     AIData::delayB4Destroy = 9;  // later changes do not reach a made component
-    sim.world.findObjectOfType<AIData>()->setEnabled(false);
+    sim.world.findFirst<AIData>()->setEnabled(false);
     sim.run(1.9f);
     EXPECT_TRUE(sim.world.find("Item"));
     sim.run(0.2f);
