@@ -12,6 +12,7 @@
 // resumed at most once a frame, after the per-frame steps, and ends when its object is
 // deactivated or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -41,17 +42,26 @@ struct Coroutine {
     explicit operator bool() const { return id != 0; }
 };
 
+namespace detail {
+// Frames of timed sequences are recycled per size class on the thread that made them, so a
+// behaviour that starts a short sequence every few seconds allocates nothing once warm.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, While, Child };
 
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
         WaitKind wait = WaitKind::None;
         double until = 0;  // for GameTime / RealTime: resume once the clock reaches this
         std::function<bool()> predicate;
         uint64_t child = 0;
         long suspendedFrame = 0;
-        Behaviour* owner = nullptr;  // set by the scheduler when the routine starts
+        Behaviour* owner = nullptr;               // set by the scheduler when the routine starts
         const struct TimeState* clock = nullptr;  // the owner's world clock, read at every wait
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -327,6 +327,33 @@ TEST(Routine, EndsOnDeactivationOrDestroyAndMayStopItself) {
     EXPECT_EQ(sim.errors(), 1);
 }
 
+TEST(Routine, AnEndedSequencesFrameIsReusedByTheNextOfItsSize) {
+    // Only the size class matters; a frame of another class is not handed out for it.
+    void* a = detail::allocateRoutineFrame(200);
+    detail::freeRoutineFrame(a, 200);
+    void* b = detail::allocateRoutineFrame(230);
+    void* c = detail::allocateRoutineFrame(200);
+    void* big = detail::allocateRoutineFrame(100000);  // too large to keep: plain heap
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(a, b);
+#endif
+    EXPECT_NE(b, c);
+    detail::freeRoutineFrame(b, 230);
+    detail::freeRoutineFrame(c, 200);
+    detail::freeRoutineFrame(big, 100000);
+
+    // Sequences started again and again on recycled frames run as ever.
+    Sim sim;
+    auto& s = sim.add<Sequencer>(sim.spawn());
+    for (int i = 0; i < 50; ++i) {
+        s.trace.clear();
+        s.startCoroutine(s.waitFrames());
+        sim.steps(3);
+        EXPECT_EQ(s.trace, (std::vector<std::string>{"begin", "frame1", "frame2"})) << i;
+    }
+    EXPECT_EQ(sim.world.runningCoroutines(), 0u);
+}
+
 // ---- delayed calls and messages ------------------------------------------------------------
 namespace {
 struct Delayed : Behaviour {
