@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/FP_Input.h"
 
 TX_REGISTER(Flashlight);
@@ -82,7 +83,8 @@ void Gun::Shoot() {
         auto hit = Physics::raycast(transform().position(), transform().forward(), 10);
         lastHit = hit ? hit->collider : nullptr;
         if (lastHit && lastHit->compareTag("Enemy"))
-            logInfo("Enemy hit: " + lastHit->sceneObject().name());
+            if (Enemy* enemy = lastHit->sceneObject().getComponentInParent<Enemy>())
+                enemy->BecomeRagdoll();
         if (quantityPatron > 0) {
             RefreshCounter();
             return;

@@ -35,7 +35,8 @@ public:
     void TomarLinterna() { linternaEnMano = true; }
 };
 
-/// A gun with a few cartridges: the left mouse button fires ten units ahead and fells an enemy.
+/// A gun with a few cartridges: the left mouse button fires ten units ahead and fells an enemy
+/// (the ragdoll `Enemy` above the "Enemy" collider it hits).
 class Gun : public Behaviour {
 public:
     std::shared_ptr<AudioClip> myClip;   // the shot

@@ -88,6 +88,27 @@ def compact_player(pos):
             "children": [feet, camera, audio]}
 
 
+def monster(pos):
+    """A tall, thin ragdoll `Enemy` standing at the corridor's end: its limbs are kinematic
+    bodies until the gun fells it."""
+    def limb(name, p, size, mat="concrete"):
+        return {"name": name, "transform": {"position": p},
+                "components": [{"type": "BoxCollider", "size": size}, {"type": "RigidBody", "mass": 8},
+                               {"type": "MeshFilter", "primitive": "Cube"},
+                               {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % mat]}]}
+    parts = [limb("Chest", [0, 1.55, 0], [0.45, 0.75, 0.25]), limb("Head", [0, 2.15, 0.05], [0.3, 0.35, 0.3], "rust"),
+             limb("LegL", [-0.13, 0.6, 0], [0.14, 1.15, 0.14]), limb("LegR", [0.13, 0.6, 0], [0.14, 1.15, 0.14]),
+             limb("ArmL", [-0.36, 1.3, 0.05], [0.1, 1.0, 0.1]), limb("ArmR", [0.36, 1.3, 0.05], [0.1, 1.0, 0.1])]
+    for p in parts:  # the collider's size is in the box's own units: unit cube scaled by the transform
+        p["transform"]["scale"] = p["components"][0].pop("size")
+    # A stoop: balanced boxes would stay standing once they are handed to physics.
+    for p, tilt in zip(parts, (10, 18, 4, -4, 6, 6)):
+        p["transform"]["euler"] = [tilt, 0, 3]
+    return {"name": "Monster", "tag": "Enemy", "transform": {"position": list(pos), "euler": [0, 180, 0]},
+            "components": [{"type": "NavAgent", "radius": 0.35, "height": 2.3},
+                           {"type": "Enemy", "target": "#player"}], "children": parts}
+
+
 def hud():
     return {"id": "hud", "name": "Hud", "layer": "UI",
             "components": [{"type": "RectTransform"},
@@ -141,10 +162,11 @@ def compact_level():
              light("Emergency", (0, 2.7, 25), (0.3, 0.9, 0.5), 1.5, 7)]
     targets = []
     for i, z in enumerate((9, 17, 23)):
-        t = block("Target%d" % i, (0.3 * (i - 1), 1.3, z), (0.5, 0.7, 0.1), "warning", "Enemy")
+        t = block("Target%d" % i, (-1.1 if i % 2 else 1.1, 1.3, z), (0.5, 0.7, 0.1), "warning")
         t["static"] = False
         targets.append(t)
     objs += targets
+    objs.append(monster((0, 0, 21.5)))
     objs += [compact_player((0, 0, 0)), hud()]
     return {"settings": SETTINGS, "objects": objs}
 

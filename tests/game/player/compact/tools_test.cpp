@@ -1,6 +1,7 @@
 // Hand-held tools: lamps, gun, example weapon, sway and camera fitting.
 #include <gtest/gtest.h>
 
+#include "game/enemies/Enemy.h"
 #include "game/player/HandTools.h"
 #include "tests/game/player/PlayerSim.h"
 #include "tests/support/AudioSim.h"
@@ -99,6 +100,25 @@ TEST(Gun, ReachesTenUnitsAndKeepsCounting) {
     EXPECT_EQ(r.gun->LastHit(), &far);
     r.sim.step();
     EXPECT_EQ(r.heard(r.empty), 0) << "cartridges remain";
+}
+
+TEST(Gun, AShotFellsTheRagdollEnemyAboveTheLimbItHits) {
+    Range r;
+    spawnFloor(r.sim, -1);
+    SceneObject& monster = r.sim.spawn("Monster", {0, 0, 6});
+    Enemy& enemy = r.sim.add<Enemy>(monster);
+    SceneObject& chest = r.sim.spawn("Chest", {0, 1, 0}, &monster.transform());
+    r.sim.add<BoxCollider>(chest).size = {0.6f, 0.8f, 0.4f};
+    RigidBody& limb = r.sim.add<RigidBody>(chest);
+    r.sim.step();  // the enemy collects and tags its limbs
+    ASSERT_TRUE(chest.compareTag("Enemy"));
+    ASSERT_TRUE(limb.isKinematic);
+    r.gun->Shoot();
+    EXPECT_TRUE(enemy.ragdoll());
+    EXPECT_FALSE(limb.isKinematic);
+    EXPECT_FALSE(enemy.enabled());
+    r.sim.run(0.5f);
+    EXPECT_LT(chest.transform().position().y, 0.9f) << "it falls under physics";
 }
 
 TEST(WeaponExample, ShootsAtMostOncePerRateAndReloadsOnRelease) {
