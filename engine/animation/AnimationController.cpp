@@ -57,6 +57,9 @@ void AnimationController::bindGraph() {
     m_events.clear();
     if (!m_bound)
         return;
+    // A switch queues an exit and an enter per layer: room for them up front, so the first
+    // transitions of a steady scene do not allocate.
+    m_callbacks.reserve(2 * std::max<size_t>(1, m_bound->layers.size()));
     for (const GraphParameter& p : m_bound->parameters)
         m_params.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     m_layers.resize(m_bound->layers.size());

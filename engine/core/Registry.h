@@ -217,6 +217,12 @@ public:
         m_info.help = std::move(text);
         return *this;
     }
+    /// Registers the class under `name` instead of its C++ name, for a class whose name another
+    /// registered class already has. Scene files, `components` and log lines use `name`.
+    Schema& registerAs(std::string name) {
+        m_info.name = std::move(name);
+        return *this;
+    }
 
     /// Pointer to T from the pointer the registry passes: an Object* for objects and
     /// components, the record itself for plain records.

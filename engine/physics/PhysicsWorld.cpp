@@ -881,18 +881,30 @@ struct PhysicsWorld::Impl {
                 btVector3& normal) {
         if (contains(p, from))
             return false;
+        // Bullet's convex ray cast misses a face the ray starts within a few hundredths of (its
+        // collision margin), so a probe just above the floor would not find it. The cast starts
+        // a little behind the origin instead; a hit behind the origin is not a hit. `from` is
+        // outside the shape, so a ray towards it enters in front and one leaving it never does.
+        btVector3 dir = to - from;
+        btScalar length = dir.length();
+        btScalar back = p.shape->isConvex() && length > 0 ? btScalar(0.1) : btScalar(0);
+        btVector3 start = back > 0 ? from - dir * (back / length) : from;
+        btScalar total = length + back;
         RayResult r;
-        r.m_closestHitFraction = limit;
+        r.m_closestHitFraction = back > 0 ? (limit * length + back) / total : limit;
         r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         btTransform a, b;
         a.setIdentity();
         b.setIdentity();
-        a.setOrigin(from);
+        a.setOrigin(start);
         b.setOrigin(to);
         btCollisionWorld::rayTestSingle(a, b, &p.object, p.shape.get(), p.object.getWorldTransform(), r);
         if (!r.hit)
             return false;
-        fraction = r.m_closestHitFraction;
+        btScalar along = r.m_closestHitFraction * total - back;
+        if (along < 0)
+            return false;
+        fraction = length > 0 ? along / length : 0;
         normal = r.normal.safeNormalize();
         return true;
     }

@@ -171,6 +171,32 @@ TEST(Registry, UnknownOperationIsAnErrorAtBindTime) {
     EXPECT_NE(r.faults[0].find("/onDone/0/op: unknown operation 'Opne'"), std::string::npos) << r.faults[0];
 }
 
+namespace first {
+class Twin : public Behaviour {
+public:
+    static void describe(Schema<Twin>&) {}
+};
+}  // namespace first
+namespace second {
+class Twin : public Behaviour {
+public:
+    int mark = 2;
+    static void describe(Schema<Twin>& s) { s.field("mark", &Twin::mark).registerAs("OtherTwin"); }
+};
+}  // namespace second
+
+TEST(Registry, TwoClassesOfOneNameAreBothCreatableWhenOneIsRegisteredUnderAnother) {
+    const TypeInfo& a = typeInfo<first::Twin>();
+    const TypeInfo& b = typeInfo<second::Twin>();
+    EXPECT_EQ(a.name, "Twin");
+    EXPECT_EQ(b.name, "OtherTwin");
+    EXPECT_EQ(Registry::find("Twin"), &a);
+    EXPECT_EQ(Registry::find("OtherTwin"), &b);
+    Sim sim;
+    SceneObject& o = sim.spawn("holder");
+    EXPECT_NE(dynamic_cast<second::Twin*>(o.addComponent(*Registry::find("OtherTwin"))), nullptr);
+}
+
 TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
     Sim sim;
     SceneObject& outside = sim.spawn("outside");

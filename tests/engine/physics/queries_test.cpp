@@ -82,6 +82,25 @@ TEST(Raycast, StartingInsideAColliderDoesNotHitIt) {
     EXPECT_FALSE(Physics::raycast({0, 0.9f, 40}, {0, 0, 1}));
 }
 
+TEST(Raycast, AProbeStartingJustOutsideAFaceFindsItAndNothingBehind) {
+    Sim sim;
+    spawnFloor(sim);  // top at y = 0
+    SceneObject& ball = sim.spawn("Ball", {5, 1, 0});
+    sim.add<SphereCollider>(ball).radius = 1;
+    Physics::syncTransforms();
+    for (float h : {0.0005f, 0.001f, 0.01f, 0.03f}) {
+        auto hit = Physics::raycast({0, h, 0}, Vector3::down, 0.3f);
+        ASSERT_TRUE(hit) << h;
+        EXPECT_NEAR(hit->distance, h, 1e-4f) << h;
+        EXPECT_NEAR(hit->normal.y, 1, 1e-4f) << h;
+        EXPECT_FALSE(Physics::raycast({0, h, 0}, Vector3::down, h * 0.5f)) << "short of the face: " << h;
+        EXPECT_FALSE(Physics::raycast({0, h, 0}, Vector3::up, 0.3f)) << "the floor lies behind: " << h;
+    }
+    auto side = Physics::raycast({3.999f, 1, 0}, Vector3::right, 1);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->distance, 0.001f, 1e-4f);
+}
+
 TEST(Raycast, AllHitsComeNearestFirstOncePerCollider) {
     Lane lane;
     std::vector<RayHit> hits;

@@ -1,0 +1,192 @@
+// Catching the player: which scene loads, after which delay, with the scare shown first; the
+// proximity scare and the sound that restarts while two things stay near.
+#include <gtest/gtest.h>
+
+#include "game/enemies/CatchPlayer.h"
+#include "tests/game/enemies/BuildSim.h"
+#include "tests/game/enemies/EnemySim.h"
+
+using namespace tx;
+using namespace tx::test;
+
+namespace {
+
+struct Catching : ::testing::Test {
+    Sim sim;
+    FiveSceneBuild build;
+    Catching() { useFixedFrames(sim); }
+
+    /// A monster body tagged "Enemy" at `at`, moved by code (kinematic) towards +z each frame.
+    RigidBody& monster(Vector3 at) {
+        RigidBody& rb = spawnBody(sim, at, {0.8f, 1.6f, 0.8f}, "Monster");
+        rb.sceneObject().setTag("Enemy");
+        rb.isKinematic = true;
+        return rb;
+    }
+};
+
+}  // namespace
+
+TEST_F(Catching, AnEnemyRunningIntoEnemyCollisionRestartsLevelAtOnce) {
+    build.open(sim, 3);
+    spawnFloor(sim);
+    BoxCollider& post = spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post");
+    post.sceneObject().addComponent<EnemyCollision>();
+    // A dynamic body sliding at the post, 0.1 short of it: the blow comes within two frames.
+    RigidBody& m = monster({0, 0.8f, 1.25f});
+    m.isKinematic = false;
+    m.setVelocity({0, 0, 4});
+    int frames = 0;
+    while (sim.world.sceneName == "Chase" && frames < 100) {
+        sim.step();
+        ++frames;
+    }
+    EXPECT_EQ(sim.world.sceneName, "Level");
+    EXPECT_LE(frames, 3) << "loaded in the frame of the blow, not later";
+}
+
+TEST_F(Catching, ACollisionWithSomethingNotTaggedEnemyChangesNothing) {
+    build.open(sim, 3);
+    spawnFloor(sim);
+    spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post").sceneObject().addComponent<EnemyCollision>();
+    SceneObject& scare = sim.spawn("Scare");
+    scare.SetActive(false);
+    spawnBox(sim, {4, 1, 2}, {1, 2, 0.5f}, "Door")
+        .sceneObject()
+        .addComponent<EnemyCollisionHandler>()
+        ->objectToActivate = scare;
+    for (float x : {0.0f, 4.0f}) {
+        RigidBody& crate = spawnBody(sim, {x, 0.8f, 0}, {0.8f, 0.8f, 0.8f}, "Crate");
+        crate.setVelocity({0, 0, 4});
+    }
+    sim.run(2);
+    EXPECT_EQ(sim.world.sceneName, "Chase");
+    EXPECT_FALSE(scare.activeSelf());
+}
+
+// Scene 3 of 5 (build index 2): the scare shows and the monster vanishes at the catch, and the
+// fourth scene follows two seconds later.
+TEST_F(Catching, TheHandlerShowsTheScareRemovesTheEnemyAndLoadsTheNextSceneTwoSecondsLater) {
+    build.open(sim, 2);
+    TestPlayer player = spawnTestPlayer(sim, {0, 0, 3}, false);
+    EnemyCollisionHandler& h = *player.body->addComponent<EnemyCollisionHandler>();
+    SceneObject& scare = sim.spawn("Scare");
+    scare.SetActive(false);
+    h.objectToActivate = scare;
+    // A monster body steered at the player, as a physics chaser is.
+    RigidBody& body = monster({0, 0.9f, 0});
+    body.isKinematic = false;
+    body.constraints = RigidBodyConstraints::FreezeRotation;
+    Ref<SceneObject> m = body.sceneObject();
+    float caughtAt = -1;
+    for (int i = 0; i < 100 && caughtAt < 0; ++i) {
+        if (m)
+            m->getComponent<RigidBody>()->setVelocity({0, 0, 3});
+        sim.step();
+        if (scare.activeSelf())
+            caughtAt = Time::time();
+    }
+    ASSERT_GT(caughtAt, 0) << "the monster walked into the player";
+    sim.step();
+    EXPECT_FALSE(m) << "the enemy is removed";
+    sim.run(1.9f);
+    EXPECT_EQ(sim.world.sceneName, "duct");
+    EXPECT_TRUE(scare.activeSelf());
+    sim.run(0.2f);
+    EXPECT_EQ(sim.world.sceneName, "Chase");
+}
+
+TEST_F(Catching, InTheLastSceneTheScareStaysAndNothingLoads) {
+    build.open(sim, 4);
+    spawnFloor(sim);
+    SceneObject& scare = sim.spawn("Scare");
+    scare.SetActive(false);
+    BoxCollider& wall = spawnBox(sim, {0, 1, 2}, {2, 2, 0.5f}, "Wall");
+    wall.sceneObject().addComponent<EnemyCollisionHandler>()->objectToActivate = scare;
+    RigidBody& m = monster({0, 0.8f, 0});
+    m.isKinematic = false;
+    m.setVelocity({0, 0, 4});
+    sim.run(4);
+    EXPECT_EQ(sim.world.sceneName, "End");
+    EXPECT_TRUE(scare.activeSelf());
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST_F(Catching, AnUnsetScareIsSkippedAndTheRestStillHappens) {
+    build.open(sim, 0);
+    spawnFloor(sim);
+    spawnBox(sim, {0, 1, 2}, {2, 2, 0.5f}, "Wall").sceneObject().addComponent<EnemyCollisionHandler>();
+    RigidBody& m = monster({0, 0.8f, 0});
+    m.isKinematic = false;
+    m.setVelocity({0, 0, 4});
+    sim.run(3);
+    EXPECT_EQ(sim.world.sceneName, "Level");
+}
+
+TEST_F(Catching, TheProximityScareFiresAtExactlyItsDistanceAndOnlyOnce) {
+    SceneObject& player = sim.spawn("Player", {0, 0, 7});
+    SceneObject& scare = sim.spawn("Scare");
+    scare.SetActive(false);
+    SceneObject& o = sim.spawn("Watcher", {0, 0, 1});
+    EnemyProximityHandler& p = *o.addComponent<EnemyProximityHandler>();
+    p.player = player.transform();
+    p.objectToActivate = scare;
+    sim.step();
+    EXPECT_FALSE(p.fired());
+    player.transform().setPosition({3, 0, 5});  // exactly 5 from (0, 0, 1): 3-4-5
+    sim.step();
+    EXPECT_TRUE(p.fired());
+    EXPECT_TRUE(scare.activeSelf());
+
+    scare.SetActive(false);
+    player.transform().setPosition({0, 0, 20});
+    sim.step();
+    player.transform().setPosition({0, 0, 2});
+    sim.step();
+    EXPECT_FALSE(scare.activeSelf()) << "once per life";
+}
+
+TEST_F(Catching, RestartductLoadsTheDuctOnlyForItsChosenObject) {
+    build.open(sim, 3);
+    BoxCollider& zone = spawnTrigger(sim, {0, 1, 0}, {2, 2, 2}, "Vent");
+    Restartduct& r = *zone.sceneObject().addComponent<Restartduct>();
+    // The creature reaches the vent after about 3 s; a rat runs through it beside its lane.
+    RigidBody& creature = spawnBody(sim, {-0.6f, 1, 20}, {0.5f, 0.5f, 0.5f}, "Creature");
+    creature.useGravity = false;
+    creature.setVelocity({0, 0, -6});
+    r.objetoDeseado = creature.sceneObject();
+    RigidBody& rat = spawnBody(sim, {0.6f, 1, -6}, {0.5f, 0.5f, 0.5f}, "Rat");
+    rat.useGravity = false;
+    rat.setVelocity({0, 0, 6});
+    sim.run(2);
+    EXPECT_EQ(sim.world.sceneName, "Chase") << "another collider changes nothing";
+    sim.run(2);
+    EXPECT_EQ(sim.world.sceneName, "duct");
+}
+
+TEST_F(Catching, SoundDetectedPlaysWithinTenAndLetsARunningSoundFinish) {
+    SceneObject& a = sim.spawn("Creature", {0, 0, 0});
+    SceneObject& b = sim.spawn("Player", {0, 0, 10.01f});
+    AudioSource& sfx = *a.addComponent<AudioSource>();
+    sfx.playOnAwake = false;
+    sfx.clip = toneClip("growl", 0.5f);
+    SoundDetected& s = *a.addComponent<SoundDetected>();
+    s.obj1 = a.transform();
+    s.obj2 = b.transform();
+    sim.step();
+    EXPECT_FALSE(sfx.isPlaying());
+    EXPECT_NEAR(s.distantion, 10.01f, 1e-4f);
+
+    b.transform().setPosition({0, 0, 10});
+    sim.step();
+    EXPECT_TRUE(sfx.isPlaying());
+    b.transform().setPosition({0, 0, 10.01f});
+    sim.run(0.3f);
+    EXPECT_TRUE(sfx.isPlaying()) << "a sound already playing continues";
+    sim.run(0.4f);
+    EXPECT_FALSE(sfx.isPlaying());
+
+    b.transform().setPosition({0, 0, 4});
+    sim.run(0.7f);
+    EXPECT_TRUE(sfx.isPlaying()) << "restarted after it ended, while the two stay near";
+}
