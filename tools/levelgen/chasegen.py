@@ -183,6 +183,25 @@ def chase_scene():
                                  "lightType": "Point"}],
                  "children": [part("Glow", [0, 0, 0], [0.35, 0.35, 0.35], "emergency", "Sphere")]})
 
+    # A ragdoll walker slumped by the far wall: it waits until the player crosses the line at
+    # z 20, which shows it where to go, and shuffles at the player once within 8. Shot, it falls.
+    rig = creature_rig(1.0)
+    objs.append({"id": "walker", "name": "Walker", "transform": {"position": [0.6, 0, 27], "euler": [0, 180, 0]},
+                 "components": [{"type": "NavAgent", "radius": 0.35, "height": 2},
+                                {"type": "AnimationController", "graph": "graphs/ragdoll_enemy.graph.json"},
+                                {"type": "Enemy", "enemyType": "walking", "target": "#body"}],
+                 "children": rig})
+    torso = rig[0]["children"][0]
+    torso.setdefault("components", []).extend([
+        {"type": "RigidBody", "mass": 20}, {"type": "BoxCollider", "size": [0.4, 1.0, 0.3], "center": [0, 0.45, 0]}])
+    for leg in rig[0]["children"][1:]:
+        leg.setdefault("components", []).extend([
+            {"type": "RigidBody", "mass": 8}, {"type": "BoxCollider", "size": [0.12, 1.0, 0.12], "center": [0, -0.5, 0]}])
+    objs.append({"id": "walkerSpot", "name": "WalkerSpot", "transform": {"position": [0, 0, 23]}})
+    objs.append({"id": "walkerLine", "name": "WalkerLine", "transform": {"position": [0, 1, 20]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 0.5]},
+                                {"type": "TargetTrigger", "enemy": "#walker", "target": "#walkerSpot"}]})
+
     objs.append({"id": "drone", "name": "Drone", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.1,
