@@ -105,7 +105,21 @@ def hud():
                           {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
                            "fillRect": "#healthFill/RectTransform"}],
            "children": [fill]}
-    return canvas("hud", "HUD", [flash, bar], order=2)
+    # Visible sound cues (off unless the stored preference VisibleSoundCues is 1).
+    marker = {"id": "cueMarker", "name": "CueMarker", "layer": "UI", "active": False,
+              "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                              "sizeDelta": [90, 90]},
+                             {"type": "Image", "color": [1, 0.85, 0.6, 0.85], "raycastTarget": False,
+                              "sprite": "textures/ui/jump.png"}]}
+    caption = {"id": "cueCaption", "name": "CueCaption", "layer": "UI", "active": False,
+               "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                               "anchoredPosition": [0, -150], "sizeDelta": [900, 60]},
+                              {"type": "Text", "text": "", "fontSize": 38, "alignment": "MiddleCenter",
+                               "color": "#f0e6d2", "raycastTarget": False}]}
+    hud = canvas("hud", "HUD", [flash, bar, marker, caption], order=2)
+    hud["components"].append({"type": "SoundCues", "marker": "#cueMarker/RectTransform",
+                              "caption": "#cueCaption/Text"})
+    return hud
 
 
 def player():

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/enemies/skulk/EnemyRadar.h"
 #include "game/enemies/skulk/HealthManagers.h"
@@ -454,6 +456,36 @@ const char* EnemyAI::stateName() const {
     if (waitingAtWaypoint)
         return "pausing";
     return patrolMode == 2 ? "holding its post" : "walking";
+}
+
+void EnemyAI::lateUpdate() {
+    auto* render = sceneObject().world().findService<RenderSystem>();
+    bool show = render && render->gizmosVisible && started;
+    SceneObject* label = stateLabel.get();
+    if (!show) {
+        if (label && label->activeSelf())
+            label->SetActive(false);
+        return;
+    }
+    if (!label) {
+        label = &sceneObject().world().createObject("StateLabel", &transform());
+        label->transform().setLocalPosition({0, 2.5f, 0});
+        auto* text = label->addComponent<TextMesh>();
+        text->characterSize = 0.25f;
+        text->color = Color(1, 0.9f, 0.5f);
+        stateLabel = label;
+    }
+    label->SetActive(true);
+    auto* text = label->getComponent<TextMesh>();
+    if (text->text != stateName())
+        text->setText(stateName());
+    // Read from the front: its back (+Z) turned away from the camera.
+    if (Camera* cam = Camera::main()) {
+        Vector3 away = label->transform().position() - cam->transform().position();
+        away.y = 0;
+        if (away.sqrMagnitude() > 1e-6f)
+            label->transform().setForward(away.normalized());
+    }
 }
 
 void EnemyAI::drawGizmos(DebugDraw& draw) {

@@ -32,6 +32,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// With the gizmos on (F4), a label over the enemy names its situation.
+    void lateUpdate() override;
     void drawGizmos(tx::DebugDraw& draw) override;
 
     void StartAttack();
@@ -107,6 +109,7 @@ private:
     tx::Ref<AIData> aiData;
     bool started = false;
     mutable std::vector<tx::Vector3> gizmoPath;  // scratch for the path gizmo
+    tx::Ref<tx::SceneObject> stateLabel;         // made the first time the gizmos are shown
 };
 
 }  // namespace Brackwater::Skulk::Enemy

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/enemies/skulk/TimedDestroy.h"
 #include "tests/game/enemies/EnemySim.h"
 
@@ -421,4 +422,23 @@ TEST_F(Brain, APlayerListedAfterTheEnemiesIsFoundBeforeTheFirstFrame) {
     EXPECT_TRUE(p.body->transform().find("playerLookAt"));
     EXPECT_FALSE(sim.logged("No player found"));
     EXPECT_TRUE(e.brain->playerDetected) << "and it sees the player in front of it";
+}
+
+TEST_F(Brain, WithTheGizmosOnALabelOverTheEnemyNamesItsSituation) {
+    arena.bake();
+    spawnTestPlayer(sim, {-18, 0, -18});
+    TestEnemy e = spawnEnemy(sim, {0, 0, 0}, {{4, 0, 0}}, [](AIData& d) { d.maxPatrolWaitTime = 0; });
+    RenderSystem& render = sim.world.service<RenderSystem>();
+    sim.step();
+    EXPECT_FALSE(e.body->transform().find("StateLabel")) << "nothing is made while the gizmos are off";
+    render.gizmosVisible = true;
+    sim.step();
+    Transform* label = e.body->transform().find("StateLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->sceneObject().getComponent<TextMesh>()->text, "pausing");
+    sim.run(1.2f);
+    EXPECT_EQ(label->sceneObject().getComponent<TextMesh>()->text, "walking");
+    render.gizmosVisible = false;
+    sim.step();
+    EXPECT_FALSE(label->sceneObject().activeSelf());
 }

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/NoisyFloor.h"
+#include "game/enemies/SoundCues.h"
 #include "tests/game/enemies/EnemySim.h"
 
 using namespace tx;
@@ -231,4 +234,45 @@ TEST(NoisyFloorTest, WalkingOnItCreaksFromThePlayerAndOnlyThenIsThePlayerHeard) 
     walk({0, -1, 0}, 40);
     EXPECT_FALSE(floor.creaking());
     EXPECT_FALSE(e.brain->isSeeking);
+}
+
+TEST_F(Radar, WithVisibleCuesOnAHeardPlayerSeesACaptionAndAMarker) {
+    Preferences::openInMemory();  // never the player's own store
+    build();
+    SceneObject& hud = sim.spawn("HUD");
+    SceneObject& markerObject = sim.spawn("Marker", {}, &hud.transform());
+    auto* marker = markerObject.addComponent<RectTransform>();
+    SceneObject& captionObject = sim.spawn("Caption", {}, &hud.transform());
+    Text& caption = sim.add<Text>(captionObject);
+    // The player's eye, 6 behind the enemy and looking at it: the marker belongs at the top.
+    SceneObject& eyeObject = sim.spawn("Eye", {0, 1.5f, -6});
+    eyeObject.setTag("MainCamera");
+    sim.add<Camera>(eyeObject);
+    SoundCues& cues = sim.add<SoundCues>(hud);
+    cues.marker = marker;
+    cues.caption = &caption;
+    sim.step();
+    EXPECT_FALSE(captionObject.activeSelf());
+
+    placeAt(180, 6);  // behind: heard only
+    voice->volume = 1;
+    voice->play();
+    enemy.brain->agent()->isStopped = true;
+    sim.steps(2);
+    EXPECT_TRUE(enemy.brain->isSeeking);
+    EXPECT_FALSE(captionObject.activeSelf()) << "off by default";
+
+    voice->stop();
+    sim.steps(2);
+    cues.SetCuesOn(true);
+    EXPECT_EQ(Preferences::getInt("VisibleSoundCues"), 1);
+    voice->play();
+    sim.steps(2);
+    EXPECT_TRUE(captionObject.activeSelf());
+    EXPECT_EQ(caption.text, "something heard you");
+    EXPECT_TRUE(markerObject.activeSelf());
+    EXPECT_GT(marker->anchoredPosition.y, 0);
+    EXPECT_NEAR(marker->anchoredPosition.x, 0, 1);
+    sim.run(3);
+    EXPECT_FALSE(captionObject.activeSelf()) << "gone after its time";
 }
