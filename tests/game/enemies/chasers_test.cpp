@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/DirectMovers.h"
@@ -670,4 +671,97 @@ TEST_F(Chasers, PluviaAudioPlaysAfterASecondAndShowsItsSubtitleForThree) {
     EXPECT_TRUE(sub.activeSelf());
     sim.run(0.2f);
     EXPECT_FALSE(sub.activeSelf());
+}
+
+// ---- the animation-state cycle ----------------------------------------------------------------
+
+namespace {
+struct Stalker {
+    SceneObject* root = nullptr;
+    NavAgent* agent = nullptr;
+    AnimationController* animator = nullptr;
+    std::string state() const { return animator->currentStateInfo(0).name; }
+};
+Stalker spawnStalker(Sim& sim, Vector3 at) {
+    Stalker s;
+    s.root = &spawnRig(sim, "Stalker", at);
+    s.agent = s.root->addComponent<NavAgent>();
+    s.animator = s.root->addComponent<AnimationController>();
+    s.animator->graph = Assets::load<StateGraph>("graphs/stalker.graph.json");
+    return s;
+}
+}  // namespace
+
+TEST_F(Chasers, StalkerIdlesPatrolsChasesAttacksAndGivesUpOnTheBools) {
+    arena.bake();
+    SceneObject& points = sim.spawn("Points");
+    points.setTag("Points");
+    for (Vector3 p : {Vector3(6, 0, 0), Vector3(6, 0, 6)})
+        sim.spawn("Point", p, &points.transform()).transform().setPosition(p);
+    TestPlayer player = spawnTestPlayer(sim, {-15, 0, -15}, false);
+    Stalker s = spawnStalker(sim, {0, 0, 0});
+    sim.run(1);
+    EXPECT_EQ(s.state(), "Idle");
+    sim.run(4.5f);  // "isPatroll" after 5 s idle
+    EXPECT_TRUE(s.animator->getBool("isPatroll"));
+    EXPECT_EQ(s.state(), "Patrol");
+    EXPECT_LT(flatDistance(s.agent->destination(), {6, 0, 0}), 0.1f) << "the first point first";
+    sim.run(10.5f);  // "isPatroll" off after 10 s of patrol
+    EXPECT_FALSE(s.animator->getBool("isPatroll"));
+    EXPECT_EQ(s.state(), "Idle");
+
+    player.moveTo(s.root->transform().position() + Vector3(0, 0, 8));
+    sim.run(0.5f);
+    EXPECT_TRUE(s.animator->getBool("Chase"));
+    EXPECT_EQ(s.state(), "Chase");
+    EXPECT_FLOAT_EQ(s.agent->speed, 4);
+
+    // The designers' wiring asks for the strike; AttackBehaviour then faces the player.
+    s.animator->setBool("isAttacking", true);
+    player.moveTo(s.root->transform().position() + Vector3(2, 0, 0));
+    sim.run(0.5f);
+    EXPECT_EQ(s.state(), "Attack");
+    Vector3 facing = s.root->transform().forward();
+    facing.y = 0;
+    EXPECT_GT(facing.normalized().x, 0.8f) << "facing the player (the agent still turns it a little to its run)";
+    player.moveTo(s.root->transform().position() + Vector3(0, 0, 4));  // beyond 3: strike over
+    sim.run(0.3f);
+    EXPECT_FALSE(s.animator->getBool("isAttacking"));
+    EXPECT_EQ(s.state(), "Chase");
+
+    player.moveTo(s.root->transform().position() + Vector3(0, 0, 12));  // beyond 10: give up
+    sim.run(0.5f);
+    EXPECT_FALSE(s.animator->getBool("Chase"));
+    EXPECT_EQ(s.state(), "Idle");
+    EXPECT_FLOAT_EQ(s.agent->speed, 2);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST_F(Chasers, PatrolWithoutPointsStandsStillAndPatrolPointsPileUpOnEachEntry) {
+    arena.bake();
+    SceneObject& points = sim.spawn("Points");
+    points.setTag("Points");
+    spawnTestPlayer(sim, {-15, 0, -15}, false);
+    Stalker s = spawnStalker(sim, {0, 0, 0});
+    s.animator->setBool("isPatroll", true);
+    s.animator->play("Patrol");
+    sim.run(2);
+    EXPECT_EQ(s.state(), "Patrol");
+    EXPECT_FALSE(s.agent->hasPath()) << "no points: it stands";
+    EXPECT_LT(flatDistance(s.root->transform().position(), {0, 0, 0}), 0.01f);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+
+    // Entered three times with two points: six entries, and still only those two places.
+    for (Vector3 p : {Vector3(5, 0, 0), Vector3(-5, 0, 0)})
+        sim.spawn("Point", p, &points.transform()).transform().setPosition(p);
+    PatrolBehaviour probe;
+    for (int i = 0; i < 3; ++i)
+        probe.onStateEnter(*s.animator, StateInfo{}, 0);
+    ASSERT_EQ(probe.points.size(), 6u);
+    std::map<const Transform*, int> copies;
+    for (const Ref<Transform>& t : probe.points)
+        ++copies[t.get()];
+    EXPECT_EQ(copies.size(), 2u);
+    for (auto& [t, n] : copies)
+        EXPECT_EQ(n, 3);
 }

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Writes the two chase levels: content/scenes/chase.json and content/scenes/duct.json.
+
+Chase: a dark corridor. A shambler waits behind the player and gives chase on sight; when it
+reaches the player a scare fills the screen and, two seconds later, the next level of the build
+list (the duct) loads. A stalker in the side hall idles, patrols its points and runs at the player
+by its animation states; a wisp in the far room drifts at the player but gives up once outrun.
+
+Duct: a long metal duct. Something follows the player through it on the navigation mesh; if it
+reaches the player, the duct starts again.
+
+Run from the repository root: python3 tools/levelgen/chasegen.py
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+
+
+def box(id_, pos, scale, material, tag=None, static=True, collider=True):
+    o = {"id": id_, "name": id_, "static": static, "transform": {"position": pos, "scale": scale},
+         "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                        {"type": "MeshRenderer", "materials": [f"materials/{material}.mat.json"]}]}
+    if collider:
+        o["components"].append({"type": "BoxCollider"})
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def bulb(id_, pos, color=(1.0, 0.62, 0.32), intensity=2.2, range_=8):
+    return {"id": id_, "name": id_, "transform": {"position": pos},
+            "components": [{"type": "Light", "color": list(color) + [1], "intensity": intensity,
+                            "range": range_, "lightType": "Point"}]}
+
+
+def part(name, pos, scale, material, primitive="Cube", children=None):
+    o = {"name": name + "Mesh", "transform": {"position": pos, "scale": scale},
+         "components": [{"type": "MeshFilter", "primitive": primitive},
+                        {"type": "MeshRenderer", "materials": [f"materials/{material}.mat.json"]}]}
+    return o
+
+
+def creature_rig(height=1.0):
+    """Tall and thin: the rig the shipped enemy clips move (Hips > Torso > Head, ArmL, ArmR; LegL, LegR)."""
+    skin, eye = "skulk_skin", "skulk_eye"
+    return [{"name": "Hips", "transform": {"position": [0, height, 0]}, "children": [
+        {"name": "Torso", "transform": {"position": [0, 0.1, 0]}, "children": [
+            part("Chest", [0, 0.4, 0], [0.34, 0.8, 0.2], skin),
+            {"name": "Head", "transform": {"position": [0, 0.85, 0]}, "children": [
+                part("Skull", [0, 0.15, 0.02], [0.26, 0.36, 0.3], skin, "Sphere"),
+                part("EyeL", [-0.065, 0.2, 0.15], [0.05, 0.035, 0.03], eye, "Sphere"),
+                part("EyeR", [0.065, 0.2, 0.15], [0.05, 0.035, 0.03], eye, "Sphere")]},
+            {"name": "ArmL", "transform": {"position": [-0.24, 0.72, 0]},
+             "children": [part("ArmL", [0, -0.6, 0.03], [0.08, 1.2, 0.08], skin)]},
+            {"name": "ArmR", "transform": {"position": [0.24, 0.72, 0]},
+             "children": [part("ArmR", [0, -0.6, 0.03], [0.08, 1.2, 0.08], skin)]}]},
+        {"name": "LegL", "transform": {"position": [-0.1, 0, 0]},
+         "children": [part("LegL", [0, -0.5, 0], [0.1, 1.0, 0.1], skin)]},
+        {"name": "LegR", "transform": {"position": [0.1, 0, 0]},
+         "children": [part("LegR", [0, -0.5, 0], [0.1, 1.0, 0.1], skin)]}]}]
+
+
+def player(position, yaw, extra_components=(), extra_children=()):
+    """The player rig placed inline, so the catch components can sit on the body itself."""
+    rig = json.load(open(os.path.join(ROOT, "prefabs", "player.json")))
+    rig = copy.deepcopy(rig)
+    rig["transform"] = {"position": position, "euler": [0, yaw, 0]}
+    body = next(c for c in rig["children"] if c.get("id") == "body")
+    body["components"].extend(extra_components)
+    body.setdefault("children", []).extend(extra_children)
+    return rig
+
+
+def corridor_shell(prefix, length, width, height, floor_mat, wall_mat, z0=0.0, floor_tag="Concrete"):
+    zc = z0 + length / 2
+    return [
+        box(prefix + "Floor", [0, -0.05, zc], [width, 0.1, length], floor_mat, floor_tag),
+        box(prefix + "Ceiling", [0, height + 0.05, zc], [width, 0.1, length], wall_mat),
+        box(prefix + "WallL", [-width / 2 - 0.05, height / 2, zc], [0.1, height, length], wall_mat),
+        box(prefix + "WallR", [width / 2 + 0.05, height / 2, zc], [0.1, height, length], wall_mat),
+    ]
+
+
+def scare_overlay():
+    """A full-screen red flash with the creature's stinger: shown when the creature catches you."""
+    return {"id": "scare", "name": "Scare", "layer": "UI", "active": False,
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "sortingOrder": 10, "referenceSize": [1920, 1080], "matchHeight": 0.5},
+                           {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True}],
+            "children": [
+                {"name": "Flash", "layer": "UI",
+                 "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                {"type": "Image", "color": [0.55, 0.02, 0.02, 0.78]}]},
+                {"name": "Face", "layer": "UI",
+                 "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                 "sizeDelta": [520, 640]},
+                                {"type": "Image", "color": [0.05, 0.02, 0.02, 0.95]}],
+                 "children": [
+                     {"name": "EyeL", "layer": "UI", "components": [
+                         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                          "anchoredPosition": [-110, 90], "sizeDelta": [90, 40]},
+                         {"type": "Image", "color": [1, 0.85, 0.4, 1]}]},
+                     {"name": "EyeR", "layer": "UI", "components": [
+                         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                          "anchoredPosition": [110, 90], "sizeDelta": [90, 40]},
+                         {"type": "Image", "color": [1, 0.85, 0.4, 1]}]}]}]}
+
+
+def chase_scene():
+    objs = []
+    # The corridor runs north (+z) from the start; a side hall opens east at z 14-20 and the far
+    # room at the end holds the wisp.
+    objs += corridor_shell("Hall", 36, 3, 3, "tile", "concrete", z0=-6)
+    objs.append(box("HallEnd", [0, 1.5, -6.05], [3, 3, 0.1], "concrete"))
+    objs.append(box("HallFar", [0, 1.5, 30.05], [3, 3, 0.1], "rust"))
+    # Side hall (east), its opening cut into WallR by two wall pieces.
+    objs = [o for o in objs if o["id"] != "HallWallR"]
+    objs.append(box("HallWallR1", [1.55, 1.5, 4], [0.1, 3, 20], "concrete"))
+    objs.append(box("HallWallR2", [1.55, 1.5, 25], [0.1, 3, 10], "concrete"))
+    objs.append(box("SideFloor", [7.5, -0.05, 17], [12, 0.1, 6], "concrete", "Concrete"))
+    objs.append(box("SideCeiling", [7.5, 3.05, 17], [12, 0.1, 6], "concrete"))
+    objs.append(box("SideWallN", [7.5, 1.5, 20.05], [12, 3, 0.1], "concrete"))
+    objs.append(box("SideWallS", [7.5, 1.5, 13.95], [12, 3, 0.1], "concrete"))
+    objs.append(box("SideWallE", [13.55, 1.5, 17], [0.1, 3, 6], "rust"))
+    for i, (x, z) in enumerate([(5, 15.2), (10, 18.8), (12.6, 15)]):
+        objs.append(box(f"Crate{i}", [x, 0.5, z], [1, 1, 1], "wood"))
+    objs.append(box("Pipe", [-1.3, 2.6, 12], [0.18, 0.18, 36], "rust", collider=False))
+
+    objs += [bulb("Bulb0", [0, 2.6, 0]), bulb("Bulb1", [0, 2.6, 10], intensity=1.4),
+             bulb("Bulb2", [0, 2.6, 24], color=(0.3, 1.0, 0.5), intensity=1.2, range_=6),
+             bulb("SideBulb", [9, 2.6, 17], intensity=1.6, range_=7)]
+
+    objs.append(player([0, 0, 2], 0))
+    # The capsule mover keeps a skin's gap from whatever pushes it, so nothing ever strikes it.
+    # The catch is felt by a kinematic box that keeps to the player (a Patrullador fast enough
+    # to stay on its point), on a layer the player's own capsule passes through.
+    objs.append({"id": "catchBox", "name": "CatchBox", "layer": "PlayerCatch",
+                 "transform": {"position": [0, 0.98, 2]},
+                 "components": [{"type": "RigidBody", "isKinematic": True, "useGravity": False},
+                                {"type": "BoxCollider", "size": [0.9, 1.7, 0.9]},
+                                {"type": "Patrullador", "puntoDePatrulla": "#body", "distanciaUmbral": 0.01,
+                                 "velocidad": 1000},
+                                {"type": "EnemyCollisionHandler", "objectToActivate": "#scare",
+                                 "sceneChangeDelay": 2}]})
+    objs.append(scare_overlay())
+
+    # The shambler: a body steered at the player once it sees down the corridor.
+    objs.append({"id": "shambler", "name": "Shambler", "tag": "Enemy", "layer": "Enemy",
+                 "transform": {"position": [0, 0.05, -4]},
+                 "components": [
+                     # A box: it presses flat against the player's capsule, so the touch registers.
+                     {"type": "BoxCollider", "size": [0.7, 1.9, 0.7], "center": [0, 0.95, 0]},
+                     {"type": "RigidBody", "mass": 60, "constraints": 112},
+                     {"type": "SimpleZombieAI", "player": "#body", "attractor": "#shambler",
+                      "playerLayer": ["Player"], "wallLayer": [], "attractorSpeed": 2.6,
+                      "detectionRange": 14, "patrolDistance": 2},
+                     {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True,
+                      "spatialBlend": 1, "minDistance": 2, "maxDistance": 20},
+                     {"type": "SoundDetected", "obj1": "#shambler", "obj2": "#body"},
+                     {"type": "AnimationController", "graph": "graphs/ragdoll_enemy.graph.json"}],
+                 "children": creature_rig(1.0)})
+
+    # The stalker of the side hall, moved by its animation states.
+    objs.append({"id": "points", "name": "StalkerPoints", "tag": "Points", "children": [
+        {"name": "P0", "transform": {"position": [5, 0, 17]}},
+        {"name": "P1", "transform": {"position": [11, 0, 16]}},
+        {"name": "P2", "transform": {"position": [8, 0, 19]}}]})
+    objs.append({"id": "stalker", "name": "Stalker", "tag": "Enemy", "layer": "Enemy",
+                 "transform": {"position": [11, 0, 17], "euler": [0, -90, 0]},
+                 "components": [
+                     {"type": "CapsuleCollider", "radius": 0.35, "height": 2.0, "center": [0, 1.0, 0]},
+                     {"type": "RigidBody", "isKinematic": True},
+                     {"type": "NavAgent", "speed": 2, "radius": 0.4, "height": 2},
+                     {"type": "AnimationController", "graph": "graphs/stalker.graph.json"}],
+                 "children": creature_rig(1.0)})
+
+    # The wisp of the far end: drifts at the player within 10, gives up once outrun.
+    objs.append({"id": "wisp", "name": "Wisp", "transform": {"position": [0, 1.6, 28]},
+                 "components": [{"type": "EN", "player": "#body", "movementSpeed": 2.2, "detectionRange": 10},
+                                {"type": "Light", "color": [0.5, 0.7, 1.0, 1], "intensity": 1.5, "range": 4,
+                                 "lightType": "Point"}],
+                 "children": [part("Glow", [0, 0, 0], [0.35, 0.35, 0.35], "emergency", "Sphere")]})
+
+    # A ragdoll walker slumped by the far wall: it waits until the player crosses the line at
+    # z 20, which shows it where to go, and shuffles at the player once within 8. Shot, it falls.
+    rig = creature_rig(1.0)
+    objs.append({"id": "walker", "name": "Walker", "transform": {"position": [0.6, 0, 27], "euler": [0, 180, 0]},
+                 "components": [{"type": "NavAgent", "radius": 0.35, "height": 2},
+                                {"type": "AnimationController", "graph": "graphs/ragdoll_enemy.graph.json"},
+                                {"type": "Enemy", "enemyType": "walking", "target": "#body"}],
+                 "children": rig})
+    torso = rig[0]["children"][0]
+    torso.setdefault("components", []).extend([
+        {"type": "RigidBody", "mass": 20}, {"type": "BoxCollider", "size": [0.4, 1.0, 0.3], "center": [0, 0.45, 0]}])
+    for leg in rig[0]["children"][1:]:
+        leg.setdefault("components", []).extend([
+            {"type": "RigidBody", "mass": 8}, {"type": "BoxCollider", "size": [0.12, 1.0, 0.12], "center": [0, -0.5, 0]}])
+    objs.append({"id": "walkerSpot", "name": "WalkerSpot", "transform": {"position": [0, 0, 23]}})
+    objs.append({"id": "walkerLine", "name": "WalkerLine", "transform": {"position": [0, 1, 20]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 0.5]},
+                                {"type": "TargetTrigger", "enemy": "#walker", "target": "#walkerSpot"}]})
+
+    objs.append({"id": "drone", "name": "Drone", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5}]})
+    return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.1,
+                         "skybox": [0.02, 0.025, 0.032]}, "objects": objs}
+
+
+def duct_scene():
+    objs = []
+    objs += corridor_shell("Duct", 40, 2.4, 2.4, "rust", "rust", z0=-4, floor_tag="Metal")
+    objs.append(box("DuctEnd", [0, 1.2, -4.05], [2.4, 2.4, 0.1], "rust"))
+    objs.append(box("DuctFar", [0, 1.2, 36.05], [2.4, 2.4, 0.1], "warning"))
+    for i in range(6):
+        objs.append(box(f"Rib{i}", [0, 2.3, 2 + i * 6], [2.4, 0.12, 0.15], "concrete", collider=False))
+    objs += [bulb("DuctBulb0", [0, 2.1, 3], intensity=1.5, range_=6),
+             bulb("DuctBulb1", [0, 2.1, 16], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6),
+             bulb("DuctBulb2", [0, 2.1, 30], color=(0.3, 1.0, 0.5), intensity=1.1, range_=6)]
+    catch_zone = {"id": "catchZone", "name": "CatchZone", "transform": {"position": [0, 0, 0]},
+                  "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+                                 {"type": "Restartduct", "objetoDeseado": "#crawler"}]}
+    objs.append(player([0, 0, 4], 0, extra_children=[catch_zone]))
+    # It comes out of the dark behind the player, following along the duct.
+    objs.append({"id": "crawler", "name": "Crawler", "tag": "Enemy", "layer": "Enemy",
+                 "transform": {"position": [0, 0, -2.5]},
+                 "components": [
+                     {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0]},
+                     {"type": "RigidBody", "isKinematic": True},
+                     {"type": "NavAgent", "speed": 2.4, "radius": 0.35, "height": 1.6, "acceleration": 6},
+                     {"type": "Playerfollow", "Playerpos": "#body"},
+                     {"type": "AnimationController", "graph": "graphs/ragdoll_enemy.graph.json"},
+                     {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True,
+                      "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 16}],
+                 "children": creature_rig(0.8)})
+    objs.append({"id": "drone", "name": "Drone", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45}]})
+    return {"settings": {"ambient": [0.045, 0.05, 0.07], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.12,
+                         "skybox": [0.02, 0.022, 0.03]}, "objects": objs}
+
+
+def write(name, scene):
+    path = os.path.join(ROOT, "scenes", name)
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    write("chase.json", chase_scene())
+    write("duct.json", duct_scene())
