@@ -28,4 +28,8 @@ std::string sizeText(size_t bytes);
 /// "...(N bytes)", so a 200 MB value gives a readable line.
 std::string clipped(std::string_view text, size_t max = 80);
 
+/// Insertions, deletions and substitutions that turn `a` into `b`: how near a misspelt name
+/// is to a known one, for "did you mean" lines.
+size_t editDistance(std::string_view a, std::string_view b);
+
 }  // namespace tx

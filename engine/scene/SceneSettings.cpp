@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Files.h"
+
 namespace tx {
 namespace {
 std::map<std::string, std::function<std::string(const Json&)>>& keys() {
@@ -10,21 +12,6 @@ std::map<std::string, std::function<std::string(const Json&)>>& keys() {
     return k;
 }
 
-size_t distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
 }  // namespace
 
 bool addSceneSettingKey(std::string key, std::function<std::string(const Json&)> check) {
@@ -57,7 +44,7 @@ void checkSceneSettings(const Json& settings,
         std::string all;
         for (const auto& [k, check] : keys()) {
             all += (all.empty() ? "" : ", ") + k;
-            if (size_t d = distance(it.key(), k); d < bestDistance) {
+            if (size_t d = editDistance(it.key(), k); d < bestDistance) {
                 bestDistance = d;
                 best = k;
             }

@@ -132,6 +132,7 @@ struct GlDevice::Impl {
     GlTarget shadowMap;
     GlMultisample msaa;
     bool msaaFailed = false;
+    int maxSamples = -1;  // the driver's limit, asked once
     GLuint shadowDepthTex = 0;
     int shadowSize = 0;
 
@@ -162,9 +163,12 @@ struct GlDevice::Impl {
 
     /// A `samples`-times multisampled buffer of `w` x `h`; false when the driver has none.
     bool ensureMultisample(int w, int h, int samples) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(samples, static_cast<int>(most));
+        if (maxSamples < 0) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            maxSamples = most;
+        }
+        samples = std::min(samples, maxSamples);
         if (samples < 2 || msaaFailed)
             return false;
         if (msaa.fbo && ours(&msaa) && msaa.width == w && msaa.height == h && msaa.samples == samples)
@@ -515,10 +519,13 @@ void GlDevice::drawPass(const CameraPass& pass) {
     int tw, th;
     I.bindTarget(pass.target, tw, th);
     int vx = pass.viewport[0], vy = pass.viewport[1], vw = pass.viewport[2], vh = pass.viewport[3];
-    GLint destination = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &destination);
     // Multisampled: drawn into a buffer of the viewport's size, resolved into place at the end.
-    const bool multisample = pass.samples > 1 && pass.clearColor && I.ensureMultisample(vw, vh, pass.samples);
+    GLint destination = 0;
+    bool multisample = pass.samples > 1 && pass.clearColor;
+    if (multisample) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &destination);  // before ensureMultisample binds its own
+        multisample = I.ensureMultisample(vw, vh, pass.samples);
+    }
     if (multisample) {
         glBindFramebuffer(GL_FRAMEBUFFER, I.msaa.fbo);
         vx = vy = 0;

@@ -11,19 +11,12 @@
 #include "engine/scene/SceneManager.h"
 #include "game/world/Platforms.h"
 #include "game/world/Triggers.h"
-#include "tests/support/Sim.h"
+#include "tests/support/SceneSim.h"
 
 using namespace tx;
 using tx::test::Sim;
+using tx::test::objectNamed;
 
-namespace {
-SceneObject* named(Sim& sim, std::string_view name) {
-    for (SceneObject* o : sim.world.objects())
-        if (o->alive() && o->name() == name)
-            return o;
-    return nullptr;
-}
-}  // namespace
 
 TEST(ScriptedHouse, TheRecordedWalkSetsOffEveryEventInOrder) {
     Sim sim;
@@ -68,18 +61,18 @@ TEST(ScriptedHouse, TheRecordedWalkSetsOffEveryEventInOrder) {
             Transform* on = player->transform().parent();
             trace += cat(frame, ": ", p, on ? " on " + on->sceneObject().name() : std::string(), "\n");
         }
-        SceneObject* face = named(sim, "WatchFace");
+        SceneObject* face = objectNamed(sim, "WatchFace");
         mark(0, face && face->activeSelf(), frame);
         mark(1, at[0] >= 0 && face && !face->activeSelf(), frame);
-        SceneObject* monster = named(sim, "Monster");
+        SceneObject* monster = objectNamed(sim, "Monster");
         monsterSeen = monsterSeen || (monster && monster->activeSelf());
         mark(2, monster && monster->activeSelf(), frame);
-        auto* flicker = named(sim, "FlickerTrigger")->getComponent<TriggerLightController>();
+        auto* flicker = objectNamed(sim, "FlickerTrigger")->getComponent<TriggerLightController>();
         mark(3, flicker->LightChanges() > 0, frame);
         for (const VoiceOutput& v : sim.world.service<AudioSystem>().voices())
             mark(4, v.clip && v.clip->path() == "audio/scare_stinger.wav", frame);
         mark(5, monsterSeen && !monster, frame);
-        auto* tv = named(sim, "TvScreen")->getComponent<VideoPlayer>();
+        auto* tv = objectNamed(sim, "TvScreen")->getComponent<VideoPlayer>();
         mark(6, tv->isPlaying() && tv->frame() > 0, frame);
         Transform* parent = player->transform().parent();
         mark(7, parent && parent->sceneObject().name() == "Platform", frame);
