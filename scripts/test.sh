@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a normal build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a headless smoke run of the demo
-# scenes. `--quick` stops after the normal build's tests.
+# scenes. `--quick` stops after the normal build's tests; `--lean` (CI) removes each build
+# folder once its tests have run, so the three builds never sit on a small disk together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
-[ "${1:-}" = "--quick" ] && quick=1
+lean=0
+for arg in "$@"; do
+  case "$arg" in
+    --quick) quick=1 ;;
+    --lean) lean=1 ;;
+    *) echo "test.sh: unknown option $arg (--quick, --lean)"; exit 2 ;;
+  esac
+done
 
 bash scripts/setup.sh
 jobs=$(nproc)
@@ -20,9 +28,11 @@ echo "== smoke run of the demo scenes"
 bash scripts/smoke.sh build
 
 if [ "$quick" = 1 ]; then exit 0; fi
+if [ "$lean" = 1 ]; then rm -rf build; fi
 
 echo "== build (sanitizers)"
-bash scripts/build.sh build-asan -DTX_SANITIZE=ON -DTX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-asan -DTX_SANITIZE=ON -DTX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
 echo "== tests (sanitizers)"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
@@ -31,6 +41,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scri
 # run with leak checking off (every other check stays on).
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R '^GlRender\.'
+if [ "$lean" = 1 ]; then rm -rf build-asan; fi
 
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then

@@ -477,8 +477,9 @@ TEST_F(Chasers, FloobbleWandersWhenItsTargetIsHiddenAndKeepsItsLegWithoutAMeshPo
     // It picks again only once the leg is walked out.
     Vector3 leg = agent.destination();
     sim.step();
-    if (agent.remainingDistance() > agent.stoppingDistance)
+    if (agent.remainingDistance() > agent.stoppingDistance) {
         EXPECT_NE(agent.destination(), leg) << "still hidden: a new wander point each frame of the leg";
+    }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 

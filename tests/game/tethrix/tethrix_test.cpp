@@ -65,8 +65,9 @@ TEST(Tethrixkit, AHitNeedsTheTargetWithinMaxDistance) {
         EXPECT_EQ(rig.heardCount("device_grab"), c.hits ? 1 : 0) << c.distance;
         // The press also counts as the first frame of a hold: 0.6 after the 0.45 of the fire.
         EXPECT_NEAR(rig.kit->delayDrag, 0.6f - sim.dt, 1e-5f) << c.distance;
-        if (!c.hits)
+        if (!c.hits) {
             EXPECT_EQ(rig.left->position(), rig.restLeft->position()) << "a miss leaves the hand in";
+        }
     }
 }
 

@@ -82,8 +82,9 @@ TEST(ScriptedHouse, TheRecordedWalkSetsOffEveryEventInOrder) {
     }
     for (int i = 0; i < kEvents; ++i) {
         EXPECT_GE(at[i], 0) << names[i] << " never happened\n" << trace;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(at[i - 1], at[i]) << names[i - 1] << " before " << names[i];
+        }
     }
     EXPECT_EQ(sim.world.sceneName, "MainMenu");
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
