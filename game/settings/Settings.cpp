@@ -11,13 +11,15 @@ void Settings::describe(Schema<Settings>& s) {
         .field("resolutionDropdown", &Settings::resolutionDropdown)
         .field("qualityDropdown", &Settings::qualityDropdown, "one option per quality level")
         .field("volumeSlider", &Settings::volumeSlider)
-        .field("currentVolume", &Settings::currentVolume);
+        .field("currentVolume", &Settings::currentVolume)
+        .field("menuScene", &Settings::menuScene, "where BackToMenu goes");
     s.op("SetVolume", &Settings::SetVolume)
         .op("SetFullscreen", &Settings::SetFullscreen)
         .op("SetResolution", &Settings::SetResolution)
         .op("SetQuality", &Settings::SetQuality)
         .op("SaveSettings", &Settings::SaveSettings)
         .op("PlayGame", &Settings::PlayGame)
+        .op("BackToMenu", &Settings::BackToMenu)
         .op("ShowQuality", &Settings::ShowQuality);
     s.help("Settings screen: quality, resolution, full screen and volume, stored by SaveSettings.");
 }
@@ -108,3 +110,5 @@ void Settings::ShowQuality() {
 }
 
 void Settings::PlayGame() { SceneManager::loadScene("Level"); }
+
+void Settings::BackToMenu() { SceneManager::loadScene(menuScene); }

@@ -45,7 +45,7 @@ def main_menu():
         element("label", "T E T H R I X", (20, 14), (W, 44)),
         element("button_LoadLevel", "New game", (20, 70), button, LEVEL_INDEX["Level"]),
         element("button_CloseGoTo", "Select level", (20, 128), button, 1),
-        element("button_CloseGoTo", "Settings", (20, 186), button, 2),
+        element("button_LoadLevel", "Settings", (20, 186), button, 8),  # the Settings scene's build index
         element("button_CloseGoTo", "Credits", (20, 244), button, 3),
         element("button_ExitGame", "Quit", (20, 302), button),
     ])
@@ -105,20 +105,29 @@ def level_flow():
          "onValueChanged": [{"target": "#pauseButton/PauseMenu", "op": "OnToggleChanged"}]},
         {"type": "PauseMenu"}], sprite="textures/ui/pause.png")
     button = (300, 44)
-    pause_window = window("pauseWindow", "Pause window", "Paused", (340, 372), [
-        element("button_SendMessage", "Resume", (20, 58), button, text="Resume"),
-        element("button_SendMessage", "Restart level", (20, 112), button, text="Restart"),
-        element("slider_MouseSens", "Look", (20, 170), button, 18),
-        element("toggle_InvertMouse", "Invert look", (20, 218), button),
-        element("button_SendMessage", "Main menu", (20, 290), button, text="QuitToMenu"),
+    # Taller than the other windows, its rows lowered by half the growth: each keeps the place on
+    # screen it had before "Settings" came (recordings click them there).
+    pause_window = window("pauseWindow", "Pause window", "Paused", (340, 440), [
+        element("button_SendMessage", "Resume", (20, 92), button, text="Resume"),
+        element("button_SendMessage", "Restart level", (20, 146), button, text="Restart"),
+        element("slider_MouseSens", "Look", (20, 204), button, 18),
+        element("toggle_InvertMouse", "Invert look", (20, 252), button),
+        element("button_SendMessage", "Settings", (20, 306), button, text="OpenSettings"),
+        element("button_SendMessage", "Main menu", (20, 368), button, text="QuitToMenu"),
     ], slide="none", enabled=False, extra=[
         {"type": "PauseControls", "menuToggle": "#pauseButton/Toggle", "pauseWindow": "#pauseWindow/MenuWindow",
-         "loader": "#flow/SceneAndURLLoader", "menuScene": "MainMenu"}])
+         "loader": "#flow/SceneAndURLLoader", "menuScene": "MainMenu"},
+        # The settings screen's panel over the paused level, in place of this window.
+        {"type": "SettingsOverlay", "overlay": "#settingsOverlay", "pauseWindow": "#pauseWindow/MenuWindow",
+         "pauseToggle": "#pauseButton/Toggle"}])
+    settings = {"prefab": "prefabs/settings_panel.json", "id": "settingsOverlay", "active": False, "overrides": {
+        "#play": {"active": False},
+        "#back/Button": {"onClick": [{"target": "#pauseWindow/SettingsOverlay", "op": "CloseSettings"}]}}}
     # The manager only scales the window to the screen; PauseControls opens and closes it.
     return {"id": "flow", "name": "LevelFlow", "components": [
         {"type": "SceneAndURLLoader"}, {"type": "LevelComplete"},
         {"type": "MenuManager", "windows": ["#pauseWindow"], "activeWindow": -1}],
-        "children": [canvas("pauseCanvas", "PauseCanvas", [pause_button], order=5), pause_window]}
+        "children": [canvas("pauseCanvas", "PauseCanvas", [pause_button], order=5), pause_window, settings]}
 
 
 def annex():
