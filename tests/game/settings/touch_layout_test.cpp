@@ -131,6 +131,7 @@ TEST(TouchLayoutStore, ABrokenStoredLayoutFallsBackToTheMadeOneWithOneLine) {
         R"({"Stick": [1655, 75, 260, 260]})",   // on the jump button
         R"({"Reload": [40, 40, 30, 30]})",      // too small to hit
         R"({"LookPad": [0, 0, 50, 1080]})",     // no room for a thumb
+        R"({"Jump": [1655, 950, 190, 190]})",   // up among the level's own buttons
     };
     for (const char* text : cases) {
         Log::clear();
@@ -229,6 +230,11 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     s.drag(from, s.screenAt(centreOf(jump)), 20);
     EXPECT_EQ(touchlayout::misfit(s.editor->shown(), s.editor->controls(), s.editor->canvasSize()),
               "");
+
+    // Dragged far up it stops below the strip the level's own buttons (and the toolbar) use.
+    from = s.screenAt(centreOf(s.editor->shown().at("Stick")));
+    s.drag(from, from + Vector2{0, 600});
+    EXPECT_NEAR(s.editor->shown().at("Stick").yMax(), s.editor->canvasSize().y - touchlayout::kTopBand, 0.01f);
 
     // The corner makes the reload button larger, keeping its lower-left corner.
     Rect reload = made.at("Reload");
