@@ -334,8 +334,9 @@ TEST(SettingsOverlay, OpensOverThePausedLevelAndBackReturnsToThePauseWindow) {
     toggle->setIsOn(true);
     sim.step();
     ASSERT_TRUE(window->enabled());
-    pause->sendMessage("OpenSettings", {});  // what the window's "Settings" button sends
-    sim.step();
+    // The window's "Settings" row: the window is laid out on 800 x 480 and scaled 1.5 here.
+    guiClick(sim, {600, 522});
+    sim.step();  // the panel's controls start
     EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_FALSE(window->enabled());
     EXPECT_FALSE(objectNamed(sim, "play")->activeInHierarchy()) << "no Play over a level";
