@@ -122,6 +122,8 @@ std::string misfit(const TouchLayout& layout, const std::vector<TouchControl>& c
         const Rect& r = it->second;
         if (!(r.x >= -kEps && r.y >= -kEps && r.xMax() <= C.x + kEps && r.yMax() <= C.y + kEps))
             return c.name + " leaves the screen";
+        if (!c.area && r.yMax() > C.y - kTopBand + kEps)
+            return c.name + " reaches the level's buttons at the top";
         if (c.area) {
             if (r.width < kMinAreaSide - kEps || r.height < kMinAreaSide - kEps)
                 return c.name + " is too small";

@@ -49,9 +49,12 @@ TouchLayout mirrored(const TouchLayout& layout, float width);
 /// Size limits of a control in canvas units: buttons keep their shape between half and twice
 /// their made width; the look area needs room for a thumb.
 inline constexpr float kMinScale = 0.5f, kMaxScale = 2.0f, kMinAreaSide = 200;
+/// The strip along the canvas's top kept free for the level's own buttons (pause, lamp, exit)
+/// and the editor's toolbar; only the look area, which lies under everything, reaches into it.
+inline constexpr float kTopBand = 200;
 
-/// Empty when every control lies inside the canvas, within its size limits, and no two
-/// controls other than the look area overlap; otherwise why not, in a few words.
+/// Empty when every control lies inside the canvas (below the top band), within its size
+/// limits, and no two controls other than the look area overlap; otherwise why not.
 std::string misfit(const TouchLayout& layout, const std::vector<TouchControl>& controls, Vector2 size);
 /// Moves each place into the canvas (a canvas a little smaller than when it was stored).
 void clampInto(TouchLayout& layout, Vector2 size);

@@ -12,6 +12,8 @@ public:
     Ref<Dropdown> resolutionDropdown;
     Ref<Dropdown> qualityDropdown;
     Ref<Slider> volumeSlider;
+    /// Shows the stored full-screen choice (it applies it through SetFullscreen).
+    Ref<Toggle> fullscreenToggle;
     float currentVolume = 0;
     std::vector<Resolution> resolutions;
     /// Where "Back" goes from the settings scene.

@@ -6,6 +6,7 @@
 
 class MenuWindow;
 
+/// The pause window's "Settings": the settings panel over the paused level, "Back" to the window.
 class SettingsOverlay : public Behaviour {
 public:
     /// The settings panel (the settings screen's prefab), inactive until opened.

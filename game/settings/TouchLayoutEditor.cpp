@@ -197,10 +197,14 @@ bool TouchLayoutEditor::move(const std::string& name, Vector2 delta) {
     if (!isOpen() || it == m_shown.end())
         return false;
     Rect from = it->second;
+    bool area = false;
+    for (const TouchControl& c : m_controls)
+        area |= c.name == name && c.area;
+    const float top = m_size.y - (area ? 0 : touchlayout::kTopBand);
     auto shifted = [&](float dx, float dy) {
         Rect r = from;
         r.x = std::clamp(r.x + dx, 0.0f, std::max(0.0f, m_size.x - r.width));
-        r.y = std::clamp(r.y + dy, 0.0f, std::max(0.0f, m_size.y - r.height));
+        r.y = std::clamp(r.y + dy, 0.0f, std::max(0.0f, top - r.height));
         return r;
     };
     // Straight there, else sliding along whatever is in the way.

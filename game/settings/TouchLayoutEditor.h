@@ -9,6 +9,8 @@
 #include "game/Game.h"
 #include "game/player/TouchLayout.h"
 
+/// "Touch layout" on the settings screen: the player's own controls to drag, resize, mirror
+/// for the left hand and reset, kept for the next level.
 class TouchLayoutEditor : public Behaviour {
 public:
     /// The rig whose touch canvas is edited, and that canvas's id in its file.

@@ -166,6 +166,9 @@ def level_flow():
          "pauseToggle": "#pauseButton/Toggle"}])
     settings = {"prefab": "prefabs/settings_panel.json", "id": "settingsOverlay", "active": False, "overrides": {
         "#play": {"active": False},
+        # Save and Back close up where Play was.
+        "#save/RectTransform": {"anchoredPosition": [-130, 70]},
+        "#back/RectTransform": {"anchoredPosition": [130, 70]},
         "#back/Button": {"onClick": [{"target": "#pauseWindow/SettingsOverlay", "op": "CloseSettings"}]}}}
     # The manager only scales the window to the screen; PauseControls opens and closes it.
     return {"id": "flow", "name": "LevelFlow", "components": [

@@ -105,7 +105,8 @@ def ui(levels):
     objs += toolbar()
     objs.append({"id": "settings", "name": "Settings", "components": [
         {"type": "Settings", "audioMixer": "audio/main.mixer.json", "resolutionDropdown": "#resolution/Dropdown",
-         "qualityDropdown": "#quality/Dropdown", "volumeSlider": "#volume/Slider", "menuScene": "MainMenu"}]})
+         "qualityDropdown": "#quality/Dropdown", "volumeSlider": "#volume/Slider",
+         "fullscreenToggle": "#fullscreen/Toggle", "menuScene": "MainMenu"}]})
     return objs
 
 

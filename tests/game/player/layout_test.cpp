@@ -141,6 +141,9 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
         float f = root.localScale().x, width = root.rect().width;
         ScreenRect stick = rectOf(*objectNamed(sim, "Stick"));
         float x0 = (stick.x0 - c0[0].x) / f, y0 = (stick.y0 - c0[0].y) / f, side = (stick.x1 - stick.x0) / f;
+        // The knob stays centred in the ring, however large the ring is now.
+        ScreenRect knob = rectOf(*objectNamed(sim, "Knob"));
+        EXPECT_NEAR((knob.x0 + knob.x1) / 2, (stick.x0 + stick.x1) / 2, 0.5f) << what;
         if (c.otherAspect) {
             EXPECT_NEAR(x0, 130, 0.5f) << what;
             EXPECT_NEAR(side, 260, 0.5f) << what;
@@ -150,10 +153,14 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
             EXPECT_NEAR(side, 390, 0.5f) << what;
             ScreenRect jump = rectOf(*objectNamed(sim, "Jump"));
             EXPECT_NEAR((jump.x1 - jump.x0) / f, 95, 0.5f) << what;
+            // The stick takes a finger at its new place, its reach growing with the ring.
+            auto* joystick = objectNamed(sim, "Stick")->getComponent<FP_Joystick>();
+            Vector2 centre{(stick.x0 + stick.x1) / 2, (stick.y0 + stick.y1) / 2};
+            fingerDown(sim, 0, centre + Vector2{40, 0});
+            sim.step();
+            EXPECT_TRUE(joystick->IsPressed()) << what;
+            EXPECT_NEAR(joystick->Coordinates().x, 40 / (f * 1.5f * joystick->dragRadius), 0.02f) << what;
         }
-        // The knob stays centred in the ring, however large the ring is now.
-        ScreenRect knob = rectOf(*objectNamed(sim, "Knob"));
-        EXPECT_NEAR((knob.x0 + knob.x1) / 2, (stick.x0 + stick.x1) / 2, 0.5f) << what;
 
         std::vector<ScreenRect> controls;
         for (SceneObject* o : sim.world.objects())

@@ -131,6 +131,7 @@ TEST(TouchLayoutStore, ABrokenStoredLayoutFallsBackToTheMadeOneWithOneLine) {
         R"({"Stick": [1655, 75, 260, 260]})",   // on the jump button
         R"({"Reload": [40, 40, 30, 30]})",      // too small to hit
         R"({"LookPad": [0, 0, 50, 1080]})",     // no room for a thumb
+        R"({"Jump": [1655, 950, 190, 190]})",   // up among the level's own buttons
     };
     for (const char* text : cases) {
         Log::clear();
@@ -230,6 +231,11 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     EXPECT_EQ(touchlayout::misfit(s.editor->shown(), s.editor->controls(), s.editor->canvasSize()),
               "");
 
+    // Dragged far up it stops below the strip the level's own buttons (and the toolbar) use.
+    from = s.screenAt(centreOf(s.editor->shown().at("Stick")));
+    s.drag(from, from + Vector2{0, 600});
+    EXPECT_NEAR(s.editor->shown().at("Stick").yMax(), s.editor->canvasSize().y - touchlayout::kTopBand, 0.01f);
+
     // The corner makes the reload button larger, keeping its lower-left corner.
     Rect reload = made.at("Reload");
     Vector2 corner = s.screenAt({reload.xMax() - 10, reload.yMax() - 10});
@@ -328,8 +334,9 @@ TEST(SettingsOverlay, OpensOverThePausedLevelAndBackReturnsToThePauseWindow) {
     toggle->setIsOn(true);
     sim.step();
     ASSERT_TRUE(window->enabled());
-    pause->sendMessage("OpenSettings", {});  // what the window's "Settings" button sends
-    sim.step();
+    // The window's "Settings" row: the window is laid out on 800 x 480 and scaled 1.5 here.
+    guiClick(sim, {600, 522});
+    sim.step();  // the panel's controls start
     EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_FALSE(window->enabled());
     EXPECT_FALSE(objectNamed(sim, "play")->activeInHierarchy()) << "no Play over a level";
