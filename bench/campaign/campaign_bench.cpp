@@ -2,12 +2,14 @@
 // it, driven by its campaign recording (content/recordings/campaign_<scene>.input) or, while it
 // has none, by a few seconds of walking forward, and measured over its busiest two seconds.
 //
-// The busiest moment is found by playing the drive once and timing every frame: the window of
-// kWindow frames that cost the most, away from a scene load and before the level is left.
+// The busiest moment is found by playing the drive once and timing every frame (CPU time): the
+// window of kWindow frames that cost the most, away from a scene load and before the level is left.
 // Each benchmark then plays the drive again from the start (the same seed, an empty store, so
 // the same run), untimed up to that window, and times the window's frames one iteration each.
-// The counters are the dev overlay's figures per frame in ms (logic, then each named engine
-// service), `frame_ms` the whole frame, `worst_ms` the slowest one, and the heap allocations.
+// The counters are the dev overlay's figures per frame in µs (logic, then each named engine
+// service, then "other" for the rest), `frame_us` the whole frame's wall time, `worst_us` the
+// slowest one, `cpu_us` and `worst_cpu_us` the same in this thread's CPU time (on a busy
+// machine a frame's wall time includes the core serving others), and the heap allocations.
 // The budget is 4 ms a frame on one core:
 //
 //   taskset -c 2 build/bench/bench_campaign
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +59,14 @@ const char* const kParts[] = {"physics", "navigation", "animation", "audio", "ui
 long g_loads = 0;  // scene loads so far, reloads of the same scene included
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's own CPU time [ms]: a frame's wall time on a shared machine includes time the
+// core gave to others; the CPU time does not.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // The level's campaign recording, or: a second standing, then W held for twelve seconds.
 Recording driveFor(const std::string& scene, std::string& source) {
@@ -122,9 +133,9 @@ Busiest findBusiest(const std::string& scene, const Recording& drive) {
     std::vector<double> cost;
     std::vector<long> loads;
     while (!run.finished()) {
-        auto t0 = Clock::now();
+        double c0 = threadCpuMs();  // CPU time: the window should not follow the machine's load
         run.frame();
-        cost.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cost.push_back(threadCpuMs() - c0);
         loads.push_back(g_loads);
         if (!run.stillInLevel())
             break;  // left for the next level: what follows is not this level's frame
@@ -176,7 +187,7 @@ Busiest findBusiest(const std::string& scene, const Recording& drive) {
 }
 
 struct Figures {
-    double frameMs = 0, worstMs = 0, allocs = 0;
+    double frameMs = 0, worstMs = 0, cpuMs = 0, worstCpuMs = 0, allocs = 0;
     std::map<std::string, double> parts;  // ms a frame: "logic", each named service, "other"
     int errors = 0;
 };
@@ -199,15 +210,19 @@ void BM_CampaignFrame(benchmark::State& state, Plan* plan) {
     // Finds what allocates in the window (its timings are then meaningless).
     const bool trace = std::getenv("TX_TRACE_ALLOCS") != nullptr;
     std::map<std::string, double> parts;
-    double logic = 0, worst = 0, total = 0;
+    double logic = 0, worst = 0, total = 0, cpu = 0, worstCpu = 0;
     uint64_t allocs = 0;
     for (auto _ : state) {
         uint64_t before = bench::allocationCount();
         bench::traceAllocations(trace);
         auto t0 = Clock::now();
+        double c0 = threadCpuMs();
         run.frame();
+        double cpuMs = threadCpuMs() - c0;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         bench::traceAllocations(false);
+        cpu += cpuMs;
+        worstCpu = std::max(worstCpu, cpuMs);
         allocs += bench::allocationCount() - before;
         total += ms;
         worst = std::max(worst, ms);
@@ -220,6 +235,8 @@ void BM_CampaignFrame(benchmark::State& state, Plan* plan) {
     Figures f;
     f.frameMs = total / n;
     f.worstMs = worst;
+    f.cpuMs = cpu / n;
+    f.worstCpuMs = worstCpu;
     f.allocs = static_cast<double>(allocs) / n;
     f.errors = Log::count(LogLevel::Error);
     f.parts["logic"] = logic / n;
@@ -234,6 +251,8 @@ void BM_CampaignFrame(benchmark::State& state, Plan* plan) {
     // Counters in microseconds a frame: these levels spend fractions of a millisecond.
     state.counters["frame_us"] = f.frameMs * 1000;
     state.counters["worst_us"] = worst * 1000;
+    state.counters["cpu_us"] = f.cpuMs * 1000;
+    state.counters["worst_cpu_us"] = worstCpu * 1000;
     for (const auto& [name, ms] : f.parts)
         state.counters[name + "_us"] = ms * 1000;
     state.counters["allocs_per_frame"] = f.allocs;
@@ -287,8 +306,8 @@ int main(int argc, char** argv) {
         if (!plan->measured)
             continue;
         if (!header)
-            std::printf("\n%-12s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s  %s\n", "ms/frame", "frame", "worst",
-                        "logic", "physics", "nav", "anim", "audio", "ui", "other", "allocs", "budget 4 ms");
+            std::printf("\n%-12s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s  %s\n", "ms/frame", "frame",
+                        "worst", "cpu", "cpumax", "logic", "physics", "nav", "anim", "audio", "ui", "other", "allocs", "budget 4 ms");
         header = true;
         const Figures& f = plan->figures;
         auto part = [&](const char* p) {
@@ -297,8 +316,9 @@ int main(int argc, char** argv) {
         };
         bool ok = f.frameMs <= kBudgetMs;
         over = over || !ok;
-        std::printf("%-12s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %6.1f  %s; %d frames at %.1f s of %s%s\n",
-                    plan->scene.c_str(), f.frameMs, f.worstMs, part("logic"), part("physics"), part("navigation"),
+        std::printf(
+            "%-12s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %6.1f  %s; %d frames at %.1f s of %s%s\n",
+            plan->scene.c_str(), f.frameMs, f.worstMs, f.cpuMs, f.worstCpuMs, part("logic"), part("physics"), part("navigation"),
                     part("animation"), part("audio"), part("ui"), part("other"), f.allocs, ok ? "within" : "OVER",
                     plan->busiest.frames, plan->startSeconds, plan->source.c_str(),
                     f.errors ? "; errors logged" : "");
