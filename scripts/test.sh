@@ -41,6 +41,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scri
 # run with leak checking off (every other check stays on).
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R '^GlRender\.'
+echo "== soak (2 minutes, sanitizers)"
+SOAK_BUILD=build-asan bash scripts/soak.sh 2
 if [ "$lean" = 1 ]; then rm -rf build-asan; fi
 
 

@@ -21,6 +21,9 @@ struct NavigationSystem::Scratch {
     dtPolyRef polys[kMaxPath];
     float straight[kMaxPath * 3];
     NavPath path;  // its corners keep their capacity between uses
+    // A path has at most kMaxPath corners: room for the longest from the start, so a longer
+    // path than any before does not allocate in the middle of play.
+    Scratch() { path.corners.reserve(kMaxPath); }
 };
 
 inline Vector3 toVector(const float* p) {

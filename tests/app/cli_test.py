@@ -39,6 +39,10 @@ class WrongInputGetsOneLineAndANonZeroExit(unittest.TestCase):
         (["components", "Bogus"], "no component type 'Bogus'"),
         (["components", "FP_Controler"], "did you mean 'FP_Controller'"),
         (["--content", "/nonexistent/folder", "validate"], "not a content folder"),
+        (["soak", "--minutes", "abc"], "--minutes takes a number of minutes"),
+        (["soak", "--minutes", "0"], "--minutes takes a number of minutes"),
+        (["soak", "--seed", "-1"], "--seed takes a whole number"),
+        (["soak", "Level"], "takes no scene"),
     ]
 
     def test_each_case(self):
@@ -92,6 +96,34 @@ class ContentIsFoundFromAnyFolder(unittest.TestCase):
                     self.assertNotIn("no faults", r.stdout)
             r = tethrix("components", "FP_Controller", cwd=alone, exe=exe)
             self.assertEqual(r.returncode, 0, r.stderr)  # needs no content
+
+
+class Soak(unittest.TestCase):
+    """A few seconds of the soak: it visits the menu and the levels in turn and reports memory;
+    an error in the log fails it."""
+
+    def test_a_short_soak_visits_the_menu_and_the_levels_and_passes(self):
+        r = tethrix("soak", "--minutes", "0.15", "--visit", "2", "--seed", "3")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("soak: passed", r.stdout)
+        shown = [l for l in r.stdout.splitlines() if "shown:" in l]
+        self.assertEqual(len(shown), 1, r.stdout)
+        self.assertIn("MainMenu x", shown[0])
+        self.assertIn("Level x", shown[0])
+        self.assertRegex(r.stdout, r"resident \d+ MB after the first minute, \d+ MB at the end")
+
+    def test_an_error_in_the_log_fails_the_soak(self):
+        with tempfile.TemporaryDirectory() as content:
+            os.makedirs(os.path.join(content, "scenes"))
+            with open(os.path.join(content, "project.json"), "w") as f:
+                f.write('{"scenes": [{"name": "MainMenu", "path": "scenes/menu.json"}]}')
+            with open(os.path.join(content, "scenes", "menu.json"), "w") as f:
+                f.write('{"objects": [{"name": "Broken", "components": [{"type": "NoSuchPart"}]}]}')
+            r = tethrix("--content", content, "soak", "--minutes", "0.02", "--visit", "1")
+            self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+            self.assertIn("error(s) in the log", r.stderr)
+            self.assertIn("NoSuchPart", r.stderr)
+            self.assertIn("soak: FAILED", r.stdout)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
-// The first level started as `tethrix run Level` starts it (GameStart.h): once it has settled, a frame
-// allocates nothing on the heap, standing still or looking around with a finger held.
+// Levels started as `tethrix run SCENE` starts them (GameStart.h): once settled, a frame
+// allocates nothing on the heap: standing still, looking around with a finger held, walking.
 #include <gtest/gtest.h>
 
 #include "bench/support/AllocCounter.h"
@@ -43,5 +43,18 @@ TEST(LevelFrame, ASettledFrameOfTheFirstLevelAllocatesNothing) {
     };
     look(10);
     EXPECT_EQ(look(60), 0u) << "looking around with a finger held";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// The daycare's crowd keeps planning paths between waypoints; a path longer than any before
+// must not grow the planner's scratch in the middle of play.
+TEST(LevelFrame, TheDaycareCrowdWalksWithoutAllocating) {
+    Sim sim;
+    Screen::setSize(1280, 720);
+    ASSERT_TRUE(startBuildListScene(sim.world, "Daycare")) << sim.logText();
+    sim.run(1);
+    keyDown(sim, "w");
+    sim.run(1);
+    EXPECT_EQ(allocationsOver(sim, 300), 0u) << "walking forward among the crowd";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
