@@ -3,12 +3,14 @@
 #include <imgui_freetype.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -86,7 +88,13 @@ int bucket(float pixelSize) {
 }  // namespace
 
 const std::string& Fonts::defaultFile() {
-    static const std::string f = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The content folder's own copy first (a phone has no system fonts), else the system's.
+    static const std::string f = [] {
+        std::string shipped, why;
+        if (Assets::locateFile("fonts/DejaVuSans.ttf", shipped, why) && std::filesystem::is_regular_file(shipped))
+            return shipped;
+        return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    }();
     return f;
 }
 
