@@ -244,7 +244,9 @@ def daycare_hud():
         for n in (1, 2, 3)]
     swap = {"id": "leaveSwap", "name": "LeaveSwap", "components": [
         {"type": "ObjectCustomization", "objectToActivate": "#leaving", "objectToDeactivate": "#exitButton"}]}
-    return [canvas("daycareCanvas", "DaycareHud", [keypad_panel(), exit_button, leaving] + counts, order=1),
+    # The card and its count over the pause button: the level is over.
+    return [canvas("daycareCanvas", "DaycareHud", [keypad_panel(), exit_button], order=1),
+            canvas("leavingCanvas", "LeavingCanvas", [leaving] + counts, order=6),
             swap] + timers
 
 
@@ -279,7 +281,7 @@ def daycare():
              block("Cot1", (-6, 0.2, 4.6), (1.4, 0.4, 0.7), "wood")]
     for i, (x, z, c) in enumerate(((-2.5, -0.2, "warning"), (-3.4, 0.3, "gold"), (-3, -0.3, "hand_green"))):
         objs.append(block("Block%d" % i, (x, 0.8, z), (0.18, 0.18, 0.18), c, collider=False, euler=(0, i * 25, 0)))
-    objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, -90, 0]},
+    objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, 90, 0]},
                  "components": [{"type": "TextMesh", "text": "NAP ROOM\n" + " ".join(DAYCARE_CODE),
                                  "characterSize": 0.08, "fontSize": 40, "color": [0.9, 0.9, 0.85, 1]}]})
     objs += [bulb("Lamp0", (-4, 2.3, -4), intensity=1.6, id="lamp0"),
