@@ -197,14 +197,14 @@ def daycare_rig():
 
 
 def caretaker():
-    """The scare: a tall, thin figure in the nap-room doorway, shown for three seconds."""
+    """The scare: a tall, thin figure beside the nap-room door, shown for three seconds."""
     def piece(name, pos, scale, prim, mat):
         return {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
                 "components": [{"type": "MeshFilter", "primitive": prim},
                                {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % mat],
                                 "shadowCastingMode": "Off" if mat == "warning" else "On"}]}
     return {"id": "caretaker", "name": "Caretaker", "active": False,
-            "transform": {"position": [6.8, 0, 7.6], "euler": [0, 200, 0]},
+            "transform": {"position": [-2.6, 0, 8.1], "euler": [0, 120, 0]},
             "children": [piece("Body", (0, 1.15, 0), (0.42, 1.15, 0.28), "Cylinder", "monster"),
                          piece("Head", (0, 2.45, 0.04), (0.3, 0.4, 0.3), "Sphere", "monster"),
                          piece("ArmL", (-0.32, 1.1, 0.1), (0.08, 0.9, 0.08), "Cylinder", "monster"),
