@@ -197,14 +197,14 @@ def daycare_rig():
 
 
 def caretaker():
-    """The scare: a tall, thin figure in the nap-room doorway, shown for three seconds."""
+    """The scare: a tall, thin figure beside the nap-room door, shown for three seconds."""
     def piece(name, pos, scale, prim, mat):
         return {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
                 "components": [{"type": "MeshFilter", "primitive": prim},
                                {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % mat],
                                 "shadowCastingMode": "Off" if mat == "warning" else "On"}]}
     return {"id": "caretaker", "name": "Caretaker", "active": False,
-            "transform": {"position": [6.8, 0, 7.6], "euler": [0, 200, 0]},
+            "transform": {"position": [-2.6, 0, 8.1], "euler": [0, 120, 0]},
             "children": [piece("Body", (0, 1.15, 0), (0.42, 1.15, 0.28), "Cylinder", "monster"),
                          piece("Head", (0, 2.45, 0.04), (0.3, 0.4, 0.3), "Sphere", "monster"),
                          piece("ArmL", (-0.32, 1.1, 0.1), (0.08, 0.9, 0.08), "Cylinder", "monster"),
@@ -244,7 +244,9 @@ def daycare_hud():
         for n in (1, 2, 3)]
     swap = {"id": "leaveSwap", "name": "LeaveSwap", "components": [
         {"type": "ObjectCustomization", "objectToActivate": "#leaving", "objectToDeactivate": "#exitButton"}]}
-    return [canvas("daycareCanvas", "DaycareHud", [keypad_panel(), exit_button, leaving] + counts, order=1),
+    # The card and its count over the pause button: the level is over.
+    return [canvas("daycareCanvas", "DaycareHud", [keypad_panel(), exit_button], order=1),
+            canvas("leavingCanvas", "LeavingCanvas", [leaving] + counts, order=6),
             swap] + timers
 
 
@@ -279,7 +281,7 @@ def daycare():
              block("Cot1", (-6, 0.2, 4.6), (1.4, 0.4, 0.7), "wood")]
     for i, (x, z, c) in enumerate(((-2.5, -0.2, "warning"), (-3.4, 0.3, "gold"), (-3, -0.3, "hand_green"))):
         objs.append(block("Block%d" % i, (x, 0.8, z), (0.18, 0.18, 0.18), c, collider=False, euler=(0, i * 25, 0)))
-    objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, -90, 0]},
+    objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, 90, 0]},
                  "components": [{"type": "TextMesh", "text": "NAP ROOM\n" + " ".join(DAYCARE_CODE),
                                  "characterSize": 0.08, "fontSize": 40, "color": [0.9, 0.9, 0.85, 1]}]})
     objs += [bulb("Lamp0", (-4, 2.3, -4), intensity=1.6, id="lamp0"),

@@ -71,8 +71,8 @@ def ward():
             objs.append(block("Bed%d%d" % (i, j), (x, 0.3, z), (1.0, 0.6, 2.0), "rust", "Metal"))
             objs.append(block("Sheet%d%d" % (i, j), (x, 0.63, z + 0.15), (0.9, 0.06, 1.6), "tile", collider=False))
     objs.append(block("Pipe", (2.8, 2.7, 0), (0.15, 0.15, 8), "rust", collider=False))
-    objs.append(bulb("WardBulb", (0, 2.6, -1), color=(1.0, 0.7, 0.45), intensity=1.5, rng=7))
-    flicker = bulb("WardBulbDoor", (0, 2.6, 3), color=(1.0, 0.62, 0.32), intensity=1.2, rng=5)
+    objs.append(bulb("WardBulb", (0, 2.6, -1.5), color=(1.0, 0.7, 0.45), intensity=1.1, rng=6))
+    flicker = bulb("WardBulbDoor", (1.9, 2.6, 2.6), color=(1.0, 0.62, 0.32), intensity=1.0, rng=5)
     flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
                                   "wrapMode": "Loop"})
     objs.append(flicker)
@@ -129,6 +129,10 @@ def stacks():
     objs.append(bulb("StacksBulbN", (5.5, 4.4, 20), intensity=1.2, rng=8))
     objs.append(light("GapRed", (0, 4.2, GAP_Z), (1.0, 0.12, 0.08), 1.0, 6))
     objs.append(light("StacksGreen", (0, 3.4, z1 - 0.5), (0.25, 1.0, 0.45), 1.2, 6))
+    # A door slams somewhere behind as the player steps into the stacks.
+    objs.append(volume("SlamBehind", (0, 1.2, z0 + 1.2), (3, 2.4, 1.2), [
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "FirstTriggerSound", "SoundToPlay": "audio/door_close.wav", "Volume": 1}]))
     # The monsters: one down each side aisle, turning at the ends.
     objs.append(enemy("SkulkWest", (-5.5, 0, 21), [(-5.5, 0, 21), (-5.5, 0, 6.5)], maxPatrolWaitTime=2,
                       sightDistance=11))
@@ -237,7 +241,9 @@ def hud():
                                         color=(0.88, 0.85, 0.8, 1)),
                              label_text("endThanks", "you got out", (1200, 60), 36, pos=(0, -80),
                                         color=(0.55, 0.52, 0.5, 1))]}
-    objs.append(canvas("finaleCanvas", "FinaleHud", [door_button, end_button, countdown, end_card], order=3))
+    objs.append(canvas("finaleCanvas", "FinaleHud", [door_button, end_button, countdown], order=3))
+    # Over the pause button too: the end card is the last thing the level shows.
+    objs.append(canvas("endCanvas", "EndCardCanvas", [end_card], order=6))
     # Pressed once: the chapel's light comes on behind the opening door, the button goes.
     objs.append({"id": "doorSwap", "name": "DoorSwap", "components": [
         {"type": "ObjectCustomization", "objectToActivate": "#chapelLight", "objectToDeactivate": "#doorButton"}]})

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/render/Camera.h"
 #include "tests/support/Campaign.h"
 
 using namespace tx;
@@ -16,10 +17,15 @@ const char* kScene = "Daycare";
 const char* kRecording = "content/recordings/campaign_Daycare.input";
 
 /// The same replay as playCampaignLevel, noting where the player stood on the last frame of
-/// the level (before the next scene replaced it) and whether the nap-room door was opened.
+/// the level (before the next scene replaced it), whether the nap-room door was opened, how
+/// many of the crowd walked a few units from where they were spawned, and whether the
+/// playroom's lamps were out when the player got to the keypad.
 struct Walk {
     Vector3 last;
     bool napDoorOpened = false;
+    int crowd = 0;
+    int wandered = 0;
+    bool lampsOutAtTheDoor = false;
 };
 
 Walk walkLevel() {
@@ -34,15 +40,37 @@ Walk walkLevel() {
     if (!startBuildListScene(sim.world, kScene))
         return walk;
     Replay replay(std::move(recording));
+    std::vector<Vector3> spawned;
+    std::vector<bool> moved;
     while (!replay.finished() && SceneManager::activeSceneName() == kScene) {
-        if (SceneObject* player = sim.world.find("Player"))
+        if (SceneObject* player = sim.world.find("Player")) {
             walk.last = player->transform().position();
+            if (walk.last.z > 6.5f && !walk.lampsOutAtTheDoor) {
+                walk.lampsOutAtTheDoor = true;
+                for (const char* lamp : {"Lamp0", "Lamp1", "Lamp2"})
+                    walk.lampsOutAtTheDoor &= !sim.world.find(lamp)->getComponent<Light>()->enabled();
+            }
+        }
+        if (SceneObject* crowd = sim.world.find("Crowd")) {
+            Transform& t = crowd->transform();
+            for (int i = 0; i < t.childCount(); ++i) {
+                Vector3 p = t.child(i).position();
+                if (i >= static_cast<int>(spawned.size())) {
+                    spawned.push_back(p);
+                    moved.push_back(false);
+                }
+                moved[i] = moved[i] || (p - spawned[i]).magnitude() > 2;
+            }
+        }
         if (SceneObject* hinge = sim.world.find("Hinge"))
             walk.napDoorOpened |= hinge->transform().localEulerAngles().y > 45;
         double dt = replay.nextFrameTime(1.0 / 60);
         replay.feed(sim.world);
         sim.world.frame(dt);
     }
+    walk.crowd = static_cast<int>(spawned.size());
+    for (bool m : moved)
+        walk.wandered += m;
     return walk;
 }
 
@@ -66,12 +94,15 @@ TEST(DaycareCampaign, TheRecordingPlaysTheLevelToSampleSceneAndOpensLevel4) {
     EXPECT_TRUE(levelOpen(4));
 }
 
-TEST(DaycareCampaign, TheWayOutLiesBehindTheKeypadDoorAndIsReachedTheSameWayEveryRun) {
+TEST(DaycareCampaign, TheCrowdWandersTheLightsDieAndTheWayOutLiesBehindTheKeypadDoorEveryRunAlike) {
     Preferences::openInMemory();
     Walk first = walkLevel();
     Preferences::openInMemory();
     Walk second = walkLevel();
     EXPECT_TRUE(first.napDoorOpened) << "the keypad never opened the nap-room door";
+    EXPECT_EQ(first.crowd, 12);
+    EXPECT_GE(first.wandered, 9) << "the crowd stood still";
+    EXPECT_TRUE(first.lampsOutAtTheDoor) << "the playroom's lamps stayed on";
     EXPECT_GT(first.last.z, 15.0f) << "the player left from the exit corridor";
     EXPECT_EQ(std::memcmp(&first.last, &second.last, sizeof(Vector3)), 0)
         << first.last.x << " " << first.last.y << " " << first.last.z << " vs " << second.last.x << " "
