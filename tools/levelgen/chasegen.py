@@ -308,7 +308,6 @@ def duct_scene():
     objs.append(box("DuctEnd", [0, DUCT_H / 2, -4.05], [DUCT_W, DUCT_H, 0.1], "rust"))
     for i in range(5):
         objs.append(box(f"Rib{i}", [0, DUCT_H - 0.1, -1 + i * 3.5], [DUCT_W, 0.12, 0.15], "concrete", collider=False))
-    objs.append(box("Grate", [0, 0.01, 8], [1.6, 0.02, 1.2], "warning", collider=False))
     objs += [bulb("DuctBulb0", [0, DUCT_H - 0.3, 3], intensity=1.3, range_=6),
              flicker_bulb("DuctBulb1", [0, DUCT_H - 0.3, 11], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6)]
     objs.append(duct_rig())

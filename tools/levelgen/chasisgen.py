@@ -47,7 +47,7 @@ def bay():
     # The high opening: a sill up to the ledge's top.
     objs.append(block("OpeningSill", ((OPEN_X0 + OPEN_X1) / 2, UP / 2, 10.1), (OPEN_X1 - OPEN_X0, UP, 0.2), "concrete",
                       "Concrete"))
-    objs.append(flicker(bulb("BayBulbSouth", (0, 4.1, -1), intensity=1.6, rng=8)))
+    objs.append(flicker(bulb("BayBulbSouth", (0, 4.1, -1), intensity=1.4, rng=8)))
     objs.append(bulb("BayBulbNorth", (1.5, 4.1, 6), color=(1.0, 0.55, 0.35), intensity=1.1, rng=6))
     for i, (x, z, yaw) in enumerate(((-1.8, 2.5, 0), (-2.9, 3.6, 14), (1.9, 2.2, -9))):
         objs.append(course_prop("Crate%d" % (i + 1), (x, 0.45, z), (0.9, 0.9, 0.9), "wood", "Grabbable",
@@ -118,7 +118,7 @@ def upper():
                                  "spatialBlend": 1, "minDistance": 1, "maxDistance": 8, "volume": 0.5}],
                  "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0], "scale": [2.8, 0.2, 2.8]},
                                "components": [{"type": "MeshFilter", "primitive": "Cube"},
-                                              {"type": "MeshRenderer", "materials": ["materials/warning.mat.json"]}]},
+                                              {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
                               {"name": "PlatformLamp", "transform": {"position": [0, 0.2, 0]},
                                "components": [{"type": "Light", "color": [1, 0.3, 0.2, 1], "intensity": 0.8,
                                                "range": 3}]}]})
