@@ -262,9 +262,9 @@ int soak(const std::vector<std::string>& argv) {
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
     const double totalSeconds = minutes * 60;
-    // The memory baseline: after the first minute (half the run when it is shorter), once
-    // every level has been loaded at least once where time allows.
-    const double baselineAt = std::min(60.0, totalSeconds / 2);
+    // The memory baseline: after the first minute, once loading every level and the
+    // allocators' own warm-up are behind. A shorter run has nothing steady to compare.
+    const double baselineAt = 60;
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
 
     RandomPlayer player(static_cast<unsigned>(seed));
@@ -349,8 +349,12 @@ int soak(const std::vector<std::string>& argv) {
         std::cout << "; Quit pressed " << quits << " time(s)";
     std::cout << "\nsoak: " << player.pressesOnControls << " presses on controls, " << player.pressesAnywhere
               << " elsewhere, " << player.keyPresses << " key presses";
-    std::cout << "\nsoak: resident " << baselineKb / 1024 << " MB after the first minute, " << endKb / 1024
-              << " MB at the end\n";
+    if (baselineKb > 0)
+        std::cout << "\nsoak: resident " << baselineKb / 1024 << " MB after the first minute, " << endKb / 1024
+                  << " MB at the end\n";
+    else
+        std::cout << "\nsoak: resident " << endKb / 1024
+                  << " MB at the end; memory growth not checked in a run of a minute or less\n";
     bool ok = true;
     if (errors > 0) {
         ok = false;
@@ -383,8 +387,8 @@ TX_COMMAND(soak, {"soak", "random touches and keys across the main menu and ever
                   "random (seeded) finger presses on the on-screen controls, drags, mouse moves and clicks,\n"
                   "and in about one visit of two the game's keys too. It stops at the first error logged and\n"
                   "exits 1, as it does when the resident memory at the end is more than 10% above what it\n"
-                  "was after the first minute (half the run if shorter). Run it from the sanitizer build\n"
-                  "(scripts/soak.sh) to also catch memory faults.",
+                  "was after the first minute (not checked in a run of a minute or less). Run it from the\n"
+                  "sanitizer build (scripts/soak.sh) to also catch memory faults.",
                   soak});
 
 }  // namespace tx::app
