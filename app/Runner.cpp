@@ -36,6 +36,7 @@ const bool g_primitiveColliders [[maybe_unused]] = [] {
 bool parseCommonOptions(Args& args, RunOptions& opt) {
     if (args.flag("--quiet"))
         Log::setQuiet(true);
+    opt.gles = args.flag("--gles");
     std::string logFile = args.option("--log");
     if (!logFile.empty() && !Log::setFile(logFile)) {
         std::cerr << "tethrix: cannot write the log file " << logFile << "\n";

@@ -19,6 +19,8 @@ struct RunOptions {
     std::string screenshot;
     double screenshotAt = 1;
     int width = 1280, height = 720;
+    /// Draw through a GLES 3.0 context, as phones do, instead of desktop GL (`--gles`).
+    bool gles = false;
 };
 
 /// Reads the recording at `path` into `opt.replay`; false after printing every fault.
@@ -28,7 +30,7 @@ double nextFrameTime(const RunOptions& opt, double fallback);
 /// "WxH" into width and height; false for anything else.
 bool parseSize(const std::string& text, int& width, int& height);
 
-/// --quiet, --log FILE, --prefs PATH. False (after a message) on a bad value.
+/// --quiet, --log FILE, --prefs PATH, --gles. False (after a message) on a bad value.
 bool parseCommonOptions(Args& args, RunOptions& opt);
 /// Sets the world up for a run; false (after a message) if it cannot start.
 bool startGame(World& world, const RunOptions& opt);

@@ -13,8 +13,10 @@
 
 namespace tx::app {
 
-std::unique_ptr<Screenshot> Screenshot::open(const std::string& file, int width, int height, std::string& error) {
+std::unique_ptr<Screenshot> Screenshot::open(const std::string& file, int width, int height, bool gles,
+                                             std::string& error) {
     WindowOptions o;
+    o.gles = gles;
     o.hidden = true;
     o.requireDisplay = false;
     o.vsync = false;

@@ -13,7 +13,9 @@ namespace tx::app {
 class Screenshot {
 public:
     /// nullptr, with the reason in `error`, without a display or GL.
-    static std::unique_ptr<Screenshot> open(const std::string& file, int width, int height, std::string& error);
+    /// `gles`: draw through a GLES 3.0 context instead of desktop GL.
+    static std::unique_ptr<Screenshot> open(const std::string& file, int width, int height, bool gles,
+                                            std::string& error);
     ~Screenshot();
     /// Draws the GUI over the frame just rendered, as `play` does after every frame.
     void drawGui();

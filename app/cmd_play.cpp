@@ -1,12 +1,11 @@
 // `tethrix play`: the game in a window with the real frame loop, input, sound and rendering.
-#include <epoxy/gl.h>
-
 #include <chrono>
 #include <iostream>
 #include <thread>
 
 #include "app/Command.h"
 #include "app/Runner.h"
+#include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlDevice.h"
 #include "engine/backends/gl/GuiRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -26,6 +25,7 @@ int play(const std::vector<std::string>& argv) {
     std::string size = args.option("--size");
     win.fullScreen = args.flag("--fullscreen");
     win.vsync = !args.flag("--no-vsync");
+    win.gles = opt.gles;
     std::string recordFile = args.option("--record");
     if (std::string p = args.problem("play"); !p.empty()) {
         std::cerr << p << "\n";
@@ -50,6 +50,11 @@ int play(const std::vector<std::string>& argv) {
         return 1;
     }
     Application::setHeadless(false);
+    // Desktop drivers say "4.5 (Core Profile) ...", GLES ones "OpenGL ES 3.2 ...".
+    if (const GLubyte* v = glGetString(GL_VERSION)) {
+        std::string version = reinterpret_cast<const char*>(v);
+        Log::info("drawing through " + (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version));
+    }
     // Loading a level (and baking its navigation) takes a moment: show the dark of the game
     // at once rather than whatever the new window holds.
     glClearColor(0.02f, 0.022f, 0.03f, 1);
@@ -93,12 +98,13 @@ int play(const std::vector<std::string>& argv) {
 }  // namespace
 
 TX_COMMAND(play, {"play", "play the game in a window",
-                  "usage: tethrix play [SCENE] [--size WxH] [--fullscreen] [--no-vsync] [--record FILE]\n"
+                  "usage: tethrix play [SCENE] [--size WxH] [--fullscreen] [--no-vsync] [--gles] [--record FILE]\n"
                   "                    [--quiet] [--log FILE] [--prefs PATH]\n"
                   "  SCENE         a scene name from the build list or a path; default: the first scene\n"
                   "  --size        window size in pixels (default 1280x720)\n"
                   "  --fullscreen  start in full screen\n"
                   "  --no-vsync    do not wait for the display's refresh\n"
+                  "  --gles        draw through a GLES 3.0 context, as phones do, not desktop GL\n"
                   "  --record      write every frame's input and frame time to FILE, for `run --input`\n"
                   "In the game: F3 (or a three-finger tap) shows the dev overlay, F4 the gizmos,\n"
                   "Escape pauses a level; the main menu's Quit ends the game.",

@@ -83,6 +83,8 @@ int runHeadless(const std::vector<std::string>& argv) {
         return fail("--at takes a number of game seconds >= 0, not '" + at + "'");
     if ((!at.empty() || !size.empty()) && opt.screenshot.empty())
         return fail("--at and --size go with --screenshot FILE.png");
+    if (opt.gles && opt.screenshot.empty())
+        return fail("--gles goes with --screenshot FILE.png (a run without one draws nothing)");
     if (!inputFile.empty() && !loadReplay(inputFile, opt))
         return 2;
     // Seconds of a recording are its own frame times, then --dt frames past its end.
@@ -102,7 +104,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::unique_ptr<Screenshot> shot;
     if (!opt.screenshot.empty()) {
         std::string error;
-        shot = Screenshot::open(opt.screenshot, opt.width, opt.height, error);
+        shot = Screenshot::open(opt.screenshot, opt.width, opt.height, opt.gles, error);
         if (!shot) {
             std::cerr << "tethrix run: cannot take a screenshot: " << error
                       << "; run under a display, for example xvfb-run -a tethrix run ...\n";
@@ -149,7 +151,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
                  "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos]]\n"
-                 "                   [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
+                 "                   [--gles] [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60; with --screenshot, up to --at)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
@@ -163,6 +165,7 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1),\n"
                  "                which must fall inside the run, at --size pixels (default 1280x720);\n"
                  "                needs a display (xvfb-run)\n"
+                 "  --gles     take the screenshot through a GLES 3.0 context, as phones draw\n"
                  "  --quiet    print nothing but errors' exit status\n"
                  "  --log      also append the log to FILE\n"
                  "  --prefs    the preferences store to use instead of the player's own\n"

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libbox2d-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libimgui-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles-dev libimgui-dev
   libopenal-dev libsndfile1-dev
   libstb-dev libtinygltf-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev

@@ -38,6 +38,7 @@ AudioSource::~AudioSource() {
 void AudioSource::onEnable() {
     m_system = &world().service<AudioSystem>();
     m_system->add(*this);
+    m_oneShots.reserve(4);  // a trigger's first one-shot mid-play then allocates nothing
     if (playOnAwake && clip)
         play();
 }

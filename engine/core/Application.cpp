@@ -9,6 +9,12 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__ANDROID__)
+// SDL's own call (the Android build links SDL2), declared here so the headless core needs no
+// SDL headers: the app's internal data folder, which only this app can read.
+extern "C" const char* SDL_AndroidGetInternalStoragePath(void);
+#endif
+
 namespace tx {
 namespace {
 struct AppState {
@@ -57,6 +63,10 @@ void Application::setHeadless(bool h) {
 
 std::string Application::storedDataPath() {
     namespace fs = std::filesystem;
+#if defined(__ANDROID__)
+    if (const char* own = SDL_AndroidGetInternalStoragePath(); own && *own)
+        return own;
+#endif
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;

@@ -18,9 +18,11 @@ public:
     /// Headless runs (tests, `tethrix run`) instead of a window.
     static bool isHeadless();
     static void setHeadless(bool headless);
-    /// Where stored data lives (preferences): $XDG_DATA_HOME/tethrix, or ~/.local/share/tethrix.
+    /// Where stored data lives (preferences): $XDG_DATA_HOME/tethrix, or ~/.local/share/tethrix;
+    /// on Android the app's internal data folder.
     static std::string storedDataPath();
-    /// Read-only files shipped with the game: content/streaming on desktop.
+    /// Read-only files shipped with the game: content/streaming. On Android content/ is the
+    /// copy unpacked from the app's assets into its data folder (engine/backends/sdl/PackedContent.h).
     static std::string readOnlyDataPath();
     /// The content/ folder.
     static std::string contentPath();

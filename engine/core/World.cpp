@@ -25,6 +25,9 @@ constexpr int kMaxDestroyPasses = 16;  // onDestroy destroying more objects, bou
 }  // namespace
 
 World::World() {
+    // Delayed calls are made during play (a trigger's Invoke): room for them up front.
+    m_invokes.reserve(32);
+    m_dueInvokes.reserve(32);
     if (!g_current)
         g_current = this;
     Log::setFrameSource([] { return g_current ? g_current->time().frameCount : 0L; });

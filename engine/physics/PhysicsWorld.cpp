@@ -72,6 +72,11 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(bt(s.m_gravity));
         stack.reserve(128);
+        // Room for the touching pairs of a busy level from the start, so walking into new
+        // trigger volumes does not grow them in the middle of play.
+        pairs.reserve(256);
+        nextPairs.reserve(256);
+        events.reserve(64);
     }
     ~Impl() {
         for (auto& b : bodies)

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(LevelComplete);
+TX_REGISTER(StoredKeyCaption);
 TX_REGISTER(LevelManager);
 TX_REGISTER(MainMenuController);
 TX_REGISTER(PauseMenu);
@@ -46,6 +47,32 @@ void LevelComplete::UnlockLevel(int index) {
 
 void LevelComplete::UnlockNextLevel(int index) {
     UnlockLevel(index + 1);
+}
+
+// ---- StoredKeyCaption -------------------------------------------------------------------------
+
+void StoredKeyCaption::describe(Schema<StoredKeyCaption>& s) {
+    s.field("window", &StoredKeyCaption::window, "the window of the element; the MenuWindow on this object when empty")
+        .field("element", &StoredKeyCaption::element, "index of the element in the window")
+        .field("key", &StoredKeyCaption::key, "a stored-preferences key; only its existence counts")
+        .field("caption", &StoredKeyCaption::caption, "the element's caption once the key is stored");
+    s.help("Gives a menu element a caption when a key is in the stored preferences.");
+}
+
+void StoredKeyCaption::start() {
+    if (!window)
+        window = getComponent<MenuWindow>();
+    MenuWindow* w = window.get();
+    if (!w) {
+        logError("no window to give a caption to");
+        return;
+    }
+    if (element < 0 || element >= static_cast<int>(w->Elements.size())) {
+        logError("the window has no element " + std::to_string(element));
+        return;
+    }
+    if (!key.empty() && Preferences::hasKey(key))
+        w->Elements[static_cast<size_t>(element)].caption = caption;
 }
 
 // ---- LevelManager -----------------------------------------------------------------------------

@@ -27,6 +27,19 @@ public:
     static std::string keyFor(int index);
 };
 
+/// Gives a menu element a caption once a key is in the stored preferences, so a menu can say
+/// what the player has done (the main menu's line once the campaign is finished).
+class StoredKeyCaption : public Behaviour {
+public:
+    Ref<MenuWindow> window;  // the MenuWindow on this object when empty
+    int element = 0;
+    std::string key;
+    std::string caption;
+
+    static void describe(Schema<StoredKeyCaption>& s);
+    void start() override;
+};
+
 /// A button's scene load and quit.
 class LevelManager : public Behaviour {
 public:

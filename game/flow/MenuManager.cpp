@@ -139,7 +139,8 @@ void MenuElement::describe(Schema<MenuElement>& s) {
         .field("startAnimation", &MenuElement::startAnimation)
         .field("animationSpeed", &MenuElement::animationSpeed, "hundreds of pixels per second")
         .field("skin", &MenuElement::skin, "stays in force for the rest of the pass")
-        .field("parameter", &MenuElement::parameter, "address, message name, label suffix or text")
+        .field("parameter", &MenuElement::parameter,
+               "address, message name, label suffix, text, or the scene a level button loads by name")
         .field("parameterFloat", &MenuElement::parameterFloat,
                "window index, build index, quality level, star count, row height or label width per character")
         .field("locked", &MenuElement::locked, "drawn but does nothing")
@@ -213,7 +214,7 @@ void MenuElement::drawButton() {
                     loadPending = true;
                     source->play();
                 } else {
-                    SceneManager::loadScene(index);
+                    loadLevel();
                 }
                 break;
             case ET::button_SetQuality:
@@ -247,9 +248,18 @@ void MenuElement::drawButton() {
         AudioSource* source = window->getComponent<AudioSource>();
         if (source && !source->isPlaying()) {
             loadPending = false;  // one request; the load happens at the end of the frame
-            SceneManager::loadScene(index);
+            loadLevel();
         }
     }
+}
+
+// A level named in `parameter` is found by name, so a level list can name a scene that is not in
+// the build list yet: its load is one log line and the menu stays.
+void MenuElement::loadLevel() const {
+    if (parameter.empty())
+        SceneManager::loadScene(static_cast<int>(parameterFloat));
+    else
+        SceneManager::loadScene(parameter);
 }
 
 void MenuElement::drawResolutions() {
@@ -412,8 +422,11 @@ void MenuWindow::AdjustSize(Vector2 scale) {
     if (!autoAdjustSize)
         return;
     sizeScale = scale;
-    if (!isZero(scale))
+    if (!isZero(scale)) {
         size = {size.x * scale.x, size.y * scale.y};
+        // The content is scaled with the elements in it, or its last rows could not be reached.
+        scrollViewSize = {scrollViewSize.x * scale.x, scrollViewSize.y * scale.y};
+    }
 }
 
 // The elements are set up at the window's first frame, not at its start: the manager's start

@@ -133,6 +133,7 @@ private:
     float sliderLabel();
     void drawButton();
     void drawResolutions();
+    void loadLevel() const;
 };
 TX_ENUM_NAMES(MenuElement::ElementTypes, "button_CloseGoTo", "button_GoTo", "button_CloseBack", "button_CloseNext",
               "button_Close", "button_CloseEverything", "button_Back", "button_Next", "button_ExitGame",

@@ -11,13 +11,16 @@ void Settings::describe(Schema<Settings>& s) {
         .field("resolutionDropdown", &Settings::resolutionDropdown)
         .field("qualityDropdown", &Settings::qualityDropdown, "one option per quality level")
         .field("volumeSlider", &Settings::volumeSlider)
-        .field("currentVolume", &Settings::currentVolume);
+        .field("fullscreenToggle", &Settings::fullscreenToggle, "shows the stored full-screen choice")
+        .field("currentVolume", &Settings::currentVolume)
+        .field("menuScene", &Settings::menuScene, "where BackToMenu goes");
     s.op("SetVolume", &Settings::SetVolume)
         .op("SetFullscreen", &Settings::SetFullscreen)
         .op("SetResolution", &Settings::SetResolution)
         .op("SetQuality", &Settings::SetQuality)
         .op("SaveSettings", &Settings::SaveSettings)
         .op("PlayGame", &Settings::PlayGame)
+        .op("BackToMenu", &Settings::BackToMenu)
         .op("ShowQuality", &Settings::ShowQuality);
     s.help("Settings screen: quality, resolution, full screen and volume, stored by SaveSettings.");
 }
@@ -62,12 +65,20 @@ void Settings::LoadSettings(int currentResolutionIndex) {
     }
     if (qualityDropdown)
         qualityDropdown->setValue(quality);
+    // A list already showing the stored level raises no change: what it shows must still be
+    // what is in effect.
+    if (Quality::getQualityLevel() != quality)
+        Quality::setQualityLevel(quality, true);
     if (resolutionDropdown)
         resolutionDropdown->setValue(resolution);
-    Screen::setFullScreen(Preferences::getInt("FullscreenPreference", 1) != 0);
+    bool fullScreen = Preferences::getInt("FullscreenPreference", 1) != 0;
+    Screen::setFullScreen(fullScreen);
+    if (fullscreenToggle)
+        fullscreenToggle->setIsOnWithoutNotify(fullScreen);
     float volume = Preferences::getFloat("VolumePreference", 0);
-    // Kept even when the slider raises no change, so a save stores what was loaded.
-    currentVolume = volume;
+    // Applied and kept even when the slider raises no change, so the mixer plays what the
+    // slider shows and a save stores what was loaded.
+    SetVolume(volume);
     if (volumeSlider)
         volumeSlider->setValue(volume);
 }
@@ -108,3 +119,5 @@ void Settings::ShowQuality() {
 }
 
 void Settings::PlayGame() { SceneManager::loadScene("Level"); }
+
+void Settings::BackToMenu() { SceneManager::loadScene(menuScene); }

@@ -12,8 +12,12 @@ public:
     Ref<Dropdown> resolutionDropdown;
     Ref<Dropdown> qualityDropdown;
     Ref<Slider> volumeSlider;
+    /// Shows the stored full-screen choice (it applies it through SetFullscreen).
+    Ref<Toggle> fullscreenToggle;
     float currentVolume = 0;
     std::vector<Resolution> resolutions;
+    /// Where "Back" goes from the settings scene.
+    std::string menuScene = "MainMenu";
 
     static void describe(Schema<Settings>& s);
     void start() override;
@@ -24,6 +28,7 @@ public:
     void SetQuality(int qualityIndex);
     void SaveSettings();
     void PlayGame();
+    void BackToMenu();
     void LoadSettings(int currentResolutionIndex);
     /// Shows the current quality level in the quality list without applying it again (after
     /// a preset button), so a save stores what is in effect.

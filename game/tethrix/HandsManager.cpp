@@ -50,8 +50,13 @@ void HandsManager::update() {
     if (fillAmount)
         fillAmount->fillAmount = std::abs(MaxRopeMeMetters != 0 ? CurrentUse / MaxRopeMeMetters : 0.0f);
 
+    bool wasPulling = m_pulling;
     m_pulling = CurrentUse >= MaxRopeMeMetters;
     if (!m_pulling) {
+        // The frozen body keeps the speed the pull left it, and the walker keeps its vertical
+        // part: without this the player would sink through the floor for ever.
+        if (wasPulling && playerBody)
+            playerBody->setVelocity(Vector3::zero);
         SetWalking(true);
         return;
     }

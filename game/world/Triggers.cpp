@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(Activate1);
+TX_REGISTER(PlayerEnterEvent);
 TX_REGISTER(triggerplayerxd);
 TX_REGISTER(ScreamerActive);
 TX_REGISTER(ScreamerDestroy);
@@ -43,6 +44,19 @@ void Activate1::onTriggerEnter(Collider& other) {
     for (Ref<SceneObject>& o : objectsToActivate)
         o->SetActive(true);
     usedUp = true;
+}
+
+void PlayerEnterEvent::describe(Schema<PlayerEnterEvent>& s) {
+    s.field("onPlayerEnter", &PlayerEnterEvent::onPlayerEnter, "called when the player walks in")
+        .field("once", &PlayerEnterEvent::once, "only the first entry calls it");
+    s.help("On a trigger volume: the player walking in calls the operations bound to onPlayerEnter.");
+}
+
+void PlayerEnterEvent::onTriggerEnter(Collider& other) {
+    if ((once && usedUp) || !isPlayer(other))
+        return;
+    usedUp = true;
+    onPlayerEnter.invoke();
 }
 
 void WhilePlayerInside::onTriggerStay(Collider& other) {

@@ -34,6 +34,21 @@ private:
     bool usedUp = false;
 };
 
+/// Calls what the scene binds to `onPlayerEnter` when the player walks in (a level's way out
+/// that stores the next level as open); once, unless `once` is off.
+class PlayerEnterEvent : public Behaviour {
+public:
+    Event onPlayerEnter;
+    bool once = true;
+
+    static void describe(Schema<PlayerEnterEvent>& s);
+    void onTriggerEnter(Collider& other) override;
+    bool UsedUp() const { return usedUp; }
+
+private:
+    bool usedUp = false;
+};
+
 /// What the stay-triggers share: each physics step the player is inside, `act` runs.
 class WhilePlayerInside : public Behaviour {
 public:

@@ -6,8 +6,10 @@ reaches the player a scare fills the screen and, two seconds later, the next lev
 list (the duct) loads. A stalker in the side hall idles, patrols its points and runs at the player
 by its animation states; a wisp in the far room drifts at the player but gives up once outrun.
 
-Duct: a long metal duct. Something follows the player through it on the navigation mesh; if it
-reaches the player, the duct starts again.
+Duct: a metal duct where something follows the player on the navigation mesh (if it reaches
+the player, the duct starts again); it drops into a pump room whose door opens with the key
+found there, then a duct too low to stand in, a scare at its end, and the way out, which
+opens the next level and loads it.
 
 Run from the repository root: python3 tools/levelgen/chasegen.py
 """
@@ -208,20 +210,108 @@ def chase_scene():
                          "skybox": [0.02, 0.025, 0.032]}, "objects": objs}
 
 
-def duct_scene():
-    objs = []
-    objs += corridor_shell("Duct", 40, 2.4, 2.4, "rust", "rust", z0=-4, floor_tag="Metal")
-    objs.append(box("DuctEnd", [0, 1.2, -4.05], [2.4, 2.4, 0.1], "rust"))
-    objs.append(box("DuctFar", [0, 1.2, 36.05], [2.4, 2.4, 0.1], "warning"))
-    for i in range(6):
-        objs.append(box(f"Rib{i}", [0, 2.3, 2 + i * 6], [2.4, 0.12, 0.15], "concrete", collider=False))
-    objs += [bulb("DuctBulb0", [0, 2.1, 3], intensity=1.5, range_=6),
-             bulb("DuctBulb1", [0, 2.1, 16], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6),
-             bulb("DuctBulb2", [0, 2.1, 30], color=(0.3, 1.0, 0.5), intensity=1.1, range_=6)]
+# The duct level, along +z at x = 0: duct A (floor 0) drops into the pump room (floor -1), whose
+# locked door opens with the key from its table; the low duct B must be crawled through; the
+# far room holds the way out.
+DUCT_W, DUCT_H = 2.2, 2.3
+LOW = -1.0  # floor of everything past duct A
+PUMP_Z0, PUMP_Z1 = 14.0, 26.0
+LOW_DUCT_Z0, LOW_DUCT_Z1 = 26.2, 36.0
+EXIT_Z0, EXIT_Z1 = 36.0, 44.0
+DOOR_GAP = 1.3
+
+
+def duct_rig():
+    """The player rig with the crawler's catch zone, a reach volume for the key and no quick
+    turn (E is the use key of the locked door)."""
     catch_zone = {"id": "catchZone", "name": "CatchZone", "transform": {"position": [0, 0, 0]},
                   "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
                                  {"type": "Restartduct", "objetoDeseado": "#crawler"}]}
-    objs.append(player([0, 0, 4], 0, extra_children=[catch_zone]))
+    reach = {"name": "Reach", "tag": "Reach", "layer": "Player", "transform": {"position": [0, 0.3, 0]},
+             "components": [{"type": "SphereCollider", "radius": 1.2, "isTrigger": True}]}
+    rig = player([0, 0, 4], 0, extra_children=[catch_zone, reach])
+    body = next(c for c in rig["children"] if c.get("id") == "body")
+    body["components"] = [c for c in body["components"] if c["type"] != "FP_FastTurn"]
+    touch = next(c for c in rig["children"] if c.get("id") == "touchCanvas")
+    touch["children"] = [c for c in touch["children"] if c.get("id") not in ("turnLeft", "turnRight")]
+    return rig
+
+
+def room_shell(prefix, z0, z1, width, height, floor_y, floor_mat, wall_mat, floor_tag, south_gap=None, north_gap=None):
+    """Floor, ceiling, side walls, and end walls with an opening (width, height) at x = 0."""
+    zc, half = (z0 + z1) / 2, width / 2
+    out = [box(prefix + "Floor", [0, floor_y - 0.05, zc], [width, 0.1, z1 - z0], floor_mat, floor_tag),
+           box(prefix + "Ceiling", [0, floor_y + height + 0.05, zc], [width, 0.1, z1 - z0], wall_mat),
+           box(prefix + "WallL", [-half - 0.05, floor_y + height / 2, zc], [0.1, height, z1 - z0], wall_mat),
+           box(prefix + "WallR", [half + 0.05, floor_y + height / 2, zc], [0.1, height, z1 - z0], wall_mat)]
+    for side, z, gap in (("S", z0 - 0.05, south_gap), ("N", z1 + 0.05, north_gap)):
+        if gap is None:
+            out.append(box(prefix + "Wall" + side, [0, floor_y + height / 2, z], [width, height, 0.1], wall_mat))
+            continue
+        gw, gh, gy = gap  # opening width, height, bottom
+        seg = (width - gw) / 2
+        out.append(box(prefix + "Wall" + side + "W", [-(gw / 2 + seg / 2), floor_y + height / 2, z], [seg, height, 0.1],
+                       wall_mat))
+        out.append(box(prefix + "Wall" + side + "E", [gw / 2 + seg / 2, floor_y + height / 2, z], [seg, height, 0.1],
+                       wall_mat))
+        top = gy + gh
+        if top < floor_y + height:
+            out.append(box(prefix + "Lintel" + side, [0, (top + floor_y + height) / 2, z], [gw, floor_y + height - top, 0.1],
+                           wall_mat))
+        if gy > floor_y:
+            out.append(box(prefix + "Sill" + side, [0, (floor_y + gy) / 2, z], [gw, gy - floor_y, 0.1], wall_mat))
+    return out
+
+
+def flicker_bulb(id_, pos, color=(1.0, 0.62, 0.32), intensity=1.8, range_=7):
+    b = bulb(id_, pos, color, intensity, range_)
+    b["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json", "wrapMode": "Loop"})
+    return b
+
+
+def duct_hud():
+    """The pick-up prompt and button of the key, and the key once carried."""
+    def rect(anchor, pos, size):
+        return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
+                "sizeDelta": size}
+
+    def label(id_, text, size, font, color=(0.92, 0.9, 0.86, 1)):
+        return {"id": id_, "name": id_, "layer": "UI",
+                "components": [rect([0.5, 0.5], [0, 0], size),
+                               {"type": "Text", "text": text, "fontSize": font, "alignment": "MiddleCenter",
+                                "color": list(color), "raycastTarget": False}]}
+    take = {"id": "takeKey", "name": "TakeKeyButton", "layer": "UI", "active": False,
+            "components": [rect([0.5, 0.5], [0, -200], [300, 90]),
+                           {"type": "Image", "color": [0.12, 0.1, 0.09, 0.85]},
+                           {"type": "Button", "onClick": [{"target": "#keyPickup/PickKey", "op": "PickUpKey"},
+                                                          {"target": "#lockedHinge/DoorScript", "op": "GiveKey"}]}],
+            "children": [label("takeKeyLabel", "Take the key", [300, 90], 30)]}
+    hint = label("keyHint", "A key on the pump. Take it?", [600, 50], 30)
+    hint["components"][0]["anchoredPosition"] = [0, -120]
+    hint["active"] = False
+    icon = {"id": "keyIcon", "name": "KeyIcon", "layer": "UI", "active": False,
+            "components": [rect([1, 1], [-90, -90], [110, 110]),
+                           {"type": "Image", "color": [0.95, 0.72, 0.2, 1], "raycastTarget": False}],
+            "children": [label("keyIconLabel", "KEY", [110, 110], 30, (0.1, 0.08, 0.02, 1))]}
+    return {"id": "ductHud", "name": "DuctHud", "layer": "UI",
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "sortingOrder": 1, "referenceSize": [1920, 1080], "matchHeight": 0.5,
+                            "fitSafeArea": True}],
+            "children": [take, hint, icon]}
+
+
+def duct_scene():
+    objs = []
+    # Duct A: the crawler's duct. Its far end drops a metre into the pump room: the crawler
+    # cannot follow down and waits at the lip.
+    objs += corridor_shell("Duct", 18, DUCT_W, DUCT_H, "rust", "rust", z0=-4, floor_tag="Metal")
+    objs.append(box("DuctEnd", [0, DUCT_H / 2, -4.05], [DUCT_W, DUCT_H, 0.1], "rust"))
+    for i in range(5):
+        objs.append(box(f"Rib{i}", [0, DUCT_H - 0.1, -1 + i * 3.5], [DUCT_W, 0.12, 0.15], "concrete", collider=False))
+    objs.append(box("Grate", [0, 0.01, 8], [1.6, 0.02, 1.2], "warning", collider=False))
+    objs += [bulb("DuctBulb0", [0, DUCT_H - 0.3, 3], intensity=1.3, range_=6),
+             flicker_bulb("DuctBulb1", [0, DUCT_H - 0.3, 11], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6)]
+    objs.append(duct_rig())
     # It comes out of the dark behind the player, following along the duct.
     objs.append({"id": "crawler", "name": "Crawler", "tag": "Enemy", "layer": "Enemy",
                  "transform": {"position": [0, 0, -2.5]},
@@ -234,9 +324,83 @@ def duct_scene():
                      {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True,
                       "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 16}],
                  "children": creature_rig(0.8)})
+
+    # The pump room: a rusty tank, pipes, the key on the pump's table, the locked door north.
+    objs += room_shell("Pump", PUMP_Z0, PUMP_Z1, 8, 3.8, LOW, "concrete", "concrete", "Concrete",
+                       south_gap=(DUCT_W, DUCT_H, 0.0), north_gap=(DOOR_GAP, 2.3, LOW))
+    objs.append(box("Tank", [-2.7, LOW + 1.2, 19], [2.2, 2.4, 3.4], "rust", "Metal"))
+    objs.append(box("TankPipe", [-1.3, LOW + 2.9, 19], [0.25, 0.25, 11], "rust", collider=False))
+    objs.append(box("Pipe2", [3.6, LOW + 3.2, 20], [0.2, 0.2, 12], "rust", collider=False))
+    objs.append(box("PumpTable", [1.35, LOW + 0.45, 21], [0.8, 0.9, 1.0], "wood"))
+    objs.append(box("Crate0", [3.2, LOW + 0.5, 16], [1, 1, 1], "wood"))
+    objs.append(box("Crate1", [3.1, LOW + 1.5, 16.2], [0.9, 0.9, 0.9], "wood"))
+    objs.append({"id": "keyPickup", "name": "Key", "transform": {"position": [1.35, LOW + 1.0, 21]},
+                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True},
+                                {"type": "PickKey", "keyObject": "#keyPickup", "keyInventory": "#keyIcon",
+                                 "keyButton": "#takeKey", "keyText": "#keyHint"}],
+                 "children": [part("KeyBow", [0, 0, 0], [0.12, 0.12, 0.03], "gold", "Cylinder"),
+                              part("KeyShaft", [0.14, 0, 0], [0.22, 0.03, 0.03], "gold"),
+                              {"name": "KeyGlow", "transform": {"position": [0, 0.3, 0]},
+                               "components": [{"type": "Light", "color": [1, 0.85, 0.4, 1], "intensity": 0.7,
+                                               "range": 2}]}]})
+    objs.append(flicker_bulb("PumpBulb", [0, LOW + 3.4, 19], intensity=2.0, range_=8))
+    objs.append(bulb("PumpRed", [2.5, LOW + 2.4, PUMP_Z1 - 0.4], color=(1.0, 0.12, 0.08), intensity=1.1, range_=4))
+    # The locked door: E inside its volume tries it; with the key, E opens it.
+    objs.append({"id": "lockedHinge", "name": "LockedHinge", "transform": {"position": [-DOOR_GAP / 2, LOW, PUMP_Z1 + 0.05]},
+                 "components": [{"type": "SphereCollider", "radius": 2.0, "isTrigger": True}, {"type": "DoorScript"},
+                                {"type": "DoorCreak", "hinge": "#lockedHinge", "creakSound": "audio/door_open.wav",
+                                 "restSound": "audio/door_close.wav", "volume": 0.9}],
+                 "children": [{"name": "LockedPanel", "transform": {"position": [0.65, 1.15, 0], "scale": [1.3, 2.3, 0.08]},
+                               "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                              {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]},
+                                              {"type": "BoxCollider"}]}]})
+
+    # Duct B: too low to stand in; crawl it. Halfway, something stands at its far end.
+    zc = (LOW_DUCT_Z0 + LOW_DUCT_Z1) / 2
+    length = LOW_DUCT_Z1 - LOW_DUCT_Z0
+    objs += [box("LowFloor", [0, LOW - 0.05, zc], [1.6, 0.1, length], "rust", "Metal"),
+             box("LowCeiling", [0, LOW + 1.35, zc], [1.6, 0.1, length], "rust"),
+             box("LowWallL", [-0.85, LOW + 0.65, zc], [0.1, 1.3, length], "rust"),
+             box("LowWallR", [0.85, LOW + 0.65, zc], [0.1, 1.3, length], "rust"),
+             box("LowFill", [0, LOW + 1.85, LOW_DUCT_Z0 + 0.1], [DOOR_GAP, 0.9, 0.2], "concrete")]
+    objs.append(bulb("LowGlow", [0, LOW + 1.1, zc - 2], color=(1.0, 0.45, 0.2), intensity=0.7, range_=3))
+    figure = {"id": "figure", "name": "Figure", "active": False, "transform": {"position": [0, LOW, EXIT_Z0 + 0.9],
+                                                                               "euler": [0, 180, 0]},
+              "components": [{"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True,
+                              "volume": 1.2},
+                             {"type": "Light", "color": [1.0, 0.1, 0.06, 1], "intensity": 1.6, "range": 3.5}],
+              "children": creature_rig(1.0)}
+    objs.append(figure)
+    objs.append({"name": "ScareLine", "transform": {"position": [0, LOW + 0.6, zc - 1]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.2, 0.5]},
+                                {"type": "Activate1", "objectsToActivate": ["#figure"]}]})
+    # ... and is gone before the player reaches it.
+    objs.append({"name": "ScareGone", "transform": {"position": [0, LOW + 0.6, LOW_DUCT_Z1 - 2.2]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.2, 0.5]},
+                                {"type": "ScreamerDestroy", "monstr": "#figure"}]})
+
+    # The far room and the way out: a ladder shaft under a green lamp.
+    objs += room_shell("Exit", EXIT_Z0, EXIT_Z1, 6, 3.2, LOW, "tile", "concrete", "Concrete",
+                       south_gap=(1.6, 1.3, LOW))
+    objs.append(box("ExitSign", [0, LOW + 2.7, EXIT_Z1 - 0.05], [1.2, 0.35, 0.06], "emergency", collider=False))
+    objs.append(box("Ladder", [0, LOW + 1.6, EXIT_Z1 - 0.15], [0.8, 3.2, 0.08], "rust", collider=False))
+    objs.append(bulb("ExitGreen", [0, LOW + 2.8, EXIT_Z1 - 1], color=(0.25, 1.0, 0.45), intensity=1.6, range_=7))
+    objs.append(box("Bench", [-2.2, LOW + 0.25, 39], [0.8, 0.5, 2.4], "wood"))
+    objs.append({"name": "WayOut", "transform": {"position": [0, LOW + 1.1, EXIT_Z1 - 1.2]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2.2, 1.6]},
+                                {"type": "PlayerEnterEvent", "onPlayerEnter": [
+                                    {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 1}]},
+                                {"type": "SCRIPY", "objetoDeseado": "#body"}]})
+
+    objs.append(duct_hud())
+    objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     objs.append({"id": "drone", "name": "Drone", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45}]})
-    return {"settings": {"ambient": [0.045, 0.05, 0.07], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.12,
+    # Something else breathes beyond the pump room's wall.
+    objs.append({"name": "Breathing", "transform": {"position": [3, LOW + 1.5, 31]}, "components": [
+        {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.0,
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 10}]})
+    return {"settings": {"ambient": [0.04, 0.045, 0.06], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.12,
                          "skybox": [0.02, 0.022, 0.03]}, "objects": objs}
 
 

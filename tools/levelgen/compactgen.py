@@ -4,19 +4,27 @@
 - compact_level.json ("CompactLevel"): a dark storage corridor walked with the compact
   keyboard-and-mouse controller (WASD, Shift to run, Ctrl to crouch, Space to jump, wheel to
   zoom), a flashlight on F and a gun with five cartridges on the left mouse button.
-- daycare.json ("Daycare"): a low, dim playroom where a factory spawns twelve small figures
-  that wander between the room's waypoints on the walk clips' root motion.
+- daycare.json ("Daycare", campaign level 3): a dark daycare. A cloakroom corridor, a low
+  playroom where a factory spawns twelve small figures that wander between the room's
+  waypoints on the walk clips' root motion (its lights die as the player walks in), a scare by
+  the nap-room door, whose keypad takes the code chalked on the playroom's board, and the exit
+  corridor: its volume shows the exit button, which opens level 4 and leaves a card while
+  `res` counts down to SampleScene.
 
 Rerun `python3 tools/levelgen/compactgen.py` after changing it; the JSON it writes is committed.
 """
+import copy
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from levelgen import block, bulb, light, room, write  # noqa: E402
+from doorsgen import GAP, animated_door, keypad_panel, label_text, text_mesh, volume  # noqa: E402
+from levelgen import WHITE, block, bulb, canvas, light, player_rig, room, ui, write  # noqa: E402
 
 SETTINGS = {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
             "skybox": [0.02, 0.025, 0.032]}
+DAYCARE_SETTINGS = {"ambient": [0.04, 0.043, 0.06], "fogColor": [0.015, 0.017, 0.025], "fogDensity": 0.09,
+                    "skybox": [0.015, 0.017, 0.025]}
 
 
 def emitter(name, clip=None, loop=False, id=None):
@@ -174,14 +182,123 @@ def compact_level():
 MODELS = [("npc_child_a", "rust", 1.1), ("npc_child_b", "wood", 1.0), ("npc_caretaker", "concrete", 1.9)]
 
 
+DAYCARE_CODE = "7312"  # chalked on the playroom's board; the keypad of the nap-room door takes it
+
+
+def daycare_rig():
+    """The shipped rig with a reach sphere (the keypad's volume shows its panel to it)."""
+    rig = copy.deepcopy(player_rig())
+    body = rig["children"][0]
+    body["children"].append({"name": "Reach", "tag": "Reach", "layer": "Player",
+                             "transform": {"position": [0, 0.3, 0]},
+                             "components": [{"type": "SphereCollider", "radius": 1.2, "isTrigger": True}]})
+    rig["transform"] = {"position": [0, 0, -15.5]}
+    return rig
+
+
+def caretaker():
+    """The scare: a tall, thin figure in the nap-room doorway, shown for three seconds."""
+    def piece(name, pos, scale, prim, mat):
+        return {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
+                "components": [{"type": "MeshFilter", "primitive": prim},
+                               {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % mat],
+                                "shadowCastingMode": "Off" if mat == "warning" else "On"}]}
+    return {"id": "caretaker", "name": "Caretaker", "active": False,
+            "transform": {"position": [6.8, 0, 7.6], "euler": [0, 200, 0]},
+            "children": [piece("Body", (0, 1.15, 0), (0.42, 1.15, 0.28), "Cylinder", "monster"),
+                         piece("Head", (0, 2.45, 0.04), (0.3, 0.4, 0.3), "Sphere", "monster"),
+                         piece("ArmL", (-0.32, 1.1, 0.1), (0.08, 0.9, 0.08), "Cylinder", "monster"),
+                         piece("ArmR", (0.32, 1.1, 0.1), (0.08, 0.9, 0.08), "Cylinder", "monster"),
+                         piece("EyeL", (-0.07, 2.5, 0.17), (0.05, 0.035, 0.03), "Sphere", "warning"),
+                         piece("EyeR", (0.07, 2.5, 0.17), (0.05, 0.035, 0.03), "Sphere", "warning"),
+                         light("CaretakerGlow", (0, 2.3, 0.6), (1.0, 0.15, 0.1), 0.9, 3)]}
+
+
+def daycare_hud():
+    """The keypad panel, the exit button the exit volume shows, and the card the exit leaves
+    on screen while `res` counts down to the next level."""
+    exit_button = ui("exitButton", "ExitButton", [0.5, 0.5], (0, -150), (200, 200), WHITE,
+                     [{"type": "Button", "onClick": [
+                         {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 3},
+                         {"target": "#leaveSwap/ObjectCustomization", "op": "ApplyCustomization"}]}],
+                     sprite="textures/ui/door.png")
+    exit_button["components"][1]["enabled"] = False  # the exit volume shows it
+    black = (0.0, 0.0, 0.0, 1)
+    leaving = {"id": "leaving", "name": "Leaving", "layer": "UI", "active": False,
+               "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                              {"type": "Image", "color": [0.0, 0.0, 0.0, 0.82], "raycastTarget": False},
+                              {"type": "AudioSource", "clip": "audio/door_close.wav", "playOnAwake": True},
+                              {"type": "res"}],
+               "children": [label_text("leavingText", "THE DAYCARE LETS YOU GO", (1200, 80), 52, pos=(0, 120),
+                                       color=(0.85, 0.82, 0.76, 1))]}
+    # The count under the card: each number sits on an opaque tile over the next, and hides
+    # after its second (tvnB shows each for its own time from the click).
+    counts = []
+    for n in (1, 2, 3):
+        tile = ui("count%d" % n, "Count%d" % n, [0.5, 0.5], (0, -40), (220, 160), black,
+                  children=[label_text("count%dText" % n, str(n), (220, 160), 110, color=(0.9, 0.2, 0.15, 1))])
+        tile["components"][1]["raycastTarget"] = False
+        counts.append(tile)
+    timers = [{"name": "CountTimer%d" % n, "components": [
+        {"type": "tvnB", "objeto": "#count%d" % n, "tiempoEspera": 4 - n, "botonActivacion": "#exitButton/Button"}]}
+        for n in (1, 2, 3)]
+    swap = {"id": "leaveSwap", "name": "LeaveSwap", "components": [
+        {"type": "ObjectCustomization", "objectToActivate": "#leaving", "objectToDeactivate": "#exitButton"}]}
+    return [canvas("daycareCanvas", "DaycareHud", [keypad_panel(), exit_button, leaving] + counts, order=1),
+            swap] + timers
+
+
 def daycare():
-    objs = room("Play", -9, 9, -9, 9, 0, 2.6, "carpet", "Carpet", "concrete")
-    objs += [block("Table", (0, 0.35, 0), (2.4, 0.7, 1.2), "wood"),
+    """A dark daycare: the cloakroom corridor, the playroom with its wandering crowd (the lights
+    die as you come in), the nap-room door with its keypad (the code is chalked on the board),
+    a scare by that door, and the exit corridor whose door takes you on to SampleScene."""
+    objs = [block("CloakFloor", (0, -0.1, -13), (3, 0.2, 8), "tile", "Concrete"),
+            block("CloakCeiling", (0, 2.7, -13), (3, 0.2, 8), "concrete"),
+            block("CloakWallW", (-1.6, 1.3, -13), (0.2, 2.6, 8), "wood"),
+            block("CloakWallE", (1.6, 1.3, -13), (0.2, 2.6, 8), "wood"),
+            block("CloakWallS", (0, 1.3, -17.1), (3, 2.6, 0.2), "wood")]
+    for i, z in enumerate((-15.5, -14.3, -13.1, -11.9)):  # coat pegs with a few small coats
+        objs.append(block("Peg%d" % i, (-1.42, 1.35, z), (0.16, 0.05, 0.05), "rust", collider=False))
+        if i % 2 == 0:
+            objs.append(block("Coat%d" % i, (-1.38, 1.05, z), (0.12, 0.55, 0.4), "carpet", collider=False))
+    objs.append(block("Bench", (1.25, 0.22, -13.5), (0.4, 0.44, 2.4), "wood"))
+    objs.append(text_mesh("CloakSign", (0, 2.1, -17.0), "HAPPY HOURS DAYCARE", size=0.06, color=(0.8, 0.65, 0.4, 1)))
+    flicker = bulb("CloakBulb", (0, 2.35, -14), color=(1.0, 0.7, 0.42), intensity=1.6, rng=6)
+    flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
+                                  "wrapMode": "Loop"})
+    objs.append(flicker)
+    # The playroom, doors in its south and north walls.
+    objs += room("Play", -9, 9, -9, 9, 0, 2.6, "carpet", "Carpet", "concrete",
+                 openings=[("s", 0, 1.6, 2.3), ("n", 0, GAP, 2.3)])
+    objs += [block("Table", (-3, 0.35, 0), (2.4, 0.7, 1.2), "wood"),
              block("Cubby", (-8.4, 0.6, 0), (0.8, 1.2, 6), "wood"),
              block("ToyBox", (6.5, 0.4, -6.5), (1.2, 0.8, 1.2), "rust"),
-             block("Mat", (4, 0.02, 4), (3, 0.04, 3), "tile", collider=False)]
-    objs += [bulb("Lamp0", (-4, 2.3, -4), intensity=1.6), bulb("Lamp1", (4, 2.3, 4), intensity=1.3, rng=7),
+             block("Mat", (4, 0.02, 4), (3, 0.04, 3), "tile", collider=False),
+             block("Board", (8.93, 1.4, -2), (0.05, 1.1, 2.2), "rust", collider=False),
+             block("Cot0", (-6, 0.2, 6.5), (1.4, 0.4, 0.7), "wood"),
+             block("Cot1", (-6, 0.2, 4.6), (1.4, 0.4, 0.7), "wood")]
+    for i, (x, z, c) in enumerate(((-2.5, -0.2, "warning"), (-3.4, 0.3, "gold"), (-3, -0.3, "hand_green"))):
+        objs.append(block("Block%d" % i, (x, 0.8, z), (0.18, 0.18, 0.18), c, collider=False, euler=(0, i * 25, 0)))
+    objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, -90, 0]},
+                 "components": [{"type": "TextMesh", "text": "NAP ROOM\n" + " ".join(DAYCARE_CODE),
+                                 "characterSize": 0.08, "fontSize": 40, "color": [0.9, 0.9, 0.85, 1]}]})
+    objs += [bulb("Lamp0", (-4, 2.3, -4), intensity=1.6, id="lamp0"),
+             bulb("Lamp1", (4, 2.3, 4), intensity=1.3, rng=7, id="lamp1"),
+             bulb("Lamp2", (0, 2.3, -6), intensity=1.4, rng=7, id="lamp2"),
              light("Nightlight", (8, 0.6, -2), (0.35, 0.5, 1.0), 1.2, 6)]
+    # Walking in, the lights give one last flicker and die, with a stinger.
+    objs.append(volume("LightsOut", (0, 1.2, -7.6), (3, 2.4, 1.2), [
+        {"type": "TriggerLightController", "lights": ["#lamp0/Light", "#lamp1/Light", "#lamp2/Light"],
+         "maxLightChanges": 1, "modelToActivate": "#body"},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "FirstTriggerSound", "SoundToPlay": "audio/scare_stinger.wav", "Volume": 0.9}]))
+    # Near the nap-room door something tall stands in the corner for three seconds.
+    objs.append(caretaker())
+    objs.append({"id": "screech", "name": "Screech", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]})
+    objs.append(volume("CaretakerScare", (0, 1.2, 4.5), (3, 2.4, 1.2), [
+        {"type": "Tiggeanim", "objectToActivate": "#caretaker", "playerModel": "#body",
+         "activationAudioSource": "#screech/AudioSource", "activateClip": "audio/alert_screech.wav"}]))
     points = [(-6, -6), (-2, -7), (3, -6), (7, -2), (6, 3), (2, 7), (-3, 6), (-7, 3), (-5, -1), (4, -2)]
     objs.append({"name": "Waypoints", "children": [
         {"name": "Waypoint%d" % i, "transform": {"position": [x, 0, z]}, "components": [{"type": "npcWaypointScript"}]}
@@ -190,11 +307,42 @@ def daycare():
     objs.append({"id": "factory", "name": "Factory", "components": [
         {"type": "npcFactory", "NPCModels": ["prefabs/%s.json" % n for n, _, _ in MODELS], "center": "#factory",
          "envRange": 8, "NPCparent": "#crowd", "usualSpeed": 1, "usualSpeedVariation": 0.2, "spawnAtStart": 12}]})
-    objs.append({"id": "camera", "name": "Watcher", "tag": "MainCamera",
-                 "transform": {"position": [0, 2.3, -8.6], "euler": [22, 0, 0]},
-                 "components": [{"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 40},
-                                {"type": "AudioListener"}]})
-    return {"settings": SETTINGS, "objects": objs}
+    # The nap-room door and its keypad; the keypad's volume shows the panel within reach.
+    objs.append(block("KeypadBox", (1.1, 1.4, 8.84), (0.35, 0.45, 0.1), "rust", collider=False))
+    objs.append(light("KeypadLight", (1.1, 1.5, 8.5), (0.35, 1.0, 0.5), 0.8, 2))
+    objs.append(volume("KeypadReach", (0, 1.2, 7.8), (4, 2.4, 2.4),
+                       [{"type": "PickKey", "keyObject": "#keypadPanel", "keyInventory": "#keypadPanel",
+                         "keyButton": "#keypadPanel", "keyText": "#keypadDisplay"}]))
+    objs.append({"id": "keypad", "name": "Keypad",
+                 "components": [{"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+                                {"type": "Keypad", "Ans": "#keypadDisplay", "Door": "#napDoor/AnimationController",
+                                 "keypadCode": DAYCARE_CODE, "digitSound": "audio/keypad_beep.wav",
+                                 "correctSound": "audio/keypad_accept.wav",
+                                 "invalidSound": "audio/keypad_deny.wav"}]})
+    nap = animated_door("nap", 9.1, speed=2.2)
+    nap["id"] = "napDoor"
+    objs.append(nap)
+    # The exit corridor beyond, and the way out.
+    objs += [block("ExitFloor", (0, -0.1, 13.6), (3, 0.2, 8.8), "tile", "Concrete"),
+             block("ExitCeiling", (0, 2.7, 13.6), (3, 0.2, 8.8), "concrete"),
+             block("ExitWallW", (-1.6, 1.3, 13.6), (0.2, 2.6, 8.8), "concrete"),
+             block("ExitWallE", (1.6, 1.3, 13.6), (0.2, 2.6, 8.8), "concrete"),
+             block("ExitWallN", (0, 1.3, 18.1), (3, 2.6, 0.2), "concrete"),
+             block("ExitDoor", (0, 1.1, 17.96), (1.2, 2.2, 0.08), "rust", collider=False),
+             block("ExitSign", (0, 2.4, 17.95), (0.9, 0.25, 0.05), "emergency", collider=False),
+             light("ExitGreen", (0, 2.2, 17.3), (0.25, 1.0, 0.45), 1.6, 6),
+             light("ExitRed", (0, 2.4, 11), (1.0, 0.12, 0.08), 0.7, 4)]
+    objs.append(volume("ExitVolume", (0, 1.2, 16.6), (3, 2.4, 2.2),
+                       [{"type": "UniversalTrigger", "triggerType": "triggerButton", "button": "#exitButton/Image"}]))
+    objs.append(daycare_rig())
+    objs += daycare_hud()
+    objs.append({"name": "Ambience", "components": [
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+    objs.append({"name": "MusicBox", "transform": {"position": [-8.2, 1.3, 0]}, "components": [
+        {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 0.7, "spatialBlend": 1,
+         "minDistance": 1.5, "maxDistance": 10, "playOnAwake": True}]})
+    objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
+    return {"settings": DAYCARE_SETTINGS, "objects": objs}
 
 
 if __name__ == "__main__":

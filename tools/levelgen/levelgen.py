@@ -366,9 +366,10 @@ def level():
               sprite="textures/ui/bulb.png")
     exit_button = ui("exitButton", "ExitButton", [1, 1], (-110, -110), (120, 120), WHITE,
                      [{"type": "Button", "onClick": [
-                         {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 0},  # opens the annex
+                         # Level 0 of the campaign opens level 1, the ducts, and goes on to it.
+                         {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 0},
                          {"target": "#exitButton/FP_Button2", "op": "ChangeScene"}]},
-                      {"type": "FP_Button2", "sceneName": "Exit"}],
+                      {"type": "FP_Button2", "sceneName": "duct"}],
                      sprite="textures/ui/door.png")
     objs.append(canvas("levelCanvas", "LevelButtons", [lamp, exit_button], order=1))
     # Something breathes behind the duct: heard in the hall, never seen.

@@ -1,20 +1,38 @@
 #!/usr/bin/env python3
-"""Writes the game-flow content: the main menu scene, the second level ("Annex") and the level
+"""Writes the game-flow content: the main menu scene, the storage annex ("Annex") and the level
 flow prefab every level places (pause button, pause window, level unlocks), and a scene
 showing the overlay picture menu ("PictureMenu"). Rerun
-`python3 tools/levelgen/menugen.py`; the outputs are committed.
+`python3 tools/levelgen/menugen.py` (also after a scene is added to the build list: the test
+rooms window lists them); the outputs are committed.
 
 Menu windows are laid out for an 800 x 480 screen and scaled to the real one. Level i of the
 level-selection window is element i; "UnlockLevel" + i in the stored preferences opens it."""
+import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from levelgen import block, bulb, canvas, light, room, ui, write  # noqa: E402
+from levelgen import ROOT, block, bulb, canvas, light, room, ui, write  # noqa: E402
 
 SKIN = "skins/default.json"
 CLICK = "audio/ui_click.wav"
-LEVEL_INDEX = {"Level": 1, "Annex": 6}  # build indices in content/project.json
+# The campaign in the order it is played, with the titles of the level list. Buttons load by
+# name: a level not in the build list yet is one log line and the menu stays.
+CAMPAIGN = [("Level", "The descent"), ("duct", "The ducts"), ("chasis", "The chassis"),
+            ("Daycare", "The daycare"), ("SampleScene", "The last room")]
+MENU_SCENE = "MainMenu"
+
+
+def build_list():
+    with open(os.path.join(ROOT, "project.json")) as f:
+        return [s["name"] for s in json.load(f)["scenes"]]
+
+
+def test_rooms():
+    """Every scene of the build list that is neither a campaign level nor the main menu."""
+    skip = {name for name, _ in CAMPAIGN} | {MENU_SCENE}
+    return [name for name in build_list() if name not in skip]
 
 
 def element(type, caption, pos, size, param=0.0, text="", locked=False, align="none", **extra):
@@ -41,19 +59,25 @@ def window(id, name, caption, size, elements, slide="move_from_bottom", enabled=
 def main_menu():
     W = 300  # button width inside a 340-wide window
     button = (W, 44)
-    main = window("mainWindow", "Main window", "", (340, 372), [
-        element("label", "T E T H R I X", (20, 14), (W, 44)),
-        element("button_LoadLevel", "New game", (20, 70), button, LEVEL_INDEX["Level"]),
+    new_game = element("button_LoadLevel", "New game", (20, 70), button, text=CAMPAIGN[0][0])
+    main = window("mainWindow", "Main window", "", (340, 430), [
+        element("label", "T E T H R I X", (20, 8), (W, 36)),
+        # Empty until the campaign is finished (StoredKeyCaption below).
+        element("label", "", (20, 40), (W, 26)),
+        new_game,
         element("button_CloseGoTo", "Select level", (20, 128), button, 1),
-        element("button_CloseGoTo", "Settings", (20, 186), button, 2),
-        element("button_CloseGoTo", "Credits", (20, 244), button, 3),
-        element("button_ExitGame", "Quit", (20, 302), button),
-    ])
-    levels = window("levelWindow", "Level window", "Select level", (340, 300), [
-        element("button_LoadLevel", "1   The descent", (20, 58), button, LEVEL_INDEX["Level"]),
-        element("button_LoadLevel", "2   The annex", (20, 114), button, LEVEL_INDEX["Annex"], locked=True),
-        element("button_CloseGoTo", "Back", (20, 236), button, 0),
-    ], slide="move_from_right", extra=[{"type": "LevelComplete"}])
+        element("button_LoadLevel", "Settings", (20, 186), button, text="Settings"),  # the settings screen
+        element("button_CloseGoTo", "Test rooms", (20, 244), button, 4),
+        element("button_CloseGoTo", "Credits", (20, 302), button, 3),
+        element("button_ExitGame", "Quit", (20, 360), button),
+    ], extra=[{"type": "StoredKeyCaption", "element": 1, "key": "UnlockLevel%d" % len(CAMPAIGN),
+               "caption": "The campaign is finished. Play it again?"}])
+    entries = [element("button_LoadLevel", "%d   %s" % (i + 1, title), (20, 58 + 54 * i), button, text=scene,
+                       locked=i > 0) for i, (scene, title) in enumerate(CAMPAIGN)]
+    back_y = 58 + 54 * len(CAMPAIGN) + 10
+    levels = window("levelWindow", "Level window", "Select level", (340, back_y + 60),
+                    entries + [element("button_CloseGoTo", "Back", (20, back_y), button, 0)],
+                    slide="move_from_right", extra=[{"type": "LevelComplete"}])
     settings = window("settingsWindow", "Settings window", "Settings", (440, 330), [
         element("slider_MouseSens", "Look sensitivity", (20, 58), (400, 36), 18),
         element("toggle_InvertMouse", "Invert look", (20, 106), (400, 36)),
@@ -87,14 +111,34 @@ def main_menu():
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45,
          "playOnAwake": True}]})
-    objs += [main, levels, settings, credits]
+    objs += [main, levels, settings, credits, test_rooms_window()]
     objs.append({"id": "menu", "name": "Menu", "components": [
-        {"type": "MenuManager", "windows": ["#mainWindow", "#levelWindow", "#settingsWindow", "#creditsWindow"],
+        {"type": "MenuManager",
+         "windows": ["#mainWindow", "#levelWindow", "#settingsWindow", "#creditsWindow", "#testRoomsWindow"],
          "activeWindow": 0},
-        {"type": "MainMenuController", "newGameSceneName": "Level", "quickSaveSlotID": 0}]})
+        {"type": "MainMenuController", "newGameSceneName": CAMPAIGN[0][0], "quickSaveSlotID": 0}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.015, 0.018, 0.024],
                          "fogDensity": 0.11, "skybox": [0.015, 0.018, 0.024]},
             "objects": objs}
+
+
+def test_rooms_window():
+    """The demo scenes in three columns, loaded by name; past seven rows the window scrolls and
+    "Back" follows the last row."""
+    names = test_rooms()
+    cols, w, h, gap, top, visible_rows = 3, 190, 38, 8, 58, 7
+    rows = max(1, math.ceil(len(names) / cols))
+    entries = [element("button_LoadLevel", name, (20 + (w + 10) * (i % cols), top + (h + gap) * (i // cols)),
+                       (w, h), text=name) for i, name in enumerate(names)]
+    back_y = top + (h + gap) * rows + 8
+    width = 40 + cols * w + (cols - 1) * 10
+    content = back_y + 44 + 16
+    height = min(content, top + (h + gap) * visible_rows + 8 + 44 + 16)
+    entries.append(element("button_CloseGoTo", "Back", ((width - 300) / 2, back_y), (300, 44), 0))
+    extra = {"scrollViewSize": [width - 18, content]} if content > height else {}
+    win = window("testRoomsWindow", "Test rooms window", "Test rooms", (width, height), entries, slide="move_from_left")
+    win["components"][1].update(extra)
+    return win
 
 
 def level_flow():
@@ -105,24 +149,36 @@ def level_flow():
          "onValueChanged": [{"target": "#pauseButton/PauseMenu", "op": "OnToggleChanged"}]},
         {"type": "PauseMenu"}], sprite="textures/ui/pause.png")
     button = (300, 44)
-    pause_window = window("pauseWindow", "Pause window", "Paused", (340, 372), [
-        element("button_SendMessage", "Resume", (20, 58), button, text="Resume"),
-        element("button_SendMessage", "Restart level", (20, 112), button, text="Restart"),
-        element("slider_MouseSens", "Look", (20, 170), button, 18),
-        element("toggle_InvertMouse", "Invert look", (20, 218), button),
-        element("button_SendMessage", "Main menu", (20, 290), button, text="QuitToMenu"),
+    # Taller than the other windows, its rows lowered by half the growth: each keeps the place on
+    # screen it had before "Settings" came (recordings click them there).
+    pause_window = window("pauseWindow", "Pause window", "Paused", (340, 440), [
+        element("button_SendMessage", "Resume", (20, 92), button, text="Resume"),
+        element("button_SendMessage", "Restart level", (20, 146), button, text="Restart"),
+        element("slider_MouseSens", "Look", (20, 204), button, 18),
+        element("toggle_InvertMouse", "Invert look", (20, 252), button),
+        element("button_SendMessage", "Settings", (20, 306), button, text="OpenSettings"),
+        element("button_SendMessage", "Main menu", (20, 368), button, text="QuitToMenu"),
     ], slide="none", enabled=False, extra=[
         {"type": "PauseControls", "menuToggle": "#pauseButton/Toggle", "pauseWindow": "#pauseWindow/MenuWindow",
-         "loader": "#flow/SceneAndURLLoader", "menuScene": "MainMenu"}])
+         "loader": "#flow/SceneAndURLLoader", "menuScene": "MainMenu"},
+        # The settings screen's panel over the paused level, in place of this window.
+        {"type": "SettingsOverlay", "overlay": "#settingsOverlay", "pauseWindow": "#pauseWindow/MenuWindow",
+         "pauseToggle": "#pauseButton/Toggle"}])
+    settings = {"prefab": "prefabs/settings_panel.json", "id": "settingsOverlay", "active": False, "overrides": {
+        "#play": {"active": False},
+        # Save and Back close up where Play was.
+        "#save/RectTransform": {"anchoredPosition": [-130, 70]},
+        "#back/RectTransform": {"anchoredPosition": [130, 70]},
+        "#back/Button": {"onClick": [{"target": "#pauseWindow/SettingsOverlay", "op": "CloseSettings"}]}}}
     # The manager only scales the window to the screen; PauseControls opens and closes it.
     return {"id": "flow", "name": "LevelFlow", "components": [
         {"type": "SceneAndURLLoader"}, {"type": "LevelComplete"},
         {"type": "MenuManager", "windows": ["#pauseWindow"], "activeWindow": -1}],
-        "children": [canvas("pauseCanvas", "PauseCanvas", [pause_button], order=5), pause_window]}
+        "children": [canvas("pauseCanvas", "PauseCanvas", [pause_button], order=5), pause_window, settings]}
 
 
 def annex():
-    """The second level: a storage annex, dark between two lamps, with the way out at its end."""
+    """A test room: a storage annex, dark between two lamps, with the way out to the menu at its end."""
     objs = room("Annex", -3, 3, -3, 24, 0, 3.2, "tile", "Concrete")
     objs += [
         block("ShelfA", (-2.4, 1.0, 5), (0.6, 2.0, 3), "wood"),
@@ -166,7 +222,7 @@ def picture_menu():
             "width": [320] * n, "height": [64] * n,
             # Page two's buttons sit in the same column below page one's; lift them into place.
             "PlusY": [0, 12, 12, -216, 12, 12], "UseCustomPlusPositions": [False, True, True, True, True, True],
-            "opt": "Center", "btnDo": actions, "SceneNumbers": [LEVEL_INDEX["Level"], 0, 0, 0, 0, 0],
+            "opt": "Center", "btnDo": actions, "SceneNumbers": [build_list().index(CAMPAIGN[0][0]), 0, 0, 0, 0, 0],
             "changebtnpage": [0, 1, 0, 0, 0, 0], "qualitynum": [0, 0, 0, 2, 6, 0],
             "IsPlaySound": [True] * n, "PlaySound": [CLICK] * n, "startbtnpage": pages,
             "boxName": ["Tethrix", "Graphics"], "boxopt": "AboveTheAllComponents",

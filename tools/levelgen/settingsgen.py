@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the settings screen, content/scenes/settings.json: the store room behind a panel of
-quality, resolution, full screen and volume controls, the four quality presets, Save and Play.
-The room stays in view so each choice shows at once (shadows, resolution, post-processing,
-anti-aliasing); its ambient hum plays through the main mixer, so the volume slider is heard.
+"""Writes the settings screen: content/prefabs/settings_panel.json, a panel of quality,
+resolution, full screen and volume controls, the four quality presets, the touch layout editor,
+Save, Play and Back (the pause window of every level shows the same prefab over the level), and
+content/scenes/settings.json, the store room behind that panel. The room stays in view so each
+choice shows at once (shadows, resolution, post-processing, anti-aliasing); its ambient hum
+plays through the main mixer, so the volume slider is heard.
 Rerun `python3 tools/levelgen/settingsgen.py` after changing it; the JSON it writes is committed.
 """
 import json
@@ -54,7 +56,8 @@ def button(id, parent, anchor, pos, size, words, clicks, extra=()):
 def ui(levels):
     objs = [{"id": "canvas", "name": "Canvas", "layer": "UI",
              "components": [{"type": "RectTransform"},
-                            {"type": "Canvas", "referenceSize": [1920, 1080], "matchHeight": 0.5}]},
+                            {"type": "Canvas", "sortingOrder": 10, "referenceSize": [1920, 1080],
+                             "matchHeight": 0.5}]},
             {"id": "panel", "name": "Settings panel", "parent": "#canvas", "layer": "UI",
              "components": [rect((0, 0.5), (40, 0), (760, 900), (0, 0.5)), {"type": "Image", "color": "#0f1116e6"}]},
             text("title", "#panel", "Settings", 44, "MiddleCenter", rect((0.5, 1), (0, -24), (700, 70), (0.5, 1)))]
@@ -93,14 +96,72 @@ def ui(levels):
                         # a preset also moves the quality list, so a save stores it
                         {"target": "#settings/Settings", "op": "ShowQuality"}],
                        [{"type": kind}])
-    objs += button("save", "#panel", (0.5, 0), (-180, 70), (300, 90), "Save",
-                   [{"target": "#settings/Settings", "op": "SaveSettings"}])
-    objs += button("play", "#panel", (0.5, 0), (180, 70), (300, 90), "Play",
-                   [{"target": "#settings/Settings", "op": "PlayGame"}])
+    objs += button("touchLayout", "#panel", (0.5, 1), (0, -735), (660, 64), "Touch layout",
+                   [{"target": "#settings/TouchLayoutEditor", "op": "Open"}])
+    for i, (id, words, op) in enumerate((("save", "Save", "SaveSettings"), ("play", "Play", "PlayGame"),
+                                         ("back", "Back", "BackToMenu"))):
+        objs += button(id, "#panel", (0.5, 0), (-230 + i * 230, 70), (210, 90), words,
+                       [{"target": "#settings/Settings", "op": op}])
+    objs += toolbar()
     objs.append({"id": "settings", "name": "Settings", "components": [
         {"type": "Settings", "audioMixer": "audio/main.mixer.json", "resolutionDropdown": "#resolution/Dropdown",
-         "qualityDropdown": "#quality/Dropdown", "volumeSlider": "#volume/Slider"}]})
+         "qualityDropdown": "#quality/Dropdown", "volumeSlider": "#volume/Slider",
+         "fullscreenToggle": "#fullscreen/Toggle", "menuScene": "MainMenu"}]})
     return objs
+
+
+def toolbar():
+    """What the touch layout editor shows above the rig's controls: a hint, Reset, the
+    left-handed toggle and Done. Hidden until the editor opens."""
+    objs = [{"id": "touchToolbar", "name": "Touch layout toolbar", "layer": "UI", "active": False,
+             "components": [{"type": "RectTransform"},
+                            {"type": "Canvas", "sortingOrder": 40, "referenceSize": [1920, 1080],
+                             "matchHeight": 0.5, "fitSafeArea": True}]},
+            text("touchHint", "#touchToolbar", "Drag a control to move it; drag its corner or pinch to resize it",
+                 28, "MiddleCenter", rect((0.5, 1), (0, -20), (1500, 50), (0.5, 1)))]
+    objs += button("touchReset", "#touchToolbar", (0.5, 1), (-430, -125), (260, 80), "Reset",
+                   [{"target": "#settings/TouchLayoutEditor", "op": "Reset"}])
+    objs += [{"id": "leftHanded", "name": "leftHanded", "parent": "#touchToolbar", "layer": "UI",
+              "components": [rect((0.5, 1), (0, -125), (380, 80)), {"type": "Image", "color": FIELD},
+                             {"type": "Toggle", "isOn": False, "graphic": "#leftHandedCheck/Image",
+                              "onValueChanged": [{"target": "#settings/TouchLayoutEditor", "op": "SetLeftHanded"}]}]},
+             {"id": "leftHandedBox", "name": "leftHandedBox", "parent": "#leftHanded", "layer": "UI",
+              "components": [rect((0, 0.5), (50, 0), (50, 50)), {"type": "Image", "color": "#1b1f27",
+                                                                  "raycastTarget": False}]},
+             {"id": "leftHandedCheck", "name": "leftHandedCheck", "parent": "#leftHandedBox", "layer": "UI",
+              "components": [rect((0.5, 0.5), (0, 0), (30, 30)), {"type": "Image", "color": ACCENT,
+                                                                   "raycastTarget": False}]},
+             text("leftHandedLabel", "#leftHanded", "Left-handed", 30, "MiddleLeft",
+                  rect((0, 0.5), (95, 0), (270, 60), (0, 0.5)))]
+    objs += button("touchDone", "#touchToolbar", (0.5, 1), (430, -125), (260, 80), "Done",
+                   [{"target": "#settings/TouchLayoutEditor", "op": "Close"}])
+    return objs
+
+
+def nest(objs):
+    """The flat list (each naming its parent) as one tree under its first object."""
+    by_id = {o["id"]: o for o in objs if "id" in o}
+    roots = []
+    for o in objs:
+        parent = o.pop("parent", None)
+        if parent:
+            by_id[parent[1:]].setdefault("children", []).append(o)
+        else:
+            roots.append(o)
+    return roots
+
+
+def panel(levels):
+    """The prefab: the Settings object holding both canvases."""
+    objs = ui(levels)
+    settings = next(o for o in objs if o.get("id") == "settings")
+    objs.remove(settings)
+    settings["components"].append(
+        {"type": "TouchLayoutEditor", "rigPrefab": "prefabs/player.json", "canvasId": "touchCanvas",
+         "hideWhileEditing": "#canvas", "toolbar": "#touchToolbar", "leftHandedToggle": "#leftHanded/Toggle",
+         "sortingOrder": 30})
+    settings["children"] = nest(objs)
+    return settings
 
 
 def backdrop():
@@ -119,16 +180,20 @@ def backdrop():
     return keep, room.get("settings", {})
 
 
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.abspath(path))
+
+
 def main():
     with open(os.path.join(ROOT, "project.json")) as f:
         levels = [l["name"] for l in json.load(f)["quality"]["levels"]]
+    write("prefabs/settings_panel.json", panel(levels))
     objs, look = backdrop()
-    scene = {"settings": look, "objects": objs + ui(levels)}
-    path = os.path.join(ROOT, "scenes", "settings.json")
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.abspath(path))
+    write("scenes/settings.json", {"settings": look, "objects": objs + [{"prefab": "prefabs/settings_panel.json"}]})
 
 
 if __name__ == "__main__":

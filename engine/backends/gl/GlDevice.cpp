@@ -1,10 +1,11 @@
 #include "engine/backends/gl/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+
+#include "engine/backends/gl/GlApi.h"
 
 #include "engine/backends/gl/Shaders.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,11 @@
 #include "engine/render/Settings.h"
 
 namespace tx {
+
+bool glContextIsEs() {
+    const GLubyte* v = glGetString(GL_VERSION);
+    return v && std::strncmp(reinterpret_cast<const char*>(v), "OpenGL ES", 9) == 0;
+}
 
 namespace {
 
@@ -132,6 +138,9 @@ struct GlDevice::Impl {
     GlTarget shadowMap;
     GlMultisample msaa;
     bool msaaFailed = false;
+    // GLES resolves only into a buffer of the same format; each kind of destination (the
+    // window, an offscreen buffer) is checked on its first resolve.
+    bool resolveChecked[2] = {false, false};
     int maxSamples = -1;  // the driver's limit, asked once
     GLuint shadowDepthTex = 0;
     int shadowSize = 0;
@@ -454,6 +463,7 @@ DeviceInfo GlDevice::info() const {
     const GLubyte* r = glGetString(GL_RENDERER);
     d.name = r ? reinterpret_cast<const char*>(r) : "unknown";
     // GL_NVX_gpu_memory_info / GL_ATI_meminfo say it on desktop drivers; others do not.
+#if !defined(TX_GL_ES_HEADERS)
     if (!m->gles && epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
         GLint kb = 0;
         glGetIntegerv(0x9047, &kb);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
@@ -463,6 +473,7 @@ DeviceInfo GlDevice::info() const {
         glGetIntegerv(0x87FC, info);  // TEXTURE_FREE_MEMORY_ATI
         d.graphicsMemoryMB = info[0] / 1024;
     }
+#endif
     return d;
 }
 
@@ -519,17 +530,16 @@ void GlDevice::drawPass(const CameraPass& pass) {
     int tw, th;
     I.bindTarget(pass.target, tw, th);
     int vx = pass.viewport[0], vy = pass.viewport[1], vw = pass.viewport[2], vh = pass.viewport[3];
-    // Multisampled: drawn into a buffer of the viewport's size, resolved into place at the end.
+    // Multisampled: drawn into a buffer of the target's size at the same place, resolved at the
+    // end. GLES resolves only between equal rectangles, so the viewport is not moved to 0, 0.
     GLint destination = 0;
     bool multisample = pass.samples > 1 && pass.clearColor;
     if (multisample) {
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &destination);  // before ensureMultisample binds its own
-        multisample = I.ensureMultisample(vw, vh, pass.samples);
+        multisample = I.ensureMultisample(tw, th, pass.samples);
     }
-    if (multisample) {
+    if (multisample)
         glBindFramebuffer(GL_FRAMEBUFFER, I.msaa.fbo);
-        vx = vy = 0;
-    }
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -602,9 +612,21 @@ void GlDevice::drawPass(const CameraPass& pass) {
     if (multisample) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msaa.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(destination));
-        glBlitFramebuffer(0, 0, vw, vh, pass.viewport[0], pass.viewport[1], pass.viewport[0] + vw,
-                          pass.viewport[1] + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bool& checked = I.resolveChecked[destination != 0];
+        const bool check = I.gles && !checked;
+        // Earlier faults are not this resolve's (bounded: a lost context reports without end).
+        for (int i = 0; check && i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        }
+        glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
+        if (check) {
+            checked = true;
+            if (glGetError() != GL_NO_ERROR) {
+                Log::warning("anti-aliasing cannot be resolved into this GLES surface; drawn without");
+                I.msaa.release();
+                I.msaaFailed = true;
+            }
+        }
     }
 }
 

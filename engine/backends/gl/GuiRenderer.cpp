@@ -1,7 +1,8 @@
 #include "engine/backends/gl/GuiRenderer.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
+
+#include "engine/backends/gl/GlApi.h"
 
 #include "engine/gui/Fonts.h"
 #include "imgui_impl_opengl3.h"
@@ -20,7 +21,7 @@ void renderGuiDrawData() {
     if (g_initialisedFor != ctx) {
         if (g_initialisedFor)
             shutdownGuiRenderer();
-        ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
+        ImGui_ImplOpenGL3_Init(glContextIsEs() ? "#version 300 es" : "#version 330 core");
         g_initialisedFor = ctx;
     }
     ImGuiIO& io = ImGui::GetIO();

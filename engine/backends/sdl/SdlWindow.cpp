@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "engine/backends/gl/GlDevice.h"
@@ -21,16 +22,6 @@ struct SdlWindow::Impl {
     SDL_GLContext context = nullptr;
     bool gles = false;
 };
-
-namespace {
-bool tryContext(SdlWindow* /*unused*/, SDL_Window* w, bool gles, SDL_GLContext& out) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    out = SDL_GL_CreateContext(w);
-    return out != nullptr;
-}
-}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -55,11 +46,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     win->m = std::make_unique<Impl>();
     Impl& I = *win->m;
 #ifdef __ANDROID__
-    const bool order[] = {true};
+    const bool esOnly = true;
+    // A surface of the format the renderer's offscreen buffers have, so multisampled passes
+    // can be resolved into it (GLES resolves only between equal formats).
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 #else
-    const bool order[] = {false, true};
+    const bool esOnly = o.gles;
 #endif
-    for (bool gles : order) {
+    const bool both[] = {false, true}, esAlone[] = {true};
+    for (bool gles : esOnly ? std::span<const bool>(esAlone) : std::span<const bool>(both)) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -68,7 +66,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
             SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!I.window)
             continue;
-        if (tryContext(win.get(), I.window, gles, I.context)) {
+        I.context = SDL_GL_CreateContext(I.window);
+        if (I.context) {
             I.gles = gles;
             break;
         }
@@ -76,7 +75,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
         I.window = nullptr;
     }
     if (!I.window || !I.context) {
-        error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        error = std::string(esOnly ? "no GLES 3.0 context: " : "no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
         SDL_Quit();
         win->m.reset();
         return nullptr;

@@ -21,6 +21,9 @@ struct WindowOptions {
     /// Refuse SDL's offscreen and dummy video drivers: a window nobody can see or close.
     /// Offscreen work (screenshots, tests) accepts them, which needs no X server at all.
     bool requireDisplay = true;
+    /// Ask for a GLES 3.0 context only (what phones have), not desktop GL 3.3 core first.
+    /// Android always does.
+    bool gles = false;
 };
 
 class SdlWindow {

@@ -168,6 +168,27 @@ TEST(MenuWindow, WindowsAndElementsScaleFromTheDesignSizeAndAlign) {
     }
 }
 
+TEST(MenuWindow, AScrollingContentScalesWithItsElementsSoTheLastRowCanBeReached) {
+    for (bool autoAdjust : {true, false}) {
+        Sim sim;
+        useMemoryPrefs(sim);
+        Menus m(sim, 1, {1600, 960});
+        MenuWindow& w = *m.windows[0];
+        w.autoAdjustSize = autoAdjust;
+        w.scrollViewSize = {200, 300};
+        w.Elements.push_back(element(ET::button_GoTo, {10, 250}, {100, 40}, 0));
+        sim.step();
+        const float scale = autoAdjust ? 2 : 1;
+        EXPECT_EQ(w.scrollViewSize, (Vector2{200 * scale, 300 * scale})) << autoAdjust;
+        // Scrolled as far as it goes, the content's end meets the window's.
+        w.scrollPosition = {0, 10000};
+        sim.steps(2);
+        EXPECT_FLOAT_EQ(w.scrollPosition.y, 200 * scale) << autoAdjust;
+        const MenuElement& last = w.Elements[0];
+        EXPECT_LE(last.position.y + last.size.y - w.scrollPosition.y, w.size.y) << autoAdjust;
+    }
+}
+
 TEST(Aligments, EveryRulePlacesTheBoxInItsContainer) {
     const Vector2 p{7, 9}, s{100, 50}, c{800, 480};
     const std::pair<Aligments, Vector2> cases[] = {
@@ -385,6 +406,27 @@ TEST(MenuElement, LoadLevelWaitsForTheWindowsSoundToEnd) {
     EXPECT_EQ(b.scene(), "Level") << "still playing the click";
     b.sim.run(0.6f);
     EXPECT_EQ(b.scene(), "Annex");
+}
+
+TEST(MenuElement, ALevelButtonNamingASceneLoadsItAndAnUnknownNameLeavesTheMenuRunning) {
+    BuildList b;
+    uiScreen(b.sim, 800, 480);
+    MenuWindow& w = b.sim.add<MenuWindow>(b.sim.spawn("Levels"));
+    w.size = {800, 480};
+    // The name wins over the index (2 is "Annex").
+    w.Elements.push_back(element(ET::button_LoadLevel, {100, 100}, {200, 50}, 2, "NotBuiltYet"));
+    w.Elements.push_back(element(ET::button_LoadLevel, {100, 200}, {200, 50}, 2, "SampleScene"));
+    reopen(w);
+    b.sim.step();
+    guiClick(b.sim, {200, 125});
+    b.sim.steps(2);
+    EXPECT_EQ(b.scene(), "Level");
+    EXPECT_EQ(b.sim.errors(), 1) << b.sim.logText();
+    EXPECT_TRUE(b.sim.logged("'NotBuiltYet'"));
+    guiClick(b.sim, {200, 225});
+    b.sim.step();
+    EXPECT_EQ(b.scene(), "SampleScene");
+    EXPECT_EQ(b.sim.errors(), 1);
 }
 
 namespace {

@@ -77,6 +77,33 @@ TEST(LevelComplete, OnlyTheKeysExistenceCountsAndWithoutAWindowOnlyKeysAreStored
     EXPECT_EQ(sim.errors(), 0);
 }
 
+TEST(StoredKeyCaption, TheCaptionShowsOnlyOnceTheKeyIsStoredAndAMissingElementIsOneError) {
+    struct Case {
+        bool stored;
+        int element;
+        const char* caption;  // of element 0 after the start
+        int errors;
+    };
+    const Case cases[] = {{false, 0, "", 0}, {true, 0, "Finished", 0}, {true, 2, "", 1}, {true, -1, "", 1}};
+    for (const Case& c : cases) {
+        Sim sim;
+        useMemoryPrefs(sim);
+        if (c.stored)
+            Preferences::setInt("UnlockLevel5", 0);  // only the key's existence counts
+        MenuWindow& w = levelWindow(sim, 2);
+        w.Elements[0].caption = "";
+        StoredKeyCaption& line = sim.add<StoredKeyCaption>(w.sceneObject());
+        line.element = c.element;
+        line.key = "UnlockLevel5";
+        line.caption = "Finished";
+        sim.step();
+        const std::string label = std::to_string(c.stored) + " element " + std::to_string(c.element);
+        EXPECT_EQ(w.Elements[0].caption, c.caption) << label;
+        EXPECT_EQ(w.Elements[1].caption, "Level 1") << label;
+        EXPECT_EQ(sim.errors(), c.errors) << label << sim.logText();
+    }
+}
+
 // ---- main menu --------------------------------------------------------------------------------
 
 TEST(MainMenuController, StoresTheSaveSlotAndNewGameNeedsASceneName) {

@@ -4,12 +4,16 @@
 
 #include "engine/core/Project.h"
 #include "engine/gui/GuiSkinPreview.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/FP_Button.h"
 #include "game/player/FP_Joystick.h"
+#include "game/player/InputModeSwitch.h"
+#include "game/player/TouchLayout.h"
 #include "tests/game/player/PlayerSim.h"
+#include "tests/support/PrefsSim.h"
 #include "tests/support/SceneSim.h"
 
 using namespace tx;
@@ -103,4 +107,93 @@ TEST(TouchLayout, TheUiDemoWindowLeavesTheSettingsPanelFree) {
         EXPECT_TRUE(window.x0 >= 0 && window.x1 <= s.w) << s.w << "x" << s.h;
     }
     Screen::setSize(1280, 720);
+}
+
+// The layout a player made in the settings is what the rig shows when a level starts: for this
+// screen's aspect only, mirrored for the left hand, and still inside the safe area and apart.
+TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
+    struct Case {
+        bool leftHanded;
+        bool otherAspect;  // stored for another screen shape: the made layout here
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (Case c : cases) {
+        Sim sim;
+        useFixedFrames(sim);
+        useMemoryPrefs(sim);
+        Screen::setSize(2400, 1080);
+        Screen::setSafeInsets(120, 60, 40, 0);
+        // The made stick is at 130..390 on a 1920-unit-high canvas; the player's is further in
+        // and larger, with the jump button smaller.
+        std::string mine = R"({"Stick": [500, 300, 390, 390], "Jump": [2000, 75, 95, 95]})";
+        Preferences::setString(touchlayout::aspectKey(c.otherAspect ? 1280 : 2400, c.otherAspect ? 720 : 1080), mine);
+        touchlayout::setLeftHanded(c.leftHanded);
+        loadBuildScene(sim, "Level");
+        sim.steps(2);
+        std::string what = std::string(c.leftHanded ? "left-handed" : "right-handed") +
+                           (c.otherAspect ? ", stored for another aspect" : "");
+
+        auto switches = sim.world.findAll<InputModeSwitch>(true);
+        ASSERT_EQ(switches.size(), 1u);
+        SceneObject& canvas = *switches[0]->touchControls.get();
+        auto& root = dynamic_cast<RectTransform&>(canvas.transform());
+        Vector3 c0[4];
+        root.getWorldCorners(c0);
+        float f = root.localScale().x, width = root.rect().width;
+        ScreenRect stick = rectOf(*objectNamed(sim, "Stick"));
+        float x0 = (stick.x0 - c0[0].x) / f, y0 = (stick.y0 - c0[0].y) / f, side = (stick.x1 - stick.x0) / f;
+        // The knob stays centred in the ring, however large the ring is now.
+        ScreenRect knob = rectOf(*objectNamed(sim, "Knob"));
+        EXPECT_NEAR((knob.x0 + knob.x1) / 2, (stick.x0 + stick.x1) / 2, 0.5f) << what;
+        if (c.otherAspect) {
+            EXPECT_NEAR(x0, 130, 0.5f) << what;
+            EXPECT_NEAR(side, 260, 0.5f) << what;
+        } else {
+            EXPECT_NEAR(x0, c.leftHanded ? width - 500 - 390 : 500, 0.5f) << what;
+            EXPECT_NEAR(y0, 300, 0.5f) << what;
+            EXPECT_NEAR(side, 390, 0.5f) << what;
+            ScreenRect jump = rectOf(*objectNamed(sim, "Jump"));
+            EXPECT_NEAR((jump.x1 - jump.x0) / f, 95, 0.5f) << what;
+            // The stick takes a finger at its new place, its reach growing with the ring.
+            auto* joystick = objectNamed(sim, "Stick")->getComponent<FP_Joystick>();
+            Vector2 centre{(stick.x0 + stick.x1) / 2, (stick.y0 + stick.y1) / 2};
+            fingerDown(sim, 0, centre + Vector2{40, 0});
+            sim.step();
+            EXPECT_TRUE(joystick->IsPressed()) << what;
+            EXPECT_NEAR(joystick->Coordinates().x, 40 / (f * 1.5f * joystick->dragRadius), 0.02f) << what;
+        }
+
+        std::vector<ScreenRect> controls;
+        for (SceneObject* o : sim.world.objects())
+            if (o->activeInHierarchy() && (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>()))
+                controls.push_back(rectOf(*o));
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const ScreenRect& a = controls[i];
+            EXPECT_TRUE(a.x0 >= 120 - 0.5f && a.x1 <= 2400 - 60 + 0.5f && a.y0 >= 40 - 0.5f) << a.name << ", " << what;
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(a.overlaps(controls[j])) << a.name << " overlaps " << controls[j].name << ", " << what;
+        }
+        EXPECT_FALSE(sim.logged("touch layout")) << sim.logText();
+        Screen::setSafeInsets(0, 0, 0, 0);
+        Screen::setSize(1280, 720);
+    }
+}
+
+TEST(TouchLayout, ALayoutThatNoLongerFitsLeavesTheRigAsMadeWithOneLine) {
+    Sim sim;
+    useFixedFrames(sim);
+    useMemoryPrefs(sim);
+    Screen::setSize(1280, 720);
+    Preferences::setString(touchlayout::aspectKey(1280, 720), R"({"Stick": [1655, 75, 260, 260]})");  // on Jump
+    loadBuildScene(sim, "Level");
+    sim.steps(2);
+    auto& root = dynamic_cast<RectTransform&>(sim.world.findFirst<InputModeSwitch>()->touchControls->transform());
+    Vector3 c0[4];
+    root.getWorldCorners(c0);
+    ScreenRect stick = rectOf(*objectNamed(sim, "Stick"));
+    EXPECT_NEAR((stick.x0 - c0[0].x) / root.localScale().x, 130, 0.5f);
+    int lines = 0;
+    for (const LogLine& l : Log::lines())
+        lines += Log::format(l).find("touch layout") != std::string::npos;
+    EXPECT_EQ(lines, 1) << sim.logText();
+    EXPECT_TRUE(sim.logged("touch layout TouchLayout.1.78 no longer fits (Stick overlaps Jump)")) << sim.logText();
 }

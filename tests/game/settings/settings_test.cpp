@@ -120,6 +120,32 @@ TEST(Settings, ASaveWithoutTouchingTheSliderKeepsTheStoredVolume) {
     EXPECT_FLOAT_EQ(Preferences::getFloat("VolumePreference", 5), -30);
 }
 
+// The shipped screen's controls start out showing the first level, full screen and 0 dB: a
+// stored choice equal to what a control shows raises no change, yet must be what is in effect.
+TEST(Settings, WhatTheScreenShowsAtStartIsWhatIsInEffect) {
+    SettingsScreen s(false);
+    std::string error;
+    auto mixer = AudioMixer::parse(
+        Json::parse(R"({"groups": [{"name": "Master"}], "parameters": [{"name": "Volume", "group": "Master"}]})"), error);
+    ASSERT_NE(mixer, nullptr) << error;
+    s.settings->audioMixer = mixer;
+    Toggle& fullscreen = s.sim.add<Toggle>(s.sim.spawn("Fullscreen", {}, s.quality->transform().parent()));
+    s.settings->fullscreenToggle = &fullscreen;
+    s.quality->value = 0;
+    s.volume->value = -20;
+    Quality::setQualityLevel(6, true);
+    Preferences::setInt("QualitySettingPreference", 0);
+    Preferences::setInt("FullscreenPreference", 0);
+    Preferences::setFloat("VolumePreference", -20);
+    s.sim.step();
+    EXPECT_EQ(Quality::getQualityLevel(), 0);
+    EXPECT_FALSE(fullscreen.isOn);
+    EXPECT_FALSE(Screen::fullScreen());
+    float db = 0;
+    ASSERT_TRUE(mixer->getFloat("Volume", db));
+    EXPECT_FLOAT_EQ(db, -20);
+}
+
 TEST(Settings, StoredIndicesOutsideThisDevicesListsFallBack) {
     SettingsScreen s(false);
     Preferences::setInt("ResolutionPreference", 9);

@@ -15,7 +15,7 @@ using namespace tx::test;
 
 namespace {
 struct LabRun {
-    Vector3 start, end;
+    Vector3 start, end, later;
     bool pulled = false;
 };
 
@@ -40,6 +40,10 @@ LabRun crossTheGap() {
         run.pulled = run.pulled || HandsManager::instance->Pulling();
     }
     run.end = player->transform().position();
+    for (const char* name : {"RightHandHold", "LeftHandHold"})
+        objectNamed(sim, name)->getComponent<ControlMobileHand>()->UsingControl = false;
+    sim.steps(150);
+    run.later = player->transform().position();
     return run;
 }
 }  // namespace
@@ -49,6 +53,7 @@ TEST(HandsLab, BothHandsOnTheFarWallPullThePlayerOverTheGapTheSameEveryTime) {
     EXPECT_TRUE(a.pulled);
     EXPECT_LT(a.start.z, 5) << "starts before the gap (5 to 6.5)";
     EXPECT_GT(a.end.z, 6.9f) << "ends over the far floor";
+    EXPECT_NEAR(a.later.y, a.end.y, 0.01f) << "stays where the pull left it, not sinking through the floor";
     LabRun b = crossTheGap();
     EXPECT_EQ(a.end, b.end) << "bit-identical on a second run";
 }

@@ -522,3 +522,33 @@ TEST(LightFlicker, WithNoLightsNothingFlickersAndNothingFails) {
     EXPECT_FALSE(t.isInvoking("DeactivateLight"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
+
+// A level's way out: the bindings of the scene file are called when the player walks in,
+// with their own argument; other visitors call nothing; `once` holds back a second entry.
+TEST(PlayerEnterEvent, TheSceneBindingsRunOnThePlayersEntryOnly) {
+    for (bool once : {true, false}) {
+        Sim sim;
+        useFixedFrames(sim);
+        const std::string scene = cat(R"({"objects": [
+            {"id": "door", "name": "Door", "transform": {"position": [5, 0, 5]}},
+            {"name": "WayOut", "transform": {"position": [0, 1, 0]}, "components": [
+                {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+                {"type": "PlayerEnterEvent", "once": )",
+                                      once ? "true" : "false", R"(,
+                 "onPlayerEnter": [{"target": "#door", "op": "SetActive", "arg": false}]}]}]})");
+        ASSERT_TRUE(loadScene(sim, scene).empty());
+        SceneObject* door = objectNamed(sim, "Door");
+        ASSERT_TRUE(door);
+        Visitor monster = spawnVisitor(sim, "Enemy", kOutside, "Monster");
+        Visitor player = spawnVisitor(sim, "Player", kOutside);
+        sim.steps(2);
+        crossing(sim, monster);
+        EXPECT_TRUE(door->activeSelf()) << "only the player opens the way";
+        crossing(sim, player);
+        EXPECT_FALSE(door->activeSelf()) << "the player's entry calls the binding with its argument";
+        door->SetActive(true);
+        crossing(sim, player);
+        EXPECT_EQ(door->activeSelf(), once) << "a second entry calls it again only when not once";
+        EXPECT_EQ(sim.errors(), 0) << sim.logText();
+    }
+}
