@@ -102,10 +102,12 @@ public:
                 ++it;
             }
         }
-        if (chance(0.06)) {
-            std::string key = kKeys[pick(std::size(kKeys))];
+        // On a phone the only key is the back button (escape); at a desk every key.
+        if (m_keyboard ? chance(0.06) : chance(0.002)) {
+            std::string key = m_keyboard ? kKeys[pick(std::size(kKeys))] : "escape";
             if (!m_keys.count(key)) {
                 input.push({InputEvent::Type::KeyDown, key});
+                ++keyPresses;
                 m_keys[key] = 1 + static_cast<int>(pick(key == "escape" || key == "tab" ? 3 : 120));
             }
         }
@@ -155,6 +157,10 @@ public:
         }
     }
 
+    /// Plays the next while as a phone player (touches and the back button) or as a desk
+    /// player (keys too, which switch the game to keyboard and mouse and hide the touch controls).
+    void chooseStyle() { m_keyboard = chance(0.5); }
+
     /// Lets go of everything, so a new scene starts with nothing held.
     void releaseAll(World& world) {
         InputSystem& input = world.service<InputSystem>();
@@ -174,6 +180,9 @@ public:
                 m_buttons[b] = 0;
             }
     }
+
+    long pressesOnControls = 0, pressesAnywhere = 0;  // fingers and left clicks
+    long keyPresses = 0;
 
     /// A frame time as a phone gives them: mostly 60 a second, sometimes 30, now and then a stall.
     double frameTime() {
@@ -199,8 +208,11 @@ private:
     // Mostly on a control; one press in five anywhere on the screen.
     Vector2 pointOn(World& world) {
         std::vector<Target> targets = chance(0.8) ? touchTargets(world) : std::vector<Target>{};
-        if (targets.empty())
+        if (targets.empty()) {
+            ++pressesAnywhere;
             return {uniform(0, static_cast<float>(Screen::width() - 1)), uniform(0, static_cast<float>(Screen::height() - 1))};
+        }
+        ++pressesOnControls;
         const Target& t = targets[pick(targets.size())];
         return {uniform(t.x0, std::max(t.x0, t.x1 - 1)), uniform(t.y0, std::max(t.y0, t.y1 - 1))};
     }
@@ -210,6 +222,7 @@ private:
     Finger m_fingers[kFingers];
     int m_buttons[2] = {0, 0};
     Vector2 m_mouse{640, 360};
+    bool m_keyboard = false;
 };
 
 int soak(const std::vector<std::string>& argv) {
@@ -249,9 +262,9 @@ int soak(const std::vector<std::string>& argv) {
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
     const double totalSeconds = minutes * 60;
-    // The memory baseline: after the first minute (half the run when it is shorter), once
-    // every level has been loaded at least once where time allows.
-    const double baselineAt = std::min(60.0, totalSeconds / 2);
+    // The memory baseline: after the first minute, once loading every level and the
+    // allocators' own warm-up are behind. A shorter run has nothing steady to compare.
+    const double baselineAt = 60;
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
 
     RandomPlayer player(static_cast<unsigned>(seed));
@@ -308,6 +321,7 @@ int soak(const std::vector<std::string>& argv) {
             }
             if (gameSeconds >= visitEnd) {
                 player.releaseAll(world);
+                player.chooseStyle();
                 world.frame(1.0 / 60);  // the releases land in the old scene
                 world.setTimeScale(1);  // a paused level is left as the game leaves it
                 const std::string& scene = cycle[next++ % cycle.size()];
@@ -333,8 +347,14 @@ int soak(const std::vector<std::string>& argv) {
         std::cout << " " << scene << " x" << n;
     if (quits)
         std::cout << "; Quit pressed " << quits << " time(s)";
-    std::cout << "\nsoak: resident " << baselineKb / 1024 << " MB after the first minute, " << endKb / 1024
-              << " MB at the end\n";
+    std::cout << "\nsoak: " << player.pressesOnControls << " presses on controls, " << player.pressesAnywhere
+              << " elsewhere, " << player.keyPresses << " key presses";
+    if (baselineKb > 0)
+        std::cout << "\nsoak: resident " << baselineKb / 1024 << " MB after the first minute, " << endKb / 1024
+                  << " MB at the end\n";
+    else
+        std::cout << "\nsoak: resident " << endKb / 1024
+                  << " MB at the end; memory growth not checked in a run of a minute or less\n";
     bool ok = true;
     if (errors > 0) {
         ok = false;
@@ -364,10 +384,11 @@ TX_COMMAND(soak, {"soak", "random touches and keys across the main menu and ever
                   "  --prefs    a preferences store to use (default: one in memory; the player's own\n"
                   "             is never touched)\n"
                   "Loads the main menu, then each campaign level of the build list in turn, headless, feeding\n"
-                  "random (seeded) finger presses on the on-screen controls, drags, mouse moves and clicks\n"
-                  "and the game's keys every frame. Exits 1 if any error was logged or the resident memory\n"
-                  "at the end is more than 10% above what it was after the first minute (half the run if\n"
-                  "shorter); run it from the sanitizer build to also catch memory faults.",
+                  "random (seeded) finger presses on the on-screen controls, drags, mouse moves and clicks,\n"
+                  "and in about one visit of two the game's keys too. It stops at the first error logged and\n"
+                  "exits 1, as it does when the resident memory at the end is more than 10% above what it\n"
+                  "was after the first minute (not checked in a run of a minute or less). Run it from the\n"
+                  "sanitizer build (scripts/soak.sh) to also catch memory faults.",
                   soak});
 
 }  // namespace tx::app

@@ -99,8 +99,8 @@ class ContentIsFoundFromAnyFolder(unittest.TestCase):
 
 
 class Soak(unittest.TestCase):
-    """A few seconds of the soak: it visits the menu and the levels in turn and reports memory;
-    an error in the log fails it."""
+    """A few seconds of the soak: it visits the menu and the levels in turn; an error in the log
+    fails it."""
 
     def test_a_short_soak_visits_the_menu_and_the_levels_and_passes(self):
         r = tethrix("soak", "--minutes", "0.15", "--visit", "2", "--seed", "3")
@@ -110,7 +110,8 @@ class Soak(unittest.TestCase):
         self.assertEqual(len(shown), 1, r.stdout)
         self.assertIn("MainMenu x", shown[0])
         self.assertIn("Level x", shown[0])
-        self.assertRegex(r.stdout, r"resident \d+ MB after the first minute, \d+ MB at the end")
+        # No first minute to compare the end with: said, not guessed.
+        self.assertRegex(r.stdout, r"resident \d+ MB at the end; memory growth not checked")
 
     def test_an_error_in_the_log_fails_the_soak(self):
         with tempfile.TemporaryDirectory() as content:
