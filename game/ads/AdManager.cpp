@@ -114,6 +114,10 @@ std::string AdManager::GetLevelLosePlacement() {
 
 void AdManager::showAfterCountdown(const std::string& placement) {
     adController->_adUnitId = placement;
+    // A placement nobody asked for yet would never be ready when the countdown ends: the
+    // countdown is its time to load.
+    if (!world().service<AdService>().isInterstitialReady(placement))
+        adController->LoadInterstitial();
     startCoroutine(Countdown());
 }
 void AdManager::ShowRotatedAd() {

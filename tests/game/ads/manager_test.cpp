@@ -101,6 +101,18 @@ TEST(AdManager, ACountdownFromFiveEndsInTheInterstitialOfTheCurrentPlacement) {
     EXPECT_EQ(f.label->text, "");
 }
 
+// A rotated or level ad names a placement nobody loaded yet: its countdown loads it, so the
+// ad is there when the countdown ends.
+TEST(AdManager, AnAdAskedForByPlacementLoadsItDuringItsCountdown) {
+    ManagerFixture f({100, 100}, false);
+    f.manager->ShowRotatedAd();
+    const std::string placement = f.controller->_adUnitId;
+    f.sim.run(5.2f);
+    EXPECT_EQ(f.shown(), "(hidden)");
+    EXPECT_TRUE(f.house().fullscreenShowing());
+    EXPECT_TRUE(f.events.has("interstitial displayed " + placement));
+}
+
 TEST(AdManager, APausedCountdownHoldsItsNumberAndEndStopsOnlyNewOnes) {
     ManagerFixture f({3, 3});
     f.sim.run(4.3f);  // a little over a second into the countdown
