@@ -381,8 +381,13 @@ def duct_scene():
     # The far room and the way out: a ladder shaft under a green lamp.
     objs += room_shell("Exit", EXIT_Z0, EXIT_Z1, 6, 3.2, LOW, "tile", "concrete", "Concrete",
                        south_gap=(1.6, 1.3, LOW))
-    objs.append(box("ExitSign", [0, LOW + 2.7, EXIT_Z1 - 0.05], [1.2, 0.35, 0.06], "emergency", collider=False))
-    objs.append(box("Ladder", [0, LOW + 1.6, EXIT_Z1 - 0.15], [0.8, 3.2, 0.08], "rust", collider=False))
+    objs.append(box("ExitSign", [-1.4, LOW + 2.6, EXIT_Z1 - 0.05], [1.0, 0.3, 0.06], "emergency", collider=False))
+    for i, x in enumerate((-0.3, 0.3)):
+        objs.append(box(f"LadderRail{i}", [x, LOW + 1.6, EXIT_Z1 - 0.15], [0.06, 3.2, 0.06], "rust", collider=False))
+    for i in range(8):
+        objs.append(box(f"LadderRung{i}", [0, LOW + 0.3 + i * 0.38, EXIT_Z1 - 0.15], [0.6, 0.04, 0.04], "rust",
+                        collider=False))
+    objs.append(box("Hatch", [0, LOW + 3.19, EXIT_Z1 - 0.5], [0.9, 0.02, 0.9], "device_metal", collider=False))
     objs.append(bulb("ExitGreen", [0, LOW + 2.8, EXIT_Z1 - 1], color=(0.25, 1.0, 0.45), intensity=1.6, range_=7))
     objs.append(box("Bench", [-2.2, LOW + 0.25, 39], [0.8, 0.5, 2.4], "wood"))
     objs.append({"name": "WayOut", "transform": {"position": [0, LOW + 1.1, EXIT_Z1 - 1.2]},
