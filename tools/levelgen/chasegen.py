@@ -302,12 +302,16 @@ def duct_hud():
 
 def duct_scene():
     objs = []
-    # Duct A: the crawler's duct. Its far end drops a metre into the pump room: the crawler
-    # cannot follow down and waits at the lip.
+    # Duct A: the crawler's duct. Its far end drops a metre into the pump room down a chute:
+    # the crawler cannot follow down and waits at the lip.
     objs += corridor_shell("Duct", 18, DUCT_W, DUCT_H, "rust", "rust", z0=-4, floor_tag="Metal")
     objs.append(box("DuctEnd", [0, DUCT_H / 2, -4.05], [DUCT_W, DUCT_H, 0.1], "rust"))
     for i in range(5):
         objs.append(box(f"Rib{i}", [0, DUCT_H - 0.1, -1 + i * 3.5], [DUCT_W, 0.12, 0.15], "concrete", collider=False))
+    # A chute too steep to stand on from the lip to the pump room's floor: walked over, the
+    # player slides down; the crawler's navigation mesh ends at the lip.
+    objs.append(box("Chute", [0, -0.5, 14.28], [DUCT_W, 0.1, 1.16], "rust", "Metal"))
+    objs[-1]["transform"]["euler"] = [60, 0, 0]
     objs += [bulb("DuctBulb0", [0, DUCT_H - 0.3, 3], intensity=1.3, range_=6),
              flicker_bulb("DuctBulb1", [0, DUCT_H - 0.3, 11], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6)]
     objs.append(duct_rig())
