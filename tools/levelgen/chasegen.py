@@ -302,12 +302,16 @@ def duct_hud():
 
 def duct_scene():
     objs = []
-    # Duct A: the crawler's duct. Its far end drops a metre into the pump room: the crawler
-    # cannot follow down and waits at the lip.
+    # Duct A: the crawler's duct. Its far end drops a metre into the pump room down a chute:
+    # the crawler cannot follow down and waits at the lip.
     objs += corridor_shell("Duct", 18, DUCT_W, DUCT_H, "rust", "rust", z0=-4, floor_tag="Metal")
     objs.append(box("DuctEnd", [0, DUCT_H / 2, -4.05], [DUCT_W, DUCT_H, 0.1], "rust"))
     for i in range(5):
         objs.append(box(f"Rib{i}", [0, DUCT_H - 0.1, -1 + i * 3.5], [DUCT_W, 0.12, 0.15], "concrete", collider=False))
+    # A chute too steep to stand on from the lip to the pump room's floor: walked over, the
+    # player slides down; the crawler's navigation mesh ends at the lip.
+    objs.append(box("Chute", [0, -0.5, 14.28], [DUCT_W, 0.1, 1.16], "rust", "Metal"))
+    objs[-1]["transform"]["euler"] = [60, 0, 0]
     objs += [bulb("DuctBulb0", [0, DUCT_H - 0.3, 3], intensity=1.3, range_=6),
              flicker_bulb("DuctBulb1", [0, DUCT_H - 0.3, 11], color=(1.0, 0.2, 0.15), intensity=1.2, range_=6)]
     objs.append(duct_rig())
@@ -381,8 +385,13 @@ def duct_scene():
     # The far room and the way out: a ladder shaft under a green lamp.
     objs += room_shell("Exit", EXIT_Z0, EXIT_Z1, 6, 3.2, LOW, "tile", "concrete", "Concrete",
                        south_gap=(1.6, 1.3, LOW))
-    objs.append(box("ExitSign", [0, LOW + 2.7, EXIT_Z1 - 0.05], [1.2, 0.35, 0.06], "emergency", collider=False))
-    objs.append(box("Ladder", [0, LOW + 1.6, EXIT_Z1 - 0.15], [0.8, 3.2, 0.08], "rust", collider=False))
+    objs.append(box("ExitSign", [-1.4, LOW + 2.6, EXIT_Z1 - 0.05], [1.0, 0.3, 0.06], "emergency", collider=False))
+    for i, x in enumerate((-0.3, 0.3)):
+        objs.append(box(f"LadderRail{i}", [x, LOW + 1.6, EXIT_Z1 - 0.15], [0.06, 3.2, 0.06], "rust", collider=False))
+    for i in range(8):
+        objs.append(box(f"LadderRung{i}", [0, LOW + 0.3 + i * 0.38, EXIT_Z1 - 0.15], [0.6, 0.04, 0.04], "rust",
+                        collider=False))
+    objs.append(box("Hatch", [0, LOW + 3.19, EXIT_Z1 - 0.5], [0.9, 0.02, 0.9], "device_metal", collider=False))
     objs.append(bulb("ExitGreen", [0, LOW + 2.8, EXIT_Z1 - 1], color=(0.25, 1.0, 0.45), intensity=1.6, range_=7))
     objs.append(box("Bench", [-2.2, LOW + 0.25, 39], [0.8, 0.5, 2.4], "wood"))
     objs.append({"name": "WayOut", "transform": {"position": [0, LOW + 1.1, EXIT_Z1 - 1.2]},
