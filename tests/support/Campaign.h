@@ -3,6 +3,8 @@
 // `tethrix run SCENE --input FILE` would play it: the project settings, a fixed random seed,
 // the recording's screen size, then frame after frame until the recording ends. Every scene
 // shown is noted in order, so a test can check that the level was left for the next one.
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,14 +21,24 @@ namespace tx::test {
 struct CampaignRun {
     std::vector<std::string> scenes;  // in the order they were shown, the first one included
     int frames = 0;
+    int levelFrames = 0;        // of those, the frames the level itself was shown
+    Vector3 lastInLevel;        // where "Player" stood on the level's last frame
     int errors = 0;
     std::string log;
 };
 
+/// Called before each frame while the level is shown, to watch it.
+using LevelWatcher = std::function<void(World&)>;
+
+/// True when two positions are the same bit for bit.
+inline bool sameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 /// Plays `scene` from `recordingFile` in a fresh world, on whatever store is open (open an
 /// empty one first to start as a new player). Stops when the recording ends.
 inline CampaignRun playCampaignLevel(const std::string& scene, const std::string& recordingFile,
-                                     unsigned seed = 5) {
+                                     const LevelWatcher& watch = {}, unsigned seed = 5) {
     CampaignRun run;
     Sim sim;
     Random::initState(seed);
@@ -46,6 +58,13 @@ inline CampaignRun playCampaignLevel(const std::string& scene, const std::string
     run.scenes.push_back(SceneManager::activeSceneName());
     Replay replay(std::move(recording));
     while (!replay.finished()) {
+        if (run.scenes.size() == 1) {
+            if (SceneObject* player = sim.world.find("Player"))
+                run.lastInLevel = player->transform().position();
+            if (watch)
+                watch(sim.world);
+            ++run.levelFrames;
+        }
         double dt = replay.nextFrameTime(1.0 / 60);
         replay.feed(sim.world);
         sim.world.frame(dt);

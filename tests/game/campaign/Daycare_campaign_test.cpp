@@ -3,8 +3,6 @@
 // whose countdown loads SampleScene and opens level 4.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/render/Camera.h"
 #include "tests/support/Campaign.h"
 
@@ -16,12 +14,11 @@ namespace {
 const char* kScene = "Daycare";
 const char* kRecording = "content/recordings/campaign_Daycare.input";
 
-/// The same replay as playCampaignLevel, noting where the player stood on the last frame of
-/// the level (before the next scene replaced it), whether the nap-room door was opened, how
-/// many of the crowd walked a few units from where they were spawned, and whether the
-/// playroom's lamps were out when the player got to the keypad.
+/// The level watched while it is shown: whether the nap-room door was opened, how many of the
+/// crowd walked a few units from where they were spawned, and whether the playroom's lamps
+/// were out when the player got to the keypad.
 struct Walk {
-    Vector3 last;
+    CampaignRun run;
     bool napDoorOpened = false;
     int crowd = 0;
     int wandered = 0;
@@ -30,28 +27,17 @@ struct Walk {
 
 Walk walkLevel() {
     Walk walk;
-    Sim sim;
-    Random::initState(5);
-    Recording recording;
-    std::vector<std::string> faults;
-    if (!loadRecording(kRecording, recording, faults))
-        return walk;
-    Screen::setSize(recording.screenWidth, recording.screenHeight);
-    if (!startBuildListScene(sim.world, kScene))
-        return walk;
-    Replay replay(std::move(recording));
     std::vector<Vector3> spawned;
     std::vector<bool> moved;
-    while (!replay.finished() && SceneManager::activeSceneName() == kScene) {
-        if (SceneObject* player = sim.world.find("Player")) {
-            walk.last = player->transform().position();
-            if (walk.last.z > 6.5f && !walk.lampsOutAtTheDoor) {
-                walk.lampsOutAtTheDoor = true;
-                for (const char* lamp : {"Lamp0", "Lamp1", "Lamp2"})
-                    walk.lampsOutAtTheDoor &= !sim.world.find(lamp)->getComponent<Light>()->enabled();
-            }
+    bool pastTheDoor = false;
+    walk.run = playCampaignLevel(kScene, kRecording, [&](World& world) {
+        if (SceneObject* player = world.find("Player"); player && !pastTheDoor &&
+                                                        player->transform().position().z > 6.5f) {
+            pastTheDoor = walk.lampsOutAtTheDoor = true;
+            for (const char* lamp : {"Lamp0", "Lamp1", "Lamp2"})
+                walk.lampsOutAtTheDoor &= !world.find(lamp)->getComponent<Light>()->enabled();
         }
-        if (SceneObject* crowd = sim.world.find("Crowd")) {
+        if (SceneObject* crowd = world.find("Crowd")) {
             Transform& t = crowd->transform();
             for (int i = 0; i < t.childCount(); ++i) {
                 Vector3 p = t.child(i).position();
@@ -62,12 +48,9 @@ Walk walkLevel() {
                 moved[i] = moved[i] || (p - spawned[i]).magnitude() > 2;
             }
         }
-        if (SceneObject* hinge = sim.world.find("Hinge"))
+        if (SceneObject* hinge = world.find("Hinge"))
             walk.napDoorOpened |= hinge->transform().localEulerAngles().y > 45;
-        double dt = replay.nextFrameTime(1.0 / 60);
-        replay.feed(sim.world);
-        sim.world.frame(dt);
-    }
+    });
     walk.crowd = static_cast<int>(spawned.size());
     for (bool m : moved)
         walk.wandered += m;
@@ -103,8 +86,7 @@ TEST(DaycareCampaign, TheCrowdWandersTheLightsDieAndTheWayOutLiesBehindTheKeypad
     EXPECT_EQ(first.crowd, 12);
     EXPECT_GE(first.wandered, 9) << "the crowd stood still";
     EXPECT_TRUE(first.lampsOutAtTheDoor) << "the playroom's lamps stayed on";
-    EXPECT_GT(first.last.z, 15.0f) << "the player left from the exit corridor";
-    EXPECT_EQ(std::memcmp(&first.last, &second.last, sizeof(Vector3)), 0)
-        << first.last.x << " " << first.last.y << " " << first.last.z << " vs " << second.last.x << " "
-        << second.last.y << " " << second.last.z;
+    const Vector3 a = first.run.lastInLevel, b = second.run.lastInLevel;
+    EXPECT_GT(a.z, 15.0f) << "the player left from the exit corridor";
+    EXPECT_TRUE(sameBits(a, b)) << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
 }

@@ -2,45 +2,12 @@
 // start room to the exit room, left by the exit door, which opens the ducts and shows them.
 #include <gtest/gtest.h>
 
-#include "engine/input/Recording.h"
 #include "tests/support/Campaign.h"
 
 using namespace tx;
 using namespace tx::test;
 
-namespace {
-
 const char* const kRecording = "content/recordings/campaign_Level.input";
-
-// Where the player of the first level stood on its last frame, and how many frames that took.
-// The harness does not keep the world, so this plays the recording once more on its own.
-struct LastStand {
-    Vector3 position;
-    int frames = 0;
-};
-
-LastStand lastStandInLevel() {
-    LastStand stand;
-    Sim sim;
-    Random::initState(5);
-    Recording recording;
-    std::vector<std::string> faults;
-    EXPECT_TRUE(loadRecording(kRecording, recording, faults));
-    Screen::setSize(recording.screenWidth, recording.screenHeight);
-    EXPECT_TRUE(startBuildListScene(sim.world, "Level"));
-    Replay replay(std::move(recording));
-    while (!replay.finished() && SceneManager::activeSceneName() == "Level") {
-        if (SceneObject* player = sim.world.find("Player"))
-            stand.position = player->transform().position();
-        double dt = replay.nextFrameTime(1.0 / 60);
-        replay.feed(sim.world);
-        sim.world.frame(dt);
-        ++stand.frames;
-    }
-    return stand;
-}
-
-}  // namespace
 
 TEST(Campaign, TheFirstLevelIsWalkedToItsExitWhichOpensTheDuctsAndShowsThem) {
     Preferences::openInMemory();
@@ -53,11 +20,11 @@ TEST(Campaign, TheFirstLevelIsWalkedToItsExitWhichOpensTheDuctsAndShowsThem) {
 
     // The exit room spans x 0..7, z 31..37 on a floor at 1: the door was used from there, not
     // from the start room.
-    const LastStand stand = lastStandInLevel();
-    EXPECT_GT(stand.position.z, 31.0f);
-    EXPECT_GT(stand.position.x, 0.0f);
-    EXPECT_LT(stand.position.x, 7.0f);
-    EXPECT_GT(stand.position.y, 1.0f);
+    const Vector3 stand = first.lastInLevel;
+    EXPECT_GT(stand.z, 31.0f);
+    EXPECT_GT(stand.x, 0.0f);
+    EXPECT_LT(stand.x, 7.0f);
+    EXPECT_GT(stand.y, 1.0f);
 
     // A second new player gets the same run, bit for bit.
     Preferences::openInMemory();
@@ -66,10 +33,7 @@ TEST(Campaign, TheFirstLevelIsWalkedToItsExitWhichOpensTheDuctsAndShowsThem) {
     EXPECT_EQ(second.frames, first.frames);
     EXPECT_EQ(second.errors, 0) << second.log;
     EXPECT_TRUE(levelOpen(1));
-    const LastStand again = lastStandInLevel();
-    EXPECT_EQ(again.frames, stand.frames);
-    EXPECT_EQ(again.position.x, stand.position.x);
-    EXPECT_EQ(again.position.y, stand.position.y);
-    EXPECT_EQ(again.position.z, stand.position.z);
+    EXPECT_EQ(second.levelFrames, first.levelFrames);
+    EXPECT_TRUE(sameBits(second.lastInLevel, stand));
     Preferences::openInMemory();
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/enemies/skulk/EnemyAI.h"
 #include "game/enemies/skulk/HealthManagers.h"
@@ -27,11 +26,10 @@ void freshPlayer() {
     PlayerHealthManager::startingH = PlayerHealthManager::currentPlayerHealth = 100;
 }
 
-/// The same replay as playCampaignLevel, watching the level while it is shown: where the
-/// player last stood, the lowest health, how close a skulk came, whether any chased, whether
-/// the end card came up.
+/// The level watched while it is shown: the lowest health, how close a skulk came, whether
+/// any chased, whether the end card came up.
 struct Walk {
-    Vector3 last;
+    CampaignRun run;
     float lowestHealth = 100;
     float closestSkulk = 1e9f;
     bool chased = false;
@@ -40,22 +38,10 @@ struct Walk {
 
 Walk walkLevel() {
     Walk walk;
-    Sim sim;
-    Random::initState(5);
-    Recording recording;
-    std::vector<std::string> faults;
-    if (!loadRecording(kRecording, recording, faults))
-        return walk;
-    Screen::setSize(recording.screenWidth, recording.screenHeight);
-    if (!startBuildListScene(sim.world, kScene))
-        return walk;
-    Replay replay(std::move(recording));
-    while (!replay.finished() && SceneManager::activeSceneName() == kScene) {
-        SceneObject* player = sim.world.find("Player");
-        if (player)
-            walk.last = player->transform().position();
+    walk.run = playCampaignLevel(kScene, kRecording, [&](World& world) {
+        SceneObject* player = world.find("Player");
         for (const char* name : {"SkulkWest", "SkulkEast"})
-            if (SceneObject* skulk = sim.world.find(name)) {
+            if (SceneObject* skulk = world.find(name)) {
                 auto* brain = skulk->getComponentInChildren<EnemyAI>();
                 std::string state = brain->stateName();
                 walk.chased |= state == "chasing" || state == "attacking";
@@ -63,12 +49,9 @@ Walk walkLevel() {
                     walk.closestSkulk = std::min(
                         walk.closestSkulk, (brain->transform().position() - player->transform().position()).magnitude());
             }
-        walk.endCard |= sim.world.find("EndCard") != nullptr;
+        walk.endCard |= world.find("EndCard") != nullptr;
         walk.lowestHealth = std::min(walk.lowestHealth, PlayerHealthManager::currentPlayerHealth);
-        double dt = replay.nextFrameTime(1.0 / 60);
-        replay.feed(sim.world);
-        sim.world.frame(dt);
-    }
+    });
     return walk;
 }
 
@@ -102,9 +85,8 @@ TEST(SampleSceneCampaign, TheSkulksPassCloseButNeverSeeThePlayerAndEveryRunEndsA
     EXPECT_EQ(first.lowestHealth, 100);
     EXPECT_LT(first.closestSkulk, 5.0f) << "the recording never came near a skulk";
     EXPECT_TRUE(first.endCard);
-    EXPECT_GT(first.last.z, 45.0f) << "the player left from the chapel";
-    EXPECT_EQ(std::memcmp(&first.last, &second.last, sizeof(Vector3)), 0)
-        << first.last.x << " " << first.last.y << " " << first.last.z << " vs " << second.last.x << " "
-        << second.last.y << " " << second.last.z;
+    const Vector3 a = first.run.lastInLevel, b = second.run.lastInLevel;
+    EXPECT_GT(a.z, 45.0f) << "the player left from the chapel";
+    EXPECT_TRUE(sameBits(a, b)) << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
     EXPECT_EQ(first.closestSkulk, second.closestSkulk);
 }
