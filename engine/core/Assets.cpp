@@ -109,7 +109,8 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
 
 void Assets::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->m_path = path;
-    state().cache[{path, std::type_index(typeid(*asset))}] = std::move(asset);
+    const Asset& held = *asset;  // its dynamic type names the cache entry
+    state().cache[{path, std::type_index(typeid(held))}] = std::move(asset);
 }
 
 namespace detail {
