@@ -354,7 +354,7 @@ int soak(const std::vector<std::string>& argv) {
                   << " MB at the end\n";
     else
         std::cout << "\nsoak: resident " << endKb / 1024
-                  << " MB at the end; memory growth not checked in a run of a minute or less\n";
+                  << " MB at the end; memory growth not checked: the run ended within its first minute\n";
     bool ok = true;
     if (errors > 0) {
         ok = false;

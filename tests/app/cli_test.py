@@ -111,7 +111,7 @@ class Soak(unittest.TestCase):
         self.assertIn("MainMenu x", shown[0])
         self.assertIn("Level x", shown[0])
         # No first minute to compare the end with: said, not guessed.
-        self.assertRegex(r.stdout, r"resident \d+ MB at the end; memory growth not checked")
+        self.assertRegex(r.stdout, r"resident \d+ MB at the end; memory growth not checked: the run ended within its first minute")
 
     def test_an_error_in_the_log_fails_the_soak(self):
         with tempfile.TemporaryDirectory() as content:
