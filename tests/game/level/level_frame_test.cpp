@@ -47,13 +47,16 @@ TEST(LevelFrame, ASettledFrameOfTheFirstLevelAllocatesNothing) {
 }
 
 // The daycare's crowd keeps planning paths between waypoints; a path longer than any before
-// must not grow the planner's scratch in the middle of play (the player stands and watches:
-// walking on plays sounds for the first time, whose buffers are made on first use).
+// must not grow the planner's scratch in the middle of play. Walking in also sets off the
+// level's first trigger events (a sound, the lamps), which must find room made up front.
 TEST(LevelFrame, TheDaycareCrowdWalksWithoutAllocating) {
     Sim sim;
     Screen::setSize(1280, 720);
     ASSERT_TRUE(startBuildListScene(sim.world, "Daycare")) << sim.logText();
     sim.run(2);
     EXPECT_EQ(allocationsOver(sim, 600), 0u) << "watching the crowd wander";
+    keyDown(sim, "w");
+    sim.run(1);
+    EXPECT_EQ(allocationsOver(sim, 300), 0u) << "walking forward among the crowd";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
