@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from chasegen import creature_rig  # noqa: E402
-from levelgen import block, bulb, course_prop, light, part, room, write  # noqa: E402
+from levelgen import block, bulb, course_prop, light, part, pit_platform, room, volume, write  # noqa: E402
 
 UP = 1.8  # the ledge's top and the floor of everything past the high opening
 OPEN_X0, OPEN_X1 = -4.0, -1.0  # the high opening in the bay's north wall, over the ledge
@@ -30,14 +30,6 @@ def flicker(b):
     b["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
                             "wrapMode": "Loop"})
     return b
-
-
-def volume(name, pos, size, components, id=None):
-    o = {"name": name, "transform": {"position": list(pos)},
-         "components": [{"type": "BoxCollider", "size": list(size), "isTrigger": True}] + components}
-    if id:
-        o["id"] = id
-    return o
 
 
 def bay():
@@ -107,24 +99,9 @@ def upper():
     objs.append(block("PitWallS", (CX, UP - 2.6, PIT_NEAR - 0.1), (w, 5, 0.2), "concrete"))
     objs.append(block("PitWallN", (CX, UP - 2.6, PIT_FAR + 0.1), (w, 5, 0.2), "concrete"))
     mid = (PIT_NEAR + PIT_FAR) / 2
-    objs.append({"id": "platformEnd", "name": "PlatformEnd", "transform": {"position": [CX, UP, PIT_FAR - 1.5]}})
-    objs.append({"id": "platform", "name": "Platform", "transform": {"position": [CX, UP, mid]},
-                 "components": [{"type": "BoxCollider", "size": [2.8, 0.2, 2.8], "center": [0, -0.1, 0]},
-                                {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0],
-                                 "isTrigger": True},
-                                {"type": "PlataformaMovil", "puntoDeControl": "#platformEnd", "velocidad": 1.5,
-                                 "tiempoEnZona": 2.5, "tiempoEsperaEnDestino": 2},
-                                {"type": "AudioSource", "clip": "audio/electric_buzz.wav", "loop": True,
-                                 "spatialBlend": 1, "minDistance": 1, "maxDistance": 8, "volume": 0.5}],
-                 "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0], "scale": [2.8, 0.2, 2.8]},
-                               "components": [{"type": "MeshFilter", "primitive": "Cube"},
-                                              {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
-                              {"name": "PlatformLamp", "transform": {"position": [0, 0.2, 0]},
-                               "components": [{"type": "Light", "color": [1, 0.3, 0.2, 1], "intensity": 0.8,
-                                               "range": 3}]}]})
-    objs.append({"id": "pitReturn", "name": "PitReturn", "transform": {"position": [CX, UP + 0.1, PIT_NEAR - 1.5]}})
-    objs.append(volume("PitFall", (CX, UP - 4, mid), (w, 1.5, PIT_FAR - PIT_NEAR),
-                       [{"type": "Chipichipi", "teleportDestination": "#pitReturn"}]))
+    objs += pit_platform(PIT_NEAR, PIT_FAR, w, x=CX, floor=UP, fall_y=UP - 4, extra_components=[
+        {"type": "AudioSource", "clip": "audio/electric_buzz.wav", "loop": True, "spatialBlend": 1, "minDistance": 1,
+         "maxDistance": 8, "volume": 0.5}])
     objs.append(light("PitGlow", (CX, UP - 4, mid), (0.9, 0.15, 0.08), 1.5, 6))
     objs.append(flicker(bulb("WalkBulb", (CX, UP + 3.2, 13), intensity=1.2, rng=6)))
     objs.append(bulb("PitBulb", (CX, UP + 3.2, PIT_NEAR - 0.5), color=(1.0, 0.55, 0.35), intensity=1.0, rng=6))

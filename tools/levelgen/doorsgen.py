@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from levelgen import ROOT, WHITE, block, bulb, canvas, light, player_rig, ui, write  # noqa: E402
+from levelgen import ROOT, WHITE, block, bulb, canvas, light, player_rig, ui, volume, write  # noqa: E402,F401
 
 WIDTH = 4.0  # corridor x -2..2
 HEIGHT = 3.0
@@ -87,14 +87,6 @@ def animated_door(prefix, z, extra_components=(), tag="Untagged", speed=1.0, chi
                                                        {"type": "MeshRenderer",
                                                         "materials": ["materials/rust.mat.json"]},
                                                        {"type": "BoxCollider"}]}]}] + list(children)}
-
-
-def volume(name, pos, size, components, id=None):
-    o = {"name": name, "transform": {"position": list(pos)},
-         "components": [{"type": "BoxCollider", "size": list(size), "isTrigger": True}] + components}
-    if id:
-        o["id"] = id
-    return o
 
 
 def coin(i, pos, value=10):
@@ -199,7 +191,7 @@ def rig():
     """The player rig of the first level, with a reach volume, the look ray for doors, the
     item ray, the XP counter, and no quick turn (E is the use key here)."""
     r = copy.deepcopy(player_rig())
-    body, touch = r["children"]
+    body, touch = r["children"][:2]
     body["components"] = [c for c in body["components"] if c["type"] != "FP_FastTurn"]
     body["components"].append({"type": "PlayerXP", "xpText": "#xpText"})
     body["children"].append({"name": "Reach", "tag": "Reach", "layer": "Player",

@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import levelgen  # noqa: E402
 from doorsgen import GAP, animated_door, label_text, text_mesh, volume  # noqa: E402
-from levelgen import WHITE, block, bulb, canvas, light, ui, write  # noqa: E402
+from levelgen import WHITE, block, bulb, canvas, light, pit_platform, ui, write  # noqa: E402
 from warehouse import enemy  # noqa: E402
 
 H = 3.0            # ward, pit and chapel height
@@ -152,23 +152,7 @@ def pit():
             block("PitEndN", (0, -3, PIT_FAR - 0.1), (w, 6, 0.2), "rust")]
     for side, x in (("W", -w / 2 - 0.1), ("E", w / 2 + 0.1)):
         objs.append(block("PitWall" + side, (x, (H - 6) / 2, (z0 + z1) / 2), (0.2, H + 6, z1 - z0), "concrete"))
-    objs.append({"id": "platformEnd", "name": "PlatformEnd", "transform": {"position": [0, 0, PIT_FAR - 1.5]}})
-    objs.append({"id": "platform", "name": "Platform", "transform": {"position": [0, 0, mid]},
-                 "components": [{"type": "BoxCollider", "size": [2.8, 0.2, 2.8], "center": [0, -0.1, 0]},
-                                {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0],
-                                 "isTrigger": True},
-                                {"type": "PlataformaMovil", "puntoDeControl": "#platformEnd", "velocidad": 1.5,
-                                 "tiempoEnZona": 2.5, "tiempoEsperaEnDestino": 2}],
-                 "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0],
-                                                                      "scale": [2.8, 0.2, 2.8]},
-                               "components": [{"type": "MeshFilter", "primitive": "Cube"},
-                                              {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
-                              {"name": "PlatformLamp", "transform": {"position": [0, 0.2, 0]},
-                               "components": [{"type": "Light", "color": [1, 0.3, 0.2, 1], "intensity": 0.8,
-                                               "range": 3}]}]})
-    objs.append({"id": "pitReturn", "name": "PitReturn", "transform": {"position": [0, 0.1, PIT_NEAR - 1.5]}})
-    objs.append(volume("PitFall", (0, -5, mid), (w, 1.5, PIT_FAR - PIT_NEAR),
-                       [{"type": "Chipichipi", "teleportDestination": "#pitReturn"}]))
+    objs += pit_platform(PIT_NEAR, PIT_FAR, w)
     objs.append(light("PitGlow", (0, -4, mid), (0.9, 0.2, 0.1), 1.5, 6))
     objs.append(bulb("PitBulb", (0, 2.6, PIT_NEAR - 1.5), intensity=1.2, rng=6))
     objs.append(text_mesh("PitSign", (0, 2.75, HALL[3] - 0.02), "WAIT FOR THE PLATFORM", size=0.06))

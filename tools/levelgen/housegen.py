@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from doorsgen import label_text, text_mesh, volume  # noqa: E402
-from levelgen import block, bulb, canvas, light, player_rig, ui, write  # noqa: E402
+from levelgen import block, bulb, canvas, light, pit_platform, player_rig, ui, write  # noqa: E402
 
 W = 4.0  # rooms x -2..2
 H = 3.0
@@ -155,23 +155,7 @@ def rooms():
     objs.append(bulb("TvBulb", (-1.2, 2.6, TV + 3), intensity=1.0, rng=5))
     # The pit: a platform rides from its near edge to its far edge; falling in sends you back.
     mid = (PIT_NEAR + PIT_FAR) / 2
-    objs.append({"id": "platformEnd", "name": "PlatformEnd", "transform": {"position": [0, 0, PIT_FAR - 1.5]}})
-    objs.append({"id": "platform", "name": "Platform", "transform": {"position": [0, 0, mid]},
-                 "components": [{"type": "BoxCollider", "size": [2.8, 0.2, 2.8], "center": [0, -0.1, 0]},
-                                {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0],
-                                 "isTrigger": True},
-                                {"type": "PlataformaMovil", "puntoDeControl": "#platformEnd", "velocidad": 1.5,
-                                 "tiempoEnZona": 2.5, "tiempoEsperaEnDestino": 2}],
-                 "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0],
-                                                                      "scale": [2.8, 0.2, 2.8]},
-                               "components": [{"type": "MeshFilter", "primitive": "Cube"},
-                                              {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
-                              {"name": "PlatformLamp", "transform": {"position": [0, 0.2, 0]},
-                               "components": [{"type": "Light", "color": [1, 0.3, 0.2, 1], "intensity": 0.8,
-                                               "range": 3}]}]})
-    objs.append({"id": "pitReturn", "name": "PitReturn", "transform": {"position": [0, 0.1, PIT_NEAR - 1.5]}})
-    objs.append(volume("PitFall", (0, -5, mid), (W, 1.5, PIT_FAR - PIT_NEAR),
-                       [{"type": "Chipichipi", "teleportDestination": "#pitReturn"}]))
+    objs += pit_platform(PIT_NEAR, PIT_FAR, W)
     objs.append(light("PitLight", (0, 2.6, mid), (0.9, 0.3, 0.2), 1.5, 9))
     objs.append(light("PitGlow", (0, -4, mid), (0.9, 0.2, 0.1), 1.5, 6))
     objs.append(text_mesh("PitSign", (0, 2.4, PIT + 0.12), "WAIT FOR THE PLATFORM", size=0.06))

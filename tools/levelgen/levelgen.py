@@ -489,6 +489,37 @@ def device_course():
             "objects": objs}
 
 
+def volume(name, pos, size, components, id=None):
+    """A trigger box with the given components."""
+    o = {"name": name, "transform": {"position": list(pos)},
+         "components": [{"type": "BoxCollider", "size": list(size), "isTrigger": True}] + components}
+    if id:
+        o["id"] = id
+    return o
+
+
+def pit_platform(near, far, width, x=0, floor=0, fall_y=-5, extra_components=()):
+    """A platform that rides over a pit from its near edge (z `near`) to its far one, with a
+    lamp on its deck, and the volume under it that sends a fallen player back to the near edge."""
+    mid = (near + far) / 2
+    return [
+        {"id": "platformEnd", "name": "PlatformEnd", "transform": {"position": [x, floor, far - 1.5]}},
+        {"id": "platform", "name": "Platform", "transform": {"position": [x, floor, mid]},
+         "components": [{"type": "BoxCollider", "size": [2.8, 0.2, 2.8], "center": [0, -0.1, 0]},
+                        {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0], "isTrigger": True},
+                        {"type": "PlataformaMovil", "puntoDeControl": "#platformEnd", "velocidad": 1.5,
+                         "tiempoEnZona": 2.5, "tiempoEsperaEnDestino": 2}] + list(extra_components),
+         "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0], "scale": [2.8, 0.2, 2.8]},
+                       "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                      {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
+                      {"name": "PlatformLamp", "transform": {"position": [0, 0.2, 0]},
+                       "components": [{"type": "Light", "color": [1, 0.3, 0.2, 1], "intensity": 0.8, "range": 3}]}]},
+        {"id": "pitReturn", "name": "PitReturn", "transform": {"position": [x, floor + 0.1, near - 1.5]}},
+        volume("PitFall", (x, fall_y, mid), (width, 1.5, far - near),
+               [{"type": "Chipichipi", "teleportDestination": "#pitReturn"}]),
+    ]
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     with open(path, "w") as f:
