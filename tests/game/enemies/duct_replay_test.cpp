@@ -13,17 +13,27 @@
 
 using namespace tx;
 using namespace tx::test;
-TEST(DuctLevel, TheRecordedRunIsCaughtAndTheDuctRestarts) {
-    Sim sim;
+
+namespace {
+// The project, the caught-in-the-duct recording and its screen, as `tethrix run --input` sets
+// them up; the caller loads the scene.
+Recording recordedSetUp(Sim& sim) {
     Random::initState(5);
     std::vector<std::string> faults;
     loadProjectSettings("content/project.json", faults);
-    ASSERT_TRUE(faults.empty()) << faults[0];
+    EXPECT_TRUE(faults.empty()) << faults[0];
     applyProjectSettings(sim.world);
     Recording recording;
     std::vector<std::string> errors;
-    ASSERT_TRUE(loadRecording("content/recordings/duct_caught.input", recording, errors));
+    EXPECT_TRUE(loadRecording("content/recordings/duct_caught.input", recording, errors));
     Screen::setSize(recording.screenWidth, recording.screenHeight);
+    return recording;
+}
+}  // namespace
+
+TEST(DuctLevel, TheRecordedRunIsCaughtAndTheDuctRestarts) {
+    Sim sim;
+    Recording recording = recordedSetUp(sim);
     const int duct = Project::buildIndexOf("duct");
     ASSERT_TRUE(SceneManager::loadNow(sim.world, duct));
     Ref<SceneObject> crawler = sim.world.find("Crawler");
@@ -45,15 +55,7 @@ TEST(DuctLevel, TheRecordedRunIsCaughtAndTheDuctRestarts) {
 // scare shows, and two seconds later the next level of the build loads.
 TEST(ChaseLevel, TheRecordedRunEndsCaughtWithTheScareAndTheNextLevel) {
     Sim sim;
-    Random::initState(5);
-    std::vector<std::string> faults;
-    loadProjectSettings("content/project.json", faults);
-    ASSERT_TRUE(faults.empty()) << faults[0];
-    applyProjectSettings(sim.world);
-    Recording recording;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(loadRecording("content/recordings/duct_caught.input", recording, errors));
-    Screen::setSize(recording.screenWidth, recording.screenHeight);
+    Recording recording = recordedSetUp(sim);
     const int chase = Project::buildIndexOf("Chase");
     ASSERT_TRUE(SceneManager::loadNow(sim.world, chase));
     Replay replay(std::move(recording));
