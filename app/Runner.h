@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/Command.h"
-#include "engine/core/World.h"
 #include "engine/input/Recording.h"
+#include "engine/scene/World.h"
 
 namespace tx::app {
 

@@ -6,7 +6,7 @@
 
 #include "app/Command.h"
 #include "engine/core/Files.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx::app {
 namespace {

@@ -11,8 +11,8 @@
 #include "app/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
 
 namespace tx::app {
 namespace {

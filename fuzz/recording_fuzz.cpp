@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Recording.h"
+#include "engine/scene/World.h"
 
 using namespace tx;
 

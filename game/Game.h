@@ -3,8 +3,8 @@
 // expects them (behaviours live in the global namespace).
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/math/Scalar.h"
 #include "engine/math/Random.h"
+#include "engine/math/Scalar.h"
+#include "engine/scene/World.h"
 
 using namespace tx;

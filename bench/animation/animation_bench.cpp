@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
-#include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 using namespace tx;
 

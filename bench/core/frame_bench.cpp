@@ -11,7 +11,7 @@
 
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 using namespace tx;
 

@@ -16,7 +16,7 @@
 
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/AdSettings.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

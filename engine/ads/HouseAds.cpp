@@ -8,8 +8,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphics.h"
 

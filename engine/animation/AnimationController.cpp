@@ -4,8 +4,8 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

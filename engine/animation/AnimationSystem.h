@@ -3,7 +3,7 @@
 // after `update` and the timed sequences and before `lateUpdate`, on scaled time.
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

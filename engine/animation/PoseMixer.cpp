@@ -1,7 +1,7 @@
 #include "engine/animation/PoseMixer.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 namespace {

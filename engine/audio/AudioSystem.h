@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

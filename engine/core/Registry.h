@@ -271,7 +271,7 @@ private:
 #define TX_REGISTER_AS(T, ID) \
     static const ::tx::TypeInfo& tx_registered_##ID [[maybe_unused]] = ::tx::typeInfo<T>()
 
-// ---- Event: bindings set in scene data ------------------------------------------------------
+// ---- Event: bindings set in scene data; resolved and run in engine/scene/Event.cpp ----------
 /// One call configured in scene data: a target, an operation name and an optional argument.
 struct EventBinding {
     Ref<Object> target;

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/gui/GuiSkin.h"
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 
 struct ImGuiContext;
 struct ImDrawData;

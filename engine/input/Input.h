@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBake.h"
+#include "engine/scene/World.h"
 
 class dtCrowd;
 class dtNavMeshQuery;

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
 #include "engine/navigation/NavMeshBake.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

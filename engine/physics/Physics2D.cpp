@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

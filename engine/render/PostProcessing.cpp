@@ -1,8 +1,8 @@
 #include "engine/render/PostProcessing.h"
 
-#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Settings.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

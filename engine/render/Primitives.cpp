@@ -1,7 +1,7 @@
 #include "engine/render/Primitives.h"
 
-#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

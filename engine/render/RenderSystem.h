@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 namespace {

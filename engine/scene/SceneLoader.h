@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 

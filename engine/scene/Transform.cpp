@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx {
 namespace {

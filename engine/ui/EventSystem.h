@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 
 struct ImDrawList;

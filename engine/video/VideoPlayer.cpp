@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UiTexture.h"
 
 namespace tx {

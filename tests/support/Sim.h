@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 
 namespace tx::test {
 

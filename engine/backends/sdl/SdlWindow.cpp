@@ -10,8 +10,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
 
 #include "engine/backends/sdl_input/SdlInput.h"
 
