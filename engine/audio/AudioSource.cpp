@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/math/Scalar.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 

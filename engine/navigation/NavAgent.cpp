@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationInternal.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 

@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationInternal.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneManager.h"
 

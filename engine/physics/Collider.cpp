@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/scene/Gizmos.h"
 #include "engine/scene/SceneObject.h"
 

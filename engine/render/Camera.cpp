@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Scalar.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Gizmos.h"

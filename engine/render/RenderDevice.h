@@ -7,7 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
-#include "engine/render/DebugDraw.h"
+#include "engine/render/LineBuffer.h"
 #include "engine/render/Texture.h"
 
 namespace tx {

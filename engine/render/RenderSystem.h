@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DebugDraw.h"
+#include "engine/render/LineBuffer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/World.h"
 
@@ -78,7 +78,7 @@ private:
     std::vector<std::pair<float, Light*>> m_lightOrder;
     std::vector<Behaviour*> m_effects;
     std::vector<OverlayVertex> m_overlay;
-    DebugDraw m_debug, m_gizmos;
+    LineBuffer m_debug, m_gizmos;
     RenderStats m_stats;
     double m_smoothedFrame = 0;
 };

@@ -4,8 +4,8 @@
 
 #include "engine/animation/StateGraph.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/render/DebugDraw.h"
 
 TX_REGISTER(npcIndividual);
 TX_REGISTER(npcFactory);

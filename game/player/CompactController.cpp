@@ -1,8 +1,8 @@
 #include "game/player/CompactController.h"
 
+#include "engine/core/DebugDraw.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/DebugDraw.h"
 
 TX_REGISTER(FirstPersonMovement);
 TX_REGISTER(FirstPersonLook);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"

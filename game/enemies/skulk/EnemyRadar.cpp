@@ -1,8 +1,8 @@
 #include "game/enemies/skulk/EnemyRadar.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "game/enemies/skulk/AIData.h"
 #include "game/enemies/skulk/EnemyAI.h"

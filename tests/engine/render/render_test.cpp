@@ -437,7 +437,7 @@ TEST(TextMesh, TextBecomesGlyphQuadsAnchoredAsAsked) {
 
 // ---- gizmos ---------------------------------------------------------------------------------
 TEST(DebugDraw, ShapesAreClosedLineLists) {
-    DebugDraw d;
+    LineBuffer d;
     d.wireBox({0, 0, 0}, {2, 2, 2});
     EXPECT_EQ(d.vertices().size(), 24u);
     for (const LineVertex& v : d.vertices())

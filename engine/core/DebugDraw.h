@@ -1,7 +1,8 @@
 #pragma once
-// Gizmo lines that components write in `drawGizmos` and the renderer shows with F4.
-// Header only and built on the math types alone, so every module (physics, audio,
-// navigation) can draw its own gizmos without depending on the renderer.
+// What components draw their gizmos with (`drawGizmos`): lines, and boxes, spheres,
+// capsules and cones made of lines, in the current colour. Built on the math types alone,
+// so physics, audio and navigation draw their own gizmos without knowing the renderer,
+// which implements it (engine/render/LineBuffer.h) and shows the lines with F4.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -13,20 +14,14 @@
 
 namespace tx {
 
-/// Line vertices for gizmos, in world space.
-struct LineVertex {
-    Vector3 position;
-    Color color;
-};
-
 class DebugDraw {
 public:
+    virtual ~DebugDraw() = default;
+
     Color color = Color::green;  // for the next shapes
 
-    void line(Vector3 a, Vector3 b) {
-        m_vertices.push_back({a, color});
-        m_vertices.push_back({b, color});
-    }
+    /// One segment in world space, in `color`.
+    virtual void line(Vector3 a, Vector3 b) = 0;
     void ray(Vector3 origin, Vector3 direction) { line(origin, origin + direction); }
     /// A box, axis-aligned or turned by `rotation`.
     void wireBox(Vector3 center, Vector3 size, Quaternion rotation = Quaternion::identity) {
@@ -76,9 +71,6 @@ public:
             line(points[i - 1], points[i]);
     }
 
-    const std::vector<LineVertex>& vertices() const { return m_vertices; }
-    void clear() { m_vertices.clear(); }
-
 private:
     void circle(Vector3 c, Vector3 a, Vector3 b, float radius) {
         const int segments = 32;
@@ -90,7 +82,6 @@ private:
             prev = next;
         }
     }
-    std::vector<LineVertex> m_vertices;
 };
 
 }  // namespace tx
