@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleMover.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Gizmos.h"
@@ -149,3 +150,13 @@ TX_REGISTER(CapsuleCollider);
 TX_REGISTER(MeshCollider);
 
 }  // namespace tx
+void tx::Collider::bounds(Vector3& mn, Vector3& mx) const {
+    if (!m_proxy) {
+        mn = mx = transform().position();
+        return;
+    }
+    btVector3 a, b;
+    m_proxy->shape->getAabb(m_proxy->object.getWorldTransform(), a, b);
+    mn = tx(a);
+    mx = tx(b);
+}

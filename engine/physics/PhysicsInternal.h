@@ -15,6 +15,7 @@ namespace tx {
 
 class CapsuleMover;
 class RigidBody;
+struct PhysicsBody;
 
 // ---- conversions ------------------------------------------------------------------------------
 inline btVector3 bt(Vector3 v) {
