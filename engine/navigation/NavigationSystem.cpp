@@ -31,6 +31,26 @@ float randomFloat() {
     return Random::value();
 }
 
+/// Calls `fn(a, b)` for every edge of every walkable polygon of the mesh, in tile order.
+template <class Fn>
+void forEachGroundEdge(const dtNavMesh& mesh, Fn&& fn) {
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header)
+            continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND)
+                continue;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                fn(toVector(a), toVector(b));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world)
@@ -104,21 +124,7 @@ static const bool kMeshGizmos [[maybe_unused]] = addGizmoSource([](World& world,
     const gizmo::Kind& k = gizmo::kNavMesh;
     d.color = {k.r, k.g, k.b, 1};
     const Vector3 lift{0, 0.05f, 0};
-    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh->getTile(i);
-        if (!tile || !tile->header)
-            continue;
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            if (poly.getType() != DT_POLYTYPE_GROUND)
-                continue;
-            for (int v = 0; v < poly.vertCount; ++v) {
-                const float* a = &tile->verts[poly.verts[v] * 3];
-                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
-                d.line(Vector3{a[0], a[1], a[2]} + lift, Vector3{b[0], b[1], b[2]} + lift);
-            }
-        }
-    }
+    forEachGroundEdge(*mesh, [&](Vector3 a, Vector3 b) { d.line(a + lift, b + lift); });
 });
 
 bool NavigationSystem::useMesh(NavMeshPtr mesh, MeshSource source) {
@@ -354,22 +360,7 @@ void NavigationSystem::debugSegments(std::vector<Segment>& out) {
         return;  // drawing never bakes
     const Color meshColor{0.2f, 0.7f, 1.0f, 0.6f};
     const Color pathColor{1.0f, 0.8f, 0.1f, 1.0f};
-    const dtNavMesh& mesh = *m_mesh;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        if (!tile || !tile->header)
-            continue;
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            if (poly.getType() != DT_POLYTYPE_GROUND)
-                continue;
-            for (int v = 0; v < poly.vertCount; ++v) {
-                const float* a = &tile->verts[poly.verts[v] * 3];
-                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
-                out.push_back({toVector(a), toVector(b), meshColor});
-            }
-        }
-    }
+    forEachGroundEdge(*m_mesh, [&](Vector3 a, Vector3 b) { out.push_back({a, b, meshColor}); });
     std::vector<Vector3> corners;
     for (NavAgent* a : m_agents) {
         if (!a->hasPath())

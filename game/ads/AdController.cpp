@@ -57,6 +57,17 @@ void AdController::on(AdEvent<A...>& event, F body) {
     m_unsubscribe.push_back([&event, id] { event.unsubscribe(id); });
 }
 
+bool AdController::beginSetUp(const std::string& unitId, AdFormat f) {
+    return !unitId.empty() && setUpOnce(f);
+}
+
+void AdController::onRevenuePaid(AdEvent<std::string, AdInfo>& event, std::string line) {
+    on(event, [line = std::move(line)](AdController& c, const std::string&, const AdInfo&) {
+        c.logInfo(line);
+        (void)c.sdk().configuration();
+    });
+}
+
 void AdController::awake() {
     Ref<AdController> first = Instance();
     if (first && first.get() != this) {
@@ -115,10 +126,8 @@ void AdController::OnSdkInitialized(const AdConfiguration&) {
 
 // ---- interstitial ------------------------------------------------------------------------------
 void AdController::InitializeInterstitialAds() {
-    if (interstitialAdUnitId.empty())
+    if (!beginSetUp(interstitialAdUnitId, AdFormat::Interstitial))
         return;
-    if (!setUpOnce(AdFormat::Interstitial))
-        return;  // switched off by the settings
     FullscreenAdEvents& e = sdk().interstitial;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
         c.logInfo("Interstitial loaded");
@@ -138,10 +147,7 @@ void AdController::InitializeInterstitialAds() {
         c.logInfo("Interstitial dismissed");
         c.LoadInterstitial();
     });
-    on(e.revenuePaid, [](AdController& c, const std::string&, const AdInfo&) {
-        c.logInfo("Interstitial revenue paid");
-        (void)c.sdk().configuration();
-    });
+    onRevenuePaid(e.revenuePaid, "Interstitial revenue paid");
     LoadInterstitial();
 }
 
@@ -162,9 +168,7 @@ void AdController::ShowInterstitialNow() {
 
 // ---- rewarded ----------------------------------------------------------------------------------
 void AdController::InitializeRewardedAds() {
-    if (rewardedAdUnitId.empty())
-        return;
-    if (!setUpOnce(AdFormat::Rewarded))
+    if (!beginSetUp(rewardedAdUnitId, AdFormat::Rewarded))
         return;
     RewardedAdEvents& e = sdk().rewarded;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
@@ -190,10 +194,7 @@ void AdController::InitializeRewardedAds() {
     on(e.rewardReceived, [](AdController& c, const std::string&, const AdReward&, const AdInfo&) {
         c.logInfo("Rewarded ad received reward");
     });
-    on(e.revenuePaid, [](AdController& c, const std::string&, const AdInfo&) {
-        c.logInfo("Rewarded ad revenue paid");
-        (void)c.sdk().configuration();
-    });
+    onRevenuePaid(e.revenuePaid, "Rewarded ad revenue paid");
     LoadRewardedAd();
 }
 
@@ -214,9 +215,7 @@ void AdController::ShowRewardedNow() {
 
 // ---- views -------------------------------------------------------------------------------------
 void AdController::InitializeBannerAds() {
-    if (bannerAdUnitId.empty())
-        return;
-    if (!setUpOnce(AdFormat::Banner))
+    if (!beginSetUp(bannerAdUnitId, AdFormat::Banner))
         return;
     ViewAdEvents& e = sdk().banner;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad loaded"); });
@@ -224,18 +223,13 @@ void AdController::InitializeBannerAds() {
         c.logInfo(std::string("Banner ad failed to load with error code: ") + errorCodeName(error.code));
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad clicked"); });
-    on(e.revenuePaid, [](AdController& c, const std::string&, const AdInfo&) {
-        c.logInfo("Banner ad revenue paid");
-        (void)c.sdk().configuration();
-    });
+    onRevenuePaid(e.revenuePaid, "Banner ad revenue paid");
     sdk().createBanner(bannerAdUnitId, AdViewPosition::UpperCenter);
     sdk().setBannerBackgroundColor(bannerAdUnitId, {0, 0, 0, 1});
 }
 
 void AdController::InitializeMRecAds() {
-    if (mrecAdUnitId.empty())
-        return;
-    if (!setUpOnce(AdFormat::MRec))
+    if (!beginSetUp(mrecAdUnitId, AdFormat::MRec))
         return;
     ViewAdEvents& e = sdk().mrec;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad loaded"); });
@@ -243,10 +237,7 @@ void AdController::InitializeMRecAds() {
         c.logInfo(std::string("MRec ad failed to load with error code: ") + errorCodeName(error.code));
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad clicked"); });
-    on(e.revenuePaid, [](AdController& c, const std::string&, const AdInfo&) {
-        c.logInfo("MRec ad revenue paid");
-        (void)c.sdk().configuration();
-    });
+    onRevenuePaid(e.revenuePaid, "MRec ad revenue paid");
     sdk().createMRec(mrecAdUnitId, AdViewPosition::LowerCenter);
 }
 

@@ -65,6 +65,10 @@ private:
     static float retryDelay(int attempt);
     /// True the first time a format is set up.
     bool setUpOnce(AdFormat f);
+    /// True when the format has a unit and is set up for the first time now.
+    bool beginSetUp(const std::string& unitId, AdFormat f);
+    /// Logs `line` for each paid impression of the format.
+    void onRevenuePaid(AdEvent<std::string, AdInfo>& event, std::string line);
 
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "engine/backends/gl/GlApi.h"
@@ -213,6 +214,31 @@ struct GlDevice::Impl {
             rt.gpu = std::move(fresh);
         }
         return *t;
+    }
+
+    /// One float attribute of an interleaved vertex: its component count and byte offset.
+    struct StreamAttribute {
+        GLint size;
+        size_t offset;
+    };
+    static constexpr GLuint kStreamAttributes = 3;  // the most a stream vertex has (overlay)
+    /// Binds the stream vertex array, uploads `count` vertices of `stride` bytes and points
+    /// attributes 0, 1 ... at the listed fields; the stream's other attributes are switched off.
+    /// The vertex array stays bound for the draw.
+    void streamVertices(const void* vertices, size_t count, size_t stride,
+                        std::initializer_list<StreamAttribute> attributes) {
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, count * stride, vertices, GL_STREAM_DRAW);
+        GLuint index = 0;
+        for (const StreamAttribute& a : attributes) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                                  reinterpret_cast<void*>(a.offset));
+            ++index;
+        }
+        for (; index < kStreamAttributes; ++index)
+            glDisableVertexAttribArray(index);
     }
 
     /// Binds `rt` (nullptr: the screen) for drawing; gives its size.
@@ -641,16 +667,8 @@ void GlDevice::drawLines(const LineVertex* v, size_t count, const Matrix4& vp, R
     glDisable(GL_CULL_FACE);
     glUseProgram(I.lines.id);
     glUniformMatrix4fv(I.lines.loc("u_viewProj"), 1, GL_FALSE, vp.data());
-    glBindVertexArray(I.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, count * sizeof(LineVertex), v, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
-    glDisableVertexAttribArray(2);
+    I.streamVertices(v, count, sizeof(LineVertex),
+                     {{3, offsetof(LineVertex, position)}, {4, offsetof(LineVertex, color)}});
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     ++m_drawCalls;
     glBindVertexArray(0);
@@ -672,18 +690,10 @@ void GlDevice::drawOverlay(const TextureBase* atlas, const OverlayVertex* v, siz
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.texture(atlas));
     glUniform1i(I.overlay.loc("u_tex"), 0);
-    glBindVertexArray(I.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, I.streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, count * sizeof(OverlayVertex), v, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    I.streamVertices(v, count, sizeof(OverlayVertex),
+                     {{2, offsetof(OverlayVertex, position)},
+                      {2, offsetof(OverlayVertex, uv)},
+                      {4, offsetof(OverlayVertex, color)}});
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     ++m_drawCalls;
     glBindVertexArray(0);
