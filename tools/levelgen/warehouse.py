@@ -117,14 +117,33 @@ def hud():
                               {"type": "Text", "text": "", "fontSize": 38, "alignment": "MiddleCenter",
                                "color": "#f0e6d2", "raycastTarget": False}]}
     hud = canvas("hud", "HUD", [flash, bar, marker, caption], order=2)
+    del hud["components"][1]["fitSafeArea"]  # laid out before the canvases fitted the safe area
     hud["components"].append({"type": "SoundCues", "marker": "#cueMarker/RectTransform",
                               "caption": "#cueCaption/Text"})
     return hud
 
 
-def player():
-    """The shipped rig, with what this level needs on the player: health and a gun."""
+def level_rig():
+    """The shared rig as this level was laid out and recorded with: without what came to the
+    rig later (the device and its buttons, the footsteps' own emitter, the film grain, the
+    safe-area fit), so the level and its recorded run stay as they are."""
     rig = copy.deepcopy(levelgen.player_rig())
+    body, touch = rig["children"][0], rig["children"][1]
+    rig["children"] = [body, touch]
+    body["components"] = [c for c in body["components"] if c not in ({"type": "AudioSource"},)
+                          and c["type"] != "DeviceCarrier"]
+    body["children"] = [c for c in body["children"] if c.get("id") != "tethrix"]
+    cam = body["children"][0]["children"][0]
+    cam["components"] = [c for c in cam["components"] if c["type"] != "PostProcessing"]
+    buttons = {b["id"] for b in levelgen.device_buttons()}
+    touch["children"] = [c for c in touch["children"] if c.get("id") not in buttons]
+    del touch["components"][1]["fitSafeArea"]
+    return rig
+
+
+def player():
+    """The level's rig, with what this level needs on the player: health and a gun."""
+    rig = level_rig()
     body = rig["children"][0]
     body["components"].insert(1, {"type": "AudioSource", "playOnAwake": False, "volume": 0.9})
     body["components"].append({"type": "PlayerHealthManager", "healthSlider": "#healthBar",
