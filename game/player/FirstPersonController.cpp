@@ -96,7 +96,7 @@ void FirstPersonController::PlayFootstep() {
         emitter->playOneShot(clip, footstepVolume);
 }
 
-// A new step only clears the flag; the sequence still runs to its end, as designed.
+// A new step only clears the flag; a reset already under way still runs to its end.
 Routine FirstPersonController::ResetHeadBob() {
     Camera* cam = Camera::main();
     if (!cam) {

@@ -17,6 +17,6 @@ void MouseLook::start() {
 }
 
 void MouseLook::lateUpdate() {
-    // Per frame, not per second: faster frames orbit faster, as designed.
+    // Per frame, not per second: rotateSpeed is in degrees a frame, so faster frames orbit faster.
     transform().rotateAround(target->transform().position(), Vector3::up, Input::getAxis("Mouse X") * rotateSpeed);
 }

@@ -26,7 +26,7 @@ protected:
     template <class T>
     static void describeShared(tx::Schema<T>& s);
     void fetchAudioSource();
-    /// The hit, in the Part's order: flash, lower the shared pool, bar, sound, death once.
+    /// One hit, in this order: flash, lower the shared pool, bar, sound, death once.
     void applyDamage(float& pool, float amount);
     void flash(float pool);
 

@@ -228,7 +228,7 @@ TEST_F(HealthFixture, HoldingTheShootKeyFiresEveryFrameAndBulletsHurtTheEnemyThe
             EXPECT_NEAR(o->getComponent<RigidBody>()->velocity().z, 100, 1e-3f);
         }
     EXPECT_EQ(bullets, 3) << "one bullet every frame the key is held";
-    // The ray meets the bullet just fired before anything else: the Part logs what it hits first.
+    // The ray meets the bullet just fired before anything else, so the first hit logged is the bullet.
     EXPECT_TRUE(sim.logged("Has hit of tag: "));
     sim.steps(10);
     EXPECT_TRUE(sim.logged("Bullet Hit Enemy"));
