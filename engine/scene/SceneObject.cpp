@@ -5,7 +5,6 @@
 
 namespace tx {
 
-TX_REGISTER(Transform);
 TX_REGISTER(SceneObject);
 
 SceneObject::SceneObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}

@@ -6,6 +6,9 @@
 #include "engine/scene/World.h"
 
 namespace tx {
+
+TX_REGISTER(Transform);
+
 namespace {
 uint64_t g_transformClock = 1;
 }

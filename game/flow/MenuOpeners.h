@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics2D.h"
 #include "game/flow/MenuManager.h"
-#include "game/player/FP_Button.h"
+#include "game/player/TouchButtons.h"
 
 /// What the three openers share: the window found at start, the toggle and the pause.
 class MenuOpener : public Behaviour {

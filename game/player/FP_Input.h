@@ -1,8 +1,8 @@
 #pragma once
 #include "game/Game.h"
-#include "game/player/FP_Button.h"
 #include "game/player/FP_Joystick.h"
 #include "game/player/FP_Lookpad.h"
+#include "game/player/TouchButtons.h"
 
 /// The touch surfaces a scene gives the player; any may be left out.
 struct Inputs {

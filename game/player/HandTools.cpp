@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/enemies/Enemy.h"
+#include "game/enemies/RoamingEnemy.h"
 #include "game/player/FP_Input.h"
 
 TX_REGISTER(Flashlight);

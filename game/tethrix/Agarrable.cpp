@@ -1,13 +1,10 @@
 #include "game/tethrix/Agarrable.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 
 TX_REGISTER(Agarrable);
-TX_REGISTER(Grabsystem);
 
 void Agarrable::describe(Schema<Agarrable>& s) {
     s.field("enemigo", &Agarrable::enemigo, "shown when the player enters")
@@ -24,34 +21,4 @@ void Agarrable::onTriggerEnter(Collider& other) {
     enemigo->setActive(true);
     if (sonido)
         AudioSource::playClipAtPoint(sonido, transform().position());
-}
-
-void Grabsystem::describe(Schema<Grabsystem>& s) {
-    s.field("grabDistance", &Grabsystem::grabDistance, "reach, and where the object is held")
-        .field("grabbableLayer", &Grabsystem::grabbableLayer, "objects there need a rigid body");
-    s.help("Carry-in-front: \"Fire1\" picks up what lies straight ahead; releasing it drops it.");
-}
-
-void Grabsystem::update() {
-    if (Input::getButtonUp("Fire1") && carriedObject) {
-        if (RigidBody* rb = carriedObject->sceneObject().getComponent<RigidBody>())
-            rb->isKinematic = false;
-        carriedObject.reset();
-    }
-    Transform& t = transform();
-    if (carriedObject)
-        carriedObject->setPosition(t.position() + t.forward() * grabDistance);
-    if (Input::getButtonDown("Fire1")) {
-        auto hit = Physics::raycast(t.position(), t.forward(), grabDistance, grabbableLayer);
-        if (!hit)
-            return;
-        RigidBody* rb = hit->rigidbody();
-        if (!rb) {
-            logWarning("Grabsystem: \"" + hit->transform().sceneObject().name() +
-                       "\" has no RigidBody; give the objects of grabbableLayer one");
-            return;
-        }
-        carriedObject = &hit->transform();
-        rb->isKinematic = true;
-    }
 }

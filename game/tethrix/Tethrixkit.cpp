@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/EventSystem.h"
-#include "game/player/FP_Button.h"
+#include "game/player/TouchButtons.h"
 
 TX_REGISTER(Tethrixkit);
 

@@ -7,9 +7,9 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/DirectMovers.h"
-#include "game/enemies/Enemy.h"
 #include "game/enemies/NavFollowers.h"
 #include "game/enemies/PhysicsChasers.h"
+#include "game/enemies/RoamingEnemy.h"
 #include "game/enemies/StateBehaviours.h"
 #include "game/enemies/Watchers.h"
 #include "tests/game/enemies/BuildSim.h"

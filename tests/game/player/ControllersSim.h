@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Joystick.h"
-#include "game/player/MyJoystick.h"
+#include "game/player/TouchSet.h"
 #include "tests/support/InputSim.h"
 #include "tests/support/PhysicsSim.h"
 

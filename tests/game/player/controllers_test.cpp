@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "game/player/AxisMovers.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/MouseLook.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerMotor.h"
 #include "game/player/SimpleCharacterMotor.h"
 #include "game/player/TouchLook.h"
 #include "tests/game/player/ControllersSim.h"

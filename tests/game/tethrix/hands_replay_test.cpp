@@ -9,11 +9,11 @@
 #include "engine/core/Project.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Recording.h"
-#include "game/tethrix/ActionerHand.h"
 #include "game/tethrix/Agarrable.h"
 #include "game/tethrix/DoorPP3Demo.h"
+#include "game/tethrix/HandReceivers.h"
 #include "game/tethrix/HandsManager.h"
-#include "game/tethrix/Pillar.h"
+#include "game/tethrix/PillarSwitch.h"
 #include "tests/support/GameStart.h"
 #include "tests/support/SceneSim.h"
 

@@ -4,10 +4,11 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "game/tethrix/ActionerHand.h"
 #include "game/tethrix/Agarrable.h"
 #include "game/tethrix/DoorPP3Demo.h"
-#include "game/tethrix/Pillar.h"
+#include "game/tethrix/Grabsystem.h"
+#include "game/tethrix/HandReceivers.h"
+#include "game/tethrix/PillarSwitch.h"
 #include "tests/support/InputSim.h"
 #include "tests/support/PhysicsSim.h"
 

@@ -1,7 +1,7 @@
 // Hand-held tools: lamps, gun, example weapon, sway and camera fitting.
 #include <gtest/gtest.h>
 
-#include "game/enemies/Enemy.h"
+#include "game/enemies/RoamingEnemy.h"
 #include "game/player/HandTools.h"
 #include "tests/game/player/PlayerSim.h"
 #include "tests/support/AudioSim.h"

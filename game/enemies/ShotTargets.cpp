@@ -1,4 +1,4 @@
-#include "game/enemies/Target.h"
+#include "game/enemies/ShotTargets.h"
 
 TX_REGISTER(Target);
 TX_REGISTER(TakeDamage);

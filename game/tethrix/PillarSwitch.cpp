@@ -1,4 +1,4 @@
-#include "game/tethrix/Pillar.h"
+#include "game/tethrix/PillarSwitch.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"

@@ -1,4 +1,4 @@
-#include "game/player/MyJoystick.h"
+#include "game/player/TouchSet.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"

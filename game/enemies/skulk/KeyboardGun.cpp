@@ -1,4 +1,4 @@
-#include "game/enemies/skulk/PlayerAttack.h"
+#include "game/enemies/skulk/KeyboardGun.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "game/tethrix/ActionerHand.h"
+#include "game/tethrix/HandReceivers.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"

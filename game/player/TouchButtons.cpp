@@ -1,4 +1,4 @@
-#include "game/player/FP_Button.h"
+#include "game/player/TouchButtons.h"
 
 #include "engine/scene/SceneManager.h"
 #include "game/player/TouchEvents.h"

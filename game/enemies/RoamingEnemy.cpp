@@ -1,4 +1,4 @@
-#include "game/enemies/Enemy.h"
+#include "game/enemies/RoamingEnemy.h"
 
 #include "engine/physics/Collider.h"
 

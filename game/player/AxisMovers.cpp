@@ -1,4 +1,4 @@
-#include "game/player/PlayerMotor.h"
+#include "game/player/AxisMovers.h"
 
 #include "engine/input/Input.h"
 
