@@ -191,10 +191,9 @@ struct PhysicsWorld::Impl {
                (q == TriggerQuery::UseGlobal && self.queriesHitTriggers);
     }
 
-    /// Visits the leaves of every tree in `mask` whose boxes overlap [mn, mx].
-    template <class Visit>
-    void walkBox(uint32_t mask, const btVector3& mn, const btVector3& mx, Visit&& visit) {
-        btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+    /// Visits the leaves of every tree in `mask` below nodes whose boxes pass `test`.
+    template <class Test, class Visit>
+    void walkTrees(uint32_t mask, Test&& test, Visit&& visit) {
         for (uint32_t bits = mask & nonEmptyTrees; bits; bits &= bits - 1) {
             int layer = __builtin_ctz(bits);
             stack.clear();
@@ -202,7 +201,7 @@ struct PhysicsWorld::Impl {
             while (!stack.empty()) {
                 const btDbvtNode* n = stack.back();
                 stack.pop_back();
-                if (!Intersect(n->volume, box))
+                if (!test(n->volume))
                     continue;
                 if (n->isinternal()) {
                     stack.push_back(n->childs[0]);
@@ -212,6 +211,13 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+    }
+
+    /// Visits the leaves of every tree in `mask` whose boxes overlap [mn, mx].
+    template <class Visit>
+    void walkBox(uint32_t mask, const btVector3& mn, const btVector3& mx, Visit&& visit) {
+        btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+        walkTrees(mask, [&](const btDbvtVolume& v) { return Intersect(v, box); }, visit);
     }
 
     /// Visits leaves whose boxes, grown by `inflate`, the segment from + t * delta crosses for
@@ -241,23 +247,7 @@ struct PhysicsWorld::Impl {
             }
             return true;
         };
-        for (uint32_t bits = mask & nonEmptyTrees; bits; bits &= bits - 1) {
-            int layer = __builtin_ctz(bits);
-            stack.clear();
-            stack.push_back(trees[layer].m_root);
-            while (!stack.empty()) {
-                const btDbvtNode* n = stack.back();
-                stack.pop_back();
-                if (!crosses(n->volume))
-                    continue;
-                if (n->isinternal()) {
-                    stack.push_back(n->childs[0]);
-                    stack.push_back(n->childs[1]);
-                } else {
-                    visit(*static_cast<PhysicsProxy*>(n->data));
-                }
-            }
-        }
+        walkTrees(mask, crosses, visit);
     }
 
     static bool contains(const PhysicsProxy& p, const btVector3& worldPoint);
