@@ -20,13 +20,13 @@ namespace tx::app {
 namespace {
 // Primitives made by code get the collider of their shape, as level designers expect.
 const bool g_primitiveColliders [[maybe_unused]] = [] {
-    setPrimitiveColliderHook([](SceneObject& o, PrimitiveType type) {
+    setShapeColliderHook([](SceneObject& o, BasicShape type) {
         switch (type) {
-            case PrimitiveType::Sphere: o.addComponent<SphereCollider>(); break;
-            case PrimitiveType::Capsule:
-            case PrimitiveType::Cylinder: o.addComponent<CapsuleCollider>(); break;
-            case PrimitiveType::Quad: break;
-            default: o.addComponent<BoxCollider>()->size = type == PrimitiveType::Plane ? Vector3(10, 0, 10) : Vector3::one;
+            case BasicShape::Sphere: o.attach<SphereCollider>(); break;
+            case BasicShape::Capsule:
+            case BasicShape::Cylinder: o.attach<CapsuleCollider>(); break;
+            case BasicShape::Quad: break;
+            default: o.attach<BoxCollider>()->size = type == BasicShape::Plane ? Vector3(10, 0, 10) : Vector3::one;
         }
     });
     return true;
@@ -95,7 +95,7 @@ bool startGame(World& world, const RunOptions& opt) {
             input->setAxes(Project::settings().inputAxes);
     }
     if (opt.scene.empty()) {
-        if (SceneManager::sceneCountInBuildSettings() == 0)
+        if (SceneManager::buildSceneCount() == 0)
             return true;
         return SceneManager::loadNow(world, 0);
     }
@@ -114,8 +114,8 @@ void afterFrame(World&, const RunOptions&) {}
 void finishGame(World& world, const RunOptions&) {
     for (SceneObject* o : world.objects())
         for (const auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
-                World::guard(b, "onApplicationQuit", [b] { b->onApplicationQuit(); });
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->takesPart())
+                World::guard(b, "appQuitting", [b] { b->appQuitting(); });
 }
 
 }  // namespace tx::app

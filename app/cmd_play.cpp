@@ -81,7 +81,7 @@ int play(const std::vector<std::string>& argv) {
                     recorder.recordFrame(world, dt);
                 renderGuiDrawData();
                 window->swap();
-                if (int fps = Application::targetFrameRate(); fps > 0) {
+                if (int fps = Application::aimedFrameRate(); fps > 0) {
                     auto due = now + std::chrono::duration<double>(1.0 / fps);
                     std::this_thread::sleep_until(due);
                 }

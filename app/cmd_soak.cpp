@@ -68,11 +68,11 @@ std::vector<Target> touchTargets(World& world) {
     for (Graphic* g : world.findAll<Graphic>()) {
         Canvas* canvas = g->canvas();
         RectTransform* rect = g->rectTransform();
-        if (!g->isActiveAndEnabled() || !g->raycastTarget || !rect || !canvas || !canvas->isActiveAndEnabled() ||
+        if (!g->takesPart() || !g->takesPointers || !rect || !canvas || !canvas->takesPart() ||
             !canvas->takesPointers || canvas->mode != CanvasMode::Overlay || !underListener(g->sceneObject()))
             continue;
         Vector3 c[4];
-        rect->getWorldCorners(c);
+        rect->worldCorners(c);
         Target t{w, h, 0, 0};
         for (const Vector3& p : c) {
             t.x0 = std::min(t.x0, p.x), t.y0 = std::min(t.y0, p.y);
@@ -276,7 +276,7 @@ int soak(const std::vector<std::string>& argv) {
     {
         World world;
         world.makeCurrent();
-        Random::initState(static_cast<uint32_t>(seed));  // the game's own randomness, too
+        Random::seed(static_cast<uint32_t>(seed));  // the game's own randomness, too
         opt.scene = kScenes[0];
         // A scene that cannot start has said why in the log: reported with the rest below.
         started = startGame(world, opt);
@@ -303,7 +303,7 @@ int soak(const std::vector<std::string>& argv) {
             double dt = player.frameTime();
             world.frame(dt);
             ++frames;
-            gameSeconds += world.time().unscaledDeltaTime;
+            gameSeconds += world.time().unscaledDelta;
             if (Log::count(LogLevel::Error) > 0) {  // failed already: the first error says most
                 std::cout << "soak: stopped at the first error, in " << SceneManager::activeSceneName() << " after "
                           << static_cast<int>(elapsed()) << " s\n";

@@ -53,7 +53,7 @@ std::string liveLog() {
     store.open(copy.string());
     store.set("MouseSens", 2.5f);
     store.set("PlayerName", std::string("someone"));
-    store.deleteKey("UnlockLevel1");
+    store.erase("UnlockLevel1");
     std::string log = readFile(copy.string() + "-wal");  // read while the store is open
     store.close();
     return log;
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool opened = store.open(path);
     for (const char* key : {"QualitySettingPreference", "MouseSens", "quickSaveSlot", "UnlockLevel1", ""}) {
         (void)store.get(key);
-        (void)store.hasKey(key);
+        (void)store.has(key);
     }
     if (store.readOnly()) {
         // Read, never written, never moved aside: the file stays as it was.
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(store.set("MouseSens", 1.5f), "a set failed");
     check(store.get<float>("MouseSens") == 1.5f, "a set value did not read back");
-    store.deleteKey("UnlockLevel1");
+    store.erase("UnlockLevel1");
     store.close();
     if (opened) {  // the store left on disk opens cleanly next time, with the value kept
         tx::Log::clear();

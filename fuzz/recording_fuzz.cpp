@@ -18,11 +18,11 @@ namespace {
 struct Reader : Behaviour {
     float sum = 0;
     void update() override {
-        sum += Input::getAxis("Horizontal") + Input::getAxis("Mouse X");
+        sum += Input::axis("Horizontal") + Input::axis("Mouse X");
         for (const Touch& t : Input::touches())
-            sum += t.deltaPosition.x;
-        sum += Input::getKey("space") ? 1.0f : 0.0f;
-        sum += static_cast<float>(Input::inputString().size());
+            sum += t.delta.x;
+        sum += Input::held("space") ? 1.0f : 0.0f;
+        sum += static_cast<float>(Input::typedText().size());
     }
 };
 
@@ -46,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A replay of the first frames; a long wait costs parsing only.
         World world;
         world.makeCurrent();
-        world.createObject("Reader").addComponent<Reader>();
+        world.createObject("Reader").attach<Reader>();
         world.service<InputSystem>().setMobileMode(recording.screenWidth % 2 == 1);
         Replay replay(std::move(recording));
         for (int i = 0; i < 120 && !replay.finished(); ++i) {
             double dt = replay.nextFrameTime(1.0 / 60.0);
             replay.feed(world);
             world.frame(dt);
-            if (Input::touchCount() > kMaxFingers + 1)  // ten fingers and the mouse's
+            if (Input::fingersDown() > kMaxFingers + 1)  // ten fingers and the mouse's
                 __builtin_trap();
         }
     }

@@ -45,7 +45,7 @@ void BM_EnemyLocomotion(benchmark::State& state) {
     auto controller = Assets::load<StateGraph>("graphs/enemy_locomotion.graph.json");
     std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
-        AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
+        AnimationController* a = spawnRig(world, i).attach<AnimationController>();
         a->setGraph(controller);
         animators.push_back(a);
     }
@@ -55,7 +55,7 @@ void BM_EnemyLocomotion(benchmark::State& state) {
         // Every enemy's brain sets its state's trigger each frame; they switch every 0.5 s.
         const char* t = triggers[(frame++ / 30) % 2];
         for (AnimationController* a : animators)
-            a->setTrigger(t);
+            a->raiseTrigger(t);
         world.frame(1.0 / 60);
     };
     for (int i = 0; i < 120; ++i)
@@ -74,18 +74,18 @@ void BM_CrowdBlendTreeWithRootMotion(benchmark::State& state) {
     auto controller = Assets::load<StateGraph>("graphs/npc_walk.graph.json");
     std::vector<AnimationController*> animators;
     for (int i = 0; i < count; ++i) {
-        AnimationController* a = spawnRig(world, i).addComponent<AnimationController>();
+        AnimationController* a = spawnRig(world, i).attach<AnimationController>();
         a->setGraph(controller);
-        a->applyRootMotion = true;
-        a->setBool("move", true);
+        a->useRootMotion = true;
+        a->setBoolParameter("move", true);
         animators.push_back(a);
     }
     long frame = 0;
     auto step = [&] {
         float turn = static_cast<float>((frame++ % 120) - 60) / 20.0f;
         for (AnimationController* a : animators) {
-            a->setFloat("velx", turn);
-            a->setFloat("vely", 1.2f);
+            a->setFloatParameter("velx", turn);
+            a->setFloatParameter("vely", 1.2f);
         }
         world.frame(1.0 / 60);
     };
@@ -104,7 +104,7 @@ void BM_LegacyPlayers(benchmark::State& state) {
     World world;
     auto clip = Assets::load<AnimationClip>("animations/enemy_walk.clip.json");
     for (int i = 0; i < count; ++i) {
-        AnimationPlayer* a = spawnRig(world, i).addComponent<AnimationPlayer>();
+        AnimationPlayer* a = spawnRig(world, i).attach<AnimationPlayer>();
         a->clip = clip;
     }
     for (int i = 0; i < 10; ++i)

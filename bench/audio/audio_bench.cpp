@@ -24,17 +24,17 @@ void run(benchmark::State& state, bool withOutput) {
     auto shot = AudioClip::create("shot", 1, 8000, std::vector<float>(8000 * 60, 0.1f));
     AudioSystem& audio = world.service<AudioSystem>();
     audio.setBackend(withOutput ? OpenALBackend::open() : nullptr);
-    world.createObject("Camera").addComponent<AudioListener>();
+    world.createObject("Camera").attach<AudioListener>();
     for (int i = 0; i < count; ++i) {
         SceneObject& o = world.createObject("Speaker");
         o.transform().setPosition({float(i % 17), 0, float(i / 17)});
-        auto* s = o.addComponent<AudioSource>();
+        auto* s = o.attach<AudioSource>();
         s->clip = clip;
         s->loop = true;
         s->spatialBlend = 1;
         s->play();
         if (i % 4 == 0)
-            s->playOneShot(shot, 0.5f);
+            s->playOnce(shot, 0.5f);
     }
     world.frame(1.0 / 60);
     world.frame(1.0 / 60);

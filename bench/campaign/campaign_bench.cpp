@@ -104,7 +104,7 @@ struct LevelRun {
         Log::setQuiet(true);
         world.makeCurrent();
         Preferences::openInMemory();
-        Random::initState(kSeed);
+        Random::seed(kSeed);
         Screen::setSize(drive.screenWidth > 0 ? drive.screenWidth : 1280,
                         drive.screenHeight > 0 ? drive.screenHeight : 720);
         started = test::startBuildListScene(world, name);

@@ -24,7 +24,7 @@ struct Empty : Behaviour {
 struct Looper : Behaviour {
     Routine loop() {
         for (;;)
-            co_await NextFrame{};
+            co_await nextFrame();
     }
 };
 struct Waiter : Behaviour {
@@ -43,7 +43,7 @@ void BM_EmptyUpdates(benchmark::State& state) {
     Log::setQuiet(true);
     World world;
     for (int i = 0; i < kCount; ++i)
-        world.createObject("b").addComponent<Empty>();
+        world.createObject("b").attach<Empty>();
     world.frame(0.016);  // starts
     world.frame(0.016);
     uint64_t before = bench::allocationCount();
@@ -59,7 +59,7 @@ void BM_RawVirtualCalls(benchmark::State& state) {
     Log::setQuiet(true);
     World world;
     for (int i = 0; i < kCount; ++i)
-        world.createObject("b").addComponent<Empty>();
+        world.createObject("b").attach<Empty>();
     std::vector<Behaviour*> list;
     for (Empty* e : world.findAll<Empty>())
         list.push_back(e);
@@ -88,12 +88,12 @@ void BM_RawVirtualCallsPacked(benchmark::State& state) {
 }
 BENCHMARK(BM_RawVirtualCallsPacked)->Unit(benchmark::kMicrosecond);
 
-void BM_CoroutineResumes(benchmark::State& state) {
+void BM_SequenceResumes(benchmark::State& state) {
     Log::setQuiet(true);
     World world;
     for (int i = 0; i < kCount; ++i) {
-        auto* l = world.createObject("c").addComponent<Looper>();
-        l->startCoroutine(l->loop());
+        auto* l = world.createObject("c").attach<Looper>();
+        l->startSequence(l->loop());
     }
     world.frame(0.016);
     uint64_t before = bench::allocationCount();
@@ -101,7 +101,7 @@ void BM_CoroutineResumes(benchmark::State& state) {
         world.frame(0.0);
     reportPerItem(state, bench::allocationCount() - before);
 }
-BENCHMARK(BM_CoroutineResumes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SequenceResumes)->Unit(benchmark::kMicrosecond);
 
 /// The reference: bare coroutines resumed from a plain vector of handles.
 struct RawTask {
@@ -118,7 +118,7 @@ RawTask rawLoop() {
     for (;;)
         co_await std::suspend_always{};
 }
-void BM_RawCoroutineResumes(benchmark::State& state) {
+void BM_RawSequenceResumes(benchmark::State& state) {
     std::vector<std::coroutine_handle<RawTask::promise_type>> handles;
     for (int i = 0; i < kCount; ++i)
         handles.push_back(rawLoop().h);
@@ -131,14 +131,14 @@ void BM_RawCoroutineResumes(benchmark::State& state) {
         h.destroy();
     reportPerItem(state, allocs);
 }
-BENCHMARK(BM_RawCoroutineResumes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSequenceResumes)->Unit(benchmark::kMicrosecond);
 
-void BM_PendingInvokes(benchmark::State& state) {
+void BM_PendingCalls(benchmark::State& state) {
     Log::setQuiet(true);
     World world;
     for (int i = 0; i < kCount; ++i) {
-        auto* w = world.createObject("w").addComponent<Waiter>();
-        w->invoke("Ping", 1e9f);  // pending for the whole run
+        auto* w = world.createObject("w").attach<Waiter>();
+        w->callLater("Ping", 1e9f);  // pending for the whole run
     }
     world.frame(0.016);
     uint64_t before = bench::allocationCount();
@@ -146,7 +146,7 @@ void BM_PendingInvokes(benchmark::State& state) {
         world.frame(0.0);
     reportPerItem(state, bench::allocationCount() - before);
 }
-BENCHMARK(BM_PendingInvokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PendingCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,7 +20,7 @@ struct Daycare {
     World world;
     explicit Daycare(int count) {
         world.makeCurrent();
-        Random::initState(7);
+        Random::seed(7);
         NavGeometry g;
         g.addBox({0, -0.5f, 0}, Quaternion::identity, {30, 0.5f, 30});
         NavigationSystem& nav = world.service<NavigationSystem>();
@@ -39,11 +39,11 @@ struct Daycare {
             world.createObject(l, &torso.transform());
         for (const char* l : {"LegL", "LegR"})
             world.createObject(l, &hips.transform());
-        model.addComponent<NavAgent>();
-        model.addComponent<AnimationController>();
+        model.attach<NavAgent>();
+        model.attach<AnimationController>();
         model.setActive(false);
         SceneObject& f = world.createObject("Factory");
-        npcFactory& factory = *f.addComponent<npcFactory>();
+        npcFactory& factory = *f.attach<npcFactory>();
         factory.center = &f.transform();
         factory.envRange = 28;
         factory.NPCModels.push_back(&model);

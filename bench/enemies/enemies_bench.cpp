@@ -65,17 +65,17 @@ struct EnemyLevel {
 
     explicit EnemyLevel(int n) : layout(n) {
         world.makeCurrent();
-        Random::initState(5);
+        Random::seed(5);
         NavGeometry geometry;
         geometry.addBox({0, -0.5f, 0}, Quaternion::identity, {kHalf, 0.5f, kHalf});
         SceneObject& floor = world.createObject("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
-        floor.addComponent<BoxCollider>()->size = {2 * kHalf, 1, 2 * kHalf};
+        floor.attach<BoxCollider>()->size = {2 * kHalf, 1, 2 * kHalf};
         for (int i = 0; i < kBoxes; ++i) {
             geometry.addBox(layout.boxes[i], Quaternion::identity, layout.boxSizes[i] / 2);
             SceneObject& box = world.createObject("Box");
             box.transform().setPosition(layout.boxes[i]);
-            box.addComponent<BoxCollider>()->size = layout.boxSizes[i];
+            box.attach<BoxCollider>()->size = layout.boxSizes[i];
         }
         NavigationSystem& nav = world.service<NavigationSystem>();
         nav.cacheFolder.clear();
@@ -85,8 +85,8 @@ struct EnemyLevel {
         player = &world.createObject("Player");
         player->setTag("Player");
         player->transform().setPosition(playerAt(0));
-        player->addComponent<CapsuleMover>();
-        AudioSource* voice = player->addComponent<AudioSource>();
+        player->attach<CapsuleMover>();
+        AudioSource* voice = player->attach<AudioSource>();
         voice->loop = true;
         voice->volume = 0.5f;
         voice->clip = AudioClip::create("voice", 1, 8000, std::vector<float>(8000, 0.05f));
@@ -95,7 +95,7 @@ struct EnemyLevel {
             Vector3 at = layout.enemies[i];
             SceneObject& root = world.createObject("Enemy");
             root.transform().setPosition(at);
-            AIData* data = root.addComponent<AIData>();
+            AIData* data = root.attach<AIData>();
             data->maxPatrolWaitTime = 2;
             SceneObject& body = world.createObject("Body", &root.transform());
             SceneObject& hips = world.createObject("Hips", &body.transform());
@@ -105,12 +105,12 @@ struct EnemyLevel {
                 world.createObject(limb, &torso.transform());
             for (const char* limb : {"LegL", "LegR"})
                 world.createObject(limb, &hips.transform());
-            body.addComponent<AnimationController>()->graph = graph;
-            brains.push_back(body.addComponent<EnemyAI>());
+            body.attach<AnimationController>()->graph = graph;
+            brains.push_back(body.attach<EnemyAI>());
             for (Vector3 offset : {Vector3{4, 0, 0}, Vector3{0, 0, 4}, Vector3{-4, 0, 0}}) {
                 SceneObject& w = world.createObject("waypoint", &root.transform());
                 w.transform().setLocalPosition(offset);
-                w.addComponent<WaypointIdentifier>();
+                w.attach<WaypointIdentifier>();
             }
         }
         world.endLoad();
@@ -137,7 +137,7 @@ void BM_Enemies_Ours(benchmark::State& state) {
     int chasing = 0, radarsOn = 0;
     for (EnemyAI* b : level.brains) {
         chasing += b->playerDetected;
-        radarsOn += b->radar() && b->radar()->activeSelf();
+        radarsOn += b->radar() && b->radar()->activeFlag();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.counters["chasing"] = chasing;

@@ -29,12 +29,12 @@ void sceneFrames(benchmark::State& state, const char* scene, bool openSettings, 
     if (openSettings)
         for (SceneObject* o : sim.world.objects())
             if (o->name() == "Settings window")
-                if (auto* b = o->getComponent(*Registry::find("MenuWindow")))
+                if (auto* b = o->component(*Registry::find("MenuWindow")))
                     static_cast<Behaviour*>(b)->setEnabled(true);
     if (menusOff)  // the scene alone: what the engine's own frame costs
         for (SceneObject* o : sim.world.objects())
             for (const char* type : {"MenuWindow", "MenuManager", "GUIThingsMenu"})
-                if (auto* b = o->getComponent(*Registry::find(type)))
+                if (auto* b = o->component(*Registry::find(type)))
                     static_cast<Behaviour*>(b)->setEnabled(false);
     if (add)
         add(sim.world);
@@ -65,9 +65,9 @@ BENCHMARK(BM_MainMenuSceneWithoutMenusFrame)->Unit(benchmark::kMicrosecond);
 // The yardstick for the two above: the same scene with one GUI label of its own.
 static void BM_MainMenuSceneWithOneLabelFrame(benchmark::State& state) {
     struct OneLabel : Behaviour {
-        void onGUI() override { GUI::label({10, 10, 200, 30}, "Tethrix"); }
+        void drawGui() override { GUI::label({10, 10, 200, 30}, "Tethrix"); }
     };
-    sceneFrames(state, "MainMenu", false, true, [](World& w) { w.createObject("Label").addComponent<OneLabel>(); });
+    sceneFrames(state, "MainMenu", false, true, [](World& w) { w.createObject("Label").attach<OneLabel>(); });
 }
 BENCHMARK(BM_MainMenuSceneWithOneLabelFrame)->Unit(benchmark::kMicrosecond);
 

@@ -52,7 +52,7 @@ void BM_InputStepBusy(benchmark::State& state) {
         input.push(m);
         input.push({frame % 2 ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, "left shift"});
         input.beginFrame();
-        benchmark::DoNotOptimize(input.getAxis("Horizontal"));
+        benchmark::DoNotOptimize(input.axis("Horizontal"));
     };
     for (int i = 0; i < 4; ++i)
         busyFrame();  // queues reach their size
@@ -69,10 +69,10 @@ void BM_AxisAndKeyReads(benchmark::State& state) {
     world.service<InputSystem>().beginFrame();
     uint64_t before = bench::allocationCount();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Input::getAxis("Horizontal"));
-        benchmark::DoNotOptimize(Input::getAxis("Mouse X"));
-        benchmark::DoNotOptimize(Input::getKeyDown("space"));
-        benchmark::DoNotOptimize(Input::getMouseButton(0));
+        benchmark::DoNotOptimize(Input::axis("Horizontal"));
+        benchmark::DoNotOptimize(Input::axis("Mouse X"));
+        benchmark::DoNotOptimize(Input::pressed("space"));
+        benchmark::DoNotOptimize(Input::mouseHeld(0));
     }
     state.counters["reads"] = benchmark::Counter(4.0 * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

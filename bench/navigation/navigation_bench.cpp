@@ -52,7 +52,7 @@ NavGeometry stressLevel() {
     for (int i = 0; i < kObstacles; ++i) {
         float x = -kLevelSize / 2 + step * (i % perSide + 0.5f) + jitter(rng);
         float z = -kLevelSize / 2 + step * (i / perSide + 0.5f) + jitter(rng);
-        g.addBox({x, 1, z}, Quaternion::euler(0, yaw(rng), 0), {size(rng), 1, size(rng)});
+        g.addBox({x, 1, z}, Quaternion::fromEuler(0, yaw(rng), 0), {size(rng), 1, size(rng)});
     }
     return g;
 }
@@ -152,7 +152,7 @@ struct CrowdLevel {
         for (int i = 0; i < n; ++i) {
             SceneObject& o = world.createObject("Agent");
             o.transform().setPosition(scenario.starts[i]);
-            agents.push_back(o.addComponent<NavAgent>());
+            agents.push_back(o.attach<NavAgent>());
         }
         retarget();
         for (int i = 0; i < 30; ++i)
@@ -253,19 +253,19 @@ void pathsOurs(benchmark::State& state, bool singleTile) {
     NavPath path;
     size_t corners = 0;
     for (auto& [a, b] : l.pairs)
-        l.nav->calculatePath(a, b, path);  // warms the path's capacity
+        l.nav->planPath(a, b, path);  // warms the path's capacity
     bench::CountAllocations countAllocations(state);
     for (auto _ : state) {
         corners = 0;
         for (auto& [a, b] : l.pairs) {
-            l.nav->calculatePath(a, b, path);
+            l.nav->planPath(a, b, path);
             corners += path.corners.size();
         }
     }
     reportPaths(state, l, corners);
 }
 
-// Exactly the calls calculatePath makes, on Detour directly.
+// Exactly the calls planPath makes, on Detour directly.
 void pathsRaw(benchmark::State& state, bool singleTile) {
     Log::setQuiet(true);
     PathLevel l(singleTile);

@@ -69,22 +69,22 @@ struct Ours {
         world.makeCurrent();
         SceneObject& floor = world.createObject("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
-        floor.addComponent<BoxCollider>()->size = {2 * kHalf, 1, 2 * kHalf};
+        floor.attach<BoxCollider>()->size = {2 * kHalf, 1, 2 * kHalf};
         for (Vector3 p : l.boxes) {
             SceneObject& b = world.createObject("Box");
             b.transform().setPosition(p);
-            b.addComponent<BoxCollider>()->size = {1, 2, 1};
+            b.attach<BoxCollider>()->size = {1, 2, 1};
         }
         SceneObject& pl = world.createObject("Player");
         pl.setLayer(kPlayerLayer);
         pl.transform().setPosition({0, 1, 0});
-        pl.addComponent<CapsuleCollider>();
+        pl.attach<CapsuleCollider>();
         player = &pl.transform();
         for (Vector3 p : l.agents) {
             SceneObject& a = world.createObject("Agent");
             a.setLayer(kAgentLayer);
             a.transform().setPosition(p);
-            a.addComponent<CapsuleCollider>();
+            a.attach<CapsuleCollider>();
             agents.push_back(&a.transform());
         }
         Physics::syncTransforms();
@@ -94,9 +94,9 @@ struct Ours {
     enum class Mode { QueryOnly, Batched, Interleaved, Frame };
 
     bool look(PhysicsWorld& physics, Vector3 eye, Vector3 target) {
-        if (physics.overlapSphere(eye, kSight, found, LayerMask::layer(kPlayerLayer), TriggerQuery::UseGlobal) == 0)
+        if (physics.overlapSphere(eye, kSight, found, LayerMask::layer(kPlayerLayer), Triggers::ProjectDefault) == 0)
             return false;
-        auto hit = physics.raycast(eye, target - eye, kSight, LayerMask(kSightMask), TriggerQuery::UseGlobal);
+        auto hit = physics.castRay(eye, target - eye, kSight, LayerMask(kSightMask), Triggers::ProjectDefault);
         return hit && hit->collider->sceneObject().layer() == kPlayerLayer;
     }
 

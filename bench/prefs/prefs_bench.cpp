@@ -52,7 +52,7 @@ void BM_Sets_EachDurable(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
-            Preferences::setInt(keys[i], round);
+            Preferences::writeInt(keys[i], round);
     }
     Preferences::openInMemory();
     perSet(state);
@@ -63,11 +63,11 @@ void BM_Sets_Unchanged(benchmark::State& state) {
     Log::setQuiet(true);
     BenchFolder folder;
     Preferences::open(folder.file());
-    Preferences::setFloat("MouseSens", 1.01f);
+    Preferences::writeFloat("MouseSens", 1.01f);
     bench::CountAllocations countAllocations(state);
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
-            Preferences::setFloat("MouseSens", 1.01f);
+            Preferences::writeFloat("MouseSens", 1.01f);
     Preferences::openInMemory();
     perSet(state);
 }
@@ -79,12 +79,12 @@ void BM_Gets(benchmark::State& state) {
     Preferences::open(folder.file());
     auto keys = makeKeys();
     for (int i = 0; i < kSets; ++i)
-        Preferences::setInt(keys[i], i);
+        Preferences::writeInt(keys[i], i);
     long sum = 0;
     bench::CountAllocations countAllocations(state);
     for (auto _ : state)
         for (int i = 0; i < kSets; ++i)
-            sum += Preferences::getInt(keys[i]);
+            sum += Preferences::readInt(keys[i]);
     benchmark::DoNotOptimize(sum);
     Preferences::openInMemory();
     perSet(state);
@@ -99,7 +99,7 @@ void BM_Sets_InMemory(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < kSets; ++i)
-            Preferences::setInt(keys[i], round);
+            Preferences::writeInt(keys[i], round);
     }
     perSet(state);
 }
@@ -111,7 +111,7 @@ void BM_Open(benchmark::State& state) {
     BenchFolder folder;
     Preferences::open(folder.file());
     for (int i = 0; i < 100; ++i)
-        Preferences::setInt("UnlockLevel" + std::to_string(i), 1);
+        Preferences::writeInt("UnlockLevel" + std::to_string(i), 1);
     Preferences::close();
     bench::CountAllocations countAllocations(state);
     for (auto _ : state) {

@@ -26,8 +26,8 @@ using namespace tx;
 namespace {
 
 void buildScene(World& world) {
-    const PrimitiveType kinds[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder,
-                                   PrimitiveType::Capsule, PrimitiveType::Quad};
+    const BasicShape kinds[] = {BasicShape::Cube, BasicShape::Sphere, BasicShape::Cylinder,
+                                   BasicShape::Capsule, BasicShape::Quad};
     std::vector<std::shared_ptr<Material>> materials;
     for (int i = 0; i < 8; ++i) {
         auto m = std::make_shared<Material>();
@@ -35,15 +35,15 @@ void buildScene(World& world) {
         materials.push_back(m);
     }
     for (int i = 0; i < 2000; ++i) {
-        SceneObject& o = createPrimitive(kinds[i % 5], &world);
+        SceneObject& o = createShape(kinds[i % 5], &world);
         o.transform().setPosition({float(i % 50) - 25, float((i / 50) % 4), float(i / 200) * 3 + 2});
         o.transform().setLocalScale({0.6f, 0.6f, 0.6f});
-        o.getComponent<MeshRenderer>()->setSharedMaterial(materials[(i / 5) % 8]);
+        o.component<MeshRenderer>()->setSharedMaterial(materials[(i / 5) % 8]);
     }
     for (int i = 0; i < 32; ++i) {
         SceneObject& o = world.createObject("Lamp");
         o.transform().setPosition({float(i % 8) * 6 - 21, 3, float(i / 8) * 8 + 2});
-        auto* l = o.addComponent<Light>();
+        auto* l = o.attach<Light>();
         l->range = 8;
         l->color = {1, 0.7f, 0.4f, 1};
     }
@@ -51,7 +51,7 @@ void buildScene(World& world) {
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 6, -12});
     cam.transform().setEulerAngles({20, 0, 0});
-    cam.addComponent<Camera>()->farClipPlane = 200;
+    cam.attach<Camera>()->farPlane = 200;
 }
 
 void BM_RenderFrame_GLSubmit(benchmark::State& state) {
@@ -71,7 +71,7 @@ void BM_RenderFrame_GLSubmit(benchmark::State& state) {
     window->device().setOffscreenScreen(1280, 720);
     Screen::setSize(1280, 720);
     Quality::load(Json::object());
-    Quality::setQualityLevel(5);  // 32 lights per pass
+    Quality::selectLevel(5);  // 32 lights per pass
     {
         World world;
         world.makeCurrent();
@@ -104,7 +104,7 @@ void BM_CameraPassSceneSide(benchmark::State& state) {
     Log::setQuiet(true);
     Screen::setSize(1280, 720);
     Quality::load(Json::object());
-    Quality::setQualityLevel(5);  // 32 lights per pass, as in the GL bench
+    Quality::selectLevel(5);  // 32 lights per pass, as in the GL bench
     World world;
     world.makeCurrent();
     buildScene(world);

@@ -35,9 +35,9 @@ struct Course {
         kit = world.findFirst<Tethrixkit>();
         // A wall on the grabbable layer three units ahead of the start, for both hands.
         SceneObject& wall = world.createObject("BenchWall");
-        wall.setLayer(Project::nameToLayer("Grabbable"));
+        wall.setLayer(Project::layerNamed("Grabbable"));
         wall.transform().setPosition({0, 1.5f, 0.6f});
-        wall.addComponent<BoxCollider>()->size = {4, 3, 0.2f};
+        wall.attach<BoxCollider>()->size = {4, 3, 0.2f};
     }
     void push(InputEvent::Type type, int button) {
         InputEvent e{type};

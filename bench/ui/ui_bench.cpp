@@ -14,16 +14,16 @@ static void BM_CanvasFrame(benchmark::State& state) {
     Sim sim;
     uiScreen(sim, 1920, 1080);
     SceneObject& c = sim.spawn("Canvas");
-    c.addComponent<RectTransform>();
-    c.addComponent<Canvas>();
+    c.attach<RectTransform>();
+    c.attach<Canvas>();
     for (int i = 0; i < state.range(0); ++i) {
         SceneObject& o = sim.world.createObject("e", &c.transform());
-        auto* r = o.addComponent<RectTransform>();
+        auto* r = o.attach<RectTransform>();
         r->setAnchoredPosition({float(i % 20) * 40 - 400, float(i / 20) * 40 - 300});
-        r->setSizeDelta({36, 36});
-        o.addComponent<Image>();
+        r->setExtraSize({36, 36});
+        o.attach<Image>();
         if (i % 4 == 0)
-            o.addComponent<Text>()->text = "42";
+            o.attach<Text>()->text = "42";
     }
     touchDown(sim, 0, {100, 100});
     touchDown(sim, 1, {1500, 500});
@@ -44,7 +44,7 @@ static void BM_GuiWindowFrame(benchmark::State& state) {
     struct Menu : Behaviour {
         int n = 0;
         Rect r{100, 100, 600, 800};
-        void onGUI() override {
+        void drawGui() override {
             r = GUI::window(
                 0, r,
                 [&](int) {

@@ -65,8 +65,8 @@ static void BM_VideoPlayerFrameStep720p(benchmark::State& state) {
     test::Sim sim;
     sim.dt = 1.0f / 30;
     VideoPlayer& player = sim.add<VideoPlayer>(sim.spawn("TV"));
-    player.url = std::filesystem::path(path).filename().string();
-    player.isLooping = true;
+    player.file = std::filesystem::path(path).filename().string();
+    player.loop = true;
     player.Play();
     sim.steps(5);
     int64_t frames = 0, pictures = 0;
@@ -74,7 +74,7 @@ static void BM_VideoPlayerFrameStep720p(benchmark::State& state) {
     double mainSeconds = 0;
     for (auto _ : state) {
         int before = player.frame();
-        sim.world.time().deltaTime = 1.0f / 30;
+        sim.world.time().delta = 1.0f / 30;
         uint64_t a = bench::allocationCount();
         double t0 = threadSeconds();
         player.update();

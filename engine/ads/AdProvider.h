@@ -42,7 +42,7 @@ public:
     virtual void show(AdFormat f, const std::string& unit, const std::string& placement,
                       const std::string& customData) = 0;
     /// Views: created hidden, loading at once.
-    virtual void createView(AdFormat f, const std::string& unit, AdViewPosition position) = 0;
+    virtual void createView(AdFormat f, const std::string& unit, ViewPlace position) = 0;
     virtual void setViewBackground(AdFormat f, const std::string& unit, Color colour) = 0;
     virtual void setViewVisible(AdFormat f, const std::string& unit, bool visible) = 0;
     virtual void destroyView(AdFormat f, const std::string& unit) = 0;

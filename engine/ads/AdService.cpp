@@ -152,7 +152,7 @@ void AdService::show(AdFormat f, const std::string& unit, const std::string& pla
     m_provider->show(f, unit, placement, customData);
 }
 
-void AdService::createView(AdFormat f, const std::string& unit, AdViewPosition position) {
+void AdService::createView(AdFormat f, const std::string& unit, ViewPlace position) {
     if (auto c = refusal(f, unit)) {
         m_queue->loadFailed(f, unit, {*c, refusalText(*c, f, unit)});
         return;
@@ -175,7 +175,7 @@ void AdService::destroyView(AdFormat f, const std::string& unit) {
 }
 
 void AdService::beginFrame() {
-    m_provider->tick(m_world, m_world.time().unscaledDeltaTime);
+    m_provider->tick(m_world, m_world.time().unscaledDelta);
     deliver();
 }
 
@@ -221,7 +221,7 @@ void AdService::deliver() {
                     break;
             }
         } else {
-            ViewAdEvents& e = p.format == AdFormat::Banner ? banner : mrec;
+            ViewAdEvents& e = p.format == AdFormat::Banner ? banner : mediumRectangle;
             switch (p.kind) {
                 case Kind::Loaded:
                     e.loaded.raise(p.unit, p.info);

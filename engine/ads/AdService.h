@@ -33,7 +33,7 @@ public:
     FullscreenAdEvents interstitial;
     RewardedAdEvents rewarded;
     ViewAdEvents banner;
-    ViewAdEvents mrec;
+    ViewAdEvents mediumRectangle;
 
     // ---- settings and initialisation
     /// The deployment settings, read from content/ads/settings.json on first use (faults are
@@ -53,25 +53,25 @@ public:
                           const std::string& customData = {}) {
         show(AdFormat::Interstitial, unit, placement, customData);
     }
-    void loadRewardedAd(const std::string& unit) { load(AdFormat::Rewarded, unit); }
-    bool isRewardedAdReady(const std::string& unit) const { return isReady(AdFormat::Rewarded, unit); }
-    void showRewardedAd(const std::string& unit, const std::string& placement = {},
+    void loadRewarded(const std::string& unit) { load(AdFormat::Rewarded, unit); }
+    bool isRewardedReady(const std::string& unit) const { return isReady(AdFormat::Rewarded, unit); }
+    void showRewarded(const std::string& unit, const std::string& placement = {},
                         const std::string& customData = {}) {
         show(AdFormat::Rewarded, unit, placement, customData);
     }
 
     // ---- views
-    void createBanner(const std::string& unit, AdViewPosition position) {
+    void createBanner(const std::string& unit, ViewPlace position) {
         createView(AdFormat::Banner, unit, position);
     }
-    void setBannerBackgroundColor(const std::string& unit, Color c) { setViewBackground(AdFormat::Banner, unit, c); }
+    void setBannerBackground(const std::string& unit, Color c) { setViewBackground(AdFormat::Banner, unit, c); }
     void showBanner(const std::string& unit) { setViewVisible(AdFormat::Banner, unit, true); }
     void hideBanner(const std::string& unit) { setViewVisible(AdFormat::Banner, unit, false); }
     void destroyBanner(const std::string& unit) { destroyView(AdFormat::Banner, unit); }
-    void createMRec(const std::string& unit, AdViewPosition position) { createView(AdFormat::MRec, unit, position); }
-    void showMRec(const std::string& unit) { setViewVisible(AdFormat::MRec, unit, true); }
-    void hideMRec(const std::string& unit) { setViewVisible(AdFormat::MRec, unit, false); }
-    void destroyMRec(const std::string& unit) { destroyView(AdFormat::MRec, unit); }
+    void createMediumRectangle(const std::string& unit, ViewPlace position) { createView(AdFormat::MediumRectangle, unit, position); }
+    void showMediumRectangle(const std::string& unit) { setViewVisible(AdFormat::MediumRectangle, unit, true); }
+    void hideMediumRectangle(const std::string& unit) { setViewVisible(AdFormat::MediumRectangle, unit, false); }
+    void destroyMediumRectangle(const std::string& unit) { destroyView(AdFormat::MediumRectangle, unit); }
 
     // ---- the provider
     /// Replaces the provider; only before initialisation. The house provider is the default.
@@ -87,7 +87,7 @@ private:
     void load(AdFormat f, const std::string& unit);
     bool isReady(AdFormat f, const std::string& unit) const;
     void show(AdFormat f, const std::string& unit, const std::string& placement, const std::string& customData);
-    void createView(AdFormat f, const std::string& unit, AdViewPosition position);
+    void createView(AdFormat f, const std::string& unit, ViewPlace position);
     void setViewBackground(AdFormat f, const std::string& unit, Color c);
     void setViewVisible(AdFormat f, const std::string& unit, bool visible);
     void destroyView(AdFormat f, const std::string& unit);

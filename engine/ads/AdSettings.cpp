@@ -15,8 +15,8 @@ const char* formatName(AdFormat f) {
             return "rewarded";
         case AdFormat::Banner:
             return "banner";
-        case AdFormat::MRec:
-            return "MRec";
+        case AdFormat::MediumRectangle:
+            return "MediumRectangle";
     }
     return "?";
 }
@@ -80,7 +80,7 @@ const std::string& AdSettings::unitOf(AdFormat f) const {
             return rewardedAdUnitId;
         case AdFormat::Banner:
             return bannerAdUnitId;
-        case AdFormat::MRec:
+        case AdFormat::MediumRectangle:
             return mrecAdUnitId;
     }
     return interstitialAdUnitId;
@@ -134,7 +134,7 @@ AdSettings AdSettings::parse(const Json& j, const std::string& file, std::vector
     const Unit units[] = {{"interstitialAdUnitId", &AdSettings::interstitialAdUnitId, "interstitial"},
                           {"rewardedAdUnitId", &AdSettings::rewardedAdUnitId, "rewarded"},
                           {"bannerAdUnitId", &AdSettings::bannerAdUnitId, "banner"},
-                          {"mrecAdUnitId", &AdSettings::mrecAdUnitId, "MRec"}};
+                          {"mrecAdUnitId", &AdSettings::mrecAdUnitId, "medium rectangle"}};
     for (const Unit& u : units) {
         std::string id = text(j, u.key, file, faults);
         if (isWellFormedAdUnitId(id))

@@ -13,7 +13,7 @@
 
 namespace tx {
 
-enum class AdFormat { Interstitial, Rewarded, Banner, MRec };
+enum class AdFormat { Interstitial, Rewarded, Banner, MediumRectangle };
 const char* formatName(AdFormat f);
 inline bool isFullscreen(AdFormat f) {
     return f == AdFormat::Interstitial || f == AdFormat::Rewarded;
@@ -35,23 +35,13 @@ enum class AdErrorCode {
 const char* errorCodeName(AdErrorCode code);
 
 /// Where a banner or medium rectangle sits on the screen.
-enum class AdViewPosition {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+enum class ViewPlace { TopLeft, Top, TopRight, Left, Middle, Right, BottomLeft, Bottom, BottomRight };
 
 struct AdInfo {
-    std::string adUnitId;
+    std::string unit;
     AdFormat format = AdFormat::Interstitial;
-    std::string networkName;  // the provider that served it ("House")
-    std::string creativeId;   // which ad of the provider's inventory
+    std::string providerName;  // the provider that served it ("House")
+    std::string adId;   // which ad of the provider's inventory
     std::string placement;    // given to the show call; empty if none
     double revenue = 0;       // of this impression, in US dollars
 };
@@ -137,6 +127,6 @@ struct ViewAdEvents {
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::AdFormat, "Interstitial", "Rewarded", "Banner", "MRec");
-TX_ENUM_NAMES(tx::AdViewPosition, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight");
+TX_ENUM_NAMES(tx::AdFormat, "Interstitial", "Rewarded", "Banner", "MediumRectangle");
+TX_ENUM_NAMES(tx::ViewPlace, "TopLeft", "Top", "TopRight", "Left", "Middle", "Right", "BottomLeft", "Bottom",
+              "BottomRight");

@@ -22,7 +22,7 @@ constexpr int kViewsOrder = 31000;
 constexpr float kCanvasHeight = 720;  // canvas units: the layout keeps its share of the screen
 constexpr float kDp = 1.25f;          // canvas units per density-independent pixel of the ad sizes
 const Vector2 kBannerSize{320 * kDp, 50 * kDp};
-const Vector2 kMRecSize{300 * kDp, 250 * kDp};
+const Vector2 kMediumRectangleSize{300 * kDp, 250 * kDp};
 const Color kAccent{0.86f, 0.46f, 0.18f, 1};
 const Color kInk{0.93f, 0.91f, 0.88f, 1};
 
@@ -31,45 +31,45 @@ bool webAddress(const std::string& url) {
 }
 
 /// A UI element under `parent`, placed by anchors, pivot, offset and size.
-SceneObject& element(World& w, const std::string& name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
+SceneObject& element(World& w, const std::string& name, Transform& parent, Vector2 lowerAnchor, Vector2 upperAnchor,
                      Vector2 pivot, Vector2 position, Vector2 size) {
     SceneObject& o = w.createObject(name, &parent);
-    auto* r = o.addComponent<RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
+    auto* r = o.attach<RectTransform>();
+    r->lowerAnchor = lowerAnchor;
+    r->upperAnchor = upperAnchor;
     r->pivot = pivot;
     r->anchoredPosition = position;
-    r->sizeDelta = size;
+    r->extraSize = size;
     r->apply();
     return o;
 }
 Image& image(SceneObject& o, Color c, std::shared_ptr<GuiTexture> sprite = nullptr) {
-    Image& i = *o.addComponent<Image>();
+    Image& i = *o.attach<Image>();
     i.color = c;
     i.sprite = std::move(sprite);
     return i;
 }
-Text& text(SceneObject& o, std::string s, float size, TextAnchor align, Color c = kInk) {
-    Text& t = *o.addComponent<Text>();
+Text& text(SceneObject& o, std::string s, float size, TextAlign align, Color c = kInk) {
+    Text& t = *o.attach<Text>();
     t.text = std::move(s);
     t.fontSize = size;
     t.alignment = align;
     t.color = c;
-    t.raycastTarget = false;
+    t.takesPointers = false;
     return t;
 }
 SceneObject& canvasRoot(World& w, const std::string& name, int order) {
     SceneObject& o = w.createObject(name);
-    o.addComponent<RectTransform>();
-    Canvas& c = *o.addComponent<Canvas>();
-    c.sortingOrder = order;
+    o.attach<RectTransform>();
+    Canvas& c = *o.attach<Canvas>();
+    c.drawOrder = order;
     c.referenceSize = {kCanvasHeight * 16 / 9, kCanvasHeight};
     c.matchHeight = 1;
     c.layout();
     w.keepAcrossLoads(o);
     return o;
 }
-Vector2 anchorOf(AdViewPosition p) {
+Vector2 anchorOf(ViewPlace p) {
     int i = static_cast<int>(p);
     return {(i % 3) * 0.5f, 1 - (i / 3) * 0.5f};
 }
@@ -130,7 +130,7 @@ const std::vector<HouseCreative>& HouseAdProvider::inventory() {
                     }
                 if (!known)
                     Log::error(where + "/formats: unknown format " + n.dump() +
-                               "; formats are Interstitial, Rewarded, Banner, MRec");
+                               "; formats are Interstitial, Rewarded, Banner, MediumRectangle");
             }
         if (c.formats.empty()) {
             Log::error(where + ": no formats; left out");
@@ -176,11 +176,11 @@ int HouseAdProvider::decide(AdFormat f, AdError& error) {
 
 AdInfo HouseAdProvider::infoFor(AdFormat f, const std::string& unit, int creative, const std::string& placement) const {
     AdInfo i;
-    i.adUnitId = unit;
+    i.unit = unit;
     i.format = f;
-    i.networkName = name();
+    i.providerName = name();
     if (creative >= 0 && creative < static_cast<int>(m_inventory.size()))
-        i.creativeId = m_inventory[static_cast<size_t>(creative)].id;
+        i.adId = m_inventory[static_cast<size_t>(creative)].id;
     i.placement = placement;
     i.revenue = 0;  // house ads earn nothing
     return i;
@@ -243,7 +243,7 @@ void HouseAdProvider::tick(World& world, float realDelta) {
         }
         if (!v.root || (v.creative >= 0 && !v.root->transform().find("Creative")))
             buildView(world, key, v);
-        if (v.root && v.root->activeSelf() != v.visible)
+        if (v.root && v.root->activeFlag() != v.visible)
             v.root->setActive(v.visible);
         if (v.visible && v.creative >= 0 && !v.impressionPaid) {
             v.impressionPaid = true;
@@ -261,7 +261,7 @@ void HouseAdProvider::tick(World& world, float realDelta) {
                 if (s.rewardIn == 0)
                     m_sink->rewardReceived(s.unit, {m_settings.rewardLabel, m_settings.rewardAmount}, s.info);
             }
-            if (s.closeButton && s.closeIn == 0 && !s.closeButton->activeSelf()) {
+            if (s.closeButton && s.closeIn == 0 && !s.closeButton->activeFlag()) {
                 s.closeButton->setActive(true);
                 if (s.timer)  // the close button takes the count's place
                     if (Transform* box = s.timer->transform().parent())
@@ -321,15 +321,15 @@ void HouseAdProvider::show(AdFormat f, const std::string& unit, const std::strin
     buildOverlay(*m_world);
     if (m_settings.pauseGame) {
         m_show->paused = true;
-        m_show->scaleBefore = m_world->time().timeScale;
+        m_show->scaleBefore = m_world->time().scale;
         m_world->setTimeScale(0);
     }
     // A captured mouse could not reach the close button.
-    if (Input::cursorLockState() != CursorMode::None || !Input::cursorVisible()) {
+    if (Input::cursorGrab() != CursorGrab::Free || !Input::cursorVisible()) {
         m_show->cursorFreed = true;
-        m_show->lockBefore = Input::cursorLockState();
+        m_show->lockBefore = Input::cursorGrab();
         m_show->cursorVisibleBefore = Input::cursorVisible();
-        Input::setCursorLockState(CursorMode::None);
+        Input::setCursorGrab(CursorGrab::Free);
         Input::setCursorVisible(true);
     }
     m_sink->displayed(f, unit, info);
@@ -357,12 +357,12 @@ void HouseAdProvider::endShow() {
     Showing s = std::move(*m_show);
     m_show.reset();
     if (s.root && m_world)
-        m_world->destroy(*s.root);
+        m_world->remove(*s.root);
     // Give time back only if nothing else (a pause menu) changed it meanwhile.
-    if (s.paused && m_world && m_world->time().timeScale == 0)
+    if (s.paused && m_world && m_world->time().scale == 0)
         m_world->setTimeScale(s.scaleBefore);
-    if (s.cursorFreed && Input::cursorLockState() == CursorMode::None) {
-        Input::setCursorLockState(s.lockBefore);
+    if (s.cursorFreed && Input::cursorGrab() == CursorGrab::Free) {
+        Input::setCursorGrab(s.lockBefore);
         Input::setCursorVisible(s.cursorVisibleBefore);
     }
     m_sink->hidden(s.format, s.unit, s.info);
@@ -373,7 +373,7 @@ void HouseAdProvider::clickFullscreen() {
         return;
     const std::string& url = m_inventory[static_cast<size_t>(m_show->creative)].url;
     if (!url.empty())
-        Application::openURL(url);
+        Application::openLink(url);
     m_sink->clicked(m_show->format, m_show->unit, m_show->info);
 }
 
@@ -395,45 +395,45 @@ void HouseAdProvider::buildOverlay(World& w) {
     SceneObject& picture = element(w, "Picture", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1280, 720});
     std::shared_ptr<GuiTexture> sprite = c.image.empty() ? nullptr : Assets::load<GuiTexture>(c.image);
     image(picture, sprite ? Color::white : Color{0.1f, 0.1f, 0.12f, 1}, sprite);
-    picture.addComponent<Button>()->onClick.addListener(onClick(&HouseAdProvider::clickFullscreen));
+    picture.attach<Button>()->onClick.addListener(onClick(&HouseAdProvider::clickFullscreen));
 
     SceneObject& caption = element(w, "Caption", t, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 150});
-    image(caption, {0, 0, 0, 0.72f}).raycastTarget = false;
+    image(caption, {0, 0, 0, 0.72f}).takesPointers = false;
     text(element(w, "Title", caption.transform(), {0, 0}, {1, 1}, {0, 1}, {40, -18}, {-400, -36}), c.title, 44,
-         TextAnchor::UpperLeft);
+         TextAlign::TopLeft);
     text(element(w, "Body", caption.transform(), {0, 0}, {1, 1}, {0, 0}, {40, 18}, {-400, -90}), c.text, 28,
-         TextAnchor::LowerLeft, {0.75f, 0.74f, 0.72f, 1});
+         TextAlign::BottomLeft, {0.75f, 0.74f, 0.72f, 1});
     SceneObject& cta = element(w, "Play", caption.transform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {280, 84});
     image(cta, kAccent);
-    cta.addComponent<Button>()->onClick.addListener(onClick(&HouseAdProvider::clickFullscreen));
+    cta.attach<Button>()->onClick.addListener(onClick(&HouseAdProvider::clickFullscreen));
     text(element(w, "Label", cta.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "PLAY NOW", 34,
-         TextAnchor::MiddleCenter, {0.05f, 0.04f, 0.03f, 1});
+         TextAlign::Center, {0.05f, 0.04f, 0.03f, 1});
 
     SceneObject& badge = element(w, "Badge", t, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {64, 36});
-    image(badge, {0.95f, 0.8f, 0.2f, 1}).raycastTarget = false;
+    image(badge, {0.95f, 0.8f, 0.2f, 1}).takesPointers = false;
     text(element(w, "Label", badge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "Ad", 24,
-         TextAnchor::MiddleCenter, {0.05f, 0.04f, 0.03f, 1});
+         TextAlign::Center, {0.05f, 0.04f, 0.03f, 1});
 
     SceneObject& timer = element(w, "Timer", t, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {72, 72});
-    image(timer, {0, 0, 0, 0.6f}).raycastTarget = false;
+    image(timer, {0, 0, 0, 0.6f}).takesPointers = false;
     s.timer = text(element(w, "Label", timer.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "", 34,
-                   TextAnchor::MiddleCenter);
+                   TextAlign::Center);
     SceneObject& close = element(w, "Close", t, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {72, 72});
     image(close, {0, 0, 0, 0.75f});
-    close.addComponent<Button>()->onClick.addListener([this, alive](const Value&) {
+    close.attach<Button>()->onClick.addListener([this, alive](const Value&) {
         if (auto a = alive.lock(); a && *a)
             closeFullscreen();
     });
     text(element(w, "Label", close.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "X", 40,
-         TextAnchor::MiddleCenter);
+         TextAlign::Center);
     close.setActive(s.closeIn <= 0);
     timer.setActive(s.closeIn > 0);
     s.closeButton = close;
     if (s.rewarded) {
         SceneObject& r = element(w, "Reward", t, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 60});
-        image(r, {0, 0, 0, 0.6f}).raycastTarget = false;
+        image(r, {0, 0, 0, 0.6f}).takesPointers = false;
         s.reward = text(element(w, "Label", r.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}), "", 32,
-                        TextAnchor::MiddleCenter);
+                        TextAlign::Center);
     }
     s.timer->text = s.closeIn > 0 ? std::to_string(static_cast<int>(std::ceil(s.closeIn))) : "";
     layoutOverlay();
@@ -444,19 +444,19 @@ void HouseAdProvider::layoutOverlay() {
     m_screenH = Screen::height();
     if (!m_show || !m_show->root)
         return;
-    auto* canvas = m_show->root->getComponent<Canvas>();
+    auto* canvas = m_show->root->component<Canvas>();
     canvas->layout();
     // The picture fits the screen whole, letterboxed, at its own proportions.
-    Vector2 area = dynamic_cast<RectTransform&>(m_show->root->transform()).sizeDelta;
+    Vector2 area = dynamic_cast<RectTransform&>(m_show->root->transform()).extraSize;
     Transform* p = m_show->root->transform().find("Picture");
-    auto* img = p ? p->sceneObject().getComponent<Image>() : nullptr;
+    auto* img = p ? p->sceneObject().component<Image>() : nullptr;
     if (!img)
         return;
     float aspect = img->sprite && img->sprite->height() > 0
                        ? static_cast<float>(img->sprite->width()) / static_cast<float>(img->sprite->height())
                        : 16.0f / 9.0f;
     Vector2 size = area.x / area.y > aspect ? Vector2{area.y * aspect, area.y} : Vector2{area.x, area.x / aspect};
-    dynamic_cast<RectTransform&>(*p).setSizeDelta(size);
+    dynamic_cast<RectTransform&>(*p).setExtraSize(size);
 }
 
 // ---- views --------------------------------------------------------------------------------------
@@ -466,7 +466,7 @@ SceneObject& HouseAdProvider::viewsCanvas(World& w) {
     return *m_viewsCanvas;
 }
 
-void HouseAdProvider::createView(AdFormat f, const std::string& unit, AdViewPosition position) {
+void HouseAdProvider::createView(AdFormat f, const std::string& unit, ViewPlace position) {
     destroyView(f, unit);
     View& v = m_views[{f, unit}];
     v.position = position;
@@ -475,39 +475,39 @@ void HouseAdProvider::createView(AdFormat f, const std::string& unit, AdViewPosi
 
 void HouseAdProvider::buildView(World& w, const Key& key, View& v) {
     if (v.root)
-        w.destroyImmediate(*v.root);
+        w.removeNow(*v.root);
     Transform& parent = viewsCanvas(w).transform();
     Vector2 a = anchorOf(v.position);
     bool banner = key.first == AdFormat::Banner;
-    Vector2 size = banner ? kBannerSize : kMRecSize;
+    Vector2 size = banner ? kBannerSize : kMediumRectangleSize;
     // A banner's background spans the screen's width along its row; the ad sits in it.
     SceneObject& root =
         banner ? element(w, "Banner " + key.second, parent, {0, a.y}, {1, a.y}, {0.5f, a.y}, {}, {0, size.y})
-               : element(w, "MRec " + key.second, parent, a, a, a, {}, size);
+               : element(w, "MediumRectangle " + key.second, parent, a, a, a, {}, size);
     v.root = root;
-    image(root, v.background).raycastTarget = false;
+    image(root, v.background).takesPointers = false;
     if (v.creative >= 0) {
         const HouseCreative& c = m_inventory[static_cast<size_t>(v.creative)];
         SceneObject& ad = element(w, "Creative", root.transform(), {a.x, 0.5f}, {a.x, 0.5f}, {a.x, 0.5f}, {}, size);
         std::shared_ptr<GuiTexture> sprite = c.image.empty() ? nullptr : Assets::load<GuiTexture>(c.image);
         image(ad, sprite ? Color::white : Color{0.1f, 0.1f, 0.12f, 1}, sprite);
         std::weak_ptr<bool> alive = m_alive;
-        ad.addComponent<Button>()->onClick.addListener([this, alive, key](const Value&) {
+        ad.attach<Button>()->onClick.addListener([this, alive, key](const Value&) {
             if (auto l = alive.lock(); l && *l)
                 clickView(key.first, key.second);
         });
         if (banner) {
             // A shade under the title keeps it readable on any picture.
             SceneObject& shade = element(w, "Shade", ad.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-            image(shade, {0, 0, 0, 0.45f}).raycastTarget = false;
+            image(shade, {0, 0, 0, 0.45f}).takesPointers = false;
             text(element(w, "Title", shade.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, 0}), c.title, 26,
-                 TextAnchor::MiddleCenter)
+                 TextAlign::Center)
                 .wrap = false;
         } else {
             text(element(w, "Title", ad.transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 86}, {-32, 40}), c.title, 28,
-                 TextAnchor::LowerLeft);
+                 TextAlign::BottomLeft);
             text(element(w, "Body", ad.transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {-32, 66}), c.text, 20,
-                 TextAnchor::UpperLeft, {0.75f, 0.74f, 0.72f, 1});
+                 TextAlign::TopLeft, {0.75f, 0.74f, 0.72f, 1});
         }
     }
     root.setActive(v.visible);
@@ -519,7 +519,7 @@ void HouseAdProvider::setViewBackground(AdFormat f, const std::string& unit, Col
         return;
     it->second.background = colour;
     if (it->second.root)
-        if (auto* i = it->second.root->getComponent<Image>())
+        if (auto* i = it->second.root->component<Image>())
             i->color = colour;
 }
 
@@ -537,7 +537,7 @@ void HouseAdProvider::destroyView(AdFormat f, const std::string& unit) {
     if (it == m_views.end())
         return;
     if (it->second.root && m_world)
-        m_world->destroy(*it->second.root);
+        m_world->remove(*it->second.root);
     m_views.erase(it);
 }
 
@@ -555,7 +555,7 @@ void HouseAdProvider::clickView(AdFormat f, const std::string& unit) {
         return;
     const HouseCreative& c = m_inventory[static_cast<size_t>(it->second.creative)];
     if (!c.url.empty())
-        Application::openURL(c.url);
+        Application::openLink(c.url);
     m_sink->clicked(f, unit, infoFor(f, unit, it->second.creative));
 }
 

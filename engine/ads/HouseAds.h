@@ -81,7 +81,7 @@ public:
     bool isReady(AdFormat f, const std::string& unit) const override;
     void show(AdFormat f, const std::string& unit, const std::string& placement,
               const std::string& customData) override;
-    void createView(AdFormat f, const std::string& unit, AdViewPosition position) override;
+    void createView(AdFormat f, const std::string& unit, ViewPlace position) override;
     void setViewBackground(AdFormat f, const std::string& unit, Color colour) override;
     void setViewVisible(AdFormat f, const std::string& unit, bool visible) override;
     void destroyView(AdFormat f, const std::string& unit) override;
@@ -111,11 +111,11 @@ private:
         bool paused = false;
         float scaleBefore = 1;
         bool cursorFreed = false;
-        CursorMode lockBefore = CursorMode::None;
+        CursorGrab lockBefore = CursorGrab::Free;
         bool cursorVisibleBefore = true;
     };
     struct View {
-        AdViewPosition position = AdViewPosition::LowerCenter;
+        ViewPlace position = ViewPlace::Bottom;
         Color background{0, 0, 0, 0};
         bool visible = false;
         bool loading = true;

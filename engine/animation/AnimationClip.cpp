@@ -52,7 +52,7 @@ void AnimationClip::sampleRoot(float time, Vector3& position, float& yaw) const 
     const RootMotionKey& b = *next;
     const RootMotionKey& a = *(next - 1);
     float t = b.time > a.time ? (time - a.time) / (b.time - a.time) : 0;
-    position = Vector3::lerpUnclamped(a.position, b.position, t);
+    position = Vector3::lerpExtended(a.position, b.position, t);
     yaw = a.yaw + (b.yaw - a.yaw) * t;
 }
 
@@ -104,7 +104,7 @@ Vector4 keyValue(const Json& v, CurveProperty p, JsonReader& r) {
             return {x.x, x.y, x.z, 0};
         }
         case CurveProperty::Rotation: {
-            Quaternion q = Quaternion::euler(r.vector3(v, "[pitch, yaw, roll]"));
+            Quaternion q = Quaternion::fromEuler(r.vector3(v, "[pitch, yaw, roll]"));
             return {q.x, q.y, q.z, q.w};
         }
         case CurveProperty::Active:

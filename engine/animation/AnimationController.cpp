@@ -14,24 +14,24 @@ TX_REGISTER(AnimationController);
 namespace {
 // A state that starts at t has seen everything before t: its events at exactly t still fire.
 constexpr double kJustBefore = 1e-9;
-// State callbacks that keep switching states (play in onStateEnter of the state played) end here.
+// State callbacks that keep switching states (play in stateEntered of the state played) end here.
 constexpr int kMaxCallbacksPerFrame = 64;
 }  // namespace
 
 void AnimationController::describe(Schema<AnimationController>& s) {
     s.field("graph", &AnimationController::graph)
-        .field("applyRootMotion", &AnimationController::applyRootMotion)
+        .field("useRootMotion", &AnimationController::useRootMotion)
         .field("speed", &AnimationController::speed);
-    s.op("SetTrigger", &AnimationController::setTrigger)
-        .op("ResetTrigger", &AnimationController::resetTrigger)
+    s.op("RaiseTrigger", &AnimationController::raiseTrigger)
+        .op("ClearTrigger", &AnimationController::clearTrigger)
         .op("Play", static_cast<void (AnimationController::*)(const std::string&)>(&AnimationController::play));
-    s.help("Plays an animator controller; scenes may call SetTrigger, ResetTrigger and Play by name.");
+    s.help("Plays a state graph; scenes may call RaiseTrigger, ClearTrigger and Play by name.");
 }
 
-void AnimationController::onEnable() {
+void AnimationController::turnedOn() {
     world().service<AnimationSystem>().add(*this);
 }
-void AnimationController::onDisable() {
+void AnimationController::turnedOff() {
     if (auto* s = world().findService<AnimationSystem>())
         s->remove(*this);
 }
@@ -68,7 +68,7 @@ void AnimationController::bindGraph() {
         LayerState& L = m_layers[li];
         for (const GraphState& s : layer.states) {
             std::vector<int>& slots = L.slots.emplace_back();
-            if (s.motion.blend == BlendType::None)
+            if (s.motion.blend == BlendKind::Clip)
                 slots.push_back(s.motion.clip ? m_mixer.bind(sceneObject(), s.motion.clip) : -1);
             else
                 for (const BlendChild& c : s.motion.children)
@@ -78,7 +78,7 @@ void AnimationController::bindGraph() {
                 if (auto b = StateBehaviour::create(*spec.type, spec.fields))
                     list.push_back(std::move(b));
         }
-        switchTo(static_cast<int>(li), layer.defaultState, 0, 0);
+        switchTo(static_cast<int>(li), layer.firstState, 0, 0);
     }
 }
 
@@ -107,38 +107,38 @@ int AnimationController::findParameterOrReport(const std::string& name, Paramete
     return i;
 }
 
-void AnimationController::setTrigger(const std::string& name) {
+void AnimationController::raiseTrigger(const std::string& name) {
     if (int i = findParameterOrReport(name, ParameterType::Trigger); i >= 0)
         m_params[i].b = true;
 }
-void AnimationController::resetTrigger(const std::string& name) {
+void AnimationController::clearTrigger(const std::string& name) {
     if (int i = findParameterOrReport(name, ParameterType::Trigger); i >= 0)
         m_params[i].b = false;
 }
-void AnimationController::setBool(const std::string& name, bool value) {
+void AnimationController::setBoolParameter(const std::string& name, bool value) {
     if (int i = findParameterOrReport(name, ParameterType::Bool); i >= 0)
         m_params[i].b = value;
 }
-void AnimationController::setInteger(const std::string& name, int value) {
+void AnimationController::setIntegerParameter(const std::string& name, int value) {
     if (int i = findParameterOrReport(name, ParameterType::Int); i >= 0)
         m_params[i].i = value;
 }
-void AnimationController::setFloat(const std::string& name, float value) {
+void AnimationController::setFloatParameter(const std::string& name, float value) {
     if (int i = findParameterOrReport(name, ParameterType::Float); i >= 0)
         m_params[i].f = value;
 }
-bool AnimationController::getBool(const std::string& name) const {
+bool AnimationController::boolParameter(const std::string& name) const {
     // A trigger reads as a bool: true while set and not yet used.
     bool isTrigger =
         hasParameter(name) && m_bound->parameters[m_bound->findParameter(name)].type == ParameterType::Trigger;
     int i = findParameterOrReport(name, isTrigger ? ParameterType::Trigger : ParameterType::Bool);
     return i >= 0 && m_params[i].b;
 }
-int AnimationController::getInteger(const std::string& name) const {
+int AnimationController::integerParameter(const std::string& name) const {
     int i = findParameterOrReport(name, ParameterType::Int);
     return i >= 0 ? m_params[i].i : 0;
 }
-float AnimationController::getFloat(const std::string& name) const {
+float AnimationController::floatParameter(const std::string& name) const {
     int i = findParameterOrReport(name, ParameterType::Float);
     return i >= 0 ? m_params[i].f : 0;
 }
@@ -159,11 +159,11 @@ int AnimationController::resolveLayer(const std::string& state, int layer) const
 void AnimationController::play(const std::string& state) {
     play(state, -1, 0);
 }
-void AnimationController::play(const std::string& state, int layer, float normalizedTime) {
-    crossFade(state, 0, layer, normalizedTime);
+void AnimationController::play(const std::string& state, int layer, float progress) {
+    fadeTo(state, 0, layer, progress);
 }
 
-void AnimationController::crossFade(const std::string& state, float duration, int layer, float normalizedTime) {
+void AnimationController::fadeTo(const std::string& state, float duration, int layer, float progress) {
     if (!ready()) {
         reportOnce("", "AnimationController has no controller; state '" + state + "' is not played");
         return;
@@ -175,10 +175,10 @@ void AnimationController::crossFade(const std::string& state, float duration, in
                                      m_bound->name + "'");
         return;
     }
-    switchTo(l, m_bound->findState(l, state), normalizedTime, duration);
+    switchTo(l, m_bound->findState(l, state), progress, duration);
 }
 
-void AnimationController::switchTo(int layer, int state, float normalizedTime, float duration) {
+void AnimationController::switchTo(int layer, int state, float progress, float duration) {
     LayerState& L = m_layers[layer];
     if (L.inTransition) {
         // A new switch ends the fade in progress: what was fading out stops now.
@@ -186,7 +186,7 @@ void AnimationController::switchTo(int layer, int state, float normalizedTime, f
         L.current = L.next;
         L.inTransition = false;
     }
-    Playback p{state, normalizedTime, normalizedTime - kJustBefore, true};
+    Playback p{state, progress, progress - kJustBefore, true};
     if (duration <= 0) {
         if (L.current.state >= 0)
             m_callbacks.push_back({Callback::Exit, layer, L.current.state, infoOf(layer, L.current)});
@@ -200,17 +200,17 @@ void AnimationController::switchTo(int layer, int state, float normalizedTime, f
     m_callbacks.push_back({Callback::Enter, layer, state, infoOf(layer, p)});
 }
 
-StateInfo AnimationController::currentStateInfo(int layer) const {
+StateInfo AnimationController::currentState(int layer) const {
     if (!const_cast<AnimationController*>(this)->ready() || layer < 0 || layer >= layerCount())
         return {};
     return infoOf(layer, m_layers[layer].current);
 }
-StateInfo AnimationController::nextStateInfo(int layer) const {
-    if (!isInTransition(layer))
+StateInfo AnimationController::nextState(int layer) const {
+    if (!isFading(layer))
         return {};
     return infoOf(layer, m_layers[layer].next);
 }
-bool AnimationController::isInTransition(int layer) const {
+bool AnimationController::isFading(int layer) const {
     return const_cast<AnimationController*>(this)->ready() && layer >= 0 && layer < layerCount() && m_layers[layer].inTransition;
 }
 int AnimationController::layerCount() const {
@@ -223,11 +223,11 @@ StateInfo AnimationController::infoOf(int layer, const Playback& p) const {
         return info;
     const GraphState& s = m_bound->layers[layer].states[p.state];
     info.name = s.name;
-    info.normalizedTime = static_cast<float>(p.time);
+    info.progress = static_cast<float>(p.time);
     info.length = static_cast<float>(stateDuration(layer, p.state));
     info.speed = s.speed;
     const Motion& m = s.motion;
-    const AnimationClip* clip = m.blend == BlendType::None ? m.clip.get()
+    const AnimationClip* clip = m.blend == BlendKind::Clip ? m.clip.get()
                                 : m.children.empty()       ? nullptr
                                                            : m.children.front().clip.get();
     info.loop = clip && clip->loop;
@@ -237,13 +237,13 @@ StateInfo AnimationController::infoOf(int layer, const Playback& p) const {
 // ---- motion -------------------------------------------------------------------------------
 void AnimationController::motionWeights(const Motion& m, std::vector<float>& w) const {
     w.clear();
-    if (m.blend == BlendType::None) {
+    if (m.blend == BlendKind::Clip) {
         w.push_back(1);
         return;
     }
     const auto& cs = m.children;
     w.assign(cs.size(), 0.0f);
-    if (m.blend == BlendType::Simple1D) {
+    if (m.blend == BlendKind::OneAxis) {
         float v = m_params[m.parameterX].f;
         if (v <= cs.front().threshold) {
             w.front() = 1;
@@ -268,7 +268,7 @@ void AnimationController::motionWeights(const Motion& m, std::vector<float>& w) 
     Vector2 p{m_params[m.parameterX].f, m_params[m.parameterY].f};
     float total = 0;
     for (size_t i = 0; i < cs.size(); ++i) {
-        float d2 = (p - cs[i].position).sqrMagnitude();
+        float d2 = (p - cs[i].position).lengthSquared();
         if (d2 < 1e-8f) {
             std::fill(w.begin(), w.end(), 0.0f);
             w[i] = 1;
@@ -283,7 +283,7 @@ void AnimationController::motionWeights(const Motion& m, std::vector<float>& w) 
 
 double AnimationController::stateDuration(int layer, int state) const {
     const Motion& m = m_bound->layers[layer].states[state].motion;
-    if (m.blend == BlendType::None)
+    if (m.blend == BlendKind::Clip)
         return m.clip ? m.clip->duration() : 1.0;
     // Children share one normalized time: a blend of a 1 s walk and a 0.6 s run plays one
     // cycle in the weighted mean of the two.
@@ -304,7 +304,7 @@ void AnimationController::sampleState(int layer, const Playback& p, float weight
     int heaviest = -1;
     for (size_t i = 0; i < m_weights.size(); ++i) {
         float w = m_weights[i] * weight;
-        const AnimationClip* clip = m.blend == BlendType::None ? m.clip.get() : m.children[i].clip.get();
+        const AnimationClip* clip = m.blend == BlendKind::Clip ? m.clip.get() : m.children[i].clip.get();
         if (w <= 0 || !clip)
             continue;
         if (heaviest < 0 || m_weights[i] > m_weights[heaviest])
@@ -321,7 +321,7 @@ void AnimationController::sampleState(int layer, const Playback& p, float weight
     }
     // Within a blend only the heaviest clip's events fire, so a walk-run blend steps once.
     if (events && heaviest >= 0) {
-        const AnimationClip* clip = m.blend == BlendType::None ? m.clip.get() : m.children[heaviest].clip.get();
+        const AnimationClip* clip = m.blend == BlendKind::Clip ? m.clip.get() : m.children[heaviest].clip.get();
         clip->eventsBetween(p.previous, p.time, clip->loop, [&](const AnimationEvent& e) {
             m_events.push_back({clip, &e});
         });
@@ -359,23 +359,23 @@ bool AnimationController::conditionsHold(const GraphTransition& t) const {
         bool isInt = m_bound->parameters[c.parameter].type == ParameterType::Int;
         float x = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
-        switch (c.mode) {
-            case ConditionMode::If:
+        switch (c.test) {
+            case ConditionTest::Set:
                 ok = v.b;
                 break;
-            case ConditionMode::IfNot:
+            case ConditionTest::Unset:
                 ok = !v.b;
                 break;
-            case ConditionMode::Greater:
+            case ConditionTest::Above:
                 ok = x > c.threshold;
                 break;
-            case ConditionMode::Less:
+            case ConditionTest::Below:
                 ok = x < c.threshold;
                 break;
-            case ConditionMode::Equals:
+            case ConditionTest::Is:
                 ok = v.i == static_cast<int>(std::lround(c.threshold));
                 break;
-            case ConditionMode::NotEqual:
+            case ConditionTest::IsNot:
                 ok = v.i != static_cast<int>(std::lround(c.threshold));
                 break;
         }
@@ -393,16 +393,16 @@ bool AnimationController::tryTransitions(int layer) {
     const GraphLayer& def = m_bound->layers[layer];
     bool loops = infoOf(layer, cur).loop;
     auto exitTimeReached = [&](const GraphTransition& t) {
-        if (!t.hasExitTime)
+        if (!t.hasLeaveAt)
             return true;
-        double e = t.exitTime;
+        double e = t.leaveAt;
         if (cur.time < e)
             return false;
-        // A looping state passes its exit time once per loop; a finished one stays past it.
+        // A looping state passes its leave time once per loop; a finished one stays past it.
         return !loops || std::floor(cur.previous - e) < std::floor(cur.time - e);
     };
-    for (const GraphTransition& t : def.anyState)
-        if ((t.to != cur.state || t.canTransitionToSelf) && conditionsHold(t) && exitTimeReached(t)) {
+    for (const GraphTransition& t : def.fromAnyState)
+        if ((t.to != cur.state || t.canRestart) && conditionsHold(t) && exitTimeReached(t)) {
             startTransition(layer, t);
             return true;
         }
@@ -423,27 +423,27 @@ void AnimationController::startTransition(int layer, const GraphTransition& t) {
 }
 
 // ---- a frame ------------------------------------------------------------------------------
-void AnimationController::evaluate(float deltaTime) {
+void AnimationController::evaluate(float dt) {
     if (!ready())
         return;
     std::shared_ptr<StateGraph> keep = m_bound;  // callbacks may replace the controller
-    const float step = deltaTime * speed;
+    const float step = dt * speed;
     m_rootLocal = Vector3::zero;
     m_rootYaw = 0;
     m_events.clear();
     for (int li = 0; li < static_cast<int>(m_layers.size()); ++li) {
         advance(li, step);
         const LayerState& L = m_layers[li];
-        float fade = L.inTransition ? math::clamp01(L.fadeDuration > 0 ? L.fadeElapsed / L.fadeDuration : 1) : 0;
+        float fade = L.inTransition ? math::saturate(L.fadeDuration > 0 ? L.fadeElapsed / L.fadeDuration : 1) : 0;
         sampleState(li, L.current, 1 - fade, li == 0, true);
         if (L.inTransition)
             sampleState(li, L.next, fade, li == 0, true);
         m_mixer.endLayer(li == 0 ? 1.0f : m_bound->layers[li].weight);
     }
     m_mixer.apply();
-    if (!alive() || !isActiveAndEnabled())
+    if (!alive() || !takesPart())
         return;  // a curve switched this object off
-    applyRootMotionStep();
+    moveByRootMotion();
     for (size_t i = 0; i < m_events.size() && alive() && m_bound == keep; ++i)
         m_mixer.sendEvent(sceneObject(), *m_events[i].clip, *m_events[i].event);
     m_events.clear();
@@ -452,33 +452,33 @@ void AnimationController::evaluate(float deltaTime) {
 }
 
 Vector3 AnimationController::rootPosition() const {
-    return transform().position() + m_deltaPosition;
+    return transform().position() + m_movedBy;
 }
 Quaternion AnimationController::rootRotation() const {
-    return m_deltaRotation * transform().rotation();
+    return m_turnedBy * transform().rotation();
 }
 
-void AnimationController::applyRootMotionStep() {
+void AnimationController::moveByRootMotion() {
     Transform& t = transform();
-    m_deltaPosition = t.rotation() * m_rootLocal;
-    m_deltaRotation = m_rootYaw != 0 ? Quaternion::angleAxis(m_rootYaw, t.up()) : Quaternion::identity;
+    m_movedBy = t.rotation() * m_rootLocal;
+    m_turnedBy = m_rootYaw != 0 ? Quaternion::aroundAxis(m_rootYaw, t.up()) : Quaternion::identity;
     // Behaviours that move the object themselves take the root motion over.
     bool handled = false;
     for (const auto& c : sceneObject().components()) {
-        if (!(c->typeInfo().hooks & kHookRootMotion))
+        if (!(c->typeInfo().hooks & kHookOwnMotion))
             continue;
         auto* b = static_cast<Behaviour*>(c.get());
-        if (!b->alive() || !b->isActiveAndEnabled())
+        if (!b->alive() || !b->takesPart())
             continue;
         handled = true;
         Ref<Component> self(this);
-        World::guard(b, "onRootMotion", [b] { b->onRootMotion(); });
+        World::guard(b, "ownMotion", [b] { b->ownMotion(); });
         if (!self)
             return;
         break;  // one mover: several would fight over the same object
     }
-    if (!handled && applyRootMotion && (m_rootLocal != Vector3::zero || m_rootYaw != 0))
-        t.setPositionAndRotation(rootPosition(), rootRotation());
+    if (!handled && useRootMotion && (m_rootLocal != Vector3::zero || m_rootYaw != 0))
+        t.setPose(rootPosition(), rootRotation());
 }
 
 void AnimationController::runCallbacks() {
@@ -488,16 +488,16 @@ void AnimationController::runCallbacks() {
         for (size_t i = 0; i < m_layers[layer].behaviours[state].size(); ++i) {
             std::shared_ptr<StateBehaviour> b = m_layers[layer].behaviours[state][i];
             World::guard(this,
-                         update                    ? "onStateUpdate"
-                         : kind == Callback::Enter ? "onStateEnter"
-                                                   : "onStateExit",
+                         update                    ? "stateUpdated"
+                         : kind == Callback::Enter ? "stateEntered"
+                                                   : "stateLeft",
                          [&] {
                              if (update)
-                                 b->onStateUpdate(*this, info, layer);
+                                 b->stateUpdated(*this, info, layer);
                              else if (kind == Callback::Enter)
-                                 b->onStateEnter(*this, info, layer);
+                                 b->stateEntered(*this, info, layer);
                              else
-                                 b->onStateExit(*this, info, layer);
+                                 b->stateLeft(*this, info, layer);
                          });
             if (!alive() || m_bound != keep)
                 return false;

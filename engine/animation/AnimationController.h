@@ -1,7 +1,7 @@
 #pragma once
 // The animation controller: plays a state graph on its object. Game code sets the graph's
 // parameters; the animation system advances the state machines once a frame, after `update`
-// and the timed sequences and before `lateUpdate`, on scaled time.
+// and the timed sequences and before `afterUpdate`, on scaled time.
 //
 // Index: parameters - states - root motion - evaluation (used by the animation system).
 #include <memory>
@@ -21,51 +21,51 @@ namespace tx {
 class AnimationController : public Behaviour {
 public:
     std::shared_ptr<StateGraph> graph;
-    bool applyRootMotion = false;
+    bool useRootMotion = false;
     float speed = 1;  // multiplies every state's speed; 0 holds the pose
 
     static void describe(Schema<AnimationController>& s);
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
     /// Replaces the controller: parameters go back to their defaults and every layer to its
     /// default state.
     void setGraph(std::shared_ptr<StateGraph> c);
 
     // ---- parameters. A name the controller lacks, or of another type, is reported once per
-    // name and changes nothing; reading one gives false/0. `getBool` also reads a trigger.
-    void setTrigger(const std::string& name);
-    void resetTrigger(const std::string& name);
-    void setBool(const std::string& name, bool value);
-    void setInteger(const std::string& name, int value);
-    void setFloat(const std::string& name, float value);
-    bool getBool(const std::string& name) const;
-    int getInteger(const std::string& name) const;
-    float getFloat(const std::string& name) const;
+    // name and changes nothing; reading one gives false/0. `boolParameter` also reads a trigger.
+    void raiseTrigger(const std::string& name);
+    void clearTrigger(const std::string& name);
+    void setBoolParameter(const std::string& name, bool value);
+    void setIntegerParameter(const std::string& name, int value);
+    void setFloatParameter(const std::string& name, float value);
+    bool boolParameter(const std::string& name) const;
+    int integerParameter(const std::string& name) const;
+    float floatParameter(const std::string& name) const;
     bool hasParameter(const std::string& name) const;
 
     // ---- states. `layer` -1 means the first layer that has the state. An unknown state is
     // reported once per name and changes nothing.
-    /// Switches to the state at once, from `normalizedTime` (0: its start).
+    /// Switches to the state at once, from `progress` (0: its start).
     void play(const std::string& state);
-    void play(const std::string& state, int layer, float normalizedTime = 0);
+    void play(const std::string& state, int layer, float progress = 0);
     /// Fades from the current state into `state` over `duration` seconds.
-    void crossFade(const std::string& state, float duration, int layer = -1, float normalizedTime = 0);
-    StateInfo currentStateInfo(int layer) const;
+    void fadeTo(const std::string& state, float duration, int layer = -1, float progress = 0);
+    StateInfo currentState(int layer) const;
     /// The state being faded into; empty name when not in a transition.
-    StateInfo nextStateInfo(int layer) const;
-    bool isInTransition(int layer) const;
+    StateInfo nextState(int layer) const;
+    bool isFading(int layer) const;
     int layerCount() const;
 
     // ---- root motion of the last evaluated frame, in world space
-    Vector3 deltaPosition() const { return m_deltaPosition; }
-    Quaternion deltaRotation() const { return m_deltaRotation; }
-    /// Where root motion puts the object: its position plus `deltaPosition`.
+    Vector3 movedBy() const { return m_movedBy; }
+    Quaternion turnedBy() const { return m_turnedBy; }
+    /// Where root motion puts the object: its position plus `movedBy`.
     Vector3 rootPosition() const;
     Quaternion rootRotation() const;
 
     // ---- evaluation (called by the animation system)
-    void evaluate(float deltaTime);
+    void evaluate(float dt);
 
 private:
     struct ParameterValue {
@@ -99,7 +99,7 @@ private:
     int findParameterOrReport(const std::string& name, ParameterType type) const;
     void reportOnce(const std::string& key, const std::string& text) const;
     int resolveLayer(const std::string& state, int layer) const;
-    void switchTo(int layer, int state, float normalizedTime, float duration);
+    void switchTo(int layer, int state, float progress, float duration);
     void advance(int layer, float step);
     bool tryTransitions(int layer);
     bool conditionsHold(const GraphTransition& t) const;
@@ -109,7 +109,7 @@ private:
     void motionWeights(const Motion& m, std::vector<float>& out) const;
     void sampleState(int layer, const Playback& p, float weight, bool rootMotion, bool events);
     StateInfo infoOf(int layer, const Playback& p) const;
-    void applyRootMotionStep();
+    void moveByRootMotion();
     void runCallbacks();
 
     std::shared_ptr<StateGraph> m_bound;  // what the runtime state below belongs to
@@ -125,8 +125,8 @@ private:
     std::vector<PendingEvent> m_events;
     Vector3 m_rootLocal;  // this frame's root motion in the object's own axes
     float m_rootYaw = 0;
-    Vector3 m_deltaPosition;
-    Quaternion m_deltaRotation;
+    Vector3 m_movedBy;
+    Quaternion m_turnedBy;
     bool m_evaluating = false;
     mutable std::set<std::string> m_reported;
 };

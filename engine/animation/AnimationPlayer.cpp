@@ -13,20 +13,20 @@ TX_REGISTER(AnimationPlayer);
 void AnimationPlayer::describe(Schema<AnimationPlayer>& s) {
     s.field("clip", &AnimationPlayer::clip)
         .field("clips", &AnimationPlayer::clips)
-        .field("playAutomatically", &AnimationPlayer::playAutomatically)
-        .field("wrapMode", &AnimationPlayer::wrapMode);
+        .field("playOnStart", &AnimationPlayer::playOnStart)
+        .field("atEnd", &AnimationPlayer::atEnd);
     s.op("Play", &AnimationPlayer::Play).op("Stop", &AnimationPlayer::Stop);
     s.help("Legacy player of named clips; scenes may call Play(name) (empty: the default clip) and Stop.");
 }
 
 void AnimationPlayer::start() {
-    if (playAutomatically && clip)
+    if (playOnStart && clip)
         play();
 }
-void AnimationPlayer::onEnable() {
+void AnimationPlayer::turnedOn() {
     world().service<AnimationSystem>().add(*this);
 }
-void AnimationPlayer::onDisable() {
+void AnimationPlayer::turnedOff() {
     if (auto* s = world().findService<AnimationSystem>())
         s->remove(*this);
 }
@@ -51,7 +51,7 @@ std::shared_ptr<AnimationClip> AnimationPlayer::find(const std::string& name, st
     return nullptr;
 }
 
-AnimationClip* AnimationPlayer::getClip(const std::string& name) const {
+AnimationClip* AnimationPlayer::clipNamed(const std::string& name) const {
     return find(name).get();
 }
 
@@ -110,36 +110,36 @@ bool AnimationPlayer::isPlaying(const std::string& name) const {
     return m_playing && m_playingName == name;
 }
 
-WrapMode AnimationPlayer::effectiveWrap() const {
-    if (wrapMode != WrapMode::Default)
-        return wrapMode;
-    return m_playing->loop ? WrapMode::Loop : WrapMode::Once;
+EndMode AnimationPlayer::effectiveEnd() const {
+    if (atEnd != EndMode::ClipSetting)
+        return atEnd;
+    return m_playing->loop ? EndMode::Repeat : EndMode::Stop;
 }
 
-void AnimationPlayer::evaluate(float deltaTime) {
+void AnimationPlayer::evaluate(float dt) {
     if (!m_playing)
         return;
     std::shared_ptr<AnimationClip> c = m_playing;  // an event may stop or switch the clip
     if (!m_fresh)
         m_previous = m_time;
-    m_time += deltaTime;
+    m_time += dt;
     const double len = c->duration();
-    WrapMode mode = effectiveWrap();
+    EndMode mode = effectiveEnd();
     bool finished = false;
     float t;
     switch (mode) {
-        case WrapMode::Loop:
+        case EndMode::Repeat:
             t = c->timeAt(m_time / len);
             break;  // timeAt wraps only looping clips
-        case WrapMode::PingPong:
-            t = math::pingPong(static_cast<float>(m_time), c->length);
+        case EndMode::Bounce:
+            t = math::bounce(static_cast<float>(m_time), c->length);
             break;
         default:
             t = static_cast<float>(std::min(m_time, static_cast<double>(c->length)));
-            finished = mode == WrapMode::Once && m_time >= len;
+            finished = mode == EndMode::Stop && m_time >= len;
             break;
     }
-    if (mode == WrapMode::Loop && !c->loop) {
+    if (mode == EndMode::Repeat && !c->loop) {
         double n = m_time / len;
         t = static_cast<float>((n - std::floor(n)) * c->length);
     }
@@ -148,7 +148,7 @@ void AnimationPlayer::evaluate(float deltaTime) {
     m_mixer.apply();
     double from = m_fresh ? -1e-9 : m_previous / len;
     m_fresh = false;
-    bool looping = mode == WrapMode::Loop || mode == WrapMode::PingPong;
+    bool looping = mode == EndMode::Repeat || mode == EndMode::Bounce;
     if (finished && m_playing == c)
         stop();
     if (!alive())

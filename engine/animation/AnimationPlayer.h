@@ -9,22 +9,22 @@
 
 namespace tx {
 
-/// How a clip goes on past its end. Default takes the clip's own loop flag.
-/// Once stops at the end and holds the last pose; ClampForever holds it and keeps playing.
-enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
+/// How a clip goes on past its end. ClipSetting takes the clip's own loop flag.
+/// Stop stops at the end and holds the last pose; Hold holds it and keeps playing.
+enum class EndMode { ClipSetting, Stop, Repeat, Bounce, Hold };
 
 /// Plays named clips on its object: a lever's pull, a hand's swing, a prop's loop.
 class AnimationPlayer : public Behaviour {
 public:
     std::shared_ptr<AnimationClip> clip;                // the default clip; also playable by its name
     std::vector<std::shared_ptr<AnimationClip>> clips;  // each playable by its name
-    bool playAutomatically = true;                      // play the default clip when the component starts
-    WrapMode wrapMode = WrapMode::Default;
+    bool playOnStart = true;                      // play the default clip when the component starts
+    EndMode atEnd = EndMode::ClipSetting;
 
     static void describe(Schema<AnimationPlayer>& s);
     void start() override;
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
     /// Plays the default clip; false (with a log line) when there is none.
     bool play();
@@ -36,18 +36,18 @@ public:
     void stop(const std::string& name);
     bool isPlaying() const { return m_playing != nullptr; }
     bool isPlaying(const std::string& name) const;
-    AnimationClip* getClip(const std::string& name) const;
+    AnimationClip* clipNamed(const std::string& name) const;
     /// Adds `c` under `name` (its own name when empty).
     void addClip(std::shared_ptr<AnimationClip> c, const std::string& name = {});
 
     // Called by the animation system.
-    void evaluate(float deltaTime);
+    void evaluate(float dt);
 
 private:
     void Play(const std::string& name);  // the scene-callable form: an empty name plays the default
     void Stop() { stop(); }
     std::shared_ptr<AnimationClip> find(const std::string& name, std::string* shownAs = nullptr) const;
-    WrapMode effectiveWrap() const;
+    EndMode effectiveEnd() const;
 
     std::vector<std::pair<std::string, std::shared_ptr<AnimationClip>>> m_added;
     std::shared_ptr<AnimationClip> m_playing;
@@ -62,4 +62,4 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::WrapMode, "Default", "Once", "Loop", "PingPong", "ClampForever");
+TX_ENUM_NAMES(tx::EndMode, "ClipSetting", "Stop", "Repeat", "Bounce", "Hold");

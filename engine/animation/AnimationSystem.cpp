@@ -32,7 +32,7 @@ void AnimationSystem::remove(AnimationPlayer& a) {
 }
 
 void AnimationSystem::afterUpdate() {
-    const float dt = m_world.time().deltaTime;
+    const float dt = m_world.time().delta;
     // By index: an evaluation may add or remove animators (events, state behaviours).
     for (size_t i = 0; i < m_animators.size(); ++i)
         if (AnimationController* a = m_animators[i])

@@ -1,6 +1,6 @@
 #pragma once
 // The animation system: advances every enabled animator and legacy player once a frame,
-// after `update` and the timed sequences and before `lateUpdate`, on scaled time.
+// after `update` and the timed sequences and before `afterUpdate`, on scaled time.
 #include <vector>
 
 #include "engine/scene/World.h"

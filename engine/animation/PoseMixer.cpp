@@ -46,7 +46,7 @@ int PoseMixer::channelFor(SceneObject& root, const AnimationClip& clip, const Cu
     c.property = curve.property;
     if (curve.property == CurveProperty::Field) {
         const TypeInfo* type = Registry::find(curve.component);
-        Component* comp = type && type->isComponent ? t->sceneObject().getComponent(*type) : nullptr;
+        Component* comp = type && type->isComponent ? t->sceneObject().component(*type) : nullptr;
         if (!comp) {
             report("no " + curve.component + " on " + t->sceneObject().path());
             return -1;
@@ -166,7 +166,7 @@ void PoseMixer::apply() {
                 t->setLocalScale(xyz(c.value));
                 break;
             case CurveProperty::Active:
-                t->sceneObject().SetActive(c.value.x > 0.5f);
+                t->sceneObject().setActive(c.value.x > 0.5f);
                 break;
             case CurveProperty::Field:
                 break;

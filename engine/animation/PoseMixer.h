@@ -1,6 +1,6 @@
 #pragma once
 // Binds clips to the objects below one root and mixes their weighted samples into the pose a
-// frame writes back. Shared by the animator (states, cross-fades, blend trees, layers) and
+// frame writes back. Shared by the animator (states, cross-fades, blends, layers) and
 // the legacy player (one clip at a time).
 #include <memory>
 #include <set>

@@ -15,12 +15,12 @@ class AnimationController;
 /// Where one layer of an animator is: the state it plays and how far through it.
 struct StateInfo {
     std::string name;
-    float normalizedTime = 0;  // 0 at the start, 1 after one play; keeps counting over loops
+    float progress = 0;  // 0 at the start, 1 after one play; keeps counting over loops
     float length = 0;          // seconds of one play at speed 1
     float speed = 1;
     bool loop = false;
 
-    bool isName(std::string_view n) const { return name == n; }
+    bool named(std::string_view n) const { return name == n; }
 };
 
 /// Receives the animator's state changes for the state it is attached to.
@@ -32,9 +32,9 @@ public:
     StateBehaviour();
     ~StateBehaviour() override;
 
-    virtual void onStateEnter(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
-    virtual void onStateUpdate(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
-    virtual void onStateExit(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
+    virtual void stateEntered(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
+    virtual void stateUpdated(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
+    virtual void stateLeft(AnimationController&, const StateInfo&, int /*layerIndex*/) {}
 
     const TypeInfo& typeInfo() const override { return *m_type; }
 

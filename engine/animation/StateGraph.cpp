@@ -100,18 +100,18 @@ public:
     void motion(GraphState& s, const Json& j) {
         if (j.contains("clip"))
             s.motion.clip = clip(j);
-        if (!j.contains("blendTree"))
+        if (!j.contains("blend"))
             return;
-        r.push("blendTree");
-        const Json& t = j["blendTree"];
-        r.expectObject(t, "a blend tree {\"type\", \"parameter\", \"children\"}");
+        r.push("blend");
+        const Json& t = j["blend"];
+        r.expectObject(t, "a blend {\"type\", \"parameter\", \"children\"}");
         std::string type = r.string(t, "type");
         Motion& m = s.motion;
         if (type == "1D") {
-            m.blend = BlendType::Simple1D;
+            m.blend = BlendKind::OneAxis;
             m.parameterX = parameterNamed(t, "parameter");
         } else if (type == "2D") {
-            m.blend = BlendType::Freeform2D;
+            m.blend = BlendKind::TwoAxes;
             const Json& ps = r.array(t, "parameters");
             if (ps.size() != 2 || !ps[0].is_string() || !ps[1].is_string())
                 r.failAt("parameters", "expected two parameter names [\"x\", \"y\"]");
@@ -121,15 +121,15 @@ public:
                 r.failAt("parameters",
                          "no parameter named \"" + ps[m.parameterX < 0 ? 0 : 1].get<std::string>() + "\"");
         } else {
-            r.failAt("type", "unknown blend tree type \"" + type + "\"; expected 1D or 2D");
+            r.failAt("type", "unknown blend type \"" + type + "\"; expected 1D or 2D");
         }
         for (int p : {m.parameterX, m.parameterY})
             if (p >= 0 && c.parameters[p].type != ParameterType::Float)
-                r.fail("blend trees are driven by float parameters; \"" + c.parameters[p].name + "\" is a " +
+                r.fail("blends are driven by float parameters; \"" + c.parameters[p].name + "\" is a " +
                        parameterTypeName(c.parameters[p].type));
         const Json& children = r.array(t, "children");
         if (children.empty())
-            r.failAt("children", "a blend tree needs at least one child");
+            r.failAt("children", "a blend needs at least one child");
         r.push("children");
         for (size_t i = 0; i < children.size(); ++i) {
             r.push(std::to_string(i));
@@ -137,7 +137,7 @@ public:
             r.expectObject(cj, "a child {\"clip\", \"threshold\" or \"position\"}");
             BlendChild child;
             child.clip = clip(cj);
-            if (m.blend == BlendType::Simple1D) {
+            if (m.blend == BlendKind::OneAxis) {
                 child.threshold = r.numberAt(cj, "threshold");
             } else {
                 if (!cj.contains("position"))
@@ -153,47 +153,47 @@ public:
             r.pop();
         }
         r.pop();
-        if (m.blend == BlendType::Simple1D)
+        if (m.blend == BlendKind::OneAxis)
             std::stable_sort(m.children.begin(), m.children.end(),
                              [](const BlendChild& a, const BlendChild& b) { return a.threshold < b.threshold; });
         r.pop();
     }
 
     GraphCondition condition(const Json& j) {
-        r.expectObject(j, "a condition {\"parameter\", \"mode\", \"value\"}");
-        GraphCondition k{ConditionMode::If, parameterNamed(j, "parameter"), 0};
+        r.expectObject(j, "a condition {\"parameter\", \"test\", \"value\"}");
+        GraphCondition k{ConditionTest::Set, parameterNamed(j, "parameter"), 0};
         ParameterType type = c.parameters[k.parameter].type;
-        std::string mode = r.string(j, "mode");
-        static const std::pair<const char*, ConditionMode> modes[] = {
-            {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
-            {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
+        std::string test = r.string(j, "test");
+        static const std::pair<const char*, ConditionTest> tests[] = {
+            {"set", ConditionTest::Set},     {"unset", ConditionTest::Unset},   {"above", ConditionTest::Above},
+            {"below", ConditionTest::Below}, {"is", ConditionTest::Is}, {"isNot", ConditionTest::IsNot}};
         bool known = false;
-        for (auto& [n, m] : modes)
-            if (mode == n)
-                k.mode = m, known = true;
+        for (auto& [n, m] : tests)
+            if (test == n)
+                k.test = m, known = true;
         if (!known)
-            r.failAt("mode", "unknown mode \"" + mode + "\"; expected if, ifNot, greater, less, equals or notEqual");
+            r.failAt("test", "unknown test \"" + test + "\"; expected set, unset, above, below, is or isNot");
         bool fits = false;
-        switch (k.mode) {
-            case ConditionMode::If:
+        switch (k.test) {
+            case ConditionTest::Set:
                 fits = type == ParameterType::Bool || type == ParameterType::Trigger;
                 break;
-            case ConditionMode::IfNot:
+            case ConditionTest::Unset:
                 fits = type == ParameterType::Bool;
                 break;
-            case ConditionMode::Greater:
-            case ConditionMode::Less:
+            case ConditionTest::Above:
+            case ConditionTest::Below:
                 fits = type == ParameterType::Float || type == ParameterType::Int;
                 break;
-            case ConditionMode::Equals:
-            case ConditionMode::NotEqual:
+            case ConditionTest::Is:
+            case ConditionTest::IsNot:
                 fits = type == ParameterType::Int;
                 break;
         }
         if (!fits)
-            r.failAt("mode", "\"" + mode + "\" does not apply to the " + parameterTypeName(type) + " parameter \"" +
+            r.failAt("test", "\"" + test + "\" does not apply to the " + parameterTypeName(type) + " parameter \"" +
                                  c.parameters[k.parameter].name + "\"");
-        if (k.mode != ConditionMode::If && k.mode != ConditionMode::IfNot)
+        if (k.test != ConditionTest::Set && k.test != ConditionTest::Unset)
             k.threshold = r.numberAt(j, "value");
         return k;
     }
@@ -202,7 +202,7 @@ public:
         for (size_t i = 0; i < list.size(); ++i) {
             r.push(std::to_string(i));
             const Json& j = list[i];
-            r.expectObject(j, "a transition {\"to\", \"conditions\", \"exitTime\", \"duration\"}");
+            r.expectObject(j, "a transition {\"to\", \"conditions\", \"leaveAt\", \"duration\"}");
             GraphTransition t;
             std::string to = r.string(j, "to");
             for (size_t s = 0; s < layer.states.size(); ++s)
@@ -220,13 +220,13 @@ public:
                 }
                 r.pop();
             }
-            t.hasExitTime = j.contains("exitTime");
-            t.exitTime = r.optNumber(j, "exitTime", 0);
+            t.hasLeaveAt = j.contains("leaveAt");
+            t.leaveAt = r.optNumber(j, "leaveAt", 0);
             t.duration = std::max(0.0f, r.optNumber(j, "duration", 0));
             t.offset = r.optNumber(j, "offset", 0);
-            t.canTransitionToSelf = any && r.optBool(j, "canTransitionToSelf", false);
-            if (!t.hasExitTime && t.conditions.empty())
-                r.fail("a transition needs conditions or an exit time, or it would fire every frame");
+            t.canRestart = any && r.optBool(j, "canRestart", false);
+            if (!t.hasLeaveAt && t.conditions.empty())
+                r.fail("a transition needs conditions or a leave time, or it would fire every frame");
             out.push_back(std::move(t));
             r.pop();
         }
@@ -266,7 +266,7 @@ public:
         r.push("states");
         for (size_t i = 0; i < states.size(); ++i) {
             r.push(std::to_string(i));
-            r.expectObject(states[i], "a state {\"name\", \"clip\" or \"blendTree\", \"transitions\"}");
+            r.expectObject(states[i], "a state {\"name\", \"clip\" or \"blend\", \"transitions\"}");
             GraphState s;
             s.name = r.string(states[i], "name");
             for (const GraphState& o : l.states)
@@ -292,20 +292,20 @@ public:
             r.pop();
         }
         r.pop();
-        if (j.contains("anyState")) {
-            const Json& ts = r.array(j, "anyState");
-            r.push("anyState");
-            transitions(l.anyState, ts, l, true);
+        if (j.contains("fromAnyState")) {
+            const Json& ts = r.array(j, "fromAnyState");
+            r.push("fromAnyState");
+            transitions(l.fromAnyState, ts, l, true);
             r.pop();
         }
-        if (j.contains("defaultState")) {
-            std::string d = r.string(j, "defaultState");
-            l.defaultState = -1;
+        if (j.contains("firstState")) {
+            std::string d = r.string(j, "firstState");
+            l.firstState = -1;
             for (size_t i = 0; i < l.states.size(); ++i)
                 if (l.states[i].name == d)
-                    l.defaultState = static_cast<int>(i);
-            if (l.defaultState < 0)
-                r.failAt("defaultState", "no state named \"" + d + "\"");
+                    l.firstState = static_cast<int>(i);
+            if (l.firstState < 0)
+                r.failAt("firstState", "no state named \"" + d + "\"");
         }
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // AnimationController controllers: named parameters, and per layer a state machine whose states play a
-// clip or a blend tree and whose transitions test the parameters. Data files under
+// clip or a blend and whose transitions test the parameters. Data files under
 // content/graphs/*.graph.json (docs/animation.md); one asset is shared by every
 // animator that uses it, which keeps its own parameter values and state.
 #include <memory>
@@ -24,10 +24,10 @@ struct GraphParameter {
     bool defaultBool = false;
 };
 
-enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+enum class ConditionTest { Set, Unset, Above, Below, Is, IsNot };
 
 struct GraphCondition {
-    ConditionMode mode;
+    ConditionTest test;
     int parameter;  // index into the controller's parameters
     float threshold = 0;
 };
@@ -35,14 +35,14 @@ struct GraphCondition {
 struct GraphTransition {
     int to = -1;                                // state index in the layer
     std::vector<GraphCondition> conditions;  // all must hold
-    bool hasExitTime = false;
-    float exitTime = 0;                // normalized time of the source state
+    bool hasLeaveAt = false;
+    float leaveAt = 0;                // normalized time of the source state
     float duration = 0;                // seconds of cross-fade
     float offset = 0;                  // normalized time the destination starts at
-    bool canTransitionToSelf = false;  // any-state transitions only
+    bool canRestart = false;  // transitions from any state only
 };
 
-enum class BlendType { None, Simple1D, Freeform2D };
+enum class BlendKind { Clip, OneAxis, TwoAxes };
 
 struct BlendChild {
     std::shared_ptr<AnimationClip> clip;  // may be empty (a missing file)
@@ -53,7 +53,7 @@ struct BlendChild {
 /// What a state plays: one clip, or clips weighted by one or two float parameters.
 struct Motion {
     std::shared_ptr<AnimationClip> clip;
-    BlendType blend = BlendType::None;
+    BlendKind blend = BlendKind::Clip;
     int parameterX = -1, parameterY = -1;
     std::vector<BlendChild> children;  // 1D: sorted by threshold
 };
@@ -75,9 +75,9 @@ struct GraphState {
 struct GraphLayer {
     std::string name;
     float weight = 1;  // the base layer always weighs 1
-    int defaultState = 0;
+    int firstState = 0;
     std::vector<GraphState> states;
-    std::vector<GraphTransition> anyState;  // tried before the current state's own
+    std::vector<GraphTransition> fromAnyState;  // tried before the current state's own
 };
 
 class StateGraph : public Asset {

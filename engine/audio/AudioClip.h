@@ -26,9 +26,9 @@ public:
     int channels() const { return m_channels; }
     int frequency() const { return m_frequency; }
     /// Frames (samples per channel).
-    int samples() const { return static_cast<int>(m_data.size() / m_channels); }
+    int frames() const { return static_cast<int>(m_data.size() / m_channels); }
     /// [seconds]
-    float length() const { return static_cast<float>(samples()) / static_cast<float>(m_frequency); }
+    float length() const { return static_cast<float>(frames()) / static_cast<float>(m_frequency); }
     /// Interleaved samples in [-1, 1].
     const std::vector<float>& data() const { return m_data; }
     /// Unique within a run; lets an output cache its copy of the clip without keeping it alive.

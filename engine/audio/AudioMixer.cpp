@@ -105,7 +105,7 @@ const AudioMixer::Parameter* AudioMixer::findParameter(std::string_view name) co
     return nullptr;
 }
 
-bool AudioMixer::setFloat(std::string_view name, float value) {
+bool AudioMixer::setParameter(std::string_view name, float value) {
     const Parameter* p = findParameter(name);
     if (!p || !std::isfinite(value))
         return false;
@@ -113,7 +113,7 @@ bool AudioMixer::setFloat(std::string_view name, float value) {
     return true;
 }
 
-bool AudioMixer::getFloat(std::string_view name, float& value) const {
+bool AudioMixer::readParameter(std::string_view name, float& value) const {
     const Parameter* p = findParameter(name);
     if (!p)
         return false;

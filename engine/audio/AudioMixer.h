@@ -44,9 +44,9 @@ public:
 
     /// Sets an exposed parameter [dB]. False, with one log line per unknown name, if the mixer
     /// has no such parameter; a value that is not a number is ignored.
-    bool setFloat(std::string_view name, float value);
+    bool setParameter(std::string_view name, float value);
     /// False (and `value` untouched) if the mixer has no such parameter.
-    bool getFloat(std::string_view name, float& value) const;
+    bool readParameter(std::string_view name, float& value) const;
 
     const std::vector<AudioMixerGroupInfo>& groups() const { return m_groups; }
     /// Index of a named group, or -1.
@@ -68,7 +68,7 @@ private:
 };
 
 /// Where a source's sound goes: a group of a mixer. Scene data:
-///     "outputAudioMixerGroup": { "mixer": "audio/main.mixer.json", "group": "Effects" }
+///     "mixerGroup": { "mixer": "audio/main.mixer.json", "group": "Effects" }
 /// Without a mixer the source goes straight to the listener.
 struct AudioMixerGroup {
     std::shared_ptr<AudioMixer> mixer;

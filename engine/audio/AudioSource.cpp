@@ -13,20 +13,20 @@ namespace tx {
 
 void AudioSource::describe(Schema<AudioSource>& s) {
     s.field("clip", &AudioSource::clip)
-        .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+        .field("mixerGroup", &AudioSource::mixerGroup)
         .field("mute", &AudioSource::mute)
-        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("playOnStart", &AudioSource::playOnStart)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("spatialBlend", &AudioSource::spatialBlend, "0 = 2D, 1 = 3D")
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
-        .field("rolloffMode", &AudioSource::rolloffMode);
+        .field("rolloff", &AudioSource::rolloff);
     s.op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
-        .op("UnPause", &AudioSource::unPause);
+        .op("Resume", &AudioSource::resume);
     s.help("Plays a sound clip, 2D or from its place in the level (spatialBlend 1).");
 }
 
@@ -35,15 +35,15 @@ AudioSource::~AudioSource() {
         m_system->remove(*this);
 }
 
-void AudioSource::onEnable() {
+void AudioSource::turnedOn() {
     m_system = &world().service<AudioSystem>();
     m_system->add(*this);
     m_oneShots.reserve(4);  // a trigger's first one-shot mid-play then allocates nothing
-    if (playOnAwake && clip)
+    if (playOnStart && clip)
         play();
 }
 
-void AudioSource::onDisable() {
+void AudioSource::turnedOff() {
     stop();
     if (m_system)
         m_system->remove(*this);
@@ -82,12 +82,12 @@ void AudioSource::stop() {
 void AudioSource::pause() {
     m_paused = true;
 }
-void AudioSource::unPause() {
+void AudioSource::resume() {
     m_paused = false;
 }
 
-void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
-    if (!checkPlayable(c, "AudioSource.PlayOneShot"))
+void AudioSource::playOnce(std::shared_ptr<AudioClip> c, float volumeScale) {
+    if (!checkPlayable(c, "AudioSource.playOnce"))
         return;
     m_oneShots.push_back({m_system->nextVoiceId(), std::move(c), 0, volumeScale, m_system->frame(), false});
 }
@@ -107,20 +107,20 @@ void AudioSource::setTime(float seconds) {
     m_main.seek = true;
 }
 
-void AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> c, Vector3 position, float volume) {
+void AudioSource::playAt(std::shared_ptr<AudioClip> c, Vector3 position, float volume) {
     World* world = World::current();
     if (!world)
         return;
     SceneObject& o = world->createObject("One shot audio");
     o.transform().setPosition(position);
-    auto* s = o.addComponent<AudioSource>();
+    auto* s = o.attach<AudioSource>();
     s->m_temporary = true;
     s->clip = std::move(c);
     s->spatialBlend = 1;
     s->volume = volume;
     s->play();
     if (!s->isPlaying())
-        world->destroy(o);
+        world->remove(o);
 }
 
 // ---- AudioListener --------------------------------------------------------------------------
@@ -132,11 +132,11 @@ AudioListener::~AudioListener() {
     if (m_system)
         m_system->remove(*this);
 }
-void AudioListener::onEnable() {
+void AudioListener::turnedOn() {
     m_system = &world().service<AudioSystem>();
     m_system->add(*this);
 }
-void AudioListener::onDisable() {
+void AudioListener::turnedOff() {
     if (m_system)
         m_system->remove(*this);
     m_system = nullptr;
@@ -148,10 +148,10 @@ float AudioListener::volume() {
 void AudioListener::setVolume(float v) {
     World::current()->service<AudioSystem>().setListenerVolume(v);
 }
-bool AudioListener::pause() {
+bool AudioListener::paused() {
     return World::current()->service<AudioSystem>().listenerPaused();
 }
-void AudioListener::setPause(bool p) {
+void AudioListener::setPaused(bool p) {
     World::current()->service<AudioSystem>().setListenerPaused(p);
 }
 

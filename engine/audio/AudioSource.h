@@ -16,23 +16,23 @@ namespace tx {
 
 class AudioSystem;
 
-enum class Rolloff { Logarithmic, Linear };
+enum class Rolloff { Inverse, Linear };
 
 /// A sound in the level: footsteps, a creaking door, a creature's breath. 2D sounds are heard
 /// the same everywhere; 3D ones fade with distance from the listener and come from their place.
 class AudioSource final : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;
-    AudioMixerGroup outputAudioMixerGroup;
+    AudioMixerGroup mixerGroup;
     bool mute = false;
-    bool playOnAwake = true;
+    bool playOnStart = true;
     bool loop = false;
     float volume = 1;         // [Limit: >= 0] above 1 amplifies; the final mix is clamped
     float pitch = 1;          // playback speed; [Limit: >= 0] 0 holds the sound in place
     float spatialBlend = 0;   // 0 = 2D, 1 = 3D
     float minDistance = 1;    // 3D: full volume up to here [units]
-    float maxDistance = 500;  // 3D: attenuation stops (logarithmic) or reaches silence (linear)
-    Rolloff rolloffMode = Rolloff::Logarithmic;
+    float maxDistance = 500;  // 3D: attenuation stops (inverse) or reaches silence (linear)
+    Rolloff rolloff = Rolloff::Inverse;
 
     static void describe(Schema<AudioSource>& s);
     ~AudioSource() override;
@@ -42,11 +42,11 @@ public:
     void play();
     /// Stops the clip and every one-shot.
     void stop();
-    /// Holds the clip and the one-shots where they are; `unPause` resumes them.
+    /// Holds the clip and the one-shots where they are; `resume` resumes them.
     void pause();
-    void unPause();
+    void resume();
     /// Plays `clip` once on top of whatever this source plays, at volume × `volumeScale`.
-    void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+    void playOnce(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
     /// True while the clip or a one-shot sounds (paused ones do not).
     bool isPlaying() const;
     /// Play position of the clip [seconds].
@@ -55,10 +55,10 @@ public:
     void setTime(float seconds);
 
     /// Plays a clip at a point in space on a temporary 3D source, removed when it ends.
-    static void playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1);
+    static void playAt(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1);
 
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
     /// A 3D source's ranges: full volume inside the inner sphere, fading out to the outer.
     void drawGizmos(DebugDraw& d) override;
 
@@ -79,7 +79,7 @@ private:
     bool m_paused = false;
     bool m_reportedNoClip = false;
     bool m_reportedDisabled = false;
-    bool m_temporary = false;         // made by playClipAtPoint; destroyed when silent
+    bool m_temporary = false;         // made by playAt; destroyed when silent
     AudioSystem* m_system = nullptr;  // set while enabled
     size_t m_slot = 0;                // position in the system's list
 };
@@ -93,12 +93,12 @@ public:
     static float volume();
     static void setVolume(float volume);
     /// While paused no sound advances or is heard.
-    static bool pause();
-    static void setPause(bool paused);
+    static bool paused();
+    static void setPaused(bool paused);
 
     ~AudioListener() override;
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
 private:
     friend class AudioSystem;
@@ -107,4 +107,4 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::Rolloff, "Logarithmic", "Linear");
+TX_ENUM_NAMES(tx::Rolloff, "Inverse", "Linear");

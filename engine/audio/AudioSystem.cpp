@@ -103,14 +103,14 @@ void AudioSystem::advance(AudioSource& s, double dt) {
     });
     if (s.m_temporary && !s.isPlaying()) {
         s.m_temporary = false;
-        m_world.destroy(s.sceneObject());
+        m_world.remove(s.sceneObject());
     }
 }
 
 void AudioSystem::beginFrame() {
     if (m_listenerPaused)
         return;
-    double dt = m_world.time().unscaledDeltaTime;
+    double dt = m_world.time().unscaledDelta;
     for (AudioSource* s : m_sources)
         advance(*s, dt);
 }
@@ -121,8 +121,8 @@ float AudioSystem::attenuation(const AudioSource& s, float distance) const {
     float maxD = std::max(s.maxDistance, minD);
     if (distance <= minD)
         return 1;
-    if (s.rolloffMode == Rolloff::Linear)
-        return maxD > minD ? math::clamp01((maxD - distance) / (maxD - minD)) : 0.0f;
+    if (s.rolloff == Rolloff::Linear)
+        return maxD > minD ? math::saturate((maxD - distance) / (maxD - minD)) : 0.0f;
     return minD / std::min(distance, maxD);
 }
 
@@ -146,13 +146,13 @@ void AudioSystem::endFrame() {
     for (AudioSource* s : m_sources) {
         if (!s->m_main.id && s->m_oneShots.empty())
             continue;
-        float blend = math::clamp01(s->spatialBlend);
+        float blend = math::saturate(s->spatialBlend);
         Vector3 offset = toEar * (s->transform().position() - ear);
         float base = s->mute ? 0.0f
                              : std::max(0.0f, s->volume) *
-                                   (s->outputAudioMixerGroup.mixer ? s->outputAudioMixerGroup.gain() : unrouted) *
+                                   (s->mixerGroup.mixer ? s->mixerGroup.gain() : unrouted) *
                                    m_listenerVolume *
-                                   math::lerp(1.0f, attenuation(*s, offset.magnitude()), blend);
+                                   math::lerp(1.0f, attenuation(*s, offset.length()), blend);
         bool held = s->m_paused || !(s->pitch > 0);
         auto emit = [&](AudioSource::Voice& v, bool loop) {
             m_out.push_back({v.id, v.clip, v.time, base * v.volumeScale, std::max(s->pitch, 1e-3f), loop, held, v.seek,

@@ -18,7 +18,7 @@ extern "C" const char* SDL_AndroidGetInternalStoragePath(void);
 namespace tx {
 namespace {
 struct AppState {
-    int targetFrameRate = -1;
+    int aimedFrameRate = -1;
     bool quit = false;
     bool headless = true;
     std::string contentPath = "content";
@@ -30,15 +30,15 @@ AppState& app() {
 }
 }  // namespace
 
-int Application::targetFrameRate() {
-    return app().targetFrameRate;
+int Application::aimedFrameRate() {
+    return app().aimedFrameRate;
 }
-void Application::setTargetFrameRate(int fps) {
-    app().targetFrameRate = fps;
+void Application::setAimedFrameRate(int fps) {
+    app().aimedFrameRate = fps;
 }
-void Application::Quit() {
+void Application::quit() {
     if (app().headless)
-        Log::info("Application.Quit called; ignored in a headless run");
+        Log::info("quit asked for; ignored in a headless run");
     app().quit = true;
 }
 bool Application::quitRequested() {
@@ -47,7 +47,7 @@ bool Application::quitRequested() {
 void Application::clearQuitRequest() {
     app().quit = false;
 }
-bool Application::isMobilePlatform() {
+bool Application::isMobile() {
 #if defined(__ANDROID__)
     return true;
 #else
@@ -86,7 +86,7 @@ std::string Application::readOnlyDataPath() {
     return app().contentPath + "/streaming";
 }
 
-bool Application::openURL(const std::string& url) {
+bool Application::openLink(const std::string& url) {
     // Only web addresses: a configured text must never start another handler or name a local
     // file. The opener gets the address as one argument (never through a shell), so characters
     // such as '&' in a query are harmless; spaces, controls and what no address may hold are not.
@@ -117,7 +117,7 @@ bool Application::openURL(const std::string& url) {
     }
     return true;
 }
-void Application::setURLOpener(bool (*opener)(const std::string&)) {
+void Application::setLinkOpener(bool (*opener)(const std::string&)) {
     app().urlOpener = opener;
 }
 

@@ -8,13 +8,13 @@ class Application {
 public:
     /// Frames per second the real loop aims for; <= 0 for as fast as the display allows.
     /// The headless runner ignores it.
-    static int targetFrameRate();
-    static void setTargetFrameRate(int fps);
+    static int aimedFrameRate();
+    static void setAimedFrameRate(int fps);
     /// Ends the real loop after the current frame. Logged and ignored headless.
-    static void Quit();
+    static void quit();
     static bool quitRequested();
     static void clearQuitRequest();
-    static bool isMobilePlatform();
+    static bool isMobile();
     /// Headless runs (tests, `tethrix run`) instead of a window.
     static bool isHeadless();
     static void setHeadless(bool headless);
@@ -31,10 +31,10 @@ public:
     /// accepted (any case of the scheme; no spaces, controls or characters no address holds);
     /// anything else logs one error and returns false. Headless runs, or runs without an
     /// opener, log the address instead of opening it.
-    static bool openURL(const std::string& url);
+    static bool openLink(const std::string& url);
     /// The window backend's opener: it gets the checked address as one argument, never a
     /// shell command line. nullptr for none.
-    static void setURLOpener(bool (*opener)(const std::string&));
+    static void setLinkOpener(bool (*opener)(const std::string&));
 };
 
 }  // namespace tx

@@ -128,7 +128,7 @@ struct Codec<Quaternion> : PlainCopy<Quaternion> {
     static void read(Quaternion& v, const Json& j, ReadContext& ctx) {
         float f[3];
         if (detail::readFloats(j, f, 3, ctx, "[pitch, yaw, roll]"))
-            v = Quaternion::euler(f[0], f[1], f[2]);
+            v = Quaternion::fromEuler(f[0], f[1], f[2]);
     }
     static Json write(Quaternion q) {
         Vector3 e = q.eulerAngles();
@@ -202,7 +202,7 @@ struct Codec<Ref<T>> {
         Object* o = ctx.resolve(j.get<std::string>(), typeInfo<T>());
         v = o ? Ref<T>::fromHandle(o->handle()) : Ref<T>();
     }
-    static Json write(const Ref<T>& v) { return v ? Json("#" + std::to_string(v->instanceId())) : Json(nullptr); }
+    static Json write(const Ref<T>& v) { return v ? Json("#" + std::to_string(v->objectId())) : Json(nullptr); }
     static void copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
         Object* o = ctx.remap(s.get());
         d = o ? Ref<T>::fromHandle(o->handle()) : Ref<T>();

@@ -53,7 +53,7 @@ public:
     /// A cone from `apex` along `direction` (its length is the cone's), `angle` the full
     /// opening [degrees]: the sight cones.
     void cone(Vector3 apex, Vector3 direction, float angle) {
-        float length = direction.magnitude();
+        float length = direction.length();
         if (length <= 0)
             return;
         Vector3 f = direction / length;

@@ -50,7 +50,7 @@ public:
     /// The registry entry of this object's class.
     virtual const TypeInfo& typeInfo() const = 0;
     /// A stable number for this object, unique within a run.
-    uint64_t instanceId() const { return m_id; }
+    uint64_t objectId() const { return m_id; }
 
 protected:
     /// Empties every `Ref` to this object. Called once, when destruction begins.

@@ -6,7 +6,7 @@ ProjectSettings& Project::settings() {
     static ProjectSettings s;
     return s;
 }
-int Project::nameToLayer(std::string_view name) {
+int Project::layerNamed(std::string_view name) {
     if (name.empty())
         return -1;
     const auto& layers = settings().layers;
@@ -17,13 +17,13 @@ int Project::nameToLayer(std::string_view name) {
 }
 LayerMask LayerMask::queried() { return LayerMask(Project::settings().queriedLayers); }
 
-std::string Project::layerToName(int layer) { return layer >= 0 && layer < 32 ? settings().layers[layer] : ""; }
+std::string Project::layerName(int layer) { return layer >= 0 && layer < 32 ? settings().layers[layer] : ""; }
 bool Project::layersCollide(int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31)
         return false;
     return (settings().collides[a] >> b) & 1u;
 }
-void Project::ignoreLayerCollision(int a, int b, bool ignore) {
+void Project::ignoreLayerPair(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31)
         return;
     auto& c = settings().collides;
@@ -43,10 +43,10 @@ int Project::buildIndexOf(std::string_view sceneName) {
     return -1;
 }
 
-LayerMask LayerMask::getMask(std::initializer_list<std::string_view> names) {
+LayerMask LayerMask::maskOf(std::initializer_list<std::string_view> names) {
     uint32_t bits = 0;
     for (std::string_view n : names)
-        if (int l = Project::nameToLayer(n); l >= 0)
+        if (int l = Project::layerNamed(n); l >= 0)
             bits |= 1u << l;
     return LayerMask(bits);
 }
@@ -62,7 +62,7 @@ void Codec<LayerMask>::read(LayerMask& v, const Json& j, ReadContext& ctx) {
     }
     uint32_t bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
-        int layer = j[i].is_string() ? Project::nameToLayer(j[i].get<std::string>()) : -1;
+        int layer = j[i].is_string() ? Project::layerNamed(j[i].get<std::string>()) : -1;
         if (layer < 0) {
             ctx.push(std::to_string(i));
             ctx.error("unknown layer " + detail::jsonKind(j[i]) + "; layers are named in project.json");

@@ -24,7 +24,7 @@ struct LayerMask {
     /// "notQueried".
     static LayerMask queried();
     /// Mask of the named layers; unknown names are left out.
-    static LayerMask getMask(std::initializer_list<std::string_view> names);
+    static LayerMask maskOf(std::initializer_list<std::string_view> names);
     constexpr bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
     constexpr bool operator==(const LayerMask&) const = default;
 };
@@ -54,11 +54,11 @@ class Project {
 public:
     static ProjectSettings& settings();
     /// Index of a named layer, or -1 for an unknown name.
-    static int nameToLayer(std::string_view name);
+    static int layerNamed(std::string_view name);
     /// Name of a layer, empty if it has none.
-    static std::string layerToName(int layer);
+    static std::string layerName(int layer);
     static bool layersCollide(int a, int b);
-    static void ignoreLayerCollision(int a, int b, bool ignore = true);
+    static void ignoreLayerPair(int a, int b, bool ignore = true);
     /// Build index of a scene name, or -1.
     static int buildIndexOf(std::string_view sceneName);
 };

@@ -114,11 +114,11 @@ struct OpInfo {
 
 enum Hook : uint32_t {
     kHookUpdate = 1u << 0,
-    kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-    kHookGUI = 1u << 3,
-    kHookRootMotion = 1u << 4,  // overrides onRootMotion: applies root motion itself
-    kHookRenderImage = 1u << 5,  // an image effect: overrides onRenderImage
+    kHookPhysicsUpdate = 1u << 1,
+    kHookAfterUpdate = 1u << 2,
+    kHookDrawGui = 1u << 3,
+    kHookOwnMotion = 1u << 4,  // overrides ownMotion: applies root motion itself
+    kHookImageEffect = 1u << 5,  // an image effect: overrides imageEffect
 };
 
 class TypeInfo {
@@ -287,10 +287,10 @@ public:
     std::vector<EventBinding> bindings;
 
     void addListener(std::function<void(const Value&)> fn) { m_listeners.push_back(std::move(fn)); }
-    void removeAllListeners() { m_listeners.clear(); }
+    void clearListeners() { m_listeners.clear(); }
     /// Calls every binding and listener. A binding whose operation takes an argument of the
     /// kind of `value` gets `value`; otherwise it gets its own fixed argument.
-    void invoke(const Value& value = {}) const;
+    void fire(const Value& value = {}) const;
     size_t size() const { return bindings.size() + m_listeners.size(); }
 
 private:

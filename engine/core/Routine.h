@@ -2,12 +2,13 @@
 // Timed sequences as C++20 coroutines.
 //
 //     Routine Keypad::StopDoor() {
-//         co_await Seconds{0.5f};    // game time: stalls while the game is paused
-//         Door->setBool("Open", false);
+//         co_await seconds(0.5f);    // game time: stalls while the game is paused
+//         Door->setBoolParameter("Open", false);
 //     }
-//     startCoroutine(StopDoor());   // runs up to the first co_await at once
+//     startSequence(StopDoor());   // runs up to the first co_await at once
 //
-// Waits: NextFrame, Seconds (game time), RealSeconds (unscaled), WaitUntil, WaitWhile, and
+// Waits: nextFrame(), seconds(s) (game time), realSeconds(s) (unscaled), until(pred),
+// whileTrue(pred), and
 // another Routine (`co_await child()` runs the child and resumes when it ends). A routine is
 // resumed at most once a frame, after the per-frame steps, and ends when its object is
 // deactivated or destroyed.
@@ -29,15 +30,22 @@ struct Seconds {
 struct RealSeconds {
     float seconds;
 };
-struct WaitUntil {
+struct Until {
     std::function<bool()> predicate;
 };
-struct WaitWhile {
+struct WhileTrue {
     std::function<bool()> predicate;
 };
 
-/// Identifies a running routine, for `stopCoroutine`. Zero means none.
-struct Coroutine {
+// What a sequence waits for: `co_await seconds(0.5f)`.
+inline NextFrame nextFrame() { return {}; }
+inline Seconds seconds(float s) { return {s}; }
+inline RealSeconds realSeconds(float s) { return {s}; }
+inline Until until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WhileTrue whileTrue(std::function<bool()> pred) { return {std::move(pred)}; }
+
+/// Identifies a running routine, for `stopSequence`. Zero means none.
+struct SequenceId {
     uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
 };
@@ -97,11 +105,11 @@ public:
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept { h.promise().predicate = &fn; }
             void await_resume() const noexcept {}
         };
-        PredicateAwaiter await_transform(WaitUntil w) {
+        PredicateAwaiter await_transform(Until w) {
             wait = WaitKind::Until;
             return {std::move(w.predicate)};
         }
-        PredicateAwaiter await_transform(WaitWhile w) {
+        PredicateAwaiter await_transform(WhileTrue w) {
             wait = WaitKind::While;
             return {std::move(w.predicate)};
         }

@@ -43,14 +43,14 @@ bool Screen::fullScreen() { return screen().fullScreen; }
 void Screen::setFullScreenFlag(bool on) { screen().fullScreen = on; }
 void Screen::setFullScreen(bool on) { setResolution(width(), height(), on); }
 
-std::vector<Resolution> Screen::resolutions() {
-    if (screen().backend.resolutions)
-        return screen().backend.resolutions();
-    return {currentResolution()};
+std::vector<DisplayMode> Screen::displayModes() {
+    if (screen().backend.displayModes)
+        return screen().backend.displayModes();
+    return {currentDisplayMode()};
 }
-Resolution Screen::currentResolution() {
-    if (screen().backend.currentResolution)
-        return screen().backend.currentResolution();
+DisplayMode Screen::currentDisplayMode() {
+    if (screen().backend.currentDisplayMode)
+        return screen().backend.currentDisplayMode();
     return {screen().width, screen().height, 60};
 }
 void Screen::setResolution(int w, int h, bool fullScreen) {

@@ -6,9 +6,9 @@
 
 namespace tx {
 
-struct Resolution {
+struct DisplayMode {
     int width = 0, height = 0, refreshRate = 0;
-    constexpr bool operator==(const Resolution&) const = default;
+    constexpr bool operator==(const DisplayMode&) const = default;
 };
 
 /// The part of the screen free of notches and rounded corners [pixels, origin bottom-left].
@@ -19,8 +19,8 @@ struct SafeArea {
 
 /// What the window backend does for `Screen`; headless runs have none.
 struct ScreenBackend {
-    std::function<std::vector<Resolution>()> resolutions;
-    std::function<Resolution()> currentResolution;
+    std::function<std::vector<DisplayMode>()> displayModes;
+    std::function<DisplayMode()> currentDisplayMode;
     std::function<void(int width, int height, bool fullScreen)> setResolution;
 };
 
@@ -42,8 +42,8 @@ public:
     static void setFullScreen(bool on);
 
     /// The display's modes; headless, only the current size.
-    static std::vector<Resolution> resolutions();
-    static Resolution currentResolution();
+    static std::vector<DisplayMode> displayModes();
+    static DisplayMode currentDisplayMode();
     /// Resizes the window (or changes the display mode in full screen); headless it only
     /// records the size. Sizes below 1 x 1 are refused.
     static void setResolution(int width, int height, bool fullScreen);

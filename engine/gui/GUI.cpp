@@ -26,7 +26,7 @@ GuiSystem* passOf(const char* call) {
     }
     static std::set<std::string> reported;
     if (reported.insert(call).second)
-        Log::error(std::string("GUI.") + call + " was called outside onGUI; it only works during a GUI pass");
+        Log::error(std::string("GUI.") + call + " was called outside drawGui; it only works during a GUI pass");
     return nullptr;
 }
 
@@ -269,8 +269,8 @@ void GUI::box(Rect r, std::string_view s) {
 bool GUI::button(Rect r, std::string_view s, const GuiTexture* icon) {
     return anyButton(r, s, icon, false, "button");
 }
-bool GUI::repeatButton(Rect r, std::string_view s, const GuiTexture* icon) {
-    return anyButton(r, s, icon, true, "repeatButton");
+bool GUI::holdButton(Rect r, std::string_view s, const GuiTexture* icon) {
+    return anyButton(r, s, icon, true, "holdButton");
 }
 
 bool GUI::toggle(Rect r, bool value, std::string_view s, const GuiTexture* icon) {
@@ -298,8 +298,8 @@ bool GUI::toggle(Rect r, bool value, std::string_view s, const GuiTexture* icon)
     return value;
 }
 
-float GUI::horizontalSlider(Rect r, float value, float left, float right) {
-    GuiSystem* g = passOf("horizontalSlider");
+float GUI::slider(Rect r, float value, float left, float right) {
+    GuiSystem* g = passOf("slider");
     if (!g)
         return value;
     Look look(*g);
@@ -310,10 +310,10 @@ float GUI::horizontalSlider(Rect r, float value, float left, float right) {
     float thumb = std::min(b.GetHeight(), look.size);
     float travel = std::max(b.GetWidth() - thumb, 1.0f);
     if (held) {
-        float t = math::clamp01((ImGui::GetIO().MousePos.x - b.Min.x - thumb / 2) / travel);
+        float t = math::saturate((ImGui::GetIO().MousePos.x - b.Min.x - thumb / 2) / travel);
         value = left + (right - left) * t;
     }
-    float t = right != left ? math::clamp01((value - left) / (right - left)) : 0;
+    float t = right != left ? math::saturate((value - left) / (right - left)) : 0;
     float cy = (b.Min.y + b.Max.y) / 2, track = std::max(thumb * 0.25f, 3.0f);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled({b.Min.x, cy - track / 2}, {b.Max.x, cy + track / 2}, look.col(st.background), track / 2);
@@ -324,7 +324,7 @@ float GUI::horizontalSlider(Rect r, float value, float left, float right) {
     return value;
 }
 
-void GUI::drawTexture(Rect r, const GuiTexture* texture, ScaleMode mode) {
+void GUI::drawTexture(Rect r, const GuiTexture* texture, ImageFit mode) {
     GuiSystem* g = passOf("drawTexture");
     if (!g || !texture)
         return;
@@ -333,7 +333,7 @@ void GUI::drawTexture(Rect r, const GuiTexture* texture, ScaleMode mode) {
     ImVec2 uv0{0, 0}, uv1{1, 1};
     float texAspect = texture->height() > 0 ? float(texture->width()) / texture->height() : 1;
     float rectAspect = b.GetHeight() > 0 ? b.GetWidth() / b.GetHeight() : 1;
-    if (mode == ScaleMode::ScaleToFit) {
+    if (mode == ImageFit::Fit) {
         ImVec2 c = b.GetCenter();
         float w = b.GetWidth(), h = b.GetHeight();
         if (texAspect > rectAspect)
@@ -341,7 +341,7 @@ void GUI::drawTexture(Rect r, const GuiTexture* texture, ScaleMode mode) {
         else
             w = h * texAspect;
         b = {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}};
-    } else if (mode == ScaleMode::ScaleAndCrop) {
+    } else if (mode == ImageFit::Crop) {
         if (texAspect > rectAspect) {
             float keep = rectAspect / texAspect;
             uv0.x = (1 - keep) / 2;
@@ -356,8 +356,8 @@ void GUI::drawTexture(Rect r, const GuiTexture* texture, ScaleMode mode) {
 }
 
 // ---- scroll views -------------------------------------------------------------------------
-Vector2 GUI::beginScrollView(Rect position, Vector2 scroll, Rect view) {
-    GuiSystem* g = passOf("beginScrollView");
+Vector2 GUI::beginScroll(Rect position, Vector2 scroll, Rect view) {
+    GuiSystem* g = passOf("beginScroll");
     if (!g)
         return scroll;
     Look look(*g);
@@ -369,7 +369,7 @@ Vector2 GUI::beginScrollView(Rect position, Vector2 scroll, Rect view) {
     // already holds this frame's wheel turn.
     if (remembered == g->scrollMemory.end() || remembered->second.x != scroll.x || remembered->second.y != scroll.y)
         ImGui::SetNextWindowScroll({std::max(scroll.x, 0.0f), std::max(scroll.y, 0.0f)});
-    ImGui::SetNextWindowContentSize({std::max(view.xMax(), 0.0f), std::max(view.yMax(), 0.0f)});
+    ImGui::SetNextWindowContentSize({std::max(view.xEnd(), 0.0f), std::max(view.yEnd(), 0.0f)});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarRounding, look.skin.rounding);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
@@ -377,7 +377,7 @@ Vector2 GUI::beginScrollView(Rect position, Vector2 scroll, Rect view) {
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, look.vec(look.skin.scrollbar.hover));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabHovered, look.vec(look.skin.scrollbar.active));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive, look.vec(look.skin.scrollbar.active));
-    ImGuiWindowFlags flags = view.xMax() > position.width ? ImGuiWindowFlags_HorizontalScrollbar : 0;
+    ImGuiWindowFlags flags = view.xEnd() > position.width ? ImGuiWindowFlags_HorizontalScrollbar : 0;
     ImGui::BeginChild("##scroll", {std::max(position.width, 1.0f), std::max(position.height, 1.0f)}, false, flags);
     ImGui::PopStyleColor(5);
     ImGui::PopStyleVar(2);
@@ -392,12 +392,12 @@ Vector2 GUI::beginScrollView(Rect position, Vector2 scroll, Rect view) {
     return now;
 }
 
-void GUI::endScrollView() {
-    GuiSystem* g = passOf("endScrollView");
+void GUI::endScroll() {
+    GuiSystem* g = passOf("endScroll");
     if (!g)
         return;
     if (g->pass().openScrollViews <= 0) {
-        Log::error("GUI.endScrollView without a matching beginScrollView");
+        Log::error("GUI.endScroll without a matching beginScroll");
         return;
     }
     --g->pass().openScrollViews;
@@ -441,13 +441,13 @@ std::string GUI::textArea(Rect r, std::string_view s) {
     return buffer;
 }
 
-void GUI::setNextControlName(std::string name) {
-    if (GuiSystem* g = passOf("setNextControlName"))
+void GUI::nameNextControl(std::string name) {
+    if (GuiSystem* g = passOf("nameNextControl"))
         g->pass().nextControlName = std::move(name);
 }
 
-void GUI::focusControl(std::string_view name) {
-    GuiSystem* g = passOf("focusControl");
+void GUI::focusOn(std::string_view name) {
+    GuiSystem* g = passOf("focusOn");
     if (!g)
         return;
     std::string key(name);
@@ -465,8 +465,8 @@ void GUI::focusControl(std::string_view name) {
     ImGui::ClearActiveID();
 }
 
-std::string GUI::nameOfFocusedControl() {
-    GuiSystem* g = passOf("nameOfFocusedControl");
+std::string GUI::focusedControl() {
+    GuiSystem* g = passOf("focusedControl");
     if (!g)
         return {};
     unsigned active = ImGui::GetActiveID();
@@ -498,8 +498,8 @@ void GUI::setColor(Color c) {
         g->pass().color = c;
 }
 
-void GUILayout::label(std::string_view s) {
-    GuiSystem* g = passOf("GUILayout.label");
+void GUI::stackedLabel(std::string_view s) {
+    GuiSystem* g = passOf("GUI.stackedLabel");
     if (!g)
         return;
     Look look(*g);

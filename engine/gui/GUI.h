@@ -1,11 +1,11 @@
 #pragma once
-// The immediate-mode GUI that `onGUI` code calls: controls are drawn and polled in the same call,
+// The immediate-mode GUI that `drawGui` code calls: controls are drawn and polled in the same call,
 // every pass. Coordinates are screen pixels, origin top-left, y down; inside a window or a
 // scroll view they are relative to its top-left corner.
 //
 // Index: Rect - windows - controls - scroll views - text and focus - look (skin, colour)
-//        - GUILayout.
-// Rules for every call: outside a GUI pass (onGUI) a call does nothing and returns its input
+//        - stacked labels.
+// Rules for every call: outside a GUI pass (drawGui) a call does nothing and returns its input
 // (one log line per kind of call). Controls are told apart by the order they are drawn in, as
 // each pass draws the same controls in the same order.
 #include <functional>
@@ -22,7 +22,7 @@
 namespace tx {
 
 
-enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
+enum class ImageFit { Stretch, Crop, Fit };
 
 namespace GUI {
 
@@ -42,30 +42,30 @@ void box(Rect r, std::string_view text);
 /// True in the pass in which a click on it is released.
 bool button(Rect r, std::string_view text, const GuiTexture* icon = nullptr);
 /// True in every pass while it is held down.
-bool repeatButton(Rect r, std::string_view text, const GuiTexture* icon = nullptr);
+bool holdButton(Rect r, std::string_view text, const GuiTexture* icon = nullptr);
 /// Returns the value after this pass: flipped by a click.
 bool toggle(Rect r, bool value, std::string_view text, const GuiTexture* icon = nullptr);
 /// A slider from `left` to `right` (either order); returns the value after this pass.
-float horizontalSlider(Rect r, float value, float left, float right);
-void drawTexture(Rect r, const GuiTexture* texture, ScaleMode mode = ScaleMode::StretchToFill);
+float slider(Rect r, float value, float left, float right);
+void drawTexture(Rect r, const GuiTexture* texture, ImageFit mode = ImageFit::Stretch);
 
 // ---- scroll views
 /// Opens a view at `position` onto content `view` (its size sets the scroll range), scrolled
-/// by `scroll`. Controls until `endScrollView` are placed in the content's coordinates.
+/// by `scroll`. Controls until `endScroll` are placed in the content's coordinates.
 /// Returns the scroll position after this pass's wheel and scroll-bar input.
-Vector2 beginScrollView(Rect position, Vector2 scroll, Rect view);
-void endScrollView();
+Vector2 beginScroll(Rect position, Vector2 scroll, Rect view);
+void endScroll();
 
 // ---- text and keyboard focus
 /// A multi-line editable text; returns the text after this pass's typing.
 std::string textArea(Rect r, std::string_view text);
-/// Names the next control drawn, for `focusControl`.
-void setNextControlName(std::string name);
+/// Names the next control drawn, for `focusOn`.
+void nameNextControl(std::string name);
 /// Gives keyboard focus to the control of that name; a name that is not a text field, or no
 /// control at all, takes focus away from every control.
-void focusControl(std::string_view name);
+void focusOn(std::string_view name);
 /// Name of the control with keyboard focus; empty when none has it.
-std::string nameOfFocusedControl();
+std::string focusedControl();
 
 // ---- look
 /// The skin in force; `setSkin` keeps it for the rest of the pass (nullptr: the default skin).
@@ -75,11 +75,8 @@ void setSkin(std::shared_ptr<GuiSkin> skin);
 Color color();
 void setColor(Color c);
 
-}  // namespace GUI
-
-namespace GUILayout {
 /// A label placed below the previous automatic-layout control of the window (or the screen).
-void label(std::string_view text);
-}  // namespace GUILayout
+void stackedLabel(std::string_view text);
+}  // namespace GUI
 
 }  // namespace tx

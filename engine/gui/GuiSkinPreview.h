@@ -20,7 +20,7 @@ public:
     std::string title = "Skin preview";
 
     static void describe(Schema<GuiSkinPreview>& s);
-    void onGUI() override;
+    void drawGui() override;
 
 private:
     void content(int id);

@@ -85,14 +85,14 @@ void GuiSystem::feedFromInput(GuiInput& in) {
     in.touches.assign(touches.begin(), touches.end());
     in.mousePosition = Input::mousePosition();
     for (int b = 0; b < 3; ++b)
-        in.mouseButtons[b] = Input::getMouseButton(b);
-    in.scroll = Input::mouseScrollDelta();
-    in.text = Input::inputString();
+        in.mouseButtons[b] = Input::mouseHeld(b);
+    in.scroll = Input::wheel();
+    in.text = Input::typedText();
     for (const KeyName& k : kKeys)
-        if (Input::getKey(k.name))
+        if (Input::held(k.name))
             in.keysHeld.emplace_back(k.name);
     for (const char* modifier : {"left shift", "right shift", "left ctrl", "right ctrl"})
-        if (Input::getKey(modifier))
+        if (Input::held(modifier))
             in.keysHeld.emplace_back(modifier);
 }
 
@@ -113,7 +113,7 @@ void GuiSystem::feedImGui() {
     ImGuiIO& io = ImGui::GetIO();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     io.DisplaySize = {w, h};
-    float dt = m_world.time().unscaledDeltaTime;
+    float dt = m_world.time().unscaledDelta;
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
     // ImGui's y grows downwards; ours grows upwards.
     io.MousePos = {m_input.mousePosition.x, h - m_input.mousePosition.y};
@@ -167,7 +167,7 @@ void GuiSystem::endGUI() {
     if (!m_inPass)
         return;
     ImGui::SetCurrentContext(m_context);
-    // A window or scroll view left open by a faulty onGUI is closed here so the next frame starts clean.
+    // A window or scroll view left open by a faulty drawGui is closed here so the next frame starts clean.
     ImGuiContext& g = *m_context;
     // The stack holds ImGui's implicit fallback window, then our screen window.
     while (g.CurrentWindowStack.Size > 2)

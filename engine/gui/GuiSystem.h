@@ -1,6 +1,6 @@
 #pragma once
 // The immediate-mode GUI service: owns the Dear ImGui context of a world, feeds it this frame's
-// pointers and keys, and brackets the frame's `onGUI` passes (frame step 7). After `endGUI` the
+// pointers and keys, and brackets the frame's `drawGui` passes (frame step 7). After `endGUI` the
 // frame's draw data (retained canvases first, then the windows) is ready for the renderer.
 //
 // Input reaches both UI toolkits through one seam, `setInputFeed`: the game installs a feed that

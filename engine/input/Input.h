@@ -8,17 +8,17 @@
 //
 // Named axes come from the "inputAxes" array of content/project.json; without one the
 // defaults below are built in. One entry per axis:
-//   key axis    {"name": "Horizontal", "positive": "d", "negative": "a", "altPositive": "right",
-//                "altNegative": "left", "gravity": 3, "sensitivity": 3, "snap": true}
-//               getAxis moves towards the held direction at `sensitivity` per second and back to
-//               0 at `gravity` per second (real time, so menus work while paused); `snap` jumps
-//               to 0 first when the opposite direction is pressed; values below `dead` read 0.
-//               Opposite keys held together cancel. getAxisRaw is -1, 0 or 1.
-//   button      {"name": "Jump", "positive": "space"}: a key axis; getButton* read its keys.
+//   key axis    {"name": "Horizontal", "positive": "d", "negative": "a", "secondPositive": "right",
+//                "secondNegative": "left", "returnSpeed": 3, "sensitivity": 3, "snap": true}
+//               `Input::axis` moves towards the held direction at `sensitivity` per second and back to
+//               0 at `returnSpeed` per second (real time, so menus work while paused); `snap` jumps
+//               to 0 first when the opposite direction is pressed; values below `deadZone` read 0.
+//               Opposite keys held together cancel. `axisUnsmoothed` is -1, 0 or 1.
+//   button      {"name": "Jump", "positive": "space"}: a key axis; the button calls read its keys.
 //               Keys may be mouse buttons: "mouse 0" (left), "mouse 1" (right), "mouse 2".
 //   mouse axis  {"name": "Mouse X", "type": "mouse", "axis": "x", "sensitivity": 0.1}
 //               `axis` is "x", "y" (up is positive) or "wheel"; reads this frame's motion in
-//               pixels (wheel: scroll steps) times `sensitivity`, for getAxis and getAxisRaw.
+//               pixels (wheel: scroll steps) times `sensitivity`, for `Input::axis` and `axisUnsmoothed`.
 // Optional in every entry: "invert": true negates the value. Built-in defaults: Horizontal
 // (a/d, left/right), Vertical (s/w, down/up), Mouse X, Mouse Y, Mouse ScrollWheel, Jump
 // (space), Fire1 (left ctrl, mouse 0), Fire2 (left alt, mouse 1), Fire3 (left shift, mouse 2).
@@ -35,17 +35,17 @@
 
 namespace tx {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class FingerState { Down, Still, Moved, Up, Cancelled };
 
 struct Touch {
-    int fingerId = 0;
+    int finger = 0;
     Vector2 position;       // pixels, origin bottom-left
-    Vector2 deltaPosition;  // since the last frame
-    TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;
+    Vector2 delta;          // since the last frame
+    FingerState phase = FingerState::Down;
+    int taps = 1;
 };
 
-enum class CursorMode { None, Locked, Confined };
+enum class CursorGrab { Free, InWindow, Locked };
 
 /// One raw input event. `key` uses the designer's key names: "space", "e", "left shift",
 /// "tab", "escape", "0".."9", "up", "down", "left", "right", "return", ...
@@ -62,45 +62,45 @@ struct InputEvent {
 /// The static face game code uses; it reads the current world's input service.
 class Input {
 public:
-    static bool getKey(std::string_view key);
-    static bool getKeyDown(std::string_view key);
-    static bool getKeyUp(std::string_view key);
-    static bool anyKey();
-    static bool anyKeyDown();
+    static bool held(std::string_view key);
+    static bool pressed(std::string_view key);
+    static bool released(std::string_view key);
+    static bool anyHeld();
+    static bool anyPressed();
 
-    static bool getMouseButton(int button);
-    static bool getMouseButtonDown(int button);
-    static bool getMouseButtonUp(int button);
+    static bool mouseHeld(int button);
+    static bool mousePressed(int button);
+    static bool mouseReleased(int button);
     static Vector2 mousePosition();
-    static Vector2 mouseScrollDelta();
+    static Vector2 wheel();
 
     /// Named axes from project.json. An unknown name logs one line (once) and reads 0.
-    static float getAxis(std::string_view axis);
-    static float getAxisRaw(std::string_view axis);
-    static bool getButton(std::string_view button);
-    static bool getButtonDown(std::string_view button);
-    static bool getButtonUp(std::string_view button);
+    static float axis(std::string_view axis);
+    static float axisUnsmoothed(std::string_view axis);
+    static bool buttonHeld(std::string_view button);
+    static bool buttonPressed(std::string_view button);
+    static bool buttonReleased(std::string_view button);
 
-    static int touchCount();
-    static Touch getTouch(int index);
+    static int fingersDown();
+    static Touch touch(int index);
     static const std::vector<Touch>& touches();
     /// On desktop the left mouse button also acts as finger 0 (and the reverse on phones), so
     /// touch code works with a mouse and mouse code works on a phone. On by default.
-    static bool simulateTouchWithMouse();
-    static void setSimulateTouchWithMouse(bool on);
+    static bool mouseActsAsTouch();
+    static void setMouseActsAsTouch(bool on);
 
-    static CursorMode cursorLockState();
-    static void setCursorLockState(CursorMode mode);
+    static CursorGrab cursorGrab();
+    static void setCursorGrab(CursorGrab mode);
     static bool cursorVisible();
     static void setCursorVisible(bool visible);
 
     /// Queues an event for the next input step of the current world.
     static void push(const InputEvent& e);
     /// Characters typed since the last frame (UTF-8), for text fields.
-    static const std::string& inputString();
+    static const std::string& typedText();
 };
 
 }  // namespace tx
 
 // Scene data names the lock modes of behaviours that set the cursor.
-TX_ENUM_NAMES(tx::CursorMode, "None", "Locked", "Confined");
+TX_ENUM_NAMES(tx::CursorGrab, "Free", "InWindow", "Locked");

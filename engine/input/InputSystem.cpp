@@ -65,17 +65,17 @@ bool isKnownKeyName(std::string_view key) {
 
 Json defaultInputAxes() {
     return Json::parse(R"([
-      {"name": "Horizontal", "positive": "d", "negative": "a", "altPositive": "right", "altNegative": "left",
-       "gravity": 3, "sensitivity": 3, "snap": true},
-      {"name": "Vertical", "positive": "w", "negative": "s", "altPositive": "up", "altNegative": "down",
-       "gravity": 3, "sensitivity": 3, "snap": true},
+      {"name": "Horizontal", "positive": "d", "negative": "a", "secondPositive": "right", "secondNegative": "left",
+       "returnSpeed": 3, "sensitivity": 3, "snap": true},
+      {"name": "Vertical", "positive": "w", "negative": "s", "secondPositive": "up", "secondNegative": "down",
+       "returnSpeed": 3, "sensitivity": 3, "snap": true},
       {"name": "Mouse X", "type": "mouse", "axis": "x", "sensitivity": 0.1},
       {"name": "Mouse Y", "type": "mouse", "axis": "y", "sensitivity": 0.1},
       {"name": "Mouse ScrollWheel", "type": "mouse", "axis": "wheel", "sensitivity": 0.1},
       {"name": "Jump", "positive": "space"},
-      {"name": "Fire1", "positive": "left ctrl", "altPositive": "mouse 0"},
-      {"name": "Fire2", "positive": "left alt", "altPositive": "mouse 1"},
-      {"name": "Fire3", "positive": "left shift", "altPositive": "mouse 2"}
+      {"name": "Fire1", "positive": "left ctrl", "secondPositive": "mouse 0"},
+      {"name": "Fire2", "positive": "left alt", "secondPositive": "mouse 1"},
+      {"name": "Fire3", "positive": "left shift", "secondPositive": "mouse 2"}
     ])");
 }
 
@@ -91,7 +91,7 @@ bool InputSystem::FoldEqual::operator()(std::string_view a, std::string_view b) 
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
-InputSystem::InputSystem(World& world) : m_world(world), m_mobile(Application::isMobilePlatform()) {
+InputSystem::InputSystem(World& world) : m_world(world), m_mobile(Application::isMobile()) {
     // Every known key has a slot from the start, so reading keys never allocates.
     for (const std::string& k : knownKeyNames())
         m_keys.emplace(k, KeyState{});
@@ -148,7 +148,7 @@ void InputSystem::setAxes(const Json& axes) {
                 ok = false;
             }
         } else if (type == "key") {
-            const char* fields[] = {"positive", "negative", "altPositive", "altNegative"};
+            const char* fields[] = {"positive", "negative", "secondPositive", "secondNegative"};
             for (int k = 0; k < 4; ++k) {
                 if (!j.contains(fields[k]))
                     continue;
@@ -166,11 +166,19 @@ void InputSystem::setAxes(const Json& axes) {
             Log::error(where + ": \"type\" must be \"key\" or \"mouse\", not \"" + type + "\"");
             ok = false;
         }
-        ok = number("gravity", a.gravity) && ok;
+        ok = number("returnSpeed", a.returnSpeed) && ok;
         ok = number("sensitivity", a.sensitivity) && ok;
-        ok = number("dead", a.dead) && ok;
+        ok = number("deadZone", a.deadZone) && ok;
         ok = flag("snap", a.snap) && ok;
         ok = flag("invert", a.invert) && ok;
+        // A misspelt or outdated field is said out loud rather than left to read as a default.
+        static constexpr std::string_view kFields[] = {"name",           "type",           "axis",
+                                                       "positive",       "negative",       "secondPositive",
+                                                       "secondNegative", "returnSpeed",    "sensitivity",
+                                                       "deadZone",       "snap",           "invert"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::find(std::begin(kFields), std::end(kFields), it.key()) == std::end(kFields))
+                Log::error(where + ": unknown field \"" + it.key() + "\", ignored");
         if (!ok) {
             Log::error(where + ": entry ignored");
             continue;
@@ -207,7 +215,7 @@ void InputSystem::beginFrame() {
     m_touches.clear();
     for (const TouchSlot& s : m_slots)
         m_touches.push_back(s.touch);
-    stepAxes(m_world.time().unscaledDeltaTime);
+    stepAxes(m_world.time().unscaledDelta);
 }
 
 void InputSystem::startFrame() {
@@ -220,11 +228,11 @@ void InputSystem::startFrame() {
     m_wheel = {};
     m_text.clear();
     std::erase_if(m_slots, [](const TouchSlot& s) {
-        return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled;
+        return s.touch.phase == FingerState::Up || s.touch.phase == FingerState::Cancelled;
     });
     for (TouchSlot& s : m_slots) {
-        s.touch.phase = TouchPhase::Stationary;
-        s.touch.deltaPosition = {};
+        s.touch.phase = FingerState::Still;
+        s.touch.delta = {};
         s.startOfFrame = s.touch.position;
         s.changed = false;
     }
@@ -301,7 +309,7 @@ bool InputSystem::applyKey(const std::string& name, bool down) {
 
 InputSystem::TouchSlot* InputSystem::slot(int finger, bool fromMouse) {
     for (TouchSlot& s : m_slots)
-        if (s.touch.fingerId == finger && s.fromMouse == fromMouse)
+        if (s.touch.finger == finger && s.fromMouse == fromMouse)
             return &s;
     return nullptr;
 }
@@ -314,7 +322,7 @@ bool InputSystem::applyFinger(const InputEvent& e) {
             if (s->changed)
                 return false;
             // Down again without an up: the old touch was lost; the new one begins next frame.
-            s->touch.phase = TouchPhase::Canceled;
+            s->touch.phase = FingerState::Cancelled;
             s->changed = true;
             return false;
         }
@@ -329,24 +337,24 @@ bool InputSystem::applyFinger(const InputEvent& e) {
             return true;
         }
         TouchSlot n;
-        n.touch.fingerId = e.finger;
+        n.touch.finger = e.finger;
         n.touch.position = n.startOfFrame = e.position;
-        n.touch.phase = TouchPhase::Began;
+        n.touch.phase = FingerState::Down;
         n.changed = true;
         m_slots.push_back(n);
         return true;
     }
-    if (!s || s->touch.phase == TouchPhase::Ended || s->touch.phase == TouchPhase::Canceled)
+    if (!s || s->touch.phase == FingerState::Up || s->touch.phase == FingerState::Cancelled)
         return !s;  // an unknown finger is ignored; one that just ended waits
     if (e.type == T::FingerUp && s->changed)
         return false;
     s->touch.position = e.position;
-    s->touch.deltaPosition = s->touch.position - s->startOfFrame;
+    s->touch.delta = s->touch.position - s->startOfFrame;
     if (e.type == T::FingerUp) {
-        s->touch.phase = TouchPhase::Ended;
+        s->touch.phase = FingerState::Up;
         s->changed = true;
-    } else if (s->touch.phase != TouchPhase::Began) {
-        s->touch.phase = TouchPhase::Moved;
+    } else if (s->touch.phase != FingerState::Down) {
+        s->touch.phase = FingerState::Moved;
     }
     return true;
 }
@@ -354,9 +362,9 @@ bool InputSystem::applyFinger(const InputEvent& e) {
 void InputSystem::followMouseWithTouch() {
     TouchSlot* s = slot(0, true);
     const KeyState& left = m_keys.find(kMouseKeys[0])->second;
-    if (!simulateTouchWithMouse) {
+    if (!mouseActsAsTouch) {
         if (s)
-            s->touch.phase = TouchPhase::Canceled;
+            s->touch.phase = FingerState::Cancelled;
         return;
     }
     if (!s) {
@@ -365,25 +373,25 @@ void InputSystem::followMouseWithTouch() {
         TouchSlot n;
         n.fromMouse = true;
         n.touch.position = n.startOfFrame = m_mousePosition;
-        n.touch.phase = TouchPhase::Began;
+        n.touch.phase = FingerState::Down;
         m_slots.push_back(n);
         return;
     }
     s->touch.position = m_mousePosition;
-    s->touch.deltaPosition = m_mousePosition - s->startOfFrame;
+    s->touch.delta = m_mousePosition - s->startOfFrame;
     if (!left.held)
-        s->touch.phase = TouchPhase::Ended;
-    else if (s->touch.deltaPosition != Vector2{})
-        s->touch.phase = TouchPhase::Moved;
+        s->touch.phase = FingerState::Up;
+    else if (s->touch.delta != Vector2{})
+        s->touch.phase = FingerState::Moved;
 }
 
 void InputSystem::followTouchWithMouse() {
     const TouchSlot* s = slot(0, false);
     bool held =
-        simulateTouchWithMouse && s && s->touch.phase != TouchPhase::Ended && s->touch.phase != TouchPhase::Canceled;
-    if (simulateTouchWithMouse && s) {
+        mouseActsAsTouch && s && s->touch.phase != FingerState::Up && s->touch.phase != FingerState::Cancelled;
+    if (mouseActsAsTouch && s) {
         m_mousePosition = s->touch.position;
-        m_mouseDelta += s->touch.deltaPosition;
+        m_mouseDelta += s->touch.delta;
     }
     if (held != m_touchMouse.held) {
         m_touchMouse.held = held;
@@ -400,7 +408,7 @@ void InputSystem::stepAxes(float dt) {
             continue;
         }
         float target =
-            (held(a.state[0]) || held(a.state[2]) ? 1.0f : 0.0f) - (held(a.state[1]) || held(a.state[3]) ? 1.0f : 0.0f);
+            (isHeld(a.state[0]) || isHeld(a.state[2]) ? 1.0f : 0.0f) - (isHeld(a.state[1]) || isHeld(a.state[3]) ? 1.0f : 0.0f);
         if (a.invert)
             target = -target;
         a.raw = target;
@@ -410,7 +418,7 @@ void InputSystem::stepAxes(float dt) {
             float step = a.sensitivity * dt;
             a.value = target > 0 ? std::min(a.value + step, target) : std::max(a.value - step, target);
         } else {
-            float step = a.gravity * dt;
+            float step = a.returnSpeed * dt;
             a.value = a.value > 0 ? std::max(a.value - step, 0.0f) : std::min(a.value + step, 0.0f);
         }
     }
@@ -432,7 +440,7 @@ void InputSystem::warnOnce(std::string_view what, std::string_view name) const {
                    "' is unknown; key names are lower case, such as \"space\", \"left shift\", \"e\", \"mouse 0\"");
 }
 
-const InputSystem::KeyState* InputSystem::key(std::string_view name) const {
+const InputSystem::KeyState* InputSystem::findKey(std::string_view name) const {
     auto it = m_keys.find(name);
     if (it == m_keys.end()) {
         warnOnce("key", name);
@@ -441,48 +449,48 @@ const InputSystem::KeyState* InputSystem::key(std::string_view name) const {
     return &it->second;
 }
 
-bool InputSystem::held(const KeyState* k) const {
+bool InputSystem::isHeld(const KeyState* k) const {
     if (!k)
         return false;
-    return k->held || (k == m_mouse0 && m_mobile && simulateTouchWithMouse && m_touchMouse.held);
+    return k->held || (k == m_mouse0 && m_mobile && mouseActsAsTouch && m_touchMouse.held);
 }
 
-bool InputSystem::getKey(std::string_view k) const {
-    if (m_mobile && simulateTouchWithMouse && m_touchMouse.held && FoldEqual{}(k, kMouseKeys[0]))
+bool InputSystem::held(std::string_view k) const {
+    if (m_mobile && mouseActsAsTouch && m_touchMouse.held && FoldEqual{}(k, kMouseKeys[0]))
         return true;
-    const KeyState* s = key(k);
+    const KeyState* s = findKey(k);
     return s && s->held;
 }
-bool InputSystem::getKeyDown(std::string_view k) const {
+bool InputSystem::pressed(std::string_view k) const {
     if (m_mobile && m_touchMouse.down && FoldEqual{}(k, kMouseKeys[0]))
         return true;
-    const KeyState* s = key(k);
+    const KeyState* s = findKey(k);
     return s && s->down;
 }
-bool InputSystem::getKeyUp(std::string_view k) const {
+bool InputSystem::released(std::string_view k) const {
     if (m_mobile && m_touchMouse.up && FoldEqual{}(k, kMouseKeys[0]))
         return true;
-    const KeyState* s = key(k);
+    const KeyState* s = findKey(k);
     return s && s->up;
 }
-bool InputSystem::anyKey() const {
+bool InputSystem::anyHeld() const {
     return m_heldCount > 0 || m_touchMouse.held;
 }
-bool InputSystem::anyKeyDown() const {
+bool InputSystem::anyPressed() const {
     return m_anyDown;
 }
 
-bool InputSystem::getMouseButton(int b) const {
-    return b >= 0 && b <= 2 && getKey(kMouseKeys[b]);
+bool InputSystem::mouseHeld(int b) const {
+    return b >= 0 && b <= 2 && held(kMouseKeys[b]);
 }
-bool InputSystem::getMouseButtonDown(int b) const {
-    return b >= 0 && b <= 2 && getKeyDown(kMouseKeys[b]);
+bool InputSystem::mousePressed(int b) const {
+    return b >= 0 && b <= 2 && pressed(kMouseKeys[b]);
 }
-bool InputSystem::getMouseButtonUp(int b) const {
-    return b >= 0 && b <= 2 && getKeyUp(kMouseKeys[b]);
+bool InputSystem::mouseReleased(int b) const {
+    return b >= 0 && b <= 2 && released(kMouseKeys[b]);
 }
 
-const InputSystem::Axis* InputSystem::axis(std::string_view name) const {
+const InputSystem::Axis* InputSystem::findAxis(std::string_view name) const {
     auto it = m_axisIndex.find(name);
     if (it == m_axisIndex.end()) {
         warnOnce("axis", name);
@@ -491,35 +499,35 @@ const InputSystem::Axis* InputSystem::axis(std::string_view name) const {
     return &m_axes[it->second];
 }
 
-float InputSystem::getAxis(std::string_view name) const {
-    const Axis* a = axis(name);
+float InputSystem::axis(std::string_view name) const {
+    const Axis* a = findAxis(name);
     if (!a)
         return 0;
-    return std::fabs(a->value) < a->dead ? 0.0f : a->value;
+    return std::fabs(a->value) < a->deadZone ? 0.0f : a->value;
 }
-float InputSystem::getAxisRaw(std::string_view name) const {
-    const Axis* a = axis(name);
+float InputSystem::axisUnsmoothed(std::string_view name) const {
+    const Axis* a = findAxis(name);
     return a ? a->raw : 0.0f;
 }
 
-bool InputSystem::getButton(std::string_view name) const {
-    const Axis* a = axis(name);
+bool InputSystem::buttonHeld(std::string_view name) const {
+    const Axis* a = findAxis(name);
     if (!a)
         return false;
-    return std::any_of(a->state.begin(), a->state.end(), [&](const KeyState* k) { return held(k); });
+    return std::any_of(a->state.begin(), a->state.end(), [&](const KeyState* k) { return isHeld(k); });
 }
-bool InputSystem::getButtonDown(std::string_view name) const {
-    const Axis* a = axis(name);
+bool InputSystem::buttonPressed(std::string_view name) const {
+    const Axis* a = findAxis(name);
     if (!a)
         return false;
     return std::any_of(a->keys.begin(), a->keys.end(),
-                       [&](const std::string& k) { return !k.empty() && getKeyDown(k); });
+                       [&](const std::string& k) { return !k.empty() && pressed(k); });
 }
-bool InputSystem::getButtonUp(std::string_view name) const {
-    const Axis* a = axis(name);
+bool InputSystem::buttonReleased(std::string_view name) const {
+    const Axis* a = findAxis(name);
     if (!a)
         return false;
-    return std::any_of(a->keys.begin(), a->keys.end(), [&](const std::string& k) { return !k.empty() && getKeyUp(k); });
+    return std::any_of(a->keys.begin(), a->keys.end(), [&](const std::string& k) { return !k.empty() && released(k); });
 }
 
 // ---- the static face ------------------------------------------------------------------------
@@ -532,74 +540,74 @@ const std::vector<Touch> kNoTouches;
 const std::string kNoText;
 }  // namespace
 
-bool Input::getKey(std::string_view k) {
+bool Input::held(std::string_view k) {
     InputSystem* i = input();
-    return i && i->getKey(k);
+    return i && i->held(k);
 }
-bool Input::getKeyDown(std::string_view k) {
+bool Input::pressed(std::string_view k) {
     InputSystem* i = input();
-    return i && i->getKeyDown(k);
+    return i && i->pressed(k);
 }
-bool Input::getKeyUp(std::string_view k) {
+bool Input::released(std::string_view k) {
     InputSystem* i = input();
-    return i && i->getKeyUp(k);
+    return i && i->released(k);
 }
-bool Input::anyKey() {
+bool Input::anyHeld() {
     InputSystem* i = input();
-    return i && i->anyKey();
+    return i && i->anyHeld();
 }
-bool Input::anyKeyDown() {
+bool Input::anyPressed() {
     InputSystem* i = input();
-    return i && i->anyKeyDown();
+    return i && i->anyPressed();
 }
-bool Input::getMouseButton(int b) {
+bool Input::mouseHeld(int b) {
     InputSystem* i = input();
-    return i && i->getMouseButton(b);
+    return i && i->mouseHeld(b);
 }
-bool Input::getMouseButtonDown(int b) {
+bool Input::mousePressed(int b) {
     InputSystem* i = input();
-    return i && i->getMouseButtonDown(b);
+    return i && i->mousePressed(b);
 }
-bool Input::getMouseButtonUp(int b) {
+bool Input::mouseReleased(int b) {
     InputSystem* i = input();
-    return i && i->getMouseButtonUp(b);
+    return i && i->mouseReleased(b);
 }
 Vector2 Input::mousePosition() {
     InputSystem* i = input();
     return i ? i->mousePosition() : Vector2{};
 }
-Vector2 Input::mouseScrollDelta() {
+Vector2 Input::wheel() {
     InputSystem* i = input();
-    return i ? i->mouseScrollDelta() : Vector2{};
+    return i ? i->wheel() : Vector2{};
 }
-float Input::getAxis(std::string_view a) {
+float Input::axis(std::string_view a) {
     InputSystem* i = input();
-    return i ? i->getAxis(a) : 0.0f;
+    return i ? i->axis(a) : 0.0f;
 }
-float Input::getAxisRaw(std::string_view a) {
+float Input::axisUnsmoothed(std::string_view a) {
     InputSystem* i = input();
-    return i ? i->getAxisRaw(a) : 0.0f;
+    return i ? i->axisUnsmoothed(a) : 0.0f;
 }
-bool Input::getButton(std::string_view b) {
+bool Input::buttonHeld(std::string_view b) {
     InputSystem* i = input();
-    return i && i->getButton(b);
+    return i && i->buttonHeld(b);
 }
-bool Input::getButtonDown(std::string_view b) {
+bool Input::buttonPressed(std::string_view b) {
     InputSystem* i = input();
-    return i && i->getButtonDown(b);
+    return i && i->buttonPressed(b);
 }
-bool Input::getButtonUp(std::string_view b) {
+bool Input::buttonReleased(std::string_view b) {
     InputSystem* i = input();
-    return i && i->getButtonUp(b);
+    return i && i->buttonReleased(b);
 }
-int Input::touchCount() {
+int Input::fingersDown() {
     InputSystem* i = input();
     return i ? static_cast<int>(i->touches().size()) : 0;
 }
-Touch Input::getTouch(int index) {
+Touch Input::touch(int index) {
     const std::vector<Touch>& t = touches();
     if (index < 0 || index >= static_cast<int>(t.size())) {
-        Log::error(cat("Input.getTouch(", index, "): there are ", t.size(), " touches; check touchCount first"));
+        Log::error(cat("Input::touch(", index, "): there are ", t.size(), " touches; check fingersDown first"));
         return Touch{};
     }
     return t[index];
@@ -608,19 +616,19 @@ const std::vector<Touch>& Input::touches() {
     InputSystem* i = input();
     return i ? i->touches() : kNoTouches;
 }
-bool Input::simulateTouchWithMouse() {
-    return !input() || input()->simulateTouchWithMouse;
+bool Input::mouseActsAsTouch() {
+    return !input() || input()->mouseActsAsTouch;
 }
-void Input::setSimulateTouchWithMouse(bool on) {
+void Input::setMouseActsAsTouch(bool on) {
     if (input())
-        input()->simulateTouchWithMouse = on;
+        input()->mouseActsAsTouch = on;
 }
-CursorMode Input::cursorLockState() {
-    return input() ? input()->cursorLockState : CursorMode::None;
+CursorGrab Input::cursorGrab() {
+    return input() ? input()->cursorGrab : CursorGrab::Free;
 }
-void Input::setCursorLockState(CursorMode mode) {
+void Input::setCursorGrab(CursorGrab mode) {
     if (input())
-        input()->cursorLockState = mode;
+        input()->cursorGrab = mode;
 }
 bool Input::cursorVisible() {
     return !input() || input()->cursorVisible;
@@ -633,9 +641,9 @@ void Input::push(const InputEvent& e) {
     if (InputSystem* i = input())
         i->push(e);
 }
-const std::string& Input::inputString() {
+const std::string& Input::typedText() {
     InputSystem* i = input();
-    return i ? i->inputString() : kNoText;
+    return i ? i->typedText() : kNoText;
 }
 
 }  // namespace tx

@@ -7,10 +7,10 @@
 //  - A key, button or finger changes state at most once a frame. A release that arrives in
 //    the same frame as its press (a quick tap between two frames) waits for the next frame, so
 //    every press is seen held for at least one frame and nothing is lost.
-//  - A touch begins (Began), then each frame is Moved or Stationary, ends (Ended) and is
+//  - A touch goes down (Down), then each frame is Moved or Still, comes up (Up) and is
 //    gone the frame after. A finger reported down again without being lifted cancels its old
-//    touch (Canceled).
-//  - Desktop: while `simulateTouchWithMouse` is on, the left mouse button is finger 0.
+//    touch (Cancelled).
+//  - Desktop: while `mouseActsAsTouch` is on, the left mouse button is finger 0.
 //    Mobile: finger 0 is also the left mouse button, the mouse position and the mouse motion.
 #include <array>
 #include <string>
@@ -24,7 +24,7 @@
 
 namespace tx {
 
-/// True for a key name `Input::getKey` knows ("space", "left shift", "e", "mouse 0" ...).
+/// True for a key name `Input::held` knows ("space", "left shift", "e", "mouse 0" ...).
 bool isKnownKeyName(std::string_view key);
 /// Every known key name, lower case.
 const std::vector<std::string>& knownKeyNames();
@@ -59,27 +59,27 @@ public:
     bool mobileMode() const { return m_mobile; }
 
     // ---- what Input reports
-    bool getKey(std::string_view key) const;
-    bool getKeyDown(std::string_view key) const;
-    bool getKeyUp(std::string_view key) const;
-    bool anyKey() const;
-    bool anyKeyDown() const;
-    bool getMouseButton(int button) const;
-    bool getMouseButtonDown(int button) const;
-    bool getMouseButtonUp(int button) const;
+    bool held(std::string_view key) const;
+    bool pressed(std::string_view key) const;
+    bool released(std::string_view key) const;
+    bool anyHeld() const;
+    bool anyPressed() const;
+    bool mouseHeld(int button) const;
+    bool mousePressed(int button) const;
+    bool mouseReleased(int button) const;
     Vector2 mousePosition() const { return m_mousePosition; }
     Vector2 mouseDelta() const { return m_mouseDelta; }
-    Vector2 mouseScrollDelta() const { return m_wheel; }
-    float getAxis(std::string_view axis) const;
-    float getAxisRaw(std::string_view axis) const;
-    bool getButton(std::string_view button) const;
-    bool getButtonDown(std::string_view button) const;
-    bool getButtonUp(std::string_view button) const;
+    Vector2 wheel() const { return m_wheel; }
+    float axis(std::string_view axis) const;
+    float axisUnsmoothed(std::string_view axis) const;
+    bool buttonHeld(std::string_view button) const;
+    bool buttonPressed(std::string_view button) const;
+    bool buttonReleased(std::string_view button) const;
     const std::vector<Touch>& touches() const { return m_touches; }
-    const std::string& inputString() const { return m_text; }
+    const std::string& typedText() const { return m_text; }
 
-    bool simulateTouchWithMouse = true;
-    CursorMode cursorLockState = CursorMode::None;
+    bool mouseActsAsTouch = true;
+    CursorGrab cursorGrab = CursorGrab::Free;
     bool cursorVisible = true;
 
 private:
@@ -102,9 +102,9 @@ private:
         std::string name;
         bool mouse = false;
         int mouseAxis = 0;                // 0 x, 1 y, 2 wheel
-        std::array<std::string, 4> keys;  // positive, negative, altPositive, altNegative
+        std::array<std::string, 4> keys;  // positive, negative, secondPositive, secondNegative
         std::array<KeyState*, 4> state{};  // of those keys; null where none
-        float gravity = 1000, sensitivity = 1000, dead = 0.001f;
+        float returnSpeed = 1000, sensitivity = 1000, deadZone = 0.001f;
         bool snap = false, invert = false;
         float value = 0;  // smoothed
         float raw = 0;
@@ -125,9 +125,9 @@ private:
     void followMouseWithTouch();
     void followTouchWithMouse();
     void stepAxes(float dt);
-    const KeyState* key(std::string_view name) const;
-    bool held(const KeyState* k) const;
-    const Axis* axis(std::string_view name) const;
+    const KeyState* findKey(std::string_view name) const;
+    bool isHeld(const KeyState* k) const;
+    const Axis* findAxis(std::string_view name) const;
     void warnOnce(std::string_view what, std::string_view name) const;
     TouchSlot* slot(int finger, bool fromMouse);
     static std::string mouseKey(int button);

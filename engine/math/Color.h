@@ -10,7 +10,7 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
 
-    static const Color white, black, red, green, blue, yellow, cyan, magenta, gray, clear;
+    static const Color white, black, red, green, blue, yellow, cyan, magenta, gray, transparent;
 
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }

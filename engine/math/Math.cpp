@@ -19,24 +19,24 @@ const Matrix4 Matrix4::identity{};
 const Color Color::white{1, 1, 1, 1}, Color::black{0, 0, 0, 1}, Color::red{1, 0, 0, 1},
     Color::green{0, 1, 0, 1}, Color::blue{0, 0, 1, 1}, Color::yellow{1, 0.92f, 0.016f, 1},
     Color::cyan{0, 1, 1, 1}, Color::magenta{1, 0, 1, 1}, Color::gray{0.5f, 0.5f, 0.5f, 1},
-    Color::clear{0, 0, 0, 0};
+    Color::transparent{0, 0, 0, 0};
 
 // ---- Vector2 ---------------------------------------------------------------------------
 Vector2 Vector2::normalized() const {
-    float m = magnitude();
+    float m = length();
     return m > 1e-5f ? *this / m : Vector2{};
 }
 Vector2 Vector2::lerp(Vector2 a, Vector2 b, float t) {
-    t = math::clamp01(t);
+    t = math::saturate(t);
     return a + (b - a) * t;
 }
-Vector2 Vector2::clampMagnitude(Vector2 v, float maxLength) {
-    float sq = v.sqrMagnitude();
+Vector2 Vector2::limitLength(Vector2 v, float maxLength) {
+    float sq = v.lengthSquared();
     return sq > maxLength * maxLength ? v * (maxLength / std::sqrt(sq)) : v;
 }
-Vector2 Vector2::moveTowards(Vector2 current, Vector2 target, float maxDelta) {
+Vector2 Vector2::stepTowards(Vector2 current, Vector2 target, float maxDelta) {
     Vector2 d = target - current;
-    float dist = d.magnitude();
+    float dist = d.length();
     if (dist <= maxDelta || dist == 0)
         return target;
     return current + d / dist * maxDelta;
@@ -44,20 +44,20 @@ Vector2 Vector2::moveTowards(Vector2 current, Vector2 target, float maxDelta) {
 
 // ---- Vector3 ---------------------------------------------------------------------------
 Vector3 Vector3::normalized() const {
-    float m = magnitude();
+    float m = length();
     return m > 1e-5f ? *this / m : Vector3{};
 }
-Vector3 Vector3::lerp(Vector3 a, Vector3 b, float t) { return lerpUnclamped(a, b, math::clamp01(t)); }
-Vector3 Vector3::lerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-Vector3 Vector3::moveTowards(Vector3 current, Vector3 target, float maxDelta) {
+Vector3 Vector3::lerp(Vector3 a, Vector3 b, float t) { return lerpExtended(a, b, math::saturate(t)); }
+Vector3 Vector3::lerpExtended(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Vector3 Vector3::stepTowards(Vector3 current, Vector3 target, float maxDelta) {
     Vector3 d = target - current;
-    float dist = d.magnitude();
+    float dist = d.length();
     if (dist <= maxDelta || dist == 0)
         return target;
     return current + d / dist * maxDelta;
 }
-Vector3 Vector3::clampMagnitude(Vector3 v, float maxLength) {
-    float sq = v.sqrMagnitude();
+Vector3 Vector3::limitLength(Vector3 v, float maxLength) {
+    float sq = v.lengthSquared();
     return sq > maxLength * maxLength ? v * (maxLength / std::sqrt(sq)) : v;
 }
 Vector3 Vector3::project(Vector3 v, Vector3 n) {
@@ -66,7 +66,7 @@ Vector3 Vector3::project(Vector3 v, Vector3 n) {
 }
 Vector3 Vector3::projectOnPlane(Vector3 v, Vector3 n) { return v - project(v, n); }
 float Vector3::angle(Vector3 from, Vector3 to) {
-    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    float denom = std::sqrt(from.lengthSquared() * to.lengthSquared());
     if (denom < 1e-15f)
         return 0;
     return std::acos(math::clamp(dot(from, to) / denom, -1.0f, 1.0f)) * math::kRadToDeg;
@@ -77,11 +77,11 @@ float Vector3::signedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 }
 Vector3 Vector3::min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Vector3::max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-Vector3 Vector3::smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                            float deltaTime, float maxSpeed) {
+Vector3 Vector3::springTowards(Vector3 current, Vector3 target, Vector3& velocity, float settleTime,
+                            float dt, float maxSpeed) {
     Vector3 r;
     for (int i = 0; i < 3; ++i)
-        r[i] = math::smoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+        r[i] = math::springTowards(current[i], target[i], velocity[i], settleTime, dt, maxSpeed);
     return r;
 }
 
@@ -99,42 +99,42 @@ std::ostream& operator<<(std::ostream& os, Color c) {
     return os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ')';
 }
 Color Color::lerp(Color a, Color b, float t) {
-    t = math::clamp01(t);
+    t = math::saturate(t);
     return a + (b + a * -1.0f) * t;
 }
 
 // ---- scalar helpers -----------------------------------------------------------------------------
-float math::smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float math::springTowards(float current, float target, float& velocity, float settleTime, float dt,
                         float maxSpeed) {
-    if (deltaTime <= 0)
+    if (dt <= 0)
         return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
+    settleTime = std::max(0.0001f, settleTime);
+    float omega = 2.0f / settleTime;
+    float x = omega * dt;
     float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     float change = current - target;
     float original = target;
-    float maxChange = maxSpeed * smoothTime;
+    float maxChange = maxSpeed * settleTime;
     change = clamp(change, -maxChange, maxChange);
     target = current - change;
-    float temp = (velocity + omega * change) * deltaTime;
+    float temp = (velocity + omega * change) * dt;
     velocity = (velocity - omega * temp) * e;
     float out = target + (change + temp) * e;
     // Never overshoot the original target.
     if ((original - current > 0.0f) == (out > original)) {
         out = original;
-        velocity = (out - original) / deltaTime;
+        velocity = (out - original) / dt;
     }
     return out;
 }
-float math::smoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                             float deltaTime, float maxSpeed) {
-    target = current + deltaAngle(current, target);
-    return smoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+float math::springTowardsAngle(float current, float target, float& velocity, float settleTime,
+                             float dt, float maxSpeed) {
+    target = current + angleDifference(current, target);
+    return springTowards(current, target, velocity, settleTime, dt, maxSpeed);
 }
 
 // ---- Quaternion ------------------------------------------------------------------------
-Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
+Quaternion Quaternion::aroundAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero)
         return identity;
@@ -142,9 +142,9 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
-Quaternion Quaternion::euler(float pitch, float yaw, float roll) {
+Quaternion Quaternion::fromEuler(float pitch, float yaw, float roll) {
     // Roll first, then pitch, then yaw: q = yaw * pitch * roll.
-    return angleAxis(yaw, Vector3::up) * angleAxis(pitch, Vector3::right) * angleAxis(roll, Vector3::forward);
+    return aroundAxis(yaw, Vector3::up) * aroundAxis(pitch, Vector3::right) * aroundAxis(roll, Vector3::forward);
 }
 Quaternion Quaternion::operator*(Quaternion o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
@@ -167,7 +167,7 @@ float Quaternion::angle(Quaternion a, Quaternion b) {
     return 2.0f * std::atan2(s, std::fabs(d.w)) * math::kRadToDeg;
 }
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
-    t = math::clamp01(t);
+    t = math::saturate(t);
     if (dot(a, b) < 0)
         b = {-b.x, -b.y, -b.z, -b.w};
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
@@ -175,7 +175,7 @@ Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
-    t = math::clamp01(t);
+    t = math::saturate(t);
     float d = dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -189,19 +189,19 @@ Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .normalized();
 }
-Quaternion Quaternion::rotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+Quaternion Quaternion::turnTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float a = angle(from, to);
     if (a == 0)
         return to;
     return slerp(from, to, std::min(1.0f, maxDegrees / a));
 }
-Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
+Quaternion Quaternion::rotationLookingAt(Vector3 forward, Vector3 up) {
     Vector3 f = forward.normalized();
     if (f == Vector3::zero)
         return identity;
     Vector3 r = Vector3::cross(up, f);
-    if (r.sqrMagnitude() < 1e-12f)  // forward parallel to up: pick any right
-        return fromToRotation(Vector3::forward, f);
+    if (r.lengthSquared() < 1e-12f)  // forward parallel to up: pick any right
+        return rotationBetween(Vector3::forward, f);
     r = r.normalized();
     Vector3 u = Vector3::cross(f, r);
     // Columns of the rotation matrix are right, up, forward.
@@ -223,16 +223,16 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
     }
     return q.normalized();
 }
-Quaternion Quaternion::fromToRotation(Vector3 from, Vector3 to) {
+Quaternion Quaternion::rotationBetween(Vector3 from, Vector3 to) {
     Vector3 a = from.normalized(), b = to.normalized();
     if (a == Vector3::zero || b == Vector3::zero)
         return identity;
     float d = Vector3::dot(a, b);
     if (d < -0.999999f) {
         Vector3 axis = Vector3::cross(Vector3::right, a);
-        if (axis.sqrMagnitude() < 1e-6f)
+        if (axis.lengthSquared() < 1e-6f)
             axis = Vector3::cross(Vector3::up, a);
-        return angleAxis(180.0f, axis);
+        return aroundAxis(180.0f, axis);
     }
     Vector3 c = Vector3::cross(a, b);
     return Quaternion{c.x, c.y, c.z, 1 + d}.normalized();
@@ -285,7 +285,7 @@ Matrix4 Matrix4::scale(Vector3 s) {
     r.m[0][0] = s.x, r.m[1][1] = s.y, r.m[2][2] = s.z;
     return r;
 }
-Matrix4 Matrix4::trs(Vector3 t, Quaternion q, Vector3 s) { return translate(t) * rotate(q) * scale(s); }
+Matrix4 Matrix4::compose(Vector3 t, Quaternion q, Vector3 s) { return translate(t) * rotate(q) * scale(s); }
 Matrix4 Matrix4::perspective(float fovY, float aspect, float n, float f) {
     Matrix4 r;
     float t = 1.0f / std::tan(fovY * math::kDegToRad * 0.5f);
@@ -322,12 +322,12 @@ Vector4 Matrix4::operator*(Vector4 v) const {
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
             m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
 }
-Vector3 Matrix4::multiplyPoint(Vector3 p) const {
+Vector3 Matrix4::applyToPoint(Vector3 p) const {
     Vector4 r = *this * Vector4(p, 1);
     return r.w != 0 && r.w != 1 ? r.xyz() / r.w : r.xyz();
 }
-Vector3 Matrix4::multiplyPoint3x4(Vector3 p) const { return (*this * Vector4(p, 1)).xyz(); }
-Vector3 Matrix4::multiplyVector(Vector3 v) const { return (*this * Vector4(v, 0)).xyz(); }
+Vector3 Matrix4::applyToPointAffine(Vector3 p) const { return (*this * Vector4(p, 1)).xyz(); }
+Vector3 Matrix4::applyToDirection(Vector3 v) const { return (*this * Vector4(v, 0)).xyz(); }
 Matrix4 Matrix4::transpose() const {
     Matrix4 r;
     for (int c = 0; c < 4; ++c)
@@ -387,25 +387,25 @@ std::mt19937& engine() {
     return e;
 }
 }  // namespace
-void Random::initState(uint32_t seed) { engine().seed(seed); }
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(engine()); }
-float Random::range(float min, float max) { return min + (max - min) * value(); }
-int Random::range(int min, int max) {
+void Random::seed(uint32_t n) { engine().seed(n); }
+float Random::unit() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(engine()); }
+float Random::between(float min, float max) { return min + (max - min) * unit(); }
+int Random::between(int min, int max) {
     if (max <= min)
         return min;
     return std::uniform_int_distribution<int>(min, max - 1)(engine());
 }
-Vector3 Random::onUnitSphere() {
+Vector3 Random::onSphere() {
     for (;;) {
-        Vector3 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-        float sq = v.sqrMagnitude();
+        Vector3 v{between(-1.0f, 1.0f), between(-1.0f, 1.0f), between(-1.0f, 1.0f)};
+        float sq = v.lengthSquared();
         if (sq > 1e-4f && sq <= 1)
             return v / std::sqrt(sq);
     }
 }
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
-Vector2 Random::insideUnitCircle() {
-    float a = range(0.0f, 2 * math::kPi), r = std::sqrt(value());
+Vector3 Random::inBall() { return onSphere() * std::cbrt(unit()); }
+Vector2 Random::inDisc() {
+    float a = between(0.0f, 2 * math::kPi), r = std::sqrt(unit());
     return {std::cos(a) * r, std::sin(a) * r};
 }
 

@@ -12,7 +12,7 @@ struct Matrix4 {
     static Matrix4 translate(Vector3 t);
     static Matrix4 rotate(Quaternion q);
     static Matrix4 scale(Vector3 s);
-    static Matrix4 trs(Vector3 t, Quaternion r, Vector3 s);
+    static Matrix4 compose(Vector3 t, Quaternion r, Vector3 s);
     /// Left-handed perspective: view space looks along +Z, depth maps to [-1, 1].
     ///  @param fovY [Limit: (0, 180)] Vertical field of view [degrees].
     static Matrix4 perspective(float fovY, float aspect, float nearPlane, float farPlane);
@@ -25,10 +25,10 @@ struct Matrix4 {
     Matrix4 operator*(const Matrix4& o) const;
     Vector4 operator*(Vector4 v) const;
     /// Transforms a point (w = 1), dividing by w when it is not 1.
-    Vector3 multiplyPoint(Vector3 p) const;
+    Vector3 applyToPoint(Vector3 p) const;
     /// Transforms a point ignoring projection (faster; for affine matrices).
-    Vector3 multiplyPoint3x4(Vector3 p) const;
-    Vector3 multiplyVector(Vector3 v) const;
+    Vector3 applyToPointAffine(Vector3 p) const;
+    Vector3 applyToDirection(Vector3 v) const;
     /// General inverse; the identity for a singular matrix.
     Matrix4 inverse() const;
     Matrix4 transpose() const;

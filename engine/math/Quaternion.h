@@ -14,16 +14,16 @@ struct Quaternion {
 
     static const Quaternion identity;
 
-    static Quaternion euler(float pitch, float yaw, float roll);
-    static Quaternion euler(Vector3 degrees) { return euler(degrees.x, degrees.y, degrees.z); }
-    static Quaternion angleAxis(float degrees, Vector3 axis);
+    static Quaternion fromEuler(float pitch, float yaw, float roll);
+    static Quaternion fromEuler(Vector3 degrees) { return fromEuler(degrees.x, degrees.y, degrees.z); }
+    static Quaternion aroundAxis(float degrees, Vector3 axis);
     /// Rotation whose forward is `forward` and whose up is as close to `up` as it can be.
     /// A zero `forward` gives the identity.
-    static Quaternion lookRotation(Vector3 forward, Vector3 up = Vector3::up);
-    static Quaternion fromToRotation(Vector3 from, Vector3 to);
+    static Quaternion rotationLookingAt(Vector3 forward, Vector3 up = Vector3::up);
+    static Quaternion rotationBetween(Vector3 from, Vector3 to);
     static Quaternion slerp(Quaternion a, Quaternion b, float t);
     static Quaternion lerp(Quaternion a, Quaternion b, float t);
-    static Quaternion rotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    static Quaternion turnTowards(Quaternion from, Quaternion to, float maxDegrees);
     static Quaternion inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// Angle between two rotations in degrees, [0, 180].

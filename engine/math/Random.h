@@ -6,15 +6,15 @@
 
 namespace tx::Random {
 
-void initState(uint32_t seed);
+void seed(uint32_t n);
 /// A float in [min, max], both ends included.
-float range(float min, float max);
+float between(float min, float max);
 /// An int in [min, max): `max` itself is never returned; min when max <= min.
-int range(int min, int max);
+int between(int min, int max);
 /// A float in [0, 1].
-float value();
-Vector3 insideUnitSphere();
-Vector2 insideUnitCircle();
-Vector3 onUnitSphere();
+float unit();
+Vector3 inBall();
+Vector2 inDisc();
+Vector3 onSphere();
 
 }  // namespace tx::Random

@@ -8,8 +8,8 @@ namespace tx {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
+    float xEnd() const { return x + width; }
+    float yEnd() const { return y + height; }
     bool contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     bool operator==(const Rect&) const = default;
 };

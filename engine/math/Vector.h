@@ -23,16 +23,16 @@ struct Vector2 {
     Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
     constexpr bool operator==(const Vector2&) const = default;
 
-    float magnitude() const { return std::sqrt(x * x + y * y); }
-    constexpr float sqrMagnitude() const { return x * x + y * y; }
+    float length() const { return std::sqrt(x * x + y * y); }
+    constexpr float lengthSquared() const { return x * x + y * y; }
     /// Unit vector in the same direction; zero for a (near) zero vector.
     Vector2 normalized() const;
 
     static constexpr float dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+    static float distance(Vector2 a, Vector2 b) { return (a - b).length(); }
     static Vector2 lerp(Vector2 a, Vector2 b, float t);
-    static Vector2 clampMagnitude(Vector2 v, float maxLength);
-    static Vector2 moveTowards(Vector2 current, Vector2 target, float maxDelta);
+    static Vector2 limitLength(Vector2 v, float maxLength);
+    static Vector2 stepTowards(Vector2 current, Vector2 target, float maxDelta);
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
@@ -59,8 +59,8 @@ struct Vector3 {
     float operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
     constexpr Vector2 xy() const { return {x, y}; }
 
-    float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+    constexpr float lengthSquared() const { return x * x + y * y + z * z; }
     /// Unit vector in the same direction; zero for a (near) zero vector.
     Vector3 normalized() const;
 
@@ -70,11 +70,11 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+    static float distance(Vector3 a, Vector3 b) { return (a - b).length(); }
     static Vector3 lerp(Vector3 a, Vector3 b, float t);
-    static Vector3 lerpUnclamped(Vector3 a, Vector3 b, float t);
-    static Vector3 moveTowards(Vector3 current, Vector3 target, float maxDelta);
-    static Vector3 clampMagnitude(Vector3 v, float maxLength);
+    static Vector3 lerpExtended(Vector3 a, Vector3 b, float t);
+    static Vector3 stepTowards(Vector3 current, Vector3 target, float maxDelta);
+    static Vector3 limitLength(Vector3 v, float maxLength);
     static Vector3 project(Vector3 v, Vector3 onNormal);
     static Vector3 projectOnPlane(Vector3 v, Vector3 planeNormal);
     /// Unsigned angle between two vectors in degrees, [0, 180].
@@ -85,9 +85,9 @@ struct Vector3 {
     static Vector3 max(Vector3 a, Vector3 b);
     /// Moves `current` towards `target` like a critically damped spring.
     ///  @param velocity   In and out: the current velocity [units/s].
-    ///  @param smoothTime [Limit: > 0] Rough time to reach the target [s].
-    static Vector3 smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                              float deltaTime, float maxSpeed = INFINITY);
+    ///  @param settleTime [Limit: > 0] Rough time to settle on the target [s].
+    static Vector3 springTowards(Vector3 current, Vector3 target, Vector3& velocity, float settleTime,
+                              float dt, float maxSpeed = INFINITY);
 };
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 

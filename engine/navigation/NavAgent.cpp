@@ -38,11 +38,11 @@ void NavAgent::describe(Schema<NavAgent>& s) {
         .field("radius", &NavAgent::radius)
         .field("height", &NavAgent::height)
         .field("avoidancePriority", &NavAgent::avoidancePriority, "0 (most important) to 99")
-        .field("baseOffset", &NavAgent::baseOffset)
-        .field("updatePosition", &NavAgent::updatePosition)
-        .field("updateRotation", &NavAgent::updateRotation)
-        .field("isStopped", &NavAgent::isStopped);
-    s.op("ResetPath", &NavAgent::resetOp);
+        .field("originHeight", &NavAgent::originHeight)
+        .field("movesTransform", &NavAgent::movesTransform)
+        .field("turnsTransform", &NavAgent::turnsTransform)
+        .field("halted", &NavAgent::halted);
+    s.op("ClearPath", &NavAgent::clearOp);
     s.help("Walks the navigation mesh to its destination around walls and other agents");
 }
 TX_REGISTER(NavAgent);
@@ -52,14 +52,14 @@ NavAgent::~NavAgent() {
         m_system->removeAgent(*this);
 }
 
-void NavAgent::onEnable() {
+void NavAgent::turnedOn() {
     world().service<NavigationSystem>().addAgent(*this);
 }
 
 // A switched-off agent forgets its path, so switching it on again does not walk off to an
 // old destination.
-void NavAgent::onDisable() {
-    resetPath();
+void NavAgent::turnedOff() {
+    clearPath();
     if (m_system)
         m_system->removeAgent(*this);
 }
@@ -99,9 +99,9 @@ bool NavAgent::plan() {
 
     auto fail = [&] {
         crowd.resetMoveTarget(m_index);
-        m_hasPath = false;
+        m_hasRoute = false;
         m_arrived = m_braking = false;
-        m_status = NavPathStatus::Invalid;
+        m_status = PathState::None;
         return false;
     };
     dtPolyRef startRef = ag.corridor.getFirstPoly();
@@ -134,48 +134,48 @@ bool NavAgent::plan() {
     ag.targetState = DT_CROWDAGENT_TARGET_VALID;
 
     m_pathEnd = toVector(target);
-    m_status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    m_hasPath = true;
+    m_status = partial ? PathState::Partial : PathState::Reaches;
+    m_hasRoute = true;
     m_arrived = m_braking = false;
     m_speedCap = INFINITY;
-    if (isStopped) {
+    if (halted) {
         crowd.requestMoveVelocity(m_index, kZero);
         m_braking = true;
     }
     return true;
 }
 
-void NavAgent::resetPath() {
+void NavAgent::clearPath() {
     if (m_index >= 0)
         m_system->crowd()->resetMoveTarget(m_index);
-    m_hasPath = m_hasDestination = m_arrived = m_braking = false;
-    m_status = NavPathStatus::Complete;
+    m_hasRoute = m_hasDestination = m_arrived = m_braking = false;
+    m_status = PathState::Reaches;
     m_speedCap = INFINITY;
 }
 
-bool NavAgent::warp(Vector3 position) {
+bool NavAgent::placeAt(Vector3 position) {
     if (!isFinite(position) || !m_system || !m_system->ensureMesh())
         return false;
-    m_hasPath = m_hasDestination = m_arrived = m_braking = false;
-    m_status = NavPathStatus::Complete;
-    if (!m_system->placeAgent(*this, position - Vector3::up * baseOffset))
+    m_hasRoute = m_hasDestination = m_arrived = m_braking = false;
+    m_status = PathState::Reaches;
+    if (!m_system->placeAgent(*this, position - Vector3::up * originHeight))
         return false;
-    if (updatePosition) {
-        transform().setPosition(nextPosition());
+    if (movesTransform) {
+        transform().setPosition(simulatedPosition());
         m_lastWritten = transform().position();
     }
     return true;
 }
 
 Vector3 NavAgent::destination() const {
-    return m_hasDestination ? m_destination : nextPosition();
+    return m_hasDestination ? m_destination : simulatedPosition();
 }
 
 float NavAgent::remainingDistance() const {
-    if (!m_hasPath)
+    if (!m_hasRoute)
         return 0;
     if (m_index < 0)
-        return Vector3::distance(transform().position() - Vector3::up * baseOffset, m_pathEnd);
+        return Vector3::distance(transform().position() - Vector3::up * originHeight, m_pathEnd);
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
     if (pending(ag))
         return Vector3::distance(toVector(ag.npos), m_destination);
@@ -190,7 +190,7 @@ float NavAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) c
     int count = 0;
     if (m_braking) {
         NavPath& path = s.path;
-        if (!m_system->calculatePath(toVector(ag.npos), m_pathEnd, path))
+        if (!m_system->planPath(toVector(ag.npos), m_pathEnd, path))
             path.corners = {toVector(ag.npos), m_pathEnd};
         if (out)
             *out = path.corners;
@@ -210,28 +210,28 @@ float NavAgent::walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) c
 
 void NavAgent::pathCorners(std::vector<Vector3>& out) const {
     out.clear();
-    if (!m_hasPath || m_index < 0)
+    if (!m_hasRoute || m_index < 0)
         return;
     walkCorners(*m_system->crowd()->getAgent(m_index), &out);
 }
 
-bool NavAgent::pathPending() const {
-    return m_hasPath && m_index >= 0 && pending(*m_system->crowd()->getAgent(m_index));
+bool NavAgent::planning() const {
+    return m_hasRoute && m_index >= 0 && pending(*m_system->crowd()->getAgent(m_index));
 }
 
-NavPathStatus NavAgent::pathStatus() const {
-    if (!m_hasPath || m_index < 0)
+PathState NavAgent::pathState() const {
+    if (!m_hasRoute || m_index < 0)
         return m_status;
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
     if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED)
-        return NavPathStatus::Invalid;
+        return PathState::None;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID)
-        return ag.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+        return ag.partial ? PathState::Partial : PathState::Reaches;
     return m_status;
 }
 
-Vector3 NavAgent::pathEndPosition() const {
-    return m_hasPath ? m_pathEnd : nextPosition() - Vector3::up * baseOffset;
+Vector3 NavAgent::pathEnd() const {
+    return m_hasRoute ? m_pathEnd : simulatedPosition() - Vector3::up * originHeight;
 }
 
 Vector3 NavAgent::velocity() const {
@@ -242,13 +242,13 @@ Vector3 NavAgent::desiredVelocity() const {
     return m_index >= 0 ? toVector(m_system->crowd()->getAgent(m_index)->dvel) : Vector3::zero;
 }
 
-Vector3 NavAgent::nextPosition() const {
+Vector3 NavAgent::simulatedPosition() const {
     if (m_index < 0)
         return transform().position();
-    return toVector(m_system->crowd()->getAgent(m_index)->npos) + Vector3::up * baseOffset;
+    return toVector(m_system->crowd()->getAgent(m_index)->npos) + Vector3::up * originHeight;
 }
 
-bool NavAgent::isOnNavMesh() const {
+bool NavAgent::onMesh() const {
     return m_system && m_system->ensureMesh() && m_index >= 0;
 }
 
@@ -261,7 +261,7 @@ void NavAgent::placed(int crowdIndex) {
     m_arrived = m_braking = false;
     m_warnedOffMesh = false;
     m_lastTried = Vector3(INFINITY, INFINITY, INFINITY);
-    if (m_hasPath)
+    if (m_hasRoute)
         plan();
 }
 
@@ -281,21 +281,21 @@ void NavAgent::pushParameters(float maxSpeed) {
 void NavAgent::beforeStep() {
     if (m_index < 0) {
         // Off the mesh: try again once the object has moved.
-        Vector3 at = transform().position() - Vector3::up * baseOffset;
-        if ((at - m_lastTried).sqrMagnitude() > 1e-6f)
+        Vector3 at = transform().position() - Vector3::up * originHeight;
+        if ((at - m_lastTried).lengthSquared() > 1e-6f)
             m_system->placeAgent(*this, at);
         if (m_index < 0)
             return;
     }
-    if (updatePosition && (transform().position() - m_lastWritten).sqrMagnitude() > 1e-8f) {
+    if (movesTransform && (transform().position() - m_lastWritten).lengthSquared() > 1e-8f) {
         // Moved by code (a teleport, a body): the agent follows, keeping its destination.
-        if (!m_system->placeAgent(*this, transform().position() - Vector3::up * baseOffset))
+        if (!m_system->placeAgent(*this, transform().position() - Vector3::up * originHeight))
             return;
     }
-    if (isStopped && !m_braking) {
+    if (halted && !m_braking) {
         m_system->crowd()->requestMoveVelocity(m_index, kZero);
         m_braking = true;
-    } else if (!isStopped && m_braking && !m_arrived && m_hasPath) {
+    } else if (!halted && m_braking && !m_arrived && m_hasRoute) {
         plan();
     }
     const float maxSpeed = std::min(speed, m_speedCap);
@@ -309,7 +309,7 @@ void NavAgent::afterStep(float dt) {
     const dtCrowdAgent& ag = *m_system->crowd()->getAgent(m_index);
     const Vector3 at = toVector(ag.npos);
     m_speedCap = INFINITY;
-    if (m_hasPath && !m_braking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+    if (m_hasRoute && !m_braking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
         m_pathEnd = toVector(ag.corridor.getTarget());  // the crowd may have replanned
         // The end is near once it is among the next corners; only then can it be reached.
         float remaining = -1;
@@ -334,19 +334,19 @@ void NavAgent::afterStep(float dt) {
         plan();  // pushed away from where it stopped: walk back
     }
 
-    if (updatePosition) {
-        transform().setPosition(at + Vector3::up * baseOffset);
+    if (movesTransform) {
+        transform().setPosition(at + Vector3::up * originHeight);
         m_lastWritten = transform().position();
     }
-    if (updateRotation) {
+    if (turnsTransform) {
         Vector3 v{ag.vel[0], 0, ag.vel[2]};
-        if (v.sqrMagnitude() > 1e-4f) {
+        if (v.lengthSquared() > 1e-4f) {
             const Vector3 dir = v.normalized();
             const Quaternion current = transform().rotation();
             // Already facing a heading within half a degree of this one: nothing to turn.
             if (!(m_faced && current == m_facing && Vector3::dot(dir, m_facingDir) > 0.99996f)) {
-                const Quaternion target = Quaternion::lookRotation(dir);
-                const Quaternion turned = Quaternion::rotateTowards(current, target, angularSpeed * dt);
+                const Quaternion target = Quaternion::rotationLookingAt(dir);
+                const Quaternion turned = Quaternion::turnTowards(current, target, angularSpeed * dt);
                 transform().setRotation(turned);
                 m_facing = transform().rotation();
                 m_facingDir = dir;

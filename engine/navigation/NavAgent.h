@@ -25,48 +25,48 @@ public:
     float radius = 0.5f;         // for avoidance between agents [units]
     float height = 2;            // [units]
     int avoidancePriority = 50;  // [Limit: 0..99] 0 is the most important
-    float baseOffset = 0;        // height of the object's origin above the mesh [units]
-    bool updatePosition = true;  // off: the agent simulates, the transform stays (root motion)
-    bool updateRotation = true;  // off: the transform keeps its rotation
-    bool isStopped = false;      // brakes and holds the path until cleared
+    float originHeight = 0;        // height of the object's origin above the mesh [units]
+    bool movesTransform = true;  // off: the agent simulates, the transform stays (root motion)
+    bool turnsTransform = true;  // off: the transform keeps its rotation
+    bool halted = false;      // brakes and holds the path until cleared
 
     static void describe(Schema<NavAgent>& s);
     ~NavAgent() override;
 
-    /// Plans a path at once: `remainingDistance`, `pathEndPosition`, `hasPath` and
-    /// `pathStatus` describe it as soon as this returns. False when no path could be planned
+    /// Plans a path at once: `remainingDistance`, `pathEnd`, `hasRoute` and
+    /// `pathState` describe it as soon as this returns. False when no path could be planned
     /// (not on a mesh, destination not near the mesh or not finite).
     bool setDestination(Vector3 target);
     /// The last destination set, or the agent's position without one.
     Vector3 destination() const;
-    void resetPath();
+    void clearPath();
     /// Moves the agent to the mesh point nearest `position`, dropping its path.
-    bool warp(Vector3 position);
+    bool placeAt(Vector3 position);
 
     /// Distance along the path to its end; 0 without a destination. While the crowd is
     /// replanning, the straight-line distance to the destination.
     float remainingDistance() const;
-    bool hasPath() const { return m_hasPath; }
-    bool pathPending() const;
-    NavPathStatus pathStatus() const;
+    bool hasRoute() const { return m_hasRoute; }
+    bool planning() const;
+    PathState pathState() const;
     /// The end of the current path (the nearest reachable point for a partial one).
-    Vector3 pathEndPosition() const;
+    Vector3 pathEnd() const;
     Vector3 velocity() const;
     Vector3 desiredVelocity() const;
-    /// Where the simulation has the agent (with `baseOffset`), whether or not the transform follows.
-    Vector3 nextPosition() const;
-    bool isOnNavMesh() const;
+    /// Where the simulation has the agent (with `originHeight`), whether or not the transform follows.
+    Vector3 simulatedPosition() const;
+    bool onMesh() const;
     /// The path's corners from the agent to the end (allocates; for tools and tests).
     void pathCorners(std::vector<Vector3>& out) const;
 
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
     /// The path it follows, corner to corner.
     void drawGizmos(DebugDraw& d) override;
 
 private:
     friend class NavigationSystem;
-    void resetOp() { resetPath(); }
+    void clearOp() { clearPath(); }
     bool plan();
     void placed(int crowdIndex);
     void unplaced();
@@ -86,8 +86,8 @@ private:
     Quaternion m_facing;                                // the rotation this agent last gave the transform
     Vector3 m_facingDir;                                // the heading it turned to
     bool m_faced = false;                               // and reached it
-    NavPathStatus m_status = NavPathStatus::Complete;
-    bool m_hasPath = false;
+    PathState m_status = PathState::Reaches;
+    bool m_hasRoute = false;
     bool m_hasDestination = false;
     bool m_arrived = false;
     bool m_braking = false;  // holding the crowd at a stop (arrived or stopped)

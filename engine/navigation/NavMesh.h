@@ -14,18 +14,18 @@ class World;
 
 struct NavHit {
     Vector3 position;  // on the mesh
-    Vector3 normal;    // of the edge hit by a raycast; up for samplePosition
+    Vector3 normal;    // of the edge that stopped walkTowards; up for nearestPoint
     float distance = 0;
 };
 
-enum class NavPathStatus {
-    Complete,  // reaches the destination
-    Partial,   // ends at the reachable point nearest the destination
-    Invalid,   // no path: the start or the end is not near the mesh
+enum class PathState {
+    Reaches,  // reaches the destination
+    Partial,  // ends at the reachable point nearest the destination
+    None,     // no path: the start or the end is not near the mesh
 };
 
 struct NavPath {
-    NavPathStatus status = NavPathStatus::Invalid;
+    PathState status = PathState::None;
     std::vector<Vector3> corners;  // from the start to the end, on the mesh
     /// Length along the corners.
     float length() const;
@@ -34,13 +34,13 @@ struct NavPath {
 class NavMesh {
 public:
     /// The mesh point nearest `point` within `maxDistance` [units, Limit: >= 0].
-    static std::optional<NavHit> samplePosition(Vector3 point, float maxDistance);
+    static std::optional<NavHit> nearestPoint(Vector3 point, float maxDistance);
     /// Plans from the mesh point nearest `from` to the one nearest `to`. False with an
     /// Invalid path when either is not near the mesh.
-    static bool calculatePath(Vector3 from, Vector3 to, NavPath& path);
+    static bool planPath(Vector3 from, Vector3 to, NavPath& path);
     /// Walks the surface from `from` towards `to`: the point where a mesh edge stops the walk,
     /// or none when `to` is reached unblocked.
-    static std::optional<NavHit> raycast(Vector3 from, Vector3 to);
+    static std::optional<NavHit> walkTowards(Vector3 from, Vector3 to);
     /// A uniformly drawn mesh point within `radius` of `center` (reachable from the polygon
     /// nearest `center`).
     static std::optional<Vector3> randomPoint(Vector3 center, float radius);

@@ -64,7 +64,7 @@ NavBakeSettings NavBakeSettings::fromJson(const Json& section) {
         } else if (it->is_array()) {
             s.layers = LayerMask::none();
             for (const Json& name : *it) {
-                int layer = name.is_string() ? Project::nameToLayer(name.get<std::string>()) : -1;
+                int layer = name.is_string() ? Project::layerNamed(name.get<std::string>()) : -1;
                 if (layer < 0)
                     Log::error(cat("project.json navigation.layers: unknown layer ", name.dump(),
                                    "; name one of the project's layers"));

@@ -28,7 +28,7 @@ constexpr int kFirstCrowdCapacity = 64;
 constexpr float kMaxAgentRadius = 2;
 
 float randomFloat() {
-    return Random::value();
+    return Random::unit();
 }
 
 /// Calls `fn(a, b)` for every edge of every walkable polygon of the mesh, in tile order.
@@ -141,7 +141,7 @@ bool NavigationSystem::useMesh(NavMeshPtr mesh, MeshSource source) {
     if (!ensureCrowdCapacity(std::max(kFirstCrowdCapacity, static_cast<int>(m_agents.size()))))
         return false;
     for (NavAgent* a : m_agents)
-        placeAgent(*a, a->transform().position() - Vector3::up * a->baseOffset);
+        placeAgent(*a, a->transform().position() - Vector3::up * a->originHeight);
     return true;
 }
 
@@ -205,7 +205,7 @@ void NavigationSystem::addAgent(NavAgent& agent) {
     m_agents.push_back(&agent);
     agent.m_system = this;
     if (m_mesh)
-        placeAgent(agent, agent.transform().position() - Vector3::up * agent.baseOffset);
+        placeAgent(agent, agent.transform().position() - Vector3::up * agent.originHeight);
 }
 
 void NavigationSystem::removeAgent(NavAgent& agent) {
@@ -246,7 +246,7 @@ bool NavigationSystem::placeAgent(NavAgent& agent, Vector3 position) {
 void NavigationSystem::afterUpdate() {
     if (m_agents.empty() || !ensureMesh() || !m_crowd)
         return;
-    const float dt = m_world.time().deltaTime;
+    const float dt = m_world.time().delta;
     // Index loops: a step may not add or remove agents, but placement may grow the crowd.
     for (size_t i = 0; i < m_agents.size(); ++i)
         m_agents[i]->beforeStep();
@@ -258,7 +258,7 @@ void NavigationSystem::afterUpdate() {
 }
 
 // ---- queries --------------------------------------------------------------------------------
-std::optional<NavHit> NavigationSystem::samplePosition(Vector3 point, float maxDistance) {
+std::optional<NavHit> NavigationSystem::nearestPoint(Vector3 point, float maxDistance) {
     if (!ensureMesh() || !isFinite(point) || !(maxDistance >= 0))
         return std::nullopt;
     const float p[3] = {point.x, point.y, point.z};
@@ -276,9 +276,9 @@ std::optional<NavHit> NavigationSystem::samplePosition(Vector3 point, float maxD
     return NavHit{at, Vector3::up, distance};
 }
 
-bool NavigationSystem::calculatePath(Vector3 from, Vector3 to, NavPath& path) {
+bool NavigationSystem::planPath(Vector3 from, Vector3 to, NavPath& path) {
     path.corners.clear();
-    path.status = NavPathStatus::Invalid;
+    path.status = PathState::None;
     if (!ensureMesh() || !isFinite(from) || !isFinite(to))
         return false;
     Scratch& s = *m_scratch;
@@ -300,11 +300,11 @@ bool NavigationSystem::calculatePath(Vector3 from, Vector3 to, NavPath& path) {
     m_query->findStraightPath(start, target, s.polys, n, s.straight, nullptr, nullptr, &count, kMaxPath);
     for (int i = 0; i < count; ++i)
         path.corners.push_back(toVector(&s.straight[i * 3]));
-    path.status = s.polys[n - 1] == endRef ? NavPathStatus::Complete : NavPathStatus::Partial;
+    path.status = s.polys[n - 1] == endRef ? PathState::Reaches : PathState::Partial;
     return true;
 }
 
-std::optional<NavHit> NavigationSystem::raycast(Vector3 from, Vector3 to) {
+std::optional<NavHit> NavigationSystem::walkTowards(Vector3 from, Vector3 to) {
     if (!ensureMesh() || !isFinite(from) || !isFinite(to))
         return std::nullopt;
     dtPolyRef startRef = 0;
@@ -363,7 +363,7 @@ void NavigationSystem::debugSegments(std::vector<Segment>& out) {
     forEachGroundEdge(*m_mesh, [&](Vector3 a, Vector3 b) { out.push_back({a, b, meshColor}); });
     std::vector<Vector3> corners;
     for (NavAgent* a : m_agents) {
-        if (!a->hasPath())
+        if (!a->hasRoute())
             continue;
         a->pathCorners(corners);
         for (size_t k = 0; k + 1 < corners.size(); ++k)
@@ -383,14 +383,14 @@ static NavigationSystem& currentNavigation() {
     return World::current()->service<NavigationSystem>();
 }
 
-std::optional<NavHit> NavMesh::samplePosition(Vector3 point, float maxDistance) {
-    return currentNavigation().samplePosition(point, maxDistance);
+std::optional<NavHit> NavMesh::nearestPoint(Vector3 point, float maxDistance) {
+    return currentNavigation().nearestPoint(point, maxDistance);
 }
-bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavPath& path) {
-    return currentNavigation().calculatePath(from, to, path);
+bool NavMesh::planPath(Vector3 from, Vector3 to, NavPath& path) {
+    return currentNavigation().planPath(from, to, path);
 }
-std::optional<NavHit> NavMesh::raycast(Vector3 from, Vector3 to) {
-    return currentNavigation().raycast(from, to);
+std::optional<NavHit> NavMesh::walkTowards(Vector3 from, Vector3 to) {
+    return currentNavigation().walkTowards(from, to);
 }
 std::optional<Vector3> NavMesh::randomPoint(Vector3 center, float radius) {
     return currentNavigation().randomPoint(center, radius);

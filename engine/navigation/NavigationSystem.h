@@ -52,9 +52,9 @@ public:
     void invalidate();
 
     // ---- queries (NavMesh.h has the same on the current world)
-    std::optional<NavHit> samplePosition(Vector3 point, float maxDistance);
-    bool calculatePath(Vector3 from, Vector3 to, NavPath& path);
-    std::optional<NavHit> raycast(Vector3 from, Vector3 to);
+    std::optional<NavHit> nearestPoint(Vector3 point, float maxDistance);
+    bool planPath(Vector3 from, Vector3 to, NavPath& path);
+    std::optional<NavHit> walkTowards(Vector3 from, Vector3 to);
     std::optional<Vector3> randomPoint(Vector3 center, float radius);
     void debugSegments(std::vector<Segment>& out);
 

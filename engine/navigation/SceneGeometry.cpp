@@ -55,9 +55,9 @@ void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, fl
             int s1 = (s + 1) % kSegments;
             Vector3 p00 = ring[r * kSegments + s], p01 = ring[r * kSegments + s1];
             Vector3 p10 = ring[(r + 1) * kSegments + s], p11 = ring[(r + 1) * kSegments + s1];
-            if ((p00 - p01).sqrMagnitude() > 1e-12f)
+            if ((p00 - p01).lengthSquared() > 1e-12f)
                 addConvexTriangle(g, centre, p00, p01, p11);
-            if ((p10 - p11).sqrMagnitude() > 1e-12f)
+            if ((p10 - p11).lengthSquared() > 1e-12f)
                 addConvexTriangle(g, centre, p00, p11, p10);
         }
 }
@@ -67,13 +67,13 @@ void addCapsule(NavGeometry& g, Vector3 centre, Quaternion rot, Vector3 axis, fl
 NavGeometry gatherSceneGeometry(World& world, LayerMask layers) {
     NavGeometry g;
     for (SceneObject* o : world.objects()) {
-        if (!o->isStatic() || !o->activeInHierarchy() || !layers.contains(o->layer()))
+        if (!o->isStatic() || !o->activeWithParents() || !layers.contains(o->layer()))
             continue;
-        for (Collider* c : o->getComponents<Collider>()) {
-            if (!c->enabled() || c->isTrigger || dynamic_cast<CapsuleMover*>(c))
+        for (Collider* c : o->components<Collider>()) {
+            if (!c->enabled() || c->trigger || dynamic_cast<CapsuleMover*>(c))
                 continue;
             const Transform& t = c->transform();
-            Vector3 ls = t.lossyScale();
+            Vector3 ls = t.worldScale();
             Vector3 s{std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
             Quaternion rot = t.rotation();
             Vector3 centre = t.position() + rot * Vector3::scale(c->center, ls);

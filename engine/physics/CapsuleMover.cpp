@@ -18,18 +18,18 @@ struct CapsuleMover::Hit {
 
 void CapsuleMover::describe(Schema<CapsuleMover>& s) {
     s.field("slopeLimit", &CapsuleMover::slopeLimit)
-        .field("stepOffset", &CapsuleMover::stepOffset)
-        .field("skinWidth", &CapsuleMover::skinWidth)
-        .field("minMoveDistance", &CapsuleMover::minMoveDistance)
+        .field("stepHeight", &CapsuleMover::stepHeight)
+        .field("contactGap", &CapsuleMover::contactGap)
+        .field("minMove", &CapsuleMover::minMove)
         .field("center", static_cast<Vector3 CapsuleMover::*>(&Collider::center))
         .field("radius", &CapsuleMover::radius)
         .field("height", &CapsuleMover::height);
-    s.help("A capsule moved by code with collide-and-slide: slope limit, step offset, grounded flag.");
+    s.help("A capsule moved by code with collide-and-slide: slope limit, step height, grounded flag.");
 }
 
 ShapeDesc CapsuleMover::shapeDesc() const {
     ShapeDesc d = baseDesc(ShapeDesc::Capsule);
-    d.isTrigger = false;  // the mover is always solid
+    d.trigger = false;  // the mover is always solid
     d.radius = std::fabs(radius);
     d.height = std::fabs(height);
     d.direction = 1;
@@ -43,10 +43,10 @@ struct Capsule {
     float radius, height;
 };
 Capsule skinned(const CapsuleMover& c) {
-    Vector3 s = c.transform().lossyScale();
+    Vector3 s = c.transform().worldScale();
     float r = std::fabs(c.radius) * std::max(std::fabs(s.x), std::fabs(s.z));
     float h = std::max(std::fabs(c.height) * std::fabs(s.y), 2 * r);
-    float skin = std::max(0.0f, c.skinWidth);
+    float skin = std::max(0.0f, c.contactGap);
     return {r + skin, h + 2 * skin};
 }
 }  // namespace
@@ -61,7 +61,7 @@ void CapsuleMover::depenetrate(Vector3& centre) {
     PhysicsWorld& physics = world().service<PhysicsWorld>();
     for (int i = 0; i < kSlideIterations; ++i) {
         Vector3 push = physics.penetration(*this, cap.radius, cap.height, centre);
-        if (push.sqrMagnitude() < 1e-10f)
+        if (push.lengthSquared() < 1e-10f)
             break;
         centre += push;
     }
@@ -70,11 +70,11 @@ void CapsuleMover::depenetrate(Vector3& centre) {
 void CapsuleMover::classify(const Hit& hit, Vector3, int& flags) const {
     float ny = hit.s.normal.y;
     if (ny > kFlat)
-        flags |= CollisionFlags::Below;
+        flags |= MoverContact::Ground;
     else if (ny < -kFlat)
-        flags |= CollisionFlags::Above;
+        flags |= MoverContact::Ceiling;
     else
-        flags |= CollisionFlags::Sides;
+        flags |= MoverContact::Side;
 }
 
 void CapsuleMover::record(const Hit& hit, float travelled) {
@@ -82,12 +82,12 @@ void CapsuleMover::record(const Hit& hit, float travelled) {
         if (h.m_collider == hit.s.collider)
             return;  // one report per collider and move
     MoverHit h;
-    h.m_controller = this;
+    h.m_mover = this;
     h.m_collider = hit.s.collider;
     h.point = hit.s.point;
     h.normal = hit.s.normal;
-    h.moveDirection = m_moveDirection;
-    h.moveLength = travelled;
+    h.direction = m_moveDirection;
+    h.travelled = travelled;
     m_hits.push_back(h);
 }
 
@@ -96,9 +96,9 @@ void CapsuleMover::record(const Hit& hit, float travelled) {
 Vector3 CapsuleMover::slide(Vector3 c, Vector3 motion, int& flags, float& travelled, bool steepAsWall) {
     float cosLimit = std::cos(slopeLimit * math::kDegToRad);
     Vector3 remaining = motion;
-    for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
+    for (int i = 0; i < kSlideIterations && remaining.lengthSquared() > 1e-12f; ++i) {
         Hit hit;
-        float length = remaining.magnitude();
+        float length = remaining.length();
         if (!sweep(c, remaining, hit)) {
             c += remaining;
             travelled += length;
@@ -112,7 +112,7 @@ Vector3 CapsuleMover::slide(Vector3 c, Vector3 motion, int& flags, float& travel
         Vector3 n = hit.s.normal;
         if (steepAsWall && n.y < cosLimit) {
             Vector3 flat(n.x, 0, n.z);
-            if (flat.sqrMagnitude() > 1e-8f)
+            if (flat.lengthSquared() > 1e-8f)
                 n = flat.normalized();
         }
         remaining = remaining * (1 - hit.s.fraction);
@@ -129,32 +129,32 @@ int CapsuleMover::move(Vector3 motion) {
             Log::warning("CapsuleMover.move called on a disabled or inactive controller; ignored",
                          sceneObject().path());
         m_warnedInactive = true;
-        return CollisionFlags::None;
+        return MoverContact::None;
     }
     Transform& t = transform();
     const Vector3 start = t.position();
-    const Vector3 offset = t.transformPoint(center) - start;
+    const Vector3 offset = t.toWorld(center) - start;
     const Vector3 motionBefore = motion;
     m_hits.clear();
     m_moveDirection = motion.normalized();
 
     Vector3 c0 = start + offset;
     depenetrate(c0);
-    int flags = CollisionFlags::None;
+    int flags = MoverContact::None;
     Vector3 c = c0;
-    if (motion.magnitude() >= minMoveDistance) {
+    if (motion.length() >= minMove) {
         float cosLimit = std::cos(slopeLimit * math::kDegToRad);
         Vector3 horizontal(motion.x, 0, motion.z);
         float vertical = motion.y;
-        bool canStep = isGrounded() && horizontal.sqrMagnitude() > 0 && stepOffset > 0;
-        auto progress = [&](Vector3 p) { return Vector3(p.x - c0.x, 0, p.z - c0.z).magnitude(); };
+        bool canStep = grounded() && horizontal.lengthSquared() > 0 && stepHeight > 0;
+        auto progress = [&](Vector3 p) { return Vector3(p.x - c0.x, 0, p.z - c0.z).length(); };
         bool haveLifted = false;
         Vector3 liftedEnd;
-        int liftedFlags = CollisionFlags::None;
+        int liftedFlags = MoverContact::None;
         for (int attempt = canStep ? 0 : 1; attempt < 2; ++attempt) {
-            float lift = attempt == 0 ? stepOffset : 0;
+            float lift = attempt == 0 ? stepHeight : 0;
             c = c0;
-            flags = CollisionFlags::None;
+            flags = MoverContact::None;
             m_hits.clear();
             float travelled = 0;
             // Up: the step lift and any upward motion, stopped by a ceiling.
@@ -175,7 +175,7 @@ int CapsuleMover::move(Vector3 motion) {
             c = slide(c, horizontal, flags, travelled, true);
             // Down: undo the lift and apply any downward motion.
             float down = stepRaise + std::max(-vertical, 0.0f);
-            int downFlags = CollisionFlags::None;
+            int downFlags = MoverContact::None;
             if (down > 0)
                 c = slide(c, Vector3::down * down, downFlags, travelled, false);
             flags |= downFlags;
@@ -189,7 +189,7 @@ int CapsuleMover::move(Vector3 motion) {
                 continue;
             // A lift can also be what blocks the way (a low opening just ahead): when the lifted
             // move fell short, the move without it may go further; the better one is kept.
-            if (attempt == 0 && progress(c) + 1e-4f < horizontal.magnitude()) {
+            if (attempt == 0 && progress(c) + 1e-4f < horizontal.length()) {
                 haveLifted = true;
                 liftedEnd = c;
                 liftedFlags = flags;
@@ -211,7 +211,7 @@ int CapsuleMover::move(Vector3 motion) {
     Vector3 end = c - offset;
     t.setPosition(end);
     world().service<PhysicsWorld>().moverMoved(*this);
-    float dt = world().time().deltaTime;
+    float dt = world().time().delta;
     m_velocity = dt > 0 ? (end - start) / dt : Vector3{};
     m_flags = flags;
 
@@ -225,8 +225,8 @@ int CapsuleMover::move(Vector3 motion) {
         SceneObject& o = sceneObject();
         for (size_t i = 0; i < o.components().size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-            if (b && b->alive() && b->isActiveAndEnabled())
-                World::guard(b, "onMoverHit", [&] { b->onMoverHit(h); });
+            if (b && b->alive() && b->takesPart())
+                World::guard(b, "moverTouched", [&] { b->moverTouched(h); });
         }
     }
     hits.clear();
@@ -235,13 +235,13 @@ int CapsuleMover::move(Vector3 motion) {
     return flags;
 }
 
-bool CapsuleMover::simpleMove(Vector3 speed) {
-    float dt = world().time().deltaTime;
+bool CapsuleMover::walk(Vector3 speed) {
+    float dt = world().time().delta;
     float g = -world().service<PhysicsWorld>().gravity().y;
     // Grounded, one step of gravity keeps the capsule pressed on the ground.
-    m_fallSpeed = isGrounded() ? g * dt : m_fallSpeed + g * dt;
+    m_fallSpeed = grounded() ? g * dt : m_fallSpeed + g * dt;
     move(Vector3(speed.x, -m_fallSpeed, speed.z) * dt);
-    return isGrounded();
+    return grounded();
 }
 
 TX_REGISTER(CapsuleMover);

@@ -6,17 +6,18 @@
 
 namespace tx {
 
-namespace CollisionFlags {
-inline constexpr int None = 0, Sides = 1, Above = 2, Below = 4;
+/// What one move touched, as bits of `CapsuleMover::touching`.
+namespace MoverContact {
+inline constexpr int None = 0, Ground = 1, Side = 2, Ceiling = 4;
 }
 
 /// The player's body: walks, slides along walls, climbs steps and slopes within its limits.
 class CapsuleMover : public Collider {
 public:
     float slopeLimit = 45;    // steepest walkable slope [degrees]
-    float stepOffset = 0.3f;  // highest step climbed while walking [units]
-    float skinWidth = 0.08f;  // gap kept to what the capsule touches [units]
-    float minMoveDistance = 0.001f;
+    float stepHeight = 0.3f;  // highest step climbed while walking [units]
+    float contactGap = 0.08f;  // gap kept to what the capsule touches [units]
+    float minMove = 0.001f;
     float radius = 0.5f;
     float height = 2;
 
@@ -24,15 +25,15 @@ public:
     ShapeDesc shapeDesc() const override;
 
     /// Moves by `motion` [units], stopping at and sliding along what it meets. Reports every
-    /// touched collider to the object's behaviours (`onMoverHit`) after the move.
-    /// Returns the CollisionFlags of this move.
+    /// touched collider to the object's behaviours (`moverTouched`) after the move.
+    /// Returns the MoverContact bits of this move.
     int move(Vector3 motion);
     /// Moves at `speed` [units/s] over the current step time, ignoring its y and falling under
-    /// gravity. Returns isGrounded().
-    bool simpleMove(Vector3 speed);
+    /// gravity. Returns grounded().
+    bool walk(Vector3 speed);
 
-    bool isGrounded() const { return (m_flags & CollisionFlags::Below) != 0; }
-    int collisionFlags() const { return m_flags; }
+    bool grounded() const { return (m_flags & MoverContact::Ground) != 0; }
+    int touching() const { return m_flags; }
     /// The displacement of the last move over the step time [units/s].
     Vector3 velocity() const { return m_velocity; }
 
@@ -44,7 +45,7 @@ private:
     void record(const Hit& hit, float travelled);
     void classify(const Hit& hit, Vector3 position, int& flags) const;
 
-    int m_flags = CollisionFlags::None;
+    int m_flags = MoverContact::None;
     Vector3 m_velocity;
     float m_fallSpeed = 0;
     bool m_warnedInactive = false;

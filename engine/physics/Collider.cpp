@@ -15,16 +15,16 @@ namespace tx {
 
 // Base fields come first in every collider's list, as the designers see them.
 void Collider::describe(Schema<Collider>& s) {
-    s.field("isTrigger", &Collider::isTrigger, "a volume that notices who enters instead of a solid")
+    s.field("trigger", &Collider::trigger, "a volume that notices who enters instead of a solid")
         .field("center", &Collider::center, "offset in the object's local space");
-    s.help("What every 3D collider has (isTrigger, center); use BoxCollider, SphereCollider ... in scenes.");
+    s.help("What every 3D collider has (trigger, center); use BoxCollider, SphereCollider ... in scenes.");
 }
 
-void Collider::onEnable() {
+void Collider::turnedOn() {
     world().service<PhysicsWorld>().addCollider(*this);
 }
 
-void Collider::onDisable() {
+void Collider::turnedOff() {
     // The world may be tearing down its services already.
     if (auto* physics = world().findService<PhysicsWorld>())
         physics->removeCollider(*this);
@@ -34,9 +34,9 @@ void Collider::drawGizmos(DebugDraw& d) {
     const Transform& t = transform();
     const ShapeDesc s = shapeDesc();
     const bool mover = dynamic_cast<const CapsuleMover*>(this) != nullptr;
-    const gizmo::Kind& k = mover ? gizmo::kMover : s.isTrigger ? gizmo::kTrigger : gizmo::kSolid;
+    const gizmo::Kind& k = mover ? gizmo::kMover : s.trigger ? gizmo::kTrigger : gizmo::kSolid;
     d.color = {k.r, k.g, k.b, 1};
-    const Vector3 scale = t.lossyScale(), c = t.transformPoint(s.center);
+    const Vector3 scale = t.worldScale(), c = t.toWorld(s.center);
     const Quaternion r = t.rotation();
     const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     switch (s.kind) {
@@ -62,8 +62,8 @@ void Collider::drawGizmos(DebugDraw& d) {
                     int ia = mesh->triangles[i], ib = mesh->triangles[i + 1], ic = mesh->triangles[i + 2];
                     if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n)
                         continue;
-                    Vector3 p0 = t.transformPoint(mesh->vertices[ia]), p1 = t.transformPoint(mesh->vertices[ib]),
-                            p2 = t.transformPoint(mesh->vertices[ic]);
+                    Vector3 p0 = t.toWorld(mesh->vertices[ia]), p1 = t.toWorld(mesh->vertices[ib]),
+                            p2 = t.toWorld(mesh->vertices[ic]);
                     d.line(p0, p1);
                     d.line(p1, p2);
                     d.line(p2, p0);
@@ -76,7 +76,7 @@ ShapeDesc Collider::baseDesc(ShapeDesc::Kind kind) const {
     ShapeDesc d;
     d.kind = kind;
     d.center = center;
-    d.isTrigger = isTrigger;
+    d.trigger = trigger;
     return d;
 }
 
@@ -133,12 +133,12 @@ void MeshCollider::setMesh(std::vector<Vector3> v, std::vector<int> t) {
     ++m_meshVersion;
 }
 
-RigidBody* Collider::attachedRigidBody() const {
+RigidBody* Collider::body() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
         SceneObject& o = t->sceneObject();
-        if (o.getComponent<CapsuleMover>() && m_proxy)
+        if (o.component<CapsuleMover>() && m_proxy)
             return nullptr;
-        if (auto* rb = o.getComponent<RigidBody>(); rb && rb->isActiveAndEnabled())
+        if (auto* rb = o.component<RigidBody>(); rb && rb->takesPart())
             return rb;
     }
     return nullptr;

@@ -24,28 +24,28 @@ struct ShapeDesc {
     float radius = 0, height = 0;
     int direction = 1;
     uint64_t meshVersion = 0;
-    bool isTrigger = false;
+    bool trigger = false;
     bool operator==(const ShapeDesc&) const = default;
 };
 
 /// A shape other objects bump into, or, as a trigger, a volume that notices who enters it.
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;
+    bool trigger = false;
     Vector3 center;  // offset in the object's local space [units]
 
     static void describe(Schema<Collider>& s);
 
     /// The body this collider moves with, if it is a RigidBody (not a mover).
-    RigidBody* attachedRigidBody() const;
+    RigidBody* body() const;
     /// World-space bounding box, as of the last synchronisation.
     void bounds(Vector3& min, Vector3& max) const;
     virtual ShapeDesc shapeDesc() const = 0;
     /// Its shape, in the colour of its kind (solid, trigger, capsule mover).
     void drawGizmos(DebugDraw& d) override;
 
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
 protected:
     ShapeDesc baseDesc(ShapeDesc::Kind kind) const;

@@ -7,15 +7,15 @@
 
 namespace tx {
 
-RigidBody* RayHit::rigidbody() const {
-    return collider ? collider->attachedRigidBody() : nullptr;
+RigidBody* RayHit::body() const {
+    return collider ? collider->body() : nullptr;
 }
 Transform& RayHit::transform() const {
     return collider->transform();
 }
 
-RigidBody* Collision::rigidbody() const {
-    return m_collider->attachedRigidBody();
+RigidBody* Collision::body() const {
+    return m_collider->body();
 }
 SceneObject& Collision::sceneObject() const {
     return m_collider->sceneObject();
@@ -30,8 +30,8 @@ SceneObject& MoverHit::sceneObject() const {
 Transform& MoverHit::transform() const {
     return m_collider->transform();
 }
-RigidBody* MoverHit::rigidbody() const {
-    return m_collider->attachedRigidBody();
+RigidBody* MoverHit::body() const {
+    return m_collider->body();
 }
 
 namespace Physics {
@@ -41,47 +41,47 @@ PhysicsWorld& physics() {
 }
 }  // namespace
 
-std::optional<RayHit> raycast(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, TriggerQuery q) {
-    return physics().raycast(o, d, maxDistance, mask, q);
+std::optional<RayHit> castRay(Vector3 o, Vector3 d, float maxDistance, LayerMask mask, Triggers q) {
+    return physics().castRay(o, d, maxDistance, mask, q);
 }
-int raycastAll(Vector3 o, Vector3 d, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
-               TriggerQuery q) {
-    return physics().raycastAll(o, d, hits, maxDistance, mask, q);
+int rayHits(Vector3 o, Vector3 d, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
+               Triggers q) {
+    return physics().rayHits(o, d, hits, maxDistance, mask, q);
 }
-std::optional<RayHit> sphereCast(Vector3 o, float radius, Vector3 d, float maxDistance, LayerMask mask,
-                                     TriggerQuery q) {
-    return physics().sphereCast(o, radius, d, maxDistance, mask, q);
+std::optional<RayHit> castSphere(Vector3 o, float radius, Vector3 d, float maxDistance, LayerMask mask,
+                                     Triggers q) {
+    return physics().castSphere(o, radius, d, maxDistance, mask, q);
 }
-std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask, TriggerQuery q) {
+std::optional<RayHit> castLine(Vector3 start, Vector3 end, LayerMask mask, Triggers q) {
     Vector3 d = end - start;
-    return physics().raycast(start, d, d.magnitude(), mask, q);
+    return physics().castRay(start, d, d.length(), mask, q);
 }
-int overlapSphere(Vector3 c, float r, std::vector<Collider*>& results, LayerMask mask, TriggerQuery q) {
+int overlapSphere(Vector3 c, float r, std::vector<Collider*>& results, LayerMask mask, Triggers q) {
     return physics().overlapSphere(c, r, results, mask, q);
 }
 int overlapBox(Vector3 c, Vector3 h, std::vector<Collider*>& results, Quaternion rot, LayerMask mask,
-               TriggerQuery q) {
+               Triggers q) {
     return physics().overlapBox(c, h, rot, results, mask, q);
 }
-bool checkSphere(Vector3 c, float r, LayerMask mask, TriggerQuery q) {
+bool anyInSphere(Vector3 c, float r, LayerMask mask, Triggers q) {
     // A reused buffer: checking allocates nothing once warm.
     static thread_local std::vector<Collider*> scratch;
     return physics().overlapSphere(c, r, scratch, mask, q) > 0;
 }
-void ignoreCollision(Collider& a, Collider& b, bool ignore) {
-    physics().ignoreCollision(a, b, ignore);
+void ignorePair(Collider& a, Collider& b, bool ignore) {
+    physics().ignorePair(a, b, ignore);
 }
-void ignoreLayerCollision(int a, int b, bool ignore) {
+void ignoreLayerPair(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31)
         return;
-    Project::ignoreLayerCollision(a, b, ignore);
+    Project::ignoreLayerPair(a, b, ignore);
     physics().refilterPairs();
 }
-bool getIgnoreLayerCollision(int a, int b) {
-    return !Project::layersCollide(a, b);
+bool layersCollide(int a, int b) {
+    return Project::layersCollide(a, b);
 }
-int nameToLayer(std::string_view name) {
-    return Project::nameToLayer(name);
+int layerNamed(std::string_view name) {
+    return Project::layerNamed(name);
 }
 Vector3 gravity() {
     return physics().gravity();
@@ -89,11 +89,11 @@ Vector3 gravity() {
 void setGravity(Vector3 g) {
     physics().setGravity(g);
 }
-bool queriesHitTriggers() {
-    return physics().queriesHitTriggers;
+bool queriesMeetTriggers() {
+    return physics().queriesMeetTriggers;
 }
-void setQueriesHitTriggers(bool hit) {
-    physics().queriesHitTriggers = hit;
+void setQueriesMeetTriggers(bool hit) {
+    physics().queriesMeetTriggers = hit;
 }
 void syncTransforms() {
     physics().syncTransforms();

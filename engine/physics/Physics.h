@@ -1,7 +1,7 @@
 #pragma once
 // Queries on the current world's physics, contact records and debug lines.
 //
-// Index: TriggerQuery - RayHit - ContactPoint / Collision - MoverHit
+// Index: Triggers - RayHit - ContactPoint / Collision - MoverHit
 // - Segment - Physics (the static query functions).
 //
 // Results refer to colliders through raw pointers: valid until the end of the current frame
@@ -25,8 +25,8 @@ class SceneObject;
 class Transform;
 class World;
 
-/// Whether a query meets trigger volumes. `UseGlobal` follows `Physics::queriesHitTriggers`.
-enum class TriggerQuery { UseGlobal, Ignore, Collide };
+/// Whether a query meets trigger volumes. `ProjectDefault` follows `Physics::queriesMeetTriggers`.
+enum class Triggers { ProjectDefault, Meet, Skip };
 
 struct RayHit {
     Collider* collider = nullptr;
@@ -34,7 +34,7 @@ struct RayHit {
     Vector3 normal;
     float distance = 0;  // from the origin of the ray or cast [units]
 
-    RigidBody* rigidbody() const;
+    RigidBody* body() const;
     Transform& transform() const;
 };
 
@@ -42,8 +42,8 @@ struct ContactPoint {
     Vector3 point;
     Vector3 normal;  // pointing from the other collider towards this one
     float separation = 0;
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
+    Collider* own = nullptr;
+    Collider* other = nullptr;
 };
 
 /// What a collision notification tells the receiver about the other side.
@@ -53,7 +53,7 @@ public:
 
     Collider& collider() const { return *m_collider; }
     /// The other side's body; nullptr for a collider without one.
-    RigidBody* rigidbody() const;
+    RigidBody* body() const;
     SceneObject& sceneObject() const;
     Transform& transform() const;
     /// Velocity of the other side relative to this one at the first contact [units/s].
@@ -72,19 +72,19 @@ private:
 /// One collider the capsule mover touched during a `move`.
 class MoverHit {
 public:
-    CapsuleMover& controller() const { return *m_controller; }
+    CapsuleMover& mover() const { return *m_mover; }
     Collider& collider() const { return *m_collider; }
     SceneObject& sceneObject() const;
     Transform& transform() const;
-    RigidBody* rigidbody() const;
+    RigidBody* body() const;
     Vector3 point;
     Vector3 normal;
-    Vector3 moveDirection;  // unit direction of the whole move
-    float moveLength = 0;   // how far the mover had travelled when it touched [units]
+    Vector3 direction;  // unit direction of the whole move
+    float travelled = 0;   // how far the mover had travelled when it touched [units]
 
 private:
     friend class CapsuleMover;
-    CapsuleMover* m_controller = nullptr;
+    CapsuleMover* m_mover = nullptr;
     Collider* m_collider = nullptr;
 };
 
@@ -100,42 +100,43 @@ namespace Physics {
 // is Infinity for no limit. `mask` holds the layers that may be hit. A collider that contains
 // the origin of a ray is not hit; a sphere cast skips colliders the sphere overlaps at its start.
 
-std::optional<RayHit> raycast(Vector3 origin, Vector3 direction, float maxDistance = math::kInfinity,
+std::optional<RayHit> castRay(Vector3 origin, Vector3 direction, float maxDistance = math::kInfinity,
                                   LayerMask mask = LayerMask::queried(),
-                                  TriggerQuery triggers = TriggerQuery::UseGlobal);
+                                  Triggers triggers = Triggers::ProjectDefault);
 /// Every collider along the ray, nearest first, one hit each; `hits` is cleared and refilled.
-int raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance = math::kInfinity,
+int rayHits(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance = math::kInfinity,
                LayerMask mask = LayerMask::queried(),
-               TriggerQuery triggers = TriggerQuery::UseGlobal);
-std::optional<RayHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
+               Triggers triggers = Triggers::ProjectDefault);
+std::optional<RayHit> castSphere(Vector3 origin, float radius, Vector3 direction,
                                      float maxDistance = math::kInfinity, LayerMask mask = LayerMask::queried(),
-                                     TriggerQuery triggers = TriggerQuery::UseGlobal);
+                                     Triggers triggers = Triggers::ProjectDefault);
 /// A ray from `start` that stops at `end`.
-std::optional<RayHit> linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::queried(),
-                                   TriggerQuery triggers = TriggerQuery::UseGlobal);
+std::optional<RayHit> castLine(Vector3 start, Vector3 end, LayerMask mask = LayerMask::queried(),
+                                   Triggers triggers = Triggers::ProjectDefault);
 /// Colliders touching or inside the sphere; `results` is cleared and refilled. Returns the count.
 int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask = LayerMask::queried(),
-                  TriggerQuery triggers = TriggerQuery::UseGlobal);
+                  Triggers triggers = Triggers::ProjectDefault);
 /// As overlapSphere, for a box of the given half extents and orientation.
 int overlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
                Quaternion orientation = Quaternion::identity, LayerMask mask = LayerMask::queried(),
-               TriggerQuery triggers = TriggerQuery::UseGlobal);
-bool checkSphere(Vector3 center, float radius, LayerMask mask = LayerMask::queried(),
-                 TriggerQuery triggers = TriggerQuery::UseGlobal);
+               Triggers triggers = Triggers::ProjectDefault);
+bool anyInSphere(Vector3 center, float radius, LayerMask mask = LayerMask::queried(),
+                 Triggers triggers = Triggers::ProjectDefault);
 
 /// Stops (or restores) contacts and trigger notifications between two colliders.
-void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+void ignorePair(Collider& a, Collider& b, bool ignore = true);
 /// Changes the project's collision matrix for the rest of the run.
-void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
-bool getIgnoreLayerCollision(int layerA, int layerB);
+void ignoreLayerPair(int layerA, int layerB, bool ignore = true);
+/// Whether the two layers collide in the current collision matrix.
+bool layersCollide(int layerA, int layerB);
 /// Index of a named layer, or -1 for an unknown name.
-int nameToLayer(std::string_view name);
+int layerNamed(std::string_view name);
 
 Vector3 gravity();
 void setGravity(Vector3 g);
-/// Project-wide default for `TriggerQuery::UseGlobal`; true: queries meet triggers.
-bool queriesHitTriggers();
-void setQueriesHitTriggers(bool hit);
+/// Project-wide default for `Triggers::ProjectDefault`; true: queries meet triggers.
+bool queriesMeetTriggers();
+void setQueriesMeetTriggers(bool hit);
 /// Pushes moved transforms and edited collider and body fields to the physics world now.
 /// Queries pick up moved transforms by themselves; steps pick up everything.
 void syncTransforms();

@@ -11,10 +11,10 @@
 namespace tx {
 
 /// The 2D service: one Box2D world of static bodies, rebuilt per collider when it moves.
-class Physics2DWorld final : public Service {
+class Picking2DWorld final : public Service {
 public:
-    explicit Physics2DWorld(World&) {}
-    ~Physics2DWorld() override {
+    explicit Picking2DWorld(World&) {}
+    ~Picking2DWorld() override {
         for (Collider2D* c : m_colliders)
             c->m_body = nullptr;
     }
@@ -82,7 +82,7 @@ private:
         std::erase_if(m_fields, [&](const auto& e) { return e.first == &c; });
         m_fields.emplace_back(&c, fieldsOf(c));
         Vector3 pos = t.position();
-        Vector3 s = t.lossyScale();
+        Vector3 s = t.worldScale();
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(pos.x, pos.y);
@@ -161,8 +161,8 @@ private:
 };
 
 void Collider2D::describe(Schema<Collider2D>& s) {
-    s.field("offset", &Collider2D::offset).field("isTrigger", &Collider2D::isTrigger);
-    s.help("What every 2D collider has (offset, isTrigger); use BoxCollider2D, CircleCollider2D ... in scenes.");
+    s.field("offset", &Collider2D::offset).field("trigger", &Collider2D::trigger);
+    s.help("What every 2D collider has (offset, trigger); use BoxCollider2D, CircleCollider2D ... in scenes.");
 }
 void BoxCollider2D::describe(Schema<BoxCollider2D>& s) {
     s.inherit<Collider2D>().field("size", &BoxCollider2D::size);
@@ -177,21 +177,21 @@ void PolygonCollider2D::describe(Schema<PolygonCollider2D>& s) {
     s.help("A 2D polygon for screen-space point and ray tests (its points).");
 }
 
-void Collider2D::onEnable() {
-    world().service<Physics2DWorld>().add(*this);
+void Collider2D::turnedOn() {
+    world().service<Picking2DWorld>().add(*this);
 }
-void Collider2D::onDisable() {
-    if (auto* w = world().findService<Physics2DWorld>())
+void Collider2D::turnedOff() {
+    if (auto* w = world().findService<Picking2DWorld>())
         w->remove(*this);
 }
-bool Collider2D::overlapPoint(Vector2 p) {
-    auto* w = world().findService<Physics2DWorld>();
+bool Collider2D::contains(Vector2 p) {
+    auto* w = world().findService<Picking2DWorld>();
     return w && m_body && w->contains(*this, p);
 }
 
-namespace Physics2D {
-Collider2D* overlapPoint(Vector2 point, LayerMask mask) {
-    auto* w = World::current()->findService<Physics2DWorld>();
+namespace Picking2D {
+Collider2D* colliderAt(Vector2 point, LayerMask mask) {
+    auto* w = World::current()->findService<Picking2DWorld>();
     if (!w)
         return nullptr;
     for (Collider2D* c : w->colliders())
@@ -200,8 +200,8 @@ Collider2D* overlapPoint(Vector2 point, LayerMask mask) {
     return nullptr;
 }
 
-std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance, LayerMask mask) {
-    auto* w = World::current()->findService<Physics2DWorld>();
+std::optional<RayHit2D> pickAlongRay(Vector3 origin, Vector3 direction, float distance, LayerMask mask) {
+    auto* w = World::current()->findService<Picking2DWorld>();
     Vector3 dir = direction.normalized();
     if (!w || dir == Vector3::zero)
         return std::nullopt;
@@ -221,7 +221,7 @@ std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, fl
     }
     return best;
 }
-}  // namespace Physics2D
+}  // namespace Picking2D
 
 TX_REGISTER(BoxCollider2D);
 TX_REGISTER(CircleCollider2D);

@@ -15,18 +15,18 @@ namespace tx {
 class Collider2D : public Behaviour {
 public:
     Vector2 offset;  // in the object's local XY plane
-    bool isTrigger = false;
+    bool trigger = false;
 
     static void describe(Schema<Collider2D>& s);
     /// True when the world point (x, y) lies inside, in this collider's plane.
-    bool overlapPoint(Vector2 point);
+    bool contains(Vector2 point);
 
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
 private:
-    friend class Physics2DWorld;
-    b2Body* m_body = nullptr;  // owned by the Physics2DWorld while enabled
+    friend class Picking2DWorld;
+    b2Body* m_body = nullptr;  // owned by the Picking2DWorld while enabled
     uint64_t m_seenVersion = 0;
 };
 
@@ -55,13 +55,13 @@ struct RayHit2D {
     float distance = 0;  // along the ray [units]
 };
 
-namespace Physics2D {
+namespace Picking2D {
 /// The first enabled 2D collider under the world point, or nullptr.
-Collider2D* overlapPoint(Vector2 point, LayerMask mask = LayerMask::queried());
+Collider2D* colliderAt(Vector2 point, LayerMask mask = LayerMask::queried());
 /// The 2D collider a 3D ray meets first, each collider taken in its own plane (a ray from the
 /// camera through a screen point picks the sprite drawn under it).
-std::optional<RayHit2D> getRayIntersection(Vector3 origin, Vector3 direction, float distance = math::kInfinity,
+std::optional<RayHit2D> pickAlongRay(Vector3 origin, Vector3 direction, float distance = math::kInfinity,
                                                LayerMask mask = LayerMask::queried());
-}  // namespace Physics2D
+}  // namespace Picking2D
 
 }  // namespace tx

@@ -20,9 +20,9 @@ bool PhysicsWorld::Impl::pairAllowed(const btCollisionObject* o0, const btCollis
     // filtered per contact when reporting.
     const PhysicsProxy* s0 = p0 ? p0 : b0->children.size() == 1 ? b0->children[0] : nullptr;
     const PhysicsProxy* s1 = p1 ? p1 : b1->children.size() == 1 ? b1->children[0] : nullptr;
-    if (s0 && s1 && ignoredPair(s0->collider->instanceId(), s1->collider->instanceId()))
+    if (s0 && s1 && ignoredPair(s0->collider->objectId(), s1->collider->objectId()))
         return false;
-    bool trigger = (p0 && p0->isTrigger()) || (p1 && p1->isTrigger());
+    bool trigger = (p0 && p0->trigger()) || (p1 && p1->trigger());
     bool body0 = p0 ? p0->hasBody() : true, body1 = p1 ? p1->hasBody() : true;
     if (trigger)
         return body0 || body1;  // a static trigger meets only bodies and movers
@@ -54,10 +54,10 @@ void PhysicsWorld::Impl::collectPairs() {
             PhysicsProxy* p1 = sideOf(o1, pt.m_index1);
             if (!p0 || !p1 || p0 == p1)
                 continue;
-            bool trigger = p0->isTrigger() || p1->isTrigger();
+            bool trigger = p0->trigger() || p1->trigger();
             if (pt.getDistance() >= (trigger ? 0.0f : kTouching))
                 continue;
-            if (ignoredPair(p0->collider->instanceId(), p1->collider->instanceId()))
+            if (ignoredPair(p0->collider->objectId(), p1->collider->objectId()))
                 continue;
             // Normal on body1 points from 1 to 0; keep it from b to a.
             Vector3 normal = tx(pt.m_normalWorldOnB);
@@ -87,8 +87,8 @@ void PhysicsWorld::Impl::collectPairs() {
                 c.point = tx(pt.getPositionWorldOnB());
                 c.normal = swap ? -normal : normal;
                 c.separation = pt.getDistance();
-                c.thisCollider = a->collider;
-                c.otherCollider = b->collider;
+                c.own = a->collider;
+                c.other = b->collider;
             }
         }
     }
@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::deliverEvents() {
             if (!current(e.a, e.serialA) || !current(e.b, e.serialB))
                 continue;
             Pair stale;
-            stale.trigger = a->isTrigger || b->isTrigger;
+            stale.trigger = a->trigger || b->trigger;
             stale.a = a->m_proxy;
             stale.b = b->m_proxy;
             notify(stale, e.kind);
@@ -158,7 +158,7 @@ void PhysicsWorld::Impl::fillCollision(Collision& c, const Pair& p, bool forA) {
         c.m_contacts[i] = p.contacts[i];
         if (!forA) {
             c.m_contacts[i].normal = -p.contacts[i].normal;
-            std::swap(c.m_contacts[i].thisCollider, c.m_contacts[i].otherCollider);
+            std::swap(c.m_contacts[i].own, c.m_contacts[i].other);
         }
     }
 }
@@ -172,35 +172,35 @@ void PhysicsWorld::Impl::notify(const Pair& p, EventKind kind) {
         if (!mine || !other || mine->m_proxy != me)
             return;  // a callback took one side out; it delivered what was due
         if (p.trigger) {
-            const char* step = kind == EventKind::Enter  ? "onTriggerEnter"
-                               : kind == EventKind::Stay ? "onTriggerStay"
-                                                         : "onTriggerExit";
+            const char* step = kind == EventKind::Enter  ? "triggerEntered"
+                               : kind == EventKind::Stay ? "triggerStayed"
+                                                         : "triggerLeft";
             forReceivers(*me, [&](Behaviour& b) {
                 if (Collider* o = other.get())
                     World::guard(&b, step, [&] {
                         if (kind == EventKind::Enter)
-                            b.onTriggerEnter(*o);
+                            b.triggerEntered(*o);
                         else if (kind == EventKind::Stay)
-                            b.onTriggerStay(*o);
+                            b.triggerStayed(*o);
                         else
-                            b.onTriggerExit(*o);
+                            b.triggerLeft(*o);
                     });
             });
         } else {
             Collision c;
             fillCollision(c, p, side == 0);
-            const char* step = kind == EventKind::Enter  ? "onCollisionEnter"
-                               : kind == EventKind::Stay ? "onCollisionStay"
-                                                         : "onCollisionExit";
+            const char* step = kind == EventKind::Enter  ? "collisionBegan"
+                               : kind == EventKind::Stay ? "collisionStayed"
+                                                         : "collisionEnded";
             forReceivers(*me, [&](Behaviour& b) {
                 if (other)
                     World::guard(&b, step, [&] {
                         if (kind == EventKind::Enter)
-                            b.onCollisionEnter(c);
+                            b.collisionBegan(c);
                         else if (kind == EventKind::Stay)
-                            b.onCollisionStay(c);
+                            b.collisionStayed(c);
                         else
-                            b.onCollisionExit(c);
+                            b.collisionEnded(c);
                     });
             });
         }
@@ -223,13 +223,13 @@ void PhysicsWorld::Impl::dropPairs(PhysicsProxy& gone) {
         if (p.trigger) {
             forReceivers(*other, [&](Behaviour& b) {
                 if (Collider* g = goneRef.get())
-                    World::guard(&b, "onTriggerExit", [&] { b.onTriggerExit(*g); });
+                    World::guard(&b, "triggerLeft", [&] { b.triggerLeft(*g); });
             });
         } else {
             Collision c;
             fillCollision(c, p, forA);
             forReceivers(*other,
-                         [&](Behaviour& b) { World::guard(&b, "onCollisionExit", [&] { b.onCollisionExit(c); }); });
+                         [&](Behaviour& b) { World::guard(&b, "collisionEnded", [&] { b.collisionEnded(c); }); });
         }
         i = 0;  // callbacks may have changed the list
     }
@@ -237,8 +237,8 @@ void PhysicsWorld::Impl::dropPairs(PhysicsProxy& gone) {
 
 // ---- ignored pairs
 
-void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-    uint64_t ia = a.instanceId(), ib = b.instanceId();
+void PhysicsWorld::ignorePair(Collider& a, Collider& b, bool ignore) {
+    uint64_t ia = a.objectId(), ib = b.objectId();
     std::pair<uint64_t, uint64_t> k(std::min(ia, ib), std::max(ia, ib));
     std::erase(m->ignored, k);
     if (ignore)
@@ -254,7 +254,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
-    return m->ignoredPair(a.instanceId(), b.instanceId());
+    return m->ignoredPair(a.objectId(), b.objectId());
 }
 
 void PhysicsWorld::refilterPairs() {

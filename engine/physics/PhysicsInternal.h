@@ -58,7 +58,7 @@ struct PhysicsProxy {
     bool compoundChild = false;
     bool broadphaseStale = false;  // moved since the simulation's broadphase last saw it
 
-    bool isTrigger() const { return desc.isTrigger; }
+    bool trigger() const { return desc.trigger; }
     const void* ownerKey() const {
         return body ? static_cast<const void*>(body) : mover ? static_cast<const void*>(mover) : this;
     }

@@ -61,8 +61,8 @@ bool PhysicsWorld::Impl::rayOne(PhysicsProxy& p, const btVector3& from, const bt
 }
 
 // ---- queries
-std::optional<RayHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
-                                                TriggerQuery triggers) {
+std::optional<RayHit> PhysicsWorld::castRay(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                                Triggers triggers) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0))
         return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, f
     PhysicsProxy* bestProxy = nullptr;
     btVector3 bestNormal(0, 1, 0);
     m->walkRay(mask.value, from, to - from, 0, &best, [&](PhysicsProxy& p) {
-        if (p.isTrigger() && !hitTriggers)
+        if (p.trigger() && !hitTriggers)
             return;
         float f;
         btVector3 n;
@@ -94,8 +94,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, f
     return hit;
 }
 
-int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance,
-                             LayerMask mask, TriggerQuery triggers) {
+int PhysicsWorld::rayHits(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance,
+                             LayerMask mask, Triggers triggers) {
     hits.clear();
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0))
@@ -106,7 +106,7 @@ int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<RayH
     bool hitTriggers = m->wantsTriggers(triggers);
     float limit = 1;
     m->walkRay(mask.value, from, to - from, 0, &limit, [&](PhysicsProxy& p) {
-        if (p.isTrigger() && !hitTriggers)
+        if (p.trigger() && !hitTriggers)
             return;
         float f;
         btVector3 n;
@@ -124,8 +124,8 @@ int PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<RayH
     return static_cast<int>(hits.size());
 }
 
-std::optional<RayHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                                   LayerMask mask, TriggerQuery triggers) {
+std::optional<RayHit> PhysicsWorld::castSphere(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   LayerMask mask, Triggers triggers) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance >= 0) || !(radius >= 0))
         return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<RayHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vec
     PhysicsProxy* bestProxy = nullptr;
     float limit = 1;
     m->walkRay(mask.value, a.getOrigin(), b.getOrigin() - a.getOrigin(), radius, &limit, [&](PhysicsProxy& p) {
-        if (p.isTrigger() && !hitTriggers)
+        if (p.trigger() && !hitTriggers)
             return;
         if (m->overlaps(probe, p))
             return;  // already inside at the start
@@ -163,7 +163,7 @@ std::optional<RayHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vec
 }
 
 int PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                                TriggerQuery triggers) {
+                                Triggers triggers) {
     results.clear();
     if (!(radius >= 0))
         return 0;
@@ -175,14 +175,14 @@ int PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collid
     bool hitTriggers = m->wantsTriggers(triggers);
     btVector3 r(radius, radius, radius);
     m->walkBox(mask.value, bt(center) - r, bt(center) + r, [&](PhysicsProxy& p) {
-        if ((!p.isTrigger() || hitTriggers) && m->overlaps(probe, p))
+        if ((!p.trigger() || hitTriggers) && m->overlaps(probe, p))
             results.push_back(p.collider);
     });
     return static_cast<int>(results.size());
 }
 
 int PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                             std::vector<Collider*>& results, LayerMask mask, TriggerQuery triggers) {
+                             std::vector<Collider*>& results, LayerMask mask, Triggers triggers) {
     results.clear();
     m->sync(false);
     btBoxShape box(bt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))));
@@ -193,7 +193,7 @@ int PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion ori
     box.getAabb(probe.getWorldTransform(), mn, mx);
     bool hitTriggers = m->wantsTriggers(triggers);
     m->walkBox(mask.value, mn, mx, [&](PhysicsProxy& p) {
-        if ((!p.isTrigger() || hitTriggers) && m->overlaps(probe, p))
+        if ((!p.trigger() || hitTriggers) && m->overlaps(probe, p))
             results.push_back(p.collider);
     });
     return static_cast<int>(results.size());
@@ -215,7 +215,7 @@ bool PhysicsWorld::sweepCapsule(const CapsuleMover& mover, float radius, float h
     float limit = 1;
     float halfSpan = core * 0.5f + radius;
     m->walkRay(mask, a.getOrigin(), b.getOrigin() - a.getOrigin(), halfSpan, &limit, [&](PhysicsProxy& p) {
-        if (p.isTrigger() || p.mover == &mover || m->ignoredPair(p.collider->instanceId(), mover.instanceId()))
+        if (p.trigger() || p.mover == &mover || m->ignoredPair(p.collider->objectId(), mover.objectId()))
             return;
         if (r.sweepCloser(capsule, a, b, p)) {
             best = &p;
@@ -257,7 +257,7 @@ Vector3 PhysicsWorld::penetration(const CapsuleMover& mover, float radius, float
     btVector3 total(0, 0, 0);
     uint32_t mask = Project::settings().collides[mover.sceneObject().layer()];
     m->walkBox(mask, mn, mx, [&](PhysicsProxy& p) {
-        if (p.isTrigger() || p.mover == &mover || m->ignoredPair(p.collider->instanceId(), mover.instanceId()))
+        if (p.trigger() || p.mover == &mover || m->ignoredPair(p.collider->objectId(), mover.objectId()))
             return;
         Push push;
         push.probe = &probe;

@@ -85,7 +85,7 @@ void PhysicsWorld::Impl::buildShape(PhysicsProxy& p) {
 btTransform PhysicsWorld::Impl::colliderPose(const PhysicsProxy& p) {
     Transform& t = p.collider->transform();
     // Most colliders sit at their object's origin: no matrix to build for that.
-    Vector3 pos = p.desc.center == Vector3::zero ? t.position() : t.transformPoint(p.desc.center);
+    Vector3 pos = p.desc.center == Vector3::zero ? t.position() : t.toWorld(p.desc.center);
     // The mover's capsule stays upright whatever the object's rotation.
     Quaternion rot = p.mover == p.collider ? Quaternion::identity : t.rotation();
     return btTransform(bt(rot), bt(pos));
@@ -155,9 +155,9 @@ void PhysicsWorld::Impl::place(PhysicsProxy& p) {
     p.seenVersion = p.collider->transform().version();
     p.seenParent = p.collider->transform().parent();
     int flags = 0;
-    if (p.isTrigger())
+    if (p.trigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (p.body && !p.isTrigger()) {
+    if (p.body && !p.trigger()) {
         // A solid part of a body: simulated as a child of the body's compound shape.
         p.compoundChild = true;
         p.object.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -219,10 +219,10 @@ void PhysicsWorld::Impl::rebuildCompound(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::applyMass(PhysicsBody& b, bool force) {
     RigidBody& rb = *b.rb;
-    if (!force && rb.mass == b.appliedMass && rb.isKinematic == b.kinematic)
+    if (!force && rb.mass == b.appliedMass && rb.kinematic == b.kinematic)
         return;
     b.appliedMass = rb.mass;
-    float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+    float mass = rb.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
         if (b.compound.getNumChildShapes() > 0)
@@ -245,7 +245,7 @@ void PhysicsWorld::Impl::refresh(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::applyGravity(PhysicsBody& b, bool force) {
-    int g = b.rb->useGravity ? 1 : 0;
+    int g = b.rb->affectedByGravity ? 1 : 0;
     if (!force && g == b.appliedGravity)
         return;
     b.appliedGravity = g;
@@ -255,8 +255,8 @@ void PhysicsWorld::Impl::applyGravity(PhysicsBody& b, bool force) {
 
 void PhysicsWorld::Impl::applyParams(PhysicsBody& b) {
     RigidBody& rb = *b.rb;
-    if (rb.isKinematic != b.kinematic) {
-        b.kinematic = rb.isKinematic;
+    if (rb.kinematic != b.kinematic) {
+        b.kinematic = rb.kinematic;
         int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         b.body->setCollisionFlags(flags | (b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
         if (b.kinematic) {
@@ -278,11 +278,11 @@ void PhysicsWorld::Impl::applyParams(PhysicsBody& b) {
     if (rb.constraints != b.appliedConstraints) {
         b.appliedConstraints = rb.constraints;
         int c = rb.constraints;
-        using namespace RigidBodyConstraints;
+        using namespace BodyLock;
         b.body->setLinearFactor(
-            btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+            btVector3(c & PositionX ? 0 : 1, c & PositionY ? 0 : 1, c & PositionZ ? 0 : 1));
         b.body->setAngularFactor(
-            btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+            btVector3(c & RotationX ? 0 : 1, c & RotationY ? 0 : 1, c & RotationZ ? 0 : 1));
     }
 }
 
@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::syncProxy(PhysicsProxy& p, bool full) {
                 unplace(p);
                 p.desc = d;
                 p.layer = layer;
-                p.scale = t.lossyScale();
+                p.scale = t.worldScale();
                 buildShape(p);
                 place(p);
                 return;
@@ -384,9 +384,9 @@ void PhysicsWorld::Impl::syncProxy(PhysicsProxy& p, bool full) {
                 return;
             }
         }
-        if (!(t.lossyScale() == p.scale)) {
+        if (!(t.worldScale() == p.scale)) {
             unplace(p);
-            p.scale = t.lossyScale();
+            p.scale = t.worldScale();
             buildShape(p);
             place(p);
             return;
@@ -417,7 +417,7 @@ void PhysicsWorld::Impl::writeBack() {
             continue;
         const btTransform& pose = b.body->getWorldTransform();
         Transform& t = b.rb->transform();
-        t.setPositionAndRotation(tx(pose.getOrigin()), tx(pose.getRotation()));
+        t.setPose(tx(pose.getOrigin()), tx(pose.getRotation()));
         b.seenVersion = t.version();
         for (PhysicsProxy* p : b.proxies) {
             p->object.setWorldTransform(p->compoundChild ? pose * p->local : colliderPose(*p));
@@ -437,8 +437,8 @@ PhysicsWorld::PhysicsWorld(World& world) : m(std::make_unique<Impl>(*this)), m_w
     if (auto it = raw.find("physics"); it != raw.end() && it->is_object()) {
         if (auto g = it->find("gravity"); g != it->end() && g->is_array() && g->size() == 3 && (*g)[0].is_number())
             m_gravity = Vector3((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>());
-        if (auto q = it->find("queriesHitTriggers"); q != it->end() && q->is_boolean())
-            queriesHitTriggers = q->get<bool>();
+        if (auto q = it->find("queriesMeetTriggers"); q != it->end() && q->is_boolean())
+            queriesMeetTriggers = q->get<bool>();
     }
     m->world.setGravity(bt(m_gravity));
 }
@@ -504,7 +504,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     p.collider = &c;
     p.serial = m->nextSerial++;
     p.desc = c.shapeDesc();
-    p.scale = c.transform().lossyScale();
+    p.scale = c.transform().worldScale();
     p.layer = c.sceneObject().layer();
     p.object.setUserIndex(kKindProxy);
     p.object.setUserPointer(&p);
@@ -516,7 +516,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (auto* mover = dynamic_cast<CapsuleMover*>(&c)) {
         // Colliders below the mover now belong to it.
         m->placeAgainWhere([&](const PhysicsProxy& q) {
-            return &q != &p && q.collider->transform().isChildOf(mover->transform());
+            return &q != &p && q.collider->transform().isBelow(mover->transform());
         });
     }
 }
@@ -546,7 +546,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
     auto owned = std::make_unique<PhysicsBody>();
     PhysicsBody& b = *owned;
     b.rb = &rb;
-    b.kinematic = rb.isKinematic;
+    b.kinematic = rb.kinematic;
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &b.compound);
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserIndex(kKindBody);
@@ -636,7 +636,7 @@ std::vector<Segment> PhysicsWorld::debugSegments() {
     d.out = &out;
     m->world.setDebugDrawer(&d);
     for (auto& p : m->proxies) {
-        d.color = p->isTrigger() ? Color::cyan : Color::green;
+        d.color = p->trigger() ? Color::cyan : Color::green;
         m->world.debugDrawObject(p->object.getWorldTransform(), p->shape.get(),
                                  bt(Vector3(d.color.r, d.color.g, d.color.b)));
     }

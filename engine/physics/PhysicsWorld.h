@@ -36,17 +36,17 @@ public:
     void removeBody(RigidBody& rb);
 
     // ---- queries (see Physics.h)
-    std::optional<RayHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
-                                      TriggerQuery triggers);
-    int raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
-                   TriggerQuery triggers);
-    std::optional<RayHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                         LayerMask mask, TriggerQuery triggers);
+    std::optional<RayHit> castRay(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                      Triggers triggers);
+    int rayHits(Vector3 origin, Vector3 direction, std::vector<RayHit>& hits, float maxDistance, LayerMask mask,
+                   Triggers triggers);
+    std::optional<RayHit> castSphere(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                         LayerMask mask, Triggers triggers);
     int overlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                      TriggerQuery triggers);
+                      Triggers triggers);
     int overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::vector<Collider*>& results,
-                   LayerMask mask, TriggerQuery triggers);
-    void ignoreCollision(Collider& a, Collider& b, bool ignore);
+                   LayerMask mask, Triggers triggers);
+    void ignorePair(Collider& a, Collider& b, bool ignore);
     bool collisionIgnored(const Collider& a, const Collider& b) const;
     /// Re-filters every pair after the layer matrix changed.
     void refilterPairs();
@@ -56,7 +56,7 @@ public:
 
     Vector3 gravity() const { return m_gravity; }
     void setGravity(Vector3 g);
-    bool queriesHitTriggers = true;
+    bool queriesMeetTriggers = true;
 
     // ---- for the capsule mover
     struct SweepHit {

@@ -175,7 +175,7 @@ struct PhysicsWorld::Impl {
             // the end of the frame.
             for (size_t i = 0; i < o->components().size(); ++i) {
                 auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
-                if (b && b->alive() && b->isActiveAndEnabled())
+                if (b && b->alive() && b->takesPart())
                     fn(*b);
             }
         }
@@ -186,9 +186,9 @@ struct PhysicsWorld::Impl {
     void dropPairs(PhysicsProxy& gone);
 
     // ---- query helpers
-    bool wantsTriggers(TriggerQuery q) const {
-        return q == TriggerQuery::Collide ||
-               (q == TriggerQuery::UseGlobal && self.queriesHitTriggers);
+    bool wantsTriggers(Triggers q) const {
+        return q == Triggers::Meet ||
+               (q == Triggers::ProjectDefault && self.queriesMeetTriggers);
     }
 
     /// Visits the leaves of every tree in `mask` below nodes whose boxes pass `test`.

@@ -10,17 +10,17 @@ void RigidBody::describe(Schema<RigidBody>& s) {
     s.field("mass", &RigidBody::mass)
         .field("drag", &RigidBody::drag)
         .field("angularDrag", &RigidBody::angularDrag)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
+        .field("affectedByGravity", &RigidBody::affectedByGravity)
+        .field("kinematic", &RigidBody::kinematic)
         .field("constraints", &RigidBody::constraints,
-               "freeze bits: position X 2, Y 4, Z 8; rotation X 16, Y 32, Z 64");
+               "lock bits: position X 1, Y 2, Z 4; rotation X 8, Y 16, Z 32");
     s.help("Moves its object by physics: mass, drag, gravity, kinematic flag and constraints.");
 }
 
-void RigidBody::onEnable() {
+void RigidBody::turnedOn() {
     world().service<PhysicsWorld>().addBody(*this);
 }
-void RigidBody::onDisable() {
+void RigidBody::turnedOff() {
     if (auto* physics = world().findService<PhysicsWorld>())
         physics->removeBody(*this);
 }
@@ -30,7 +30,7 @@ Vector3 RigidBody::velocity() const {
     return m_body ? tx(m_body->body->getLinearVelocity()) : Vector3{};
 }
 void RigidBody::setVelocity(Vector3 v) {
-    if (!m_body || isKinematic)
+    if (!m_body || kinematic)
         return;
     m_body->body->setLinearVelocity(bt(v));
     m_body->body->activate(true);
@@ -39,7 +39,7 @@ Vector3 RigidBody::angularVelocity() const {
     return m_body ? tx(m_body->body->getAngularVelocity()) : Vector3{};
 }
 void RigidBody::setAngularVelocity(Vector3 w) {
-    if (!m_body || isKinematic)
+    if (!m_body || kinematic)
         return;
     m_body->body->setAngularVelocity(bt(w));
     m_body->body->activate(true);
@@ -52,13 +52,13 @@ Quaternion RigidBody::rotation() const {
 }
 
 void RigidBody::addForce(Vector3 f, ForceMode mode) {
-    if (!m_body || isKinematic)
+    if (!m_body || kinematic)
         return;
     btRigidBody& b = *m_body->body;
     // Constraints apply to velocity changes as they do to simulated ones.
     btVector3 v = bt(f) * b.getLinearFactor();
     switch (mode) {
-        case ForceMode::Force:
+        case ForceMode::Continuous:
             b.applyCentralForce(bt(f));
             break;
         case ForceMode::Acceleration:
@@ -75,13 +75,13 @@ void RigidBody::addForce(Vector3 f, ForceMode mode) {
 }
 
 void RigidBody::addTorque(Vector3 t, ForceMode mode) {
-    if (!m_body || isKinematic)
+    if (!m_body || kinematic)
         return;
     btRigidBody& b = *m_body->body;
     btMatrix3x3 inertia = b.getInvInertiaTensorWorld();
     bool hasInertia = inertia.determinant() != 0;
     switch (mode) {
-        case ForceMode::Force:
+        case ForceMode::Continuous:
             b.applyTorque(bt(t));
             break;
         case ForceMode::Acceleration:
@@ -98,44 +98,44 @@ void RigidBody::addTorque(Vector3 t, ForceMode mode) {
     b.activate(true);
 }
 
-void RigidBody::addExplosionForce(float force, Vector3 at, float radius, float upwardsModifier, ForceMode mode) {
-    if (!m_body || isKinematic)
+void RigidBody::addBlast(float force, Vector3 at, float radius, float lift, ForceMode mode) {
+    if (!m_body || kinematic)
         return;
     Vector3 centre = position();
-    Vector3 from = at - Vector3::up * upwardsModifier;
+    Vector3 from = at - Vector3::up * lift;
     Vector3 away = centre - from;
     float distance = Vector3::distance(centre, at);
     if (radius > 0 && distance > radius)
         return;
     float falloff = radius > 0 ? 1 - distance / radius : 1;
-    Vector3 dir = away.sqrMagnitude() > 1e-12f ? away.normalized() : Vector3::up;
+    Vector3 dir = away.lengthSquared() > 1e-12f ? away.normalized() : Vector3::up;
     addForce(dir * (force * falloff), mode);
 }
 
-void RigidBody::movePosition(Vector3 p) {
+void RigidBody::moveTo(Vector3 p) {
     if (m_body)
         m_body->pendingPosition = p;
     else
         transform().setPosition(p);
 }
-void RigidBody::moveRotation(Quaternion q) {
+void RigidBody::turnTo(Quaternion q) {
     if (m_body)
         m_body->pendingRotation = q.normalized();
     else
         transform().setRotation(q);
 }
 
-bool RigidBody::isSleeping() const {
+bool RigidBody::asleep() const {
     return m_body && m_body->body->getActivationState() == ISLAND_SLEEPING;
 }
 void RigidBody::sleep() {
-    if (m_body && !isKinematic) {
+    if (m_body && !kinematic) {
         m_body->body->setLinearVelocity(btVector3(0, 0, 0));
         m_body->body->setAngularVelocity(btVector3(0, 0, 0));
         m_body->body->setActivationState(ISLAND_SLEEPING);
     }
 }
-void RigidBody::wakeUp() {
+void RigidBody::wake() {
     if (m_body)
         m_body->body->activate(true);
 }

@@ -7,15 +7,16 @@ namespace tx {
 
 struct PhysicsBody;
 
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+enum class ForceMode { Continuous, Acceleration, Impulse, VelocityChange };
 
-/// Bits of `RigidBody::constraints`; freezing works along and about the world axes.
-namespace RigidBodyConstraints {
+/// Bits of `RigidBody::constraints`; a locked axis holds the position along, or the rotation
+/// about, that world axis.
+namespace BodyLock {
 inline constexpr int None = 0;
-inline constexpr int FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8;
-inline constexpr int FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64;
-inline constexpr int FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126;
-}  // namespace RigidBodyConstraints
+inline constexpr int PositionX = 1, PositionY = 2, PositionZ = 4;
+inline constexpr int RotationX = 8, RotationY = 16, RotationZ = 32;
+inline constexpr int Position = 7, Rotation = 56, All = 63;
+}  // namespace BodyLock
 
 /// An object that falls, is pushed and bounces off others.
 class RigidBody : public Behaviour {
@@ -23,10 +24,10 @@ public:
     float mass = 1;  // [Limit: > 0] [kg]
     float drag = 0;  // linear damping [1/s]
     float angularDrag = 0.05f;
-    bool useGravity = true;
-    /// Moved only by code (transform or movePosition); pushes dynamic bodies, is not pushed.
-    bool isKinematic = false;
-    int constraints = RigidBodyConstraints::None;
+    bool affectedByGravity = true;
+    /// Moved only by code (transform or moveTo); pushes dynamic bodies, is not pushed.
+    bool kinematic = false;
+    int constraints = BodyLock::None;
 
     static void describe(Schema<RigidBody>& s);
 
@@ -37,23 +38,23 @@ public:
     Vector3 position() const;
     Quaternion rotation() const;
 
-    void addForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void addForce(Vector3 force, ForceMode mode = ForceMode::Continuous);
+    void addTorque(Vector3 torque, ForceMode mode = ForceMode::Continuous);
     /// A push away from `position`, weaker towards `radius` (none beyond it). A positive
-    /// `upwardsModifier` lifts the point the push comes from below it, throwing bodies upwards.
-    void addExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    /// `lift` lifts the point the push comes from below it, throwing bodies upwards.
+    void addBlast(float force, Vector3 position, float radius, float lift = 0,
+                           ForceMode mode = ForceMode::Continuous);
     /// Moves to the pose during the next physics step: a kinematic body sweeps there, pushing
     /// what it meets; a dynamic one is placed there.
-    void movePosition(Vector3 position);
-    void moveRotation(Quaternion rotation);
+    void moveTo(Vector3 position);
+    void turnTo(Quaternion rotation);
 
-    bool isSleeping() const;
+    bool asleep() const;
     void sleep();
-    void wakeUp();
+    void wake();
 
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
 private:
     friend class PhysicsWorld;

@@ -39,36 +39,36 @@ void write(std::string_view key, PrefValue value) {
 
 }  // namespace
 
-void Preferences::setInt(std::string_view key, int value) {
+void Preferences::writeInt(std::string_view key, int value) {
     write(key, value);
 }
-int Preferences::getInt(std::string_view key, int defaultValue) {
+int Preferences::readInt(std::string_view key, int defaultValue) {
     return read(key, defaultValue);
 }
-void Preferences::setFloat(std::string_view key, float value) {
+void Preferences::writeFloat(std::string_view key, float value) {
     write(key, value);
 }
-float Preferences::getFloat(std::string_view key, float defaultValue) {
+float Preferences::readFloat(std::string_view key, float defaultValue) {
     return read(key, defaultValue);
 }
-void Preferences::setString(std::string_view key, std::string_view value) {
+void Preferences::writeString(std::string_view key, std::string_view value) {
     write(key, std::string(value));
 }
-std::string Preferences::getString(std::string_view key, std::string_view defaultValue) {
+std::string Preferences::readString(std::string_view key, std::string_view defaultValue) {
     return read(key, std::string(defaultValue));
 }
 
-bool Preferences::hasKey(std::string_view key) {
+bool Preferences::has(std::string_view key) {
     std::lock_guard lock(storeMutex());
-    return store().hasKey(key);
+    return store().has(key);
 }
-void Preferences::deleteKey(std::string_view key) {
+void Preferences::erase(std::string_view key) {
     std::lock_guard lock(storeMutex());
-    store().deleteKey(key);
+    store().erase(key);
 }
-void Preferences::deleteAll() {
+void Preferences::eraseAll() {
     std::lock_guard lock(storeMutex());
-    store().deleteAll();
+    store().eraseAll();
 }
 void Preferences::save() {
     // Sets are already committed and synced; opening here still creates the store on demand.

@@ -16,15 +16,15 @@ namespace tx {
 
 class Preferences {
 public:
-    static void setInt(std::string_view key, int value);
-    static int getInt(std::string_view key, int defaultValue = 0);
-    static void setFloat(std::string_view key, float value);
-    static float getFloat(std::string_view key, float defaultValue = 0);
-    static void setString(std::string_view key, std::string_view value);
-    static std::string getString(std::string_view key, std::string_view defaultValue = "");
-    static bool hasKey(std::string_view key);
-    static void deleteKey(std::string_view key);
-    static void deleteAll();
+    static void writeInt(std::string_view key, int value);
+    static int readInt(std::string_view key, int defaultValue = 0);
+    static void writeFloat(std::string_view key, float value);
+    static float readFloat(std::string_view key, float defaultValue = 0);
+    static void writeString(std::string_view key, std::string_view value);
+    static std::string readString(std::string_view key, std::string_view defaultValue = "");
+    static bool has(std::string_view key);
+    static void erase(std::string_view key);
+    static void eraseAll();
     static void save();
 
     /// Uses the store at `path` from now on (`--prefs PATH`). False, after one logged error,

@@ -318,7 +318,7 @@ std::optional<PrefValue> PrefsStore::get(std::string_view key) {
     return result;
 }
 
-bool PrefsStore::hasKey(std::string_view key) {
+bool PrefsStore::has(std::string_view key) {
     if (!m_get)
         return false;
     sqlite3_bind_text(m_get, 1, textData(key), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -378,7 +378,7 @@ bool PrefsStore::set(std::string_view key, const PrefValue& value) {
     return false;
 }
 
-bool PrefsStore::deleteKey(std::string_view key) {
+bool PrefsStore::erase(std::string_view key) {
     if (!m_delete)
         return false;
     if (m_readOnly)
@@ -387,7 +387,7 @@ bool PrefsStore::deleteKey(std::string_view key) {
     return runWrite(m_delete, "delete '" + std::string(key) + "'") == Write::Done;
 }
 
-bool PrefsStore::deleteAll() {
+bool PrefsStore::eraseAll() {
     if (m_readOnly && m_deleteAll)
         return refuseWrite("*");
     return m_deleteAll && runWrite(m_deleteAll, "delete every key") == Write::Done;

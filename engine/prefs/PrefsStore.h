@@ -56,9 +56,9 @@ public:
     }
     /// Stores `value` under `key`, replacing any value of any type. False (logged) on failure.
     bool set(std::string_view key, const PrefValue& value);
-    bool hasKey(std::string_view key);
-    bool deleteKey(std::string_view key);
-    bool deleteAll();
+    bool has(std::string_view key);
+    bool erase(std::string_view key);
+    bool eraseAll();
 
 private:
     enum class Opened { Ok, Unreadable, Failed };

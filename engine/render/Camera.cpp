@@ -17,9 +17,9 @@ void Camera::describe(Schema<Camera>& s) {
     s.field("fieldOfView", &Camera::fieldOfView)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane)
-        .field("clearFlags", &Camera::clearFlags)
+        .field("nearPlane", &Camera::nearPlane)
+        .field("farPlane", &Camera::farPlane)
+        .field("clearWith", &Camera::clearWith)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("depth", &Camera::depth)
         .field("rect", &Camera::rect)
@@ -33,7 +33,7 @@ void Camera::drawGizmos(DebugDraw& d) {
     d.color = {k.r, k.g, k.b, 1};
     const Transform& t = transform();
     Vector3 eye = t.position(), f = t.forward(), up = t.rotation() * Vector3::up, right = t.rotation() * Vector3::right;
-    float dist = std::min(1.5f, farClipPlane);
+    float dist = std::min(1.5f, farPlane);
     float h = orthographic ? orthographicSize : dist * std::tan(fieldOfView * 0.5f * math::kDegToRad);
     float w = h * aspect();
     Vector3 c = eye + f * dist, corners[4] = {c + up * h + right * w, c + up * h - right * w, c - up * h - right * w,
@@ -69,14 +69,14 @@ Camera* Camera::main() {
     if (!rs)
         return nullptr;
     for (Camera* c : rs->cameras())
-        if (c->compareTag("MainCamera"))
+        if (c->hasTag("MainCamera"))
             return c;
     return nullptr;
 }
 
 Rect Camera::pixelRect() const {
-    float w = targetTexture ? float(targetTexture->width()) : float(Screen::width());
-    float h = targetTexture ? float(targetTexture->height()) : float(Screen::height());
+    float w = outputTexture ? float(outputTexture->width()) : float(Screen::width());
+    float h = outputTexture ? float(outputTexture->height()) : float(Screen::height());
     float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
     float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
@@ -86,26 +86,26 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 Matrix4 Camera::projectionMatrix() const {
-    float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
+    float n = std::max(nearPlane, 1e-4f), f = std::max(farPlane, n + 1e-3f);
     if (orthographic)
         return Matrix4::orthographic(orthographicSize, aspect(), n, f);
     return Matrix4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
 }
-Matrix4 Camera::worldToCameraMatrix() const {
-    return Matrix4::trs(transform().position(), transform().rotation(), Vector3::one).inverse();
+Matrix4 Camera::viewMatrix() const {
+    return Matrix4::compose(transform().position(), transform().rotation(), Vector3::one).inverse();
 }
 
-Vector3 Camera::worldToViewportPoint(Vector3 p) const {
-    Vector3 view = worldToCameraMatrix().multiplyPoint3x4(p);
+Vector3 Camera::worldToViewport(Vector3 p) const {
+    Vector3 view = viewMatrix().applyToPointAffine(p);
     Vector4 clip = projectionMatrix() * Vector4{view.x, view.y, view.z, 1};
     float w = clip.w != 0 ? clip.w : 1e-6f;
     return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};
 }
-Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
+Vector3 Camera::viewportToWorld(Vector3 v) const {
     // Un-project a point on the near plane, then walk along the ray to depth v.z.
     Matrix4 inv = projectionMatrix().inverse();
     Vector3 ndc{v.x * 2 - 1, v.y * 2 - 1, -1};
-    Vector3 nearView = inv.multiplyPoint(ndc);
+    Vector3 nearView = inv.applyToPoint(ndc);
     Vector3 view;
     if (orthographic) {
         view = {nearView.x, nearView.y, v.z};
@@ -113,23 +113,23 @@ Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
         float s = nearView.z != 0 ? v.z / nearView.z : 0;
         view = nearView * s;
     }
-    return Matrix4::trs(transform().position(), transform().rotation(), Vector3::one).multiplyPoint3x4(view);
+    return Matrix4::compose(transform().position(), transform().rotation(), Vector3::one).applyToPointAffine(view);
 }
-Vector3 Camera::worldToScreenPoint(Vector3 p) const {
-    Vector3 v = worldToViewportPoint(p);
+Vector3 Camera::worldToScreen(Vector3 p) const {
+    Vector3 v = worldToViewport(p);
     Rect r = pixelRect();
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
-Vector3 Camera::screenToWorldPoint(Vector3 s) const {
+Vector3 Camera::screenToWorld(Vector3 s) const {
     Rect r = pixelRect();
     float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
-    return viewportToWorldPoint({(s.x - r.x) / w, (s.y - r.y) / h, s.z});
+    return viewportToWorld({(s.x - r.x) / w, (s.y - r.y) / h, s.z});
 }
 
-void Camera::onEnable() {
+void Camera::turnedOn() {
     world().service<RenderSystem>().add(*this);
 }
-void Camera::onDisable() {
+void Camera::turnedOff() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);
 }
@@ -145,10 +145,10 @@ void Light::describe(Schema<Light>& s) {
         .field("shadowStrength", &Light::shadowStrength);
     s.help("A point, spot or directional light: colour, intensity, range and spot angle.");
 }
-void Light::onEnable() {
+void Light::turnedOn() {
     world().service<RenderSystem>().add(*this);
 }
-void Light::onDisable() {
+void Light::turnedOff() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);
 }

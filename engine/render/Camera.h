@@ -9,49 +9,49 @@
 
 namespace tx {
 
-enum class ClearMode { Skybox, SolidColor, Depth, Nothing };
+enum class ClearWith { Background, Sky, DepthOnly, Keep };
 
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical [degrees] [Limit: (0, 180)]
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height [units]
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
-    ClearMode clearFlags = ClearMode::Skybox;  // Skybox clears to the scene's skybox colour
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+    ClearWith clearWith = ClearWith::Sky;  // Sky clears to the scene's sky colour
     Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
     float depth = 0;        // lower draws first
     Rect rect{0, 0, 1, 1};  // viewport, fractions of the target
     LayerMask cullingMask = LayerMask::all();
     /// Draw into this instead of the screen.
-    std::shared_ptr<RenderTexture> targetTexture;
+    std::shared_ptr<RenderTexture> outputTexture;
 
     static void describe(Schema<Camera>& s);
 
     /// The enabled camera tagged "MainCamera" (the first one), or nullptr.
     static Camera* main();
 
-    /// Pixel rectangle in the target (the screen or `targetTexture`).
+    /// Pixel rectangle in the target (the screen or `outputTexture`).
     Rect pixelRect() const;
     float aspect() const;
     Matrix4 projectionMatrix() const;
     /// World to view space (+Z forward), ignoring the object's scale.
-    Matrix4 worldToCameraMatrix() const;
+    Matrix4 viewMatrix() const;
     /// Screen pixels (x, y) and the distance in front of the camera (z).
-    Vector3 worldToScreenPoint(Vector3 world) const;
-    Vector3 screenToWorldPoint(Vector3 screen) const;
+    Vector3 worldToScreen(Vector3 world) const;
+    Vector3 screenToWorld(Vector3 screen) const;
     /// Viewport fractions (0..1) and the distance in front of the camera.
-    Vector3 worldToViewportPoint(Vector3 world) const;
-    Vector3 viewportToWorldPoint(Vector3 viewport) const;
+    Vector3 worldToViewport(Vector3 world) const;
+    Vector3 viewportToWorld(Vector3 viewport) const;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override { onDisable(); }
+    void turnedOn() override;
+    void turnedOff() override;
+    void removed() override { turnedOff(); }
     void drawGizmos(DebugDraw& d) override;
 };
 
 enum class LightType { Directional, Point, Spot };
-enum class ShadowType { None, Hard, Soft };
+enum class ShadowType { None, Sharp, Smooth };
 
 class Light : public Behaviour {
 public:
@@ -64,14 +64,14 @@ public:
     float shadowStrength = 0.85f;
 
     static void describe(Schema<Light>& s);
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override { onDisable(); }
+    void turnedOn() override;
+    void turnedOff() override;
+    void removed() override { turnedOff(); }
     void drawGizmos(DebugDraw& d) override;
 };
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::ClearMode, "Skybox", "SolidColor", "Depth", "Nothing");
+TX_ENUM_NAMES(tx::ClearWith, "Background", "Sky", "DepthOnly", "Keep");
 TX_ENUM_NAMES(tx::LightType, "Directional", "Point", "Spot");
-TX_ENUM_NAMES(tx::ShadowType, "None", "Hard", "Soft");
+TX_ENUM_NAMES(tx::ShadowType, "None", "Sharp", "Smooth");

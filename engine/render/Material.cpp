@@ -20,7 +20,7 @@ bool readColor(const Json& j, Color& out) {
 }  // namespace
 
 Material::Material(std::string shader) : m_shader(std::move(shader)), m_id(g_nextMaterialId++) {
-    setColor("_Color", Color::white);
+    setColor("color", Color::white);
 }
 Material::Material(const Material& other)
     : Asset(), m_shader(other.m_shader), m_properties(other.m_properties), m_id(g_nextMaterialId++) {}
@@ -57,7 +57,7 @@ void Material::setColor(std::string_view name, Color c) {
 }
 Color Material::getColor(std::string_view name) const {
     const Property* p = find(name);
-    return p ? Color{p->value[0], p->value[1], p->value[2], p->value[3]} : Color::clear;
+    return p ? Color{p->value[0], p->value[1], p->value[2], p->value[3]} : Color::transparent;
 }
 void Material::setTexture(std::string_view name, std::shared_ptr<TextureBase> t) {
     Property& p = slot(name);
@@ -77,7 +77,7 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
         error = "a material file holds one JSON object";
         return nullptr;
     }
-    auto m = std::make_shared<Material>(j.value("shader", std::string("Standard")));
+    auto m = std::make_shared<Material>(j.value("shader", std::string("Lit")));
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -88,12 +88,12 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
         } else if (key == "color" || key == "emission") {
             if (!readColor(v, c))
                 return error = "\"" + key + "\" must be [r, g, b] or [r, g, b, a]", nullptr;
-            m->setColor(key == "color" ? "_Color" : "_EmissionColor", c);
+            m->setColor(key == "color" ? "color" : "emission", c);
         } else if (key == "texture") {
             if (!v.is_string())
                 return error = "\"texture\" must be a path under content/", nullptr;
             // A missing texture is reported by the asset loader; the material stays usable.
-            m->setMainTexture(Assets::load<Texture>(v.get<std::string>()));
+            m->setBaseTexture(Assets::load<Texture>(v.get<std::string>()));
         } else if (key == "floats" || key == "colors") {
             if (!v.is_object())
                 return error = "\"" + key + "\" must be an object of named values", nullptr;
@@ -115,7 +115,7 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
 
 std::shared_ptr<Material> Material::defaultMaterial() {
     static std::shared_ptr<Material> m = [] {
-        auto d = std::make_shared<Material>("Standard");
+        auto d = std::make_shared<Material>("Lit");
         d->setColor(Color{0.5f, 0.5f, 0.5f, 1});
         return d;
     }();

@@ -1,9 +1,9 @@
 #pragma once
 // How a surface looks: a shader and its named properties.
 //
-// Built-in shaders: "Standard" (lit: _Color x _MainTex, plus _EmissionColor), "Unlit"
-// (_Color x _MainTex, no lighting or fog), and the full-screen ones image effects use:
-// "Blit", "MotionBlur" (_BlurAmount), "PostProcess".
+// Built-in shaders: "Lit" (lit: color x texture, plus emission), "Unlit"
+// (color x texture, no lighting or fog), and the full-screen ones image effects use:
+// "Blit", "MotionBlur" (blurAmount), "PostProcess".
 // Renderers share a material until code asks for their own copy (`Renderer::material`).
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ namespace tx {
 
 class Material : public Asset {
 public:
-    explicit Material(std::string shader = "Standard");
+    explicit Material(std::string shader = "Lit");
     /// A copy with the same shader and property values, and a new identity.
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
@@ -25,12 +25,12 @@ public:
     const std::string& shader() const { return m_shader; }
     void setShader(std::string name) { m_shader = std::move(name); }
 
-    /// "_Color"
-    Color color() const { return getColor("_Color"); }
-    void setColor(Color c) { setColor("_Color", c); }
-    /// "_MainTex"
-    std::shared_ptr<TextureBase> mainTexture() const { return getTexture("_MainTex"); }
-    void setMainTexture(std::shared_ptr<TextureBase> t) { setTexture("_MainTex", std::move(t)); }
+    /// "color"
+    Color color() const { return getColor("color"); }
+    void setColor(Color c) { setColor("color", c); }
+    /// "texture"
+    std::shared_ptr<TextureBase> baseTexture() const { return getTexture("texture"); }
+    void setBaseTexture(std::shared_ptr<TextureBase> t) { setTexture("texture", std::move(t)); }
 
     /// Properties by name. Reading a missing one gives 0, black or none.
     void setFloat(std::string_view name, float v);

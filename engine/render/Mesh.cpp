@@ -20,7 +20,7 @@ std::atomic<uint32_t> g_nextMeshId{1};
 }
 
 Bounds Bounds::transformed(const Matrix4& m) const {
-    Vector3 c = m.multiplyPoint3x4(center);
+    Vector3 c = m.applyToPointAffine(center);
     Vector3 e;
     for (int row = 0; row < 3; ++row)
         e[row] = std::fabs(m.at(row, 0)) * extents.x + std::fabs(m.at(row, 1)) * extents.y +
@@ -166,13 +166,13 @@ void disc(Builder& b, float y, float radius, float facing, int segments) {
         b.triangle(centre, first + k, first + k + 1);
 }
 
-std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
+std::shared_ptr<Mesh> makePrimitive(BasicShape type) {
     Builder b;
     switch (type) {
-        case PrimitiveType::Cube:
+        case BasicShape::Cube:
             box(b, {0.5f, 0.5f, 0.5f});
             break;
-        case PrimitiveType::Sphere:
+        case BasicShape::Sphere:
             lathe(b, 16, 24, [](float s, float& r, float& y, Vector2& n) {
                 float phi = math::kPi * (s - 0.5f);
                 r = 0.5f * std::cos(phi);
@@ -180,7 +180,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
                 n = {std::cos(phi), std::sin(phi)};
             });
             break;
-        case PrimitiveType::Capsule:
+        case BasicShape::Capsule:
             // Two hemispheres of radius 0.5 joined by a cylinder: 2 units tall in all.
             lathe(b, 24, 24, [](float s, float& r, float& y, Vector2& n) {
                 float phi = math::kPi * (s * 2 - 1) * 0.5f;
@@ -189,7 +189,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
                 n = {std::cos(phi), std::sin(phi)};
             });
             break;
-        case PrimitiveType::Cylinder:
+        case BasicShape::Cylinder:
             lathe(b, 1, 24, [](float s, float& r, float& y, Vector2& n) {
                 r = 0.5f;
                 y = s * 2 - 1;
@@ -198,7 +198,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
             disc(b, 1, 0.5f, 1, 24);
             disc(b, -1, 0.5f, -1, 24);
             break;
-        case PrimitiveType::Plane: {
+        case BasicShape::Plane: {
             const int cells = 10;
             uint32_t first = static_cast<uint32_t>(b.v.size());
             for (int z = 0; z <= cells; ++z)
@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
                 }
             break;
         }
-        case PrimitiveType::Quad: {
+        case BasicShape::Quad: {
             Vector3 n = Vector3::back;
             uint32_t i0 = b.vertex({-0.5f, -0.5f, 0}, n, {0, 0});
             uint32_t i1 = b.vertex({0.5f, -0.5f, 0}, n, {1, 0});
@@ -226,7 +226,7 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::primitive(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::primitive(BasicShape type) {
     static std::array<std::shared_ptr<Mesh>, 6> cache;
     auto& m = cache[static_cast<size_t>(type)];
     if (!m)

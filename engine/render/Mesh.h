@@ -24,7 +24,7 @@ struct Bounds {
     Bounds transformed(const Matrix4& m) const;
 };
 
-enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+enum class BasicShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
 /// Positions, normals and texture coordinates of triangles; a triangle faces the viewer when
 /// its corners run counter-clockwise on screen.
@@ -50,7 +50,7 @@ public:
 
     /// The shared built-in mesh of a primitive kind (unit sized, centred on the origin;
     /// the plane is 10 x 10 facing up, the quad 1 x 1 facing -Z).
-    static std::shared_ptr<Mesh> primitive(PrimitiveType type);
+    static std::shared_ptr<Mesh> primitive(BasicShape type);
     /// A glTF 2.0 file (.gltf or .glb): every primitive of every mesh, with node transforms
     /// applied, merged into one mesh. nullptr after writing the reason to `error`.
     static std::shared_ptr<Mesh> loadGltf(const std::string& fullPath, std::string& error);

@@ -15,17 +15,17 @@ void PostProcessing::describe(Schema<PostProcessing>& s) {
     s.help("On a camera: vignette, saturation, contrast, tint and film grain over its picture.");
 }
 
-void PostProcessing::onRenderImage(RenderTexture& source, RenderTexture& destination) {
+void PostProcessing::imageEffect(RenderTexture& source, RenderTexture& destination) {
     if (!Quality::current().postProcessing) {
         Graphics::blit(source, &destination);
         return;
     }
-    m_material->setFloat("_Vignette", vignette);
-    m_material->setFloat("_Saturation", saturation);
-    m_material->setFloat("_Contrast", contrast);
-    m_material->setColor("_Tint", tint);
-    m_material->setFloat("_Grain", grain);
-    m_material->setFloat("_Time", static_cast<float>(world().time().unscaledTime));
+    m_material->setFloat("vignette", vignette);
+    m_material->setFloat("saturation", saturation);
+    m_material->setFloat("contrast", contrast);
+    m_material->setColor("tint", tint);
+    m_material->setFloat("grain", grain);
+    m_material->setFloat("time", static_cast<float>(world().time().unscaledTime));
     Graphics::blit(source, &destination, m_material.get());
 }
 

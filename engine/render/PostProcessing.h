@@ -17,7 +17,7 @@ public:
     float grain = 0.04f;  // noise amplitude
 
     static void describe(Schema<PostProcessing>& s);
-    void onRenderImage(RenderTexture& source, RenderTexture& destination) override;
+    void imageEffect(RenderTexture& source, RenderTexture& destination) override;
 
 private:
     std::shared_ptr<Material> m_material = std::make_shared<Material>("PostProcess");

@@ -6,23 +6,23 @@
 namespace tx {
 
 namespace {
-std::function<void(SceneObject&, PrimitiveType)>& colliderHook() {
-    static std::function<void(SceneObject&, PrimitiveType)> hook;
+std::function<void(SceneObject&, BasicShape)>& colliderHook() {
+    static std::function<void(SceneObject&, BasicShape)> hook;
     return hook;
 }
-const char* const kNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+const char* const kNames[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
 }  // namespace
 
-void setPrimitiveColliderHook(std::function<void(SceneObject&, PrimitiveType)> hook) {
+void setShapeColliderHook(std::function<void(SceneObject&, BasicShape)> hook) {
     colliderHook() = std::move(hook);
 }
 
-SceneObject& createPrimitive(PrimitiveType type, World* world) {
+SceneObject& createShape(BasicShape type, World* world) {
     World& w = world ? *world : *World::current();
     SceneObject& o = w.createObject(kNames[static_cast<int>(type)]);
-    auto* filter = o.addComponent<MeshFilter>();
-    filter->primitive = static_cast<MeshFilter::Primitive>(static_cast<int>(type) + 1);
-    auto* renderer = o.addComponent<MeshRenderer>();
+    auto* filter = o.attach<MeshFilter>();
+    filter->primitive = static_cast<MeshFilter::Shape>(static_cast<int>(type) + 1);
+    auto* renderer = o.attach<MeshRenderer>();
     renderer->setSharedMaterial(Material::defaultMaterial());
     if (colliderHook())
         colliderHook()(o, type);

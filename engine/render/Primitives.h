@@ -9,10 +9,10 @@ namespace tx {
 
 /// A new active object named after the kind ("Cube" ...) with a MeshFilter, a MeshRenderer
 /// with the default material and, if a collider hook is set, its collider.
-SceneObject& createPrimitive(PrimitiveType type, World* world = nullptr);
+SceneObject& createShape(BasicShape type, World* world = nullptr);
 
 /// Adds the collider that matches a primitive. The physics module sets it; without physics,
 /// primitives have no collider (scene data can add one).
-void setPrimitiveColliderHook(std::function<void(SceneObject&, PrimitiveType)> hook);
+void setShapeColliderHook(std::function<void(SceneObject&, BasicShape)> hook);
 
 }  // namespace tx

@@ -109,9 +109,9 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
     m_casters.clear();
     Matrix4 proj =
         camera.orthographic
-            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
-    Frustum frustum(proj * camera.worldToCameraMatrix());
+            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
+    Frustum frustum(proj * camera.viewMatrix());
     Vector3 eye = camera.transform().position();
     for (Renderer* r : m_renderers) {
         if (!camera.cullingMask.contains(r->sceneObject().layer()))
@@ -122,11 +122,11 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
             continue;
         const Material* mat = r->sharedMaterials.empty() || !r->sharedMaterials[0] ? Material::defaultMaterial().get()
                                                                                    : r->sharedMaterials[0].get();
-        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().localToWorldMatrix(),
+        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().toWorldMatrix(),
                       (uint64_t(mat->id()) << 32) | mesh->id(), r->receiveShadows};
-        if (r->shadowCastingMode != ShadowCasting::Off)
+        if (r->castShadows != ShadowCast::None)
             m_casters.push_back(item);
-        if (r->shadowCastingMode == ShadowCasting::ShadowsOnly)
+        if (r->castShadows == ShadowCast::CastOnly)
             continue;
         if (!frustum.intersects(mesh->bounds().transformed(item.model)))
             continue;
@@ -158,7 +158,7 @@ void RenderSystem::collectLights(const Camera& camera, Vector3 eye) {
     }
     // Directional lights first, then the nearest: the pass has room for a limited number.
     std::sort(m_lightOrder.begin(), m_lightOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t cap = static_cast<size_t>(Quality::current().pixelLightCount);
+    size_t cap = static_cast<size_t>(Quality::current().lightsPerPass);
     for (const auto& [importance, l] : m_lightOrder) {
         if (m_lightData.size() >= cap)
             break;
@@ -186,7 +186,7 @@ bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
             continue;
         Quaternion rot = l->transform().rotation();
         if (l->type == LightType::Spot) {
-            Matrix4 view = Matrix4::trs(l->transform().position(), rot, Vector3::one).inverse();
+            Matrix4 view = Matrix4::compose(l->transform().position(), rot, Vector3::one).inverse();
             out.viewProjection =
                 Matrix4::perspective(std::clamp(l->spotAngle, 1.0f, 170.0f), 1, 0.05f, std::max(l->range, 0.1f)) *
                 view;
@@ -194,7 +194,7 @@ bool RenderSystem::findShadow(Vector3 eye, ShadowData& out) {
             // A box around the viewer: the part of the level that can show shadows.
             const float half = 20;
             Vector3 centre = eye - rot * Vector3::forward * half;
-            Matrix4 view = Matrix4::trs(centre, rot, Vector3::one).inverse();
+            Matrix4 view = Matrix4::compose(centre, rot, Vector3::one).inverse();
             out.viewProjection = Matrix4::orthographic(half, 1, 0.1f, half * 2) * view;
         }
         out.enabled = true;
@@ -245,14 +245,14 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW, int screenH) {
-    // Image effects: enabled behaviours on the camera's object that override onRenderImage.
+    // Image effects: enabled behaviours on the camera's object that override imageEffect.
     m_effects.clear();
     for (const auto& comp : camera.sceneObject().components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
-            if ((b->typeInfo().hooks & kHookRenderImage) && b->enabled())
+            if ((b->typeInfo().hooks & kHookImageEffect) && b->enabled())
                 m_effects.push_back(b);
 
-    RenderTexture* finalTarget = camera.targetTexture.get();
+    RenderTexture* finalTarget = camera.outputTexture.get();
     int targetW = finalTarget ? finalTarget->width() : screenW;
     int targetH = finalTarget ? finalTarget->height() : screenH;
     Rect r = camera.rect;
@@ -270,17 +270,17 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     buildDrawList(camera, aspect);
     Vector3 eye = camera.transform().position();
     collectLights(camera, eye);
-    pass.view = camera.worldToCameraMatrix();
+    pass.view = camera.viewMatrix();
     pass.projection =
         camera.orthographic
-            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
     pass.cameraPosition = eye;
     pass.clearColor =
-        camera.clearFlags == ClearMode::Skybox || camera.clearFlags == ClearMode::SolidColor;
-    pass.clearDepth = camera.clearFlags != ClearMode::Nothing;
+        camera.clearWith == ClearWith::Sky || camera.clearWith == ClearWith::Background;
+    pass.clearDepth = camera.clearWith != ClearWith::Keep;
     pass.background =
-        camera.clearFlags == ClearMode::Skybox ? SceneLook::skyboxColor() : camera.backgroundColor;
+        camera.clearWith == ClearWith::Sky ? SceneLook::skyboxColor() : camera.backgroundColor;
     pass.items = m_items.data();
     pass.itemCount = m_items.size();
     pass.lights = m_lightData.data();
@@ -309,7 +309,7 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
         return;
     for (Behaviour* effect : m_effects) {
         std::shared_ptr<RenderTexture> dest = RenderTexture::getTemporary(source->width(), source->height(), 0);
-        World::guard(effect, "onRenderImage", [&] { effect->onRenderImage(*source, *dest); });
+        World::guard(effect, "imageEffect", [&] { effect->imageEffect(*source, *dest); });
         RenderTexture::releaseTemporary(source);
         source = dest;
     }
@@ -326,7 +326,7 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
         for (const GizmoSource& source : gizmoSources())
             source(m_world, m_gizmos);
         for (SceneObject* o : m_world.objects()) {
-            if (!o->activeInHierarchy())
+            if (!o->activeWithParents())
                 continue;
             for (const auto& c : o->components())
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled())
@@ -334,17 +334,17 @@ void RenderSystem::drawGizmos(RenderDevice& device) {
         }
     }
     if (cam && (gizmosVisible || !m_debug.vertices().empty())) {
-        Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        Matrix4 vp = cam->projectionMatrix() * cam->viewMatrix();
         if (gizmosVisible && !m_gizmos.vertices().empty())
-            device.drawLines(m_gizmos.vertices().data(), m_gizmos.vertices().size(), vp, cam->targetTexture.get());
+            device.drawLines(m_gizmos.vertices().data(), m_gizmos.vertices().size(), vp, cam->outputTexture.get());
         if (!m_debug.vertices().empty())
-            device.drawLines(m_debug.vertices().data(), m_debug.vertices().size(), vp, cam->targetTexture.get());
+            device.drawLines(m_debug.vertices().data(), m_debug.vertices().size(), vp, cam->outputTexture.get());
     }
     m_debug.clear();
 }
 
 void RenderSystem::drawOverlay(RenderDevice& device, int screenW, int screenH) {
-    double frame = m_world.time().unscaledDeltaTime;
+    double frame = m_world.time().unscaledDelta;
     m_smoothedFrame = m_smoothedFrame <= 0 ? frame : m_smoothedFrame * 0.9 + frame * 0.1;
     // Where the last frame went: the behaviours' own steps, then each named engine service.
     char split[256];

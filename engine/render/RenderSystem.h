@@ -33,7 +33,7 @@ public:
     void render() override;
     int order() const override { return 100; }
 
-    // Registration (components call these from onEnable/onDisable).
+    // Registration (components call these from turnedOn/turnedOff).
     void add(Renderer& r);
     void remove(Renderer& r);
     void add(Camera& c);

@@ -9,7 +9,7 @@ namespace tx {
 // ---- Renderer -------------------------------------------------------------------------------
 void Renderer::describe(Schema<Renderer>& s) {
     s.field("materials", &Renderer::sharedMaterials)
-        .field("shadowCastingMode", &Renderer::shadowCastingMode)
+        .field("castShadows", &Renderer::castShadows)
         .field("receiveShadows", &Renderer::receiveShadows);
     s.help("What every renderer has (materials, shadows); use MeshRenderer or LineStrip in scenes.");
 }
@@ -53,15 +53,15 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
     return sharedMaterials;
 }
 
-void Renderer::onEnable() {
+void Renderer::turnedOn() {
     world().service<RenderSystem>().add(*this);
 }
-void Renderer::onDisable() {
+void Renderer::turnedOff() {
     if (auto* rs = world().findService<RenderSystem>())
         rs->remove(*this);
 }
-void Renderer::onDestroy() {
-    onDisable();
+void Renderer::removed() {
+    turnedOff();
 }
 
 // ---- MeshFilter / MeshRenderer --------------------------------------------------------------
@@ -73,21 +73,21 @@ void MeshFilter::describe(Schema<MeshFilter>& s) {
 const Mesh* MeshFilter::mesh() const {
     if (sharedMesh)
         return sharedMesh.get();
-    if (primitive == Primitive::None)
+    if (primitive == Shape::None)
         return nullptr;
-    return Mesh::primitive(static_cast<PrimitiveType>(static_cast<int>(primitive) - 1)).get();
+    return Mesh::primitive(static_cast<BasicShape>(static_cast<int>(primitive) - 1)).get();
 }
 
 void MeshRenderer::describe(Schema<MeshRenderer>& s) {
     s.inherit<Renderer>();
     s.help("Draws its object's mesh with its material(s).");
 }
-void MeshRenderer::awake() {
-    m_filter = getComponent<MeshFilter>();
+void MeshRenderer::created() {
+    m_filter = component<MeshFilter>();
 }
 MeshFilter* MeshRenderer::filter() const {
     if (!m_filter)  // added after this renderer, or replaced
-        m_filter = getComponent<MeshFilter>();
+        m_filter = component<MeshFilter>();
     return m_filter ? m_filter.get() : nullptr;
 }
 const Mesh* MeshRenderer::drawMesh() const {
@@ -98,7 +98,7 @@ Bounds MeshRenderer::bounds() const {
     const Mesh* m = drawMesh();
     if (!m)
         return {transform().position(), {}};
-    return m->bounds().transformed(transform().localToWorldMatrix());
+    return m->bounds().transformed(transform().toWorldMatrix());
 }
 
 // ---- LineStrip ---------------------------------------------------------------------------
@@ -109,7 +109,7 @@ void LineStrip::describe(Schema<LineStrip>& s) {
         .field("endWidth", &LineStrip::endWidth)
         .field("startColor", &LineStrip::startColor)
         .field("endColor", &LineStrip::endColor)
-        .field("useWorldSpace", &LineStrip::useWorldSpace);
+        .field("worldSpace", &LineStrip::worldSpace);
     s.help("Draws a line through its points, with a width and colours along it.");
 }
 void LineStrip::setPositionCount(int n) {
@@ -129,10 +129,10 @@ void LineStrip::setWidth(float s, float e) {
 Bounds LineStrip::bounds() const {
     if (positions.empty())
         return {transform().position(), {}};
-    Matrix4 m = useWorldSpace ? Matrix4::identity : transform().localToWorldMatrix();
-    Vector3 lo = m.multiplyPoint3x4(positions[0]), hi = lo;
+    Matrix4 m = worldSpace ? Matrix4::identity : transform().toWorldMatrix();
+    Vector3 lo = m.applyToPointAffine(positions[0]), hi = lo;
     for (Vector3 p : positions) {
-        p = m.multiplyPoint3x4(p);
+        p = m.applyToPointAffine(p);
         lo = Vector3::min(lo, p);
         hi = Vector3::max(hi, p);
     }
@@ -146,13 +146,13 @@ void LineStrip::prepare(Vector3 eye) {
     if (positions.size() < 2)
         return;
     // Built in world space: the draw uses an identity model matrix (see RenderSystem).
-    Matrix4 m = useWorldSpace ? Matrix4::identity : transform().localToWorldMatrix();
+    Matrix4 m = worldSpace ? Matrix4::identity : transform().toWorldMatrix();
     m_v.clear(), m_n.clear(), m_uv.clear(), m_t.clear();
     size_t n = positions.size();
     for (size_t i = 0; i < n; ++i) {
-        Vector3 p = m.multiplyPoint3x4(positions[i]);
+        Vector3 p = m.applyToPointAffine(positions[i]);
         Vector3 along =
-            m.multiplyPoint3x4(positions[std::min(i + 1, n - 1)]) - m.multiplyPoint3x4(positions[i ? i - 1 : 0]);
+            m.applyToPointAffine(positions[std::min(i + 1, n - 1)]) - m.applyToPointAffine(positions[i ? i - 1 : 0]);
         Vector3 toEye = (eye - p).normalized();
         Vector3 side = Vector3::cross(along, toEye).normalized();
         float t = static_cast<float>(i) / (n - 1);
@@ -192,19 +192,19 @@ void TextMesh::describe(Schema<TextMesh>& s) {
         .field("color", &TextMesh::color);
     s.help("Text shown in the 3D world: the text, its size, anchor and colour.");
 }
-void TextMesh::awake() {
+void TextMesh::created() {
     if (sharedMaterials.empty() || !sharedMaterials[0]) {
         auto m = std::make_shared<Material>("Text");
-        m->setMainTexture(Font::builtin().atlas());
+        m->setBaseTexture(Font::builtin().atlas());
         setMaterial(m);
     }
-    shadowCastingMode = ShadowCasting::Off;
+    castShadows = ShadowCast::None;
 }
 const Mesh* TextMesh::drawMesh() const {
     return text.empty() ? nullptr : m_mesh.get();
 }
 Bounds TextMesh::bounds() const {
-    return m_mesh->bounds().transformed(transform().localToWorldMatrix());
+    return m_mesh->bounds().transformed(transform().toWorldMatrix());
 }
 void TextMesh::prepare(Vector3) {
     if (!sharedMaterials.empty() && sharedMaterials[0] && sharedMaterials[0]->shader() == "Text")

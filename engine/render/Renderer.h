@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TextAnchor.h"
+#include "engine/core/TextAlign.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Transform.h"
 
 namespace tx {
 
-enum class ShadowCasting { Off, On, ShadowsOnly };
+enum class ShadowCast { Cast, None, CastOnly };
 
 /// Base of everything drawn with materials.
 class Renderer : public Behaviour {
@@ -20,7 +20,7 @@ public:
     /// Materials shared with every other user; one per sub-mesh (only the first is drawn on
     /// single-mesh renderers).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
-    ShadowCasting shadowCastingMode = ShadowCasting::On;
+    ShadowCast castShadows = ShadowCast::Cast;
     bool receiveShadows = true;
 
     static void describe(Schema<Renderer>& s);
@@ -44,9 +44,9 @@ public:
     virtual void prepare(Vector3 /*cameraPosition*/) {}
     bool isVisible() const { return m_visible; }
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    void turnedOn() override;
+    void turnedOff() override;
+    void removed() override;
 
 protected:
     Renderer() = default;
@@ -62,8 +62,8 @@ private:
 class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> sharedMesh;
-    enum class Primitive { None, Sphere, Capsule, Cylinder, Cube, Plane, Quad };
-    Primitive primitive = Primitive::None;  // used when `sharedMesh` is not set
+    enum class Shape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+    Shape primitive = Shape::None;  // used when `sharedMesh` is not set
 
     static void describe(Schema<MeshFilter>& s);
     const Mesh* mesh() const;
@@ -74,7 +74,7 @@ public:
     static void describe(Schema<MeshRenderer>& s);
     Bounds bounds() const override;
     const Mesh* drawMesh() const override;
-    void awake() override;
+    void created() override;
 
 private:
     MeshFilter* filter() const;
@@ -89,7 +89,7 @@ public:
     float endWidth = 0.05f;
     Color startColor = Color::white;
     Color endColor = Color::white;
-    bool useWorldSpace = true;
+    bool worldSpace = true;
 
     static void describe(Schema<LineStrip>& s);
     int positionCount() const { return static_cast<int>(positions.size()); }
@@ -114,11 +114,11 @@ private:
 /// 3D text: flat glyphs in the object's XY plane, read from the front (-Z side).
 class TextMesh : public Renderer {
 public:
-    using Anchor = TextAnchor;
+    using Anchor = TextAlign;
     std::string text;
     float characterSize = 1;  // units per line at font size 10
     int fontSize = 10;
-    Anchor anchor = Anchor::MiddleCenter;
+    Anchor anchor = Anchor::Center;
     Color color = Color::white;
 
     static void describe(Schema<TextMesh>& s);
@@ -126,17 +126,17 @@ public:
     Bounds bounds() const override;
     const Mesh* drawMesh() const override;
     void prepare(Vector3 cameraPosition) override;
-    void awake() override;
+    void created() override;
 
 private:
     std::shared_ptr<Mesh> m_mesh = std::make_shared<Mesh>();
     std::string m_builtText;
     float m_builtSize = -1;
     int m_builtFont = -1;
-    Anchor m_builtAnchor = Anchor::MiddleCenter;
+    Anchor m_builtAnchor = Anchor::Center;
 };
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::ShadowCasting, "Off", "On", "ShadowsOnly");
-TX_ENUM_NAMES(tx::MeshFilter::Primitive, "None", "Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad");
+TX_ENUM_NAMES(tx::ShadowCast, "Cast", "None", "CastOnly");
+TX_ENUM_NAMES(tx::MeshFilter::Shape, "None", "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");

@@ -151,7 +151,7 @@ void Quality::load(const Json& section) {
                     level.shadowResolution = std::clamp(l.value("shadowResolution", 1024), 128, 4096);
                     level.antiAliasing = l.value("antiAliasing", 0);
                     level.textureLimit = std::clamp(l.value("textureLimit", 0), 0, 8);
-                    level.pixelLightCount = std::clamp(l.value("pixelLightCount", 8), 0, 32);
+                    level.lightsPerPass = std::clamp(l.value("lightsPerPass", 8), 0, 32);
                     level.postProcessing = l.value("postProcessing", true);
                 } catch (const Json::exception&) {
                     Log::error(where + ": a setting has the wrong kind of value; using the defaults for it");
@@ -177,11 +177,11 @@ std::vector<std::string> Quality::names() {
         n.push_back(l.name);
     return n;
 }
-int Quality::getQualityLevel() {
+int Quality::levelIndex() {
     ensureLoaded();
     return quality().current;
 }
-void Quality::setQualityLevel(int level, bool applyExpensiveChanges) {
+void Quality::selectLevel(int level, bool rebuildBuffers) {
     ensureLoaded();
     QualityState& q = quality();
     int last = static_cast<int>(q.levels.size()) - 1;
@@ -190,7 +190,7 @@ void Quality::setQualityLevel(int level, bool applyExpensiveChanges) {
                      std::to_string(std::clamp(level, 0, last)) + ", is used");
     q.current = std::clamp(level, 0, last);
     q.mipLimitOverride = -1;  // a new level brings its own texture limit
-    if (applyExpensiveChanges)
+    if (rebuildBuffers)
         q.appliedAA = q.levels[q.current].antiAliasing;
 }
 const QualityLevel& Quality::current() {
@@ -201,11 +201,11 @@ int Quality::antiAliasing() {
     ensureLoaded();
     return quality().appliedAA;
 }
-int Quality::globalTextureMipmapLimit() {
+int Quality::mipSkip() {
     ensureLoaded();
     return quality().mipLimitOverride >= 0 ? quality().mipLimitOverride : current().textureLimit;
 }
-void Quality::setGlobalTextureMipmapLimit(int skip) {
+void Quality::setMipSkip(int skip) {
     quality().mipLimitOverride = std::max(0, skip);
 }
 

@@ -20,7 +20,7 @@ public:
     /// Exponential-squared fog density [1/units].
     static float fogDensity();
     static void setFogDensity(float d);
-    /// What cameras clearing to "Skybox" clear to.
+    /// What cameras clearing to "Sky" clear to.
     static Color skyboxColor();
     static void setSkyboxColor(Color c);
 
@@ -38,7 +38,7 @@ struct QualityLevel {
     int shadowResolution = 1024;
     int antiAliasing = 0;     // samples: 0, 2, 4, 8
     int textureLimit = 0;     // top mip levels skipped on upload
-    int pixelLightCount = 8;  // lights per pass [Limit: 0..32]
+    int lightsPerPass = 8;  // lights per pass [Limit: 0..32]
     bool postProcessing = true;
 };
 
@@ -48,17 +48,17 @@ class Quality {
 public:
     static const std::vector<QualityLevel>& levels();
     static std::vector<std::string> names();
-    static int getQualityLevel();
+    static int levelIndex();
     /// Clamped to the levels there are. Anti-aliasing needs new buffers: without
-    /// `applyExpensiveChanges` it keeps its current value until a later expensive change.
-    static void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    /// `rebuildBuffers` it keeps its current value until a later expensive change.
+    static void selectLevel(int level, bool rebuildBuffers = true);
     static const QualityLevel& current();
-    /// Anti-aliasing samples in effect (see `setQualityLevel`).
+    /// Anti-aliasing samples in effect (see `selectLevel`).
     static int antiAliasing();
     /// Top mip levels skipped for every texture: the level's textureLimit unless code set one
     /// since the last level change.
-    static int globalTextureMipmapLimit();
-    static void setGlobalTextureMipmapLimit(int skip);
+    static int mipSkip();
+    static void setMipSkip(int skip);
     /// Reads the levels from a "quality" section; one error line per fault, defaults kept.
     static void load(const Json& section);
 };

@@ -12,7 +12,7 @@ Transform& Component::transform() const { return m_sceneObject->transform(); }
 World& Component::world() const { return m_sceneObject->world(); }
 const std::string& Component::name() const { return m_sceneObject->name(); }
 const std::string& Component::tag() const { return m_sceneObject->tag(); }
-bool Component::compareTag(std::string_view t) const { return m_sceneObject->compareTag(t); }
+bool Component::hasTag(std::string_view t) const { return m_sceneObject->hasTag(t); }
 std::string Component::describePath() const { return m_sceneObject->path() + " (" + m_type->name + ")"; }
 
 void Behaviour::setEnabled(bool e) {
@@ -21,20 +21,20 @@ void Behaviour::setEnabled(bool e) {
     m_enabled = e;
     world().enabledChanged(*this);
 }
-bool Behaviour::isActiveAndEnabled() const { return m_enabled && sceneObject().activeInHierarchy(); }
+bool Behaviour::takesPart() const { return m_enabled && sceneObject().activeWithParents(); }
 
-Coroutine Behaviour::startCoroutine(Routine r) { return world().startCoroutine(*this, std::move(r)); }
-void Behaviour::stopCoroutine(Coroutine c) { world().stopCoroutine(c); }
-void Behaviour::stopAllCoroutines() { world().stopCoroutines(*this); }
+SequenceId Behaviour::startSequence(Routine r) { return world().startSequence(*this, std::move(r)); }
+void Behaviour::stopSequence(SequenceId c) { world().stopSequence(c); }
+void Behaviour::stopSequences() { world().stopSequences(*this); }
 
-void Behaviour::invoke(const std::string& op, float delay) { world().invoke(*this, op, delay, -1); }
-void Behaviour::invokeRepeating(const std::string& op, float delay, float interval) {
-    world().invoke(*this, op, delay, interval);
+void Behaviour::callLater(const std::string& op, float delay) { world().callLater(*this, op, delay, -1); }
+void Behaviour::callRepeating(const std::string& op, float delay, float interval) {
+    world().callLater(*this, op, delay, interval);
 }
-void Behaviour::cancelInvoke() { world().cancelInvokes(*this, nullptr); }
-void Behaviour::cancelInvoke(const std::string& op) { world().cancelInvokes(*this, &op); }
-bool Behaviour::isInvoking() const { return world().isInvoking(*this, nullptr); }
-bool Behaviour::isInvoking(const std::string& op) const { return world().isInvoking(*this, &op); }
+void Behaviour::cancelCalls() { world().cancelCalls(*this, nullptr); }
+void Behaviour::cancelCall(const std::string& op) { world().cancelCalls(*this, &op); }
+bool Behaviour::anyCallPending() const { return world().isCallPending(*this, nullptr); }
+bool Behaviour::isCallPending(const std::string& op) const { return world().isCallPending(*this, &op); }
 
 void Behaviour::logInfo(std::string_view t) const { Log::info(t, sceneObject().path()); }
 void Behaviour::logWarning(std::string_view t) const { Log::warning(t, sceneObject().path()); }
@@ -57,7 +57,7 @@ Routine::~Routine() {
 
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
-    Coroutine c = owner->startCoroutine(std::move(child));
+    SequenceId c = owner->startSequence(std::move(child));
     wait = WaitKind::Child;
     this->child = c.id;
     return {this, c.id};

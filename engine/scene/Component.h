@@ -31,19 +31,19 @@ public:
     World& world() const;
     const std::string& name() const;
     const std::string& tag() const;
-    bool compareTag(std::string_view tag) const;
+    bool hasTag(std::string_view tag) const;
     const TypeInfo& typeInfo() const override { return *m_type; }
     /// "Root/Child/Object (Type)", for log lines.
     std::string describePath() const;
 
     template <class T>
-    T* getComponent() const;
+    T* component() const;
 
     // Lifecycle hooks, in the order the engine calls them.
-    virtual void awake() {}
-    virtual void onEnable() {}
-    virtual void onDisable() {}
-    virtual void onDestroy() {}
+    virtual void created() {}
+    virtual void turnedOn() {}
+    virtual void turnedOff() {}
+    virtual void removed() {}
 
 protected:
     Component() = default;
@@ -54,7 +54,7 @@ private:
     friend class Transform;
     SceneObject* m_sceneObject = nullptr;
     const TypeInfo* m_type = nullptr;
-    bool m_awoken = false;
+    bool m_wasCreated = false;
     bool m_destroying = false;
 };
 
@@ -66,43 +66,43 @@ public:
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     /// Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool takesPart() const;
 
     // Per-frame steps; only the ones a class overrides are ever called.
     virtual void start() {}
     virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    virtual void physicsUpdate() {}
+    virtual void afterUpdate() {}
+    virtual void drawGui() {}
     // Contact notifications, delivered after each physics step (the mover's hits during `move`).
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
-    virtual void onCollisionEnter(Collision&) {}
-    virtual void onCollisionStay(Collision&) {}
-    virtual void onCollisionExit(Collision&) {}
-    virtual void onMoverHit(MoverHit&) {}
+    virtual void triggerEntered(Collider&) {}
+    virtual void triggerStayed(Collider&) {}
+    virtual void triggerLeft(Collider&) {}
+    virtual void collisionBegan(Collision&) {}
+    virtual void collisionStayed(Collision&) {}
+    virtual void collisionEnded(Collision&) {}
+    virtual void moverTouched(MoverHit&) {}
     /// Image effect after the camera on this object rendered; `source` to `destination`.
-    virtual void onRenderImage(RenderTexture&, RenderTexture&) {}
+    virtual void imageEffect(RenderTexture&, RenderTexture&) {}
     /// Root motion from the animator on this object, for behaviours that apply it themselves.
-    virtual void onRootMotion() {}
-    virtual void onApplicationQuit() {}
-    virtual void onApplicationPause(bool) {}
+    virtual void ownMotion() {}
+    virtual void appQuitting() {}
+    virtual void appPaused(bool) {}
     /// Debug lines for the gizmo overlay.
     virtual void drawGizmos(DebugDraw&) {}
 
     // Timed sequences (Routine.h). They end when the object is deactivated or destroyed.
-    Coroutine startCoroutine(Routine routine);
-    void stopCoroutine(Coroutine c);
-    void stopAllCoroutines();
+    SequenceId startSequence(Routine routine);
+    void stopSequence(SequenceId c);
+    void stopSequences();
 
     // Delayed calls by operation name (registered in `describe`), on game time.
-    void invoke(const std::string& op, float delay);
-    void invokeRepeating(const std::string& op, float delay, float interval);
-    void cancelInvoke();
-    void cancelInvoke(const std::string& op);
-    bool isInvoking() const;
-    bool isInvoking(const std::string& op) const;
+    void callLater(const std::string& op, float delay);
+    void callRepeating(const std::string& op, float delay, float interval);
+    void cancelCalls();
+    void cancelCall(const std::string& op);
+    bool anyCallPending() const;
+    bool isCallPending(const std::string& op) const;
 
     /// Log helpers that name this behaviour and its object.
     void logInfo(std::string_view text) const;
@@ -131,16 +131,16 @@ uint32_t hooksOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         if (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>)
             h |= kHookUpdate;
-        if (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>)
-            h |= kHookFixedUpdate;
-        if (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>)
-            h |= kHookLateUpdate;
-        if (!std::is_same_v<decltype(&T::onGUI), void (Behaviour::*)()>)
-            h |= kHookGUI;
-        if (!std::is_same_v<decltype(&T::onRootMotion), void (Behaviour::*)()>)
-            h |= kHookRootMotion;
-        if (!std::is_same_v<decltype(&T::onRenderImage), void (Behaviour::*)(RenderTexture&, RenderTexture&)>)
-            h |= kHookRenderImage;
+        if (!std::is_same_v<decltype(&T::physicsUpdate), void (Behaviour::*)()>)
+            h |= kHookPhysicsUpdate;
+        if (!std::is_same_v<decltype(&T::afterUpdate), void (Behaviour::*)()>)
+            h |= kHookAfterUpdate;
+        if (!std::is_same_v<decltype(&T::drawGui), void (Behaviour::*)()>)
+            h |= kHookDrawGui;
+        if (!std::is_same_v<decltype(&T::ownMotion), void (Behaviour::*)()>)
+            h |= kHookOwnMotion;
+        if (!std::is_same_v<decltype(&T::imageEffect), void (Behaviour::*)(RenderTexture&, RenderTexture&)>)
+            h |= kHookImageEffect;
     }
     return h;
 }

@@ -33,7 +33,7 @@ bool bindOperation(EventBinding& b) {
     return false;
 }
 
-void Event::invoke(const Value& value) const {
+void Event::fire(const Value& value) const {
     for (const EventBinding& b : bindings) {
         Object* target = b.target.get();
         if (!target || !b.resolved) {

@@ -187,7 +187,7 @@ bool loadProjectSettings(const std::string& file, std::vector<std::string>& faul
 }
 
 void applyProjectSettings(World& world) {
-    world.time().fixedDeltaTime = Project::settings().fixedTimestep;
+    world.time().physicsDelta = Project::settings().fixedTimestep;
 }
 
 }  // namespace tx

@@ -329,7 +329,7 @@ void FileReader::create(const Json& j, Transform* parent, int depth) {
         else if (auto prefab = loadPrefab(it->get<std::string>(), depth + 1);
                  prefab && prefab->root() && withinBudget(prefab->m_objectCount)) {
             const SceneObject& original = *prefab->root();
-            SceneObject& o = m_world.instantiate(original);
+            SceneObject& o = m_world.spawn(original);
             o.setName(original.name());
             if (parent)
                 o.transform().setParent(parent, false);
@@ -425,7 +425,7 @@ Component* FileReader::createComponent(const Json& entry, SceneObject& o) {
         error("every object has a Transform; set it with the object's \"transform\" key");
         return nullptr;
     }
-    return o.addComponent(*info);  // a special transform (RectTransform) replaces the plain one
+    return o.attach(*info);  // a special transform (RectTransform) replaces the plain one
 }
 
 void FileReader::linkParent(const Node& n) {
@@ -451,7 +451,7 @@ void FileReader::linkParent(const Node& n) {
             return;
         }
         Transform& t = n.object->transform();
-        if (parent->transform().isChildOf(t)) {
+        if (parent->transform().isBelow(t)) {
             error("\"" + clipped(id) + "\" is this object or one of its children; parents may not form a loop");
             return;
         }
@@ -500,7 +500,7 @@ void FileReader::configureObject(const Json& j, SceneObject& o) {
     }
     if (auto it = j.find("layer"); it != j.end()) {
         At at(*this, "layer");
-        int layer = it->is_string() ? Project::nameToLayer(it->get<std::string>()) : -1;
+        int layer = it->is_string() ? Project::layerNamed(it->get<std::string>()) : -1;
         if (layer >= 0)
             o.setLayer(layer);
         else
@@ -512,7 +512,7 @@ void FileReader::configureObject(const Json& j, SceneObject& o) {
             if (!it->is_boolean())
                 error("expected true or false, got " + detail::jsonKind(*it));
             else if (key[0] == 'a')
-                o.SetActive(it->get<bool>());
+                o.setActive(it->get<bool>());
             else
                 o.setStatic(it->get<bool>());
         }
@@ -537,7 +537,7 @@ void FileReader::readTransform(const Json& j, Transform& t) {
         } else if (key == "euler") {
             Vector3 e;
             Codec<Vector3>::read(e, value, *this);
-            t.setLocalRotation(Quaternion::euler(e));
+            t.setLocalRotation(Quaternion::fromEuler(e));
         } else if (key == "rotation") {
             if (j.contains("euler")) {
                 error("give either \"euler\" or \"rotation\", not both");
@@ -646,7 +646,7 @@ void FileReader::applyOverrides(const Node& n, const Json& overrides) {
             continue;
         }
         const TypeInfo* type = Registry::find(typeName);
-        Component* c = type && type->isComponent ? target->getComponent(*type) : nullptr;
+        Component* c = type && type->isComponent ? target->component(*type) : nullptr;
         if (!type)
             error("unknown component type \"" + clipped(typeName) + "\"" + suggestion(typeName, componentNames()));
         else if (!c)
@@ -758,7 +758,7 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
         auto prefab = loadPrefab(text);
         if (!prefab || !prefab->root() || !prefab->complete())
             return nullptr;
-        object = prefab->root();  // the template itself; `instantiate` makes live copies
+        object = prefab->root();  // the template itself; `spawn` makes live copies
     } else {
         error("expected a reference \"#id\", \"#id/Type\" or a prefab path \"prefabs/x.json\", got \"" + clipped(text) +
               "\"");
@@ -767,7 +767,7 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
 
     if (!typeName.empty()) {
         const TypeInfo* type = Registry::find(typeName);
-        Component* c = type && type->isComponent ? object->getComponent(*type) : nullptr;
+        Component* c = type && type->isComponent ? object->component(*type) : nullptr;
         if (!c) {
             error(type ? "'" + object->name() + "' has no " + typeName
                        : "unknown component type \"" + clipped(typeName) + "\"" +
@@ -783,7 +783,7 @@ Object* FileReader::resolve(const std::string& text, const TypeInfo& wanted) {
     if (wanted.isInstance(object))
         return object;
     if (wanted.isComponent)
-        if (Component* c = object->getComponent(wanted))
+        if (Component* c = object->component(wanted))
             return c;
     error("'" + object->name() + "' has no " + wanted.name);
     return nullptr;

@@ -53,7 +53,7 @@ struct LoadOptions {
 };
 
 /// A template read from a prefab file. Its objects live in a world of their own that never
-/// comes to life, so nothing in a template runs; `instantiate(*prefab.root())` makes a live
+/// comes to life, so nothing in a template runs; `spawn(*prefab.root())` makes a live
 /// copy. Loaded once per path through `Assets` (`Assets::load<Prefab>("prefabs/x.json")`).
 class Prefab : public Asset {
 public:

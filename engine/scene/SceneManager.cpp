@@ -16,7 +16,7 @@ std::vector<SceneManager::LoadedListener>& loadedListeners() {
 }
 
 bool inBuildList(int index) {
-    int count = SceneManager::sceneCountInBuildSettings();
+    int count = SceneManager::buildSceneCount();
     if (index >= 0 && index < count)
         return true;
     Log::error(count == 0 ? cat("cannot load scene ", index, ": the build list in project.json is empty")
@@ -43,7 +43,7 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
                    (world.sceneName.empty() && world.objects().empty() ? std::string() : "; the current scene stays"));
         return false;
     }
-    world.destroyAllObjects(true);
+    world.removeAllObjects(true);
     world.sceneName = name;
     world.sceneBuildIndex = index;
     ActiveScene& active = world.service<ActiveScene>();
@@ -51,7 +51,7 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
     const Json* settings = json->is_object() && json->contains("settings") ? &(*json)["settings"] : nullptr;
     active.settings = settings && settings->is_object() ? *settings : Json::object();
     World* previous = World::current();
-    world.makeCurrent();  // the new objects' awake may use Time, find ...
+    world.makeCurrent();  // the new objects' `created` may use Time, find ...
     SceneLoader::load(world, *json, file, report);
     for (const auto& listener : loadedListeners())
         listener(world, active.settings);
@@ -113,7 +113,7 @@ int SceneManager::activeSceneBuildIndex() {
     World* w = World::current();
     return w ? w->sceneBuildIndex : -1;
 }
-int SceneManager::sceneCountInBuildSettings() {
+int SceneManager::buildSceneCount() {
     return static_cast<int>(Project::settings().scenes.size());
 }
 

@@ -2,7 +2,7 @@
 #include <functional>
 // Scene changes: the build list in project.json names the scenes (name -> build index), and a
 // load replaces the running scene at the end of the frame (frame step 8). Every object is
-// destroyed, with onDisable/onDestroy, except those marked by `keepAcrossLoads`; then the
+// destroyed, with turnedOff/removed, except those marked by `keepAcrossLoads`; then the
 // new scene's objects come to life. Time scale and services (the listener's volume among
 // them) belong to the world and carry over.
 //
@@ -42,7 +42,7 @@ public:
     static std::string activeSceneName();
     /// -1 for a scene outside the build list or a world built in code.
     static int activeSceneBuildIndex();
-    static int sceneCountInBuildSettings();
+    static int buildSceneCount();
 
     // ---- at once, for start-up, tests and tools; not from inside a frame's steps
     /// Replaces the objects of `world` (survivors stay) with build scene `buildIndex`.

@@ -13,8 +13,8 @@ SceneObject::~SceneObject() = default;
 const TypeInfo& SceneObject::typeInfo() const { return tx::typeInfo<SceneObject>(); }
 
 void SceneObject::describe(Schema<SceneObject>& s) {
-    s.op("SetActive", &SceneObject::SetActive);
-    s.help("A scene object; its own operation is SetActive(bool).");
+    s.op("Active", &SceneObject::setActive);
+    s.help("A scene object; its own operation is Active(bool): its active flag.");
 }
 
 void SceneObject::setLayer(int layer) {
@@ -25,10 +25,10 @@ void SceneObject::setLayer(int layer) {
     m_layer = layer;
 }
 
-void SceneObject::SetActive(bool active) {
-    if (m_activeSelf == active || m_destroying)
+void SceneObject::setActive(bool active) {
+    if (m_activeFlag == active || m_destroying)
         return;
-    m_activeSelf = active;
+    m_activeFlag = active;
     m_world->activationChanged(*this);
 }
 
@@ -50,7 +50,7 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& 
     m_components.push_back(std::move(c));
 }
 
-Component* SceneObject::addComponent(const TypeInfo& type) {
+Component* SceneObject::attach(const TypeInfo& type) {
     if (!type.create) {
         Log::error("cannot add a " + type.name + ": it is not a component that can be created", path());
         return nullptr;
@@ -86,15 +86,15 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
     return c;
 }
 
-Component* SceneObject::getComponent(const TypeInfo& type) const {
+Component* SceneObject::component(const TypeInfo& type) const {
     for (const auto& c : m_components)
         if (!c->m_destroying && (type.isInstance ? type.isInstance(c.get()) : &c->typeInfo() == &type))
             return c.get();
     return nullptr;
 }
 
-void SceneObject::sendMessage(std::string_view op, const Value& arg) {
-    if (!m_activeInHierarchy || m_destroying)
+void SceneObject::deliver(std::string_view op, const Value& arg) {
+    if (!m_activeWithParents || m_destroying)
         return;
     // Index loop over handles: a receiver may add or destroy components.
     std::vector<Ref<Component>> receivers;
@@ -107,8 +107,8 @@ void SceneObject::sendMessage(std::string_view op, const Value& arg) {
                 World::guard(c, info->name.c_str(), [&] { info->call(static_cast<Object*>(c), arg); });
 }
 
-void SceneObject::broadcastMessage(std::string_view op, const Value& arg) {
-    if (!m_activeInHierarchy || m_destroying)
+void SceneObject::broadcast(std::string_view op, const Value& arg) {
+    if (!m_activeWithParents || m_destroying)
         return;
     std::vector<Ref<SceneObject>> targets;
     std::vector<Transform*> stack{m_transform};
@@ -121,7 +121,7 @@ void SceneObject::broadcastMessage(std::string_view op, const Value& arg) {
     }
     for (Ref<SceneObject>& g : targets)
         if (SceneObject* o = g.get())
-            o->sendMessage(op, arg);
+            o->deliver(op, arg);
 }
 
 }  // namespace tx

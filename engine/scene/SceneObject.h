@@ -17,7 +17,7 @@ public:
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return m_tag == tag; }
+    bool hasTag(std::string_view tag) const { return m_tag == tag; }
     /// [Limit: 0..31]
     int layer() const { return m_layer; }
     void setLayer(int layer);
@@ -25,12 +25,11 @@ public:
     bool isStatic() const { return m_static; }
     void setStatic(bool s) { m_static = s; }
 
-    bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const { return m_activeInHierarchy; }
-    /// Activation runs `awake`/`onEnable` (or `onDisable`) on the subtree at once; deactivating
+    bool activeFlag() const { return m_activeFlag; }
+    bool activeWithParents() const { return m_activeWithParents; }
+    /// Activation runs `created`/`turnedOn` (or `turnedOff`) on the subtree at once; deactivating
     /// also ends the subtree's timed sequences.
-    void SetActive(bool active);
-    void setActive(bool active) { SetActive(active); }
+    void setActive(bool active);
 
     Transform& transform() const { return *m_transform; }
     World& world() const { return *m_world; }
@@ -41,34 +40,34 @@ public:
 
     // ---- components
     template <class T>
-    T* getComponent() const;
+    T* component() const;
     template <class T>
-    std::vector<T*> getComponents() const;
+    std::vector<T*> components() const;
     /// Calls `fn(T&)` for each live component of type T, in order, without building a list:
     /// for per-frame walks. `fn` may add components (they are visited too).
     template <class T, class Fn>
     void forEachComponent(Fn&& fn) const;
     /// This object first, then its descendants depth first; inactive ones only if asked.
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
+    T* componentBelow(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> componentsBelow(bool includeInactive = false) const;
     template <class T>
-    T* getComponentInParent() const;
+    T* componentAbove() const;
     template <class T>
-    T* addComponent() {
-        return static_cast<T*>(addComponent(tx::typeInfo<T>()));
+    T* attach() {
+        return static_cast<T*>(attach(tx::typeInfo<T>()));
     }
     /// Adds a component of a registered type; nullptr (after a log line) for a type that
     /// cannot be created. A Transform kind replaces the object's transform.
-    Component* addComponent(const TypeInfo& type);
-    Component* getComponent(const TypeInfo& type) const;
+    Component* attach(const TypeInfo& type);
+    Component* component(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     // ---- messages: operations by name on every behaviour that has one; none is not an error
-    void sendMessage(std::string_view op, const Value& arg = {});
+    void deliver(std::string_view op, const Value& arg = {});
     /// To this object and all of its descendants.
-    void broadcastMessage(std::string_view op, const Value& arg = {});
+    void broadcast(std::string_view op, const Value& arg = {});
 
     const TypeInfo& typeInfo() const override;
     static void describe(Schema<SceneObject>& s);
@@ -83,19 +82,19 @@ private:
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;  // set when the world brings the object to life
+    bool m_activeFlag = true;
+    bool m_activeWithParents = false;  // set when the world brings the object to life
     bool m_static = false;
     bool m_survivesLoad = false;
     bool m_destroying = false;
-    bool m_alive = false;  // awake has been sent (or will be, once active)
+    bool m_alive = false;  // `created` has been sent (or will be, once active)
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
 // ---- templates ------------------------------------------------------------------------------
 template <class T>
-T* SceneObject::getComponent() const {
+T* SceneObject::component() const {
     for (const auto& c : m_components)
         if (!c->m_destroying)
             if (T* t = dynamic_cast<T*>(c.get()))
@@ -103,7 +102,7 @@ T* SceneObject::getComponent() const {
     return nullptr;
 }
 template <class T>
-std::vector<T*> SceneObject::getComponents() const {
+std::vector<T*> SceneObject::components() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
         if (!c->m_destroying)
@@ -119,38 +118,38 @@ void SceneObject::forEachComponent(Fn&& fn) const {
                 fn(*t);
 }
 template <class T>
-T* SceneObject::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !m_activeInHierarchy)
+T* SceneObject::componentBelow(bool includeInactive) const {
+    if (!includeInactive && !m_activeWithParents)
         return nullptr;
-    if (T* t = getComponent<T>())
+    if (T* t = component<T>())
         return t;
     for (Transform* child : m_transform->children())
-        if (T* t = child->sceneObject().getComponentInChildren<T>(includeInactive))
+        if (T* t = child->sceneObject().componentBelow<T>(includeInactive))
             return t;
     return nullptr;
 }
 template <class T>
-std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::componentsBelow(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !m_activeInHierarchy)
+    if (!includeInactive && !m_activeWithParents)
         return out;
-    for (T* t : getComponents<T>())
+    for (T* t : components<T>())
         out.push_back(t);
     for (Transform* child : m_transform->children())
-        for (T* t : child->sceneObject().getComponentsInChildren<T>(includeInactive))
+        for (T* t : child->sceneObject().componentsBelow<T>(includeInactive))
             out.push_back(t);
     return out;
 }
 template <class T>
-T* SceneObject::getComponentInParent() const {
+T* SceneObject::componentAbove() const {
     for (Transform* t = m_transform; t; t = t->parent())
-        if (T* c = t->sceneObject().getComponent<T>())
+        if (T* c = t->sceneObject().component<T>())
             return c;
     return nullptr;
 }
 template <class T>
-T* Component::getComponent() const {
-    return m_sceneObject->getComponent<T>();
+T* Component::component() const {
+    return m_sceneObject->component<T>();
 }
 
 }  // namespace tx

@@ -49,12 +49,12 @@ void Transform::setLocalScale(Vector3 s) {
     touch();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 m = Matrix4::trs(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * m : m;
+Matrix4 Transform::toWorldMatrix() const {
+    Matrix4 m = Matrix4::compose(m_localPosition, m_localRotation, m_localScale);
+    return m_parent ? m_parent->toWorldMatrix() * m : m;
 }
 Vector3 Transform::position() const {
-    return m_parent ? m_parent->localToWorldMatrix().multiplyPoint3x4(m_localPosition) : m_localPosition;
+    return m_parent ? m_parent->toWorldMatrix().applyToPointAffine(m_localPosition) : m_localPosition;
 }
 Quaternion Transform::rotation() const {
     Quaternion q = m_localRotation;
@@ -62,49 +62,49 @@ Quaternion Transform::rotation() const {
         q = p->m_localRotation * q;
     return q;
 }
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
     Vector3 s = m_localScale;
     for (Transform* p = m_parent; p; p = p->m_parent)
         s = Vector3::scale(s, p->m_localScale);
     return s;
 }
 void Transform::setPosition(Vector3 p) {
-    setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p);
+    setLocalPosition(m_parent ? m_parent->toLocal(p) : p);
 }
 void Transform::setRotation(Quaternion q) {
     setLocalRotation(m_parent ? Quaternion::inverse(m_parent->rotation()) * q : q);
 }
-void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
+void Transform::setPose(Vector3 p, Quaternion q) {
     setPosition(p);
     setRotation(q);
 }
-void Transform::setForward(Vector3 d) { setRotation(Quaternion::lookRotation(d, Vector3::up)); }
+void Transform::setForward(Vector3 d) { setRotation(Quaternion::rotationLookingAt(d, Vector3::up)); }
 
 void Transform::translate(Vector3 t, Space relativeTo) {
-    setPosition(position() + (relativeTo == Space::Self ? transformDirection(t) : t));
+    setPosition(position() + (relativeTo == Space::Local ? toWorldDirection(t) : t));
 }
 void Transform::rotate(Vector3 euler, Space relativeTo) {
-    Quaternion q = Quaternion::euler(euler);
-    if (relativeTo == Space::Self)
+    Quaternion q = Quaternion::fromEuler(euler);
+    if (relativeTo == Space::Local)
         setLocalRotation(m_localRotation * q);
     else
         setRotation(q * rotation());
 }
 void Transform::rotate(Vector3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self)
-        setLocalRotation(m_localRotation * Quaternion::angleAxis(degrees, axis));
+    if (relativeTo == Space::Local)
+        setLocalRotation(m_localRotation * Quaternion::aroundAxis(degrees, axis));
     else
-        setRotation(Quaternion::angleAxis(degrees, axis) * rotation());
+        setRotation(Quaternion::aroundAxis(degrees, axis) * rotation());
 }
-void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
-    Quaternion q = Quaternion::angleAxis(degrees, axis);
+void Transform::rotateAbout(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::aroundAxis(degrees, axis);
     setPosition(point + q * (position() - point));
     setRotation(q * rotation());
 }
 void Transform::lookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
-    if (d.sqrMagnitude() > 1e-12f)
-        setRotation(Quaternion::lookRotation(d, worldUp));
+    if (d.lengthSquared() > 1e-12f)
+        setRotation(Quaternion::rotationLookingAt(d, worldUp));
 }
 
 Transform& Transform::root() {
@@ -113,32 +113,32 @@ Transform& Transform::root() {
         t = t->m_parent;
     return *t;
 }
-bool Transform::isChildOf(const Transform& ancestor) const {
+bool Transform::isBelow(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
         if (t == &ancestor)
             return true;
     return false;
 }
 
-void Transform::setParent(Transform* parent, bool worldPositionStays) {
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == m_parent)
         return;
-    if (parent && parent->isChildOf(*this)) {
+    if (parent && parent->isBelow(*this)) {
         Log::error("cannot parent an object to itself or to one of its children", sceneObject().path());
         return;
     }
     Vector3 wp = position();
     Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    Vector3 ws = worldScale();
     if (m_parent)
         std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent)
         parent->m_children.push_back(this);
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
-        Vector3 ps = parent ? parent->lossyScale() : Vector3::one;
+        Vector3 ps = parent ? parent->worldScale() : Vector3::one;
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     } else {
@@ -180,8 +180,8 @@ void Transform::setSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
 }
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Transform::detachChildren() {
+void Transform::moveToLast() { setSiblingIndex(1 << 30); }
+void Transform::unparentChildren() {
     auto children = m_children;
     for (Transform* c : children)
         c->setParent(nullptr, true);

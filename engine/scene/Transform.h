@@ -7,7 +7,7 @@
 
 namespace tx {
 
-enum class Space { World, Self };
+enum class Space { World, Local };
 
 class Transform : public Component {
 public:
@@ -21,7 +21,7 @@ public:
     void setLocalPosition(Vector3 p);
     void setLocalRotation(Quaternion q);
     void setLocalScale(Vector3 s);
-    void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
+    void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
 
     // ---- world pose
     Vector3 position() const;
@@ -29,11 +29,11 @@ public:
     /// Euler angles of the world rotation, each in [0, 360).
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     /// Approximate world scale (exact without skewed parents).
-    Vector3 lossyScale() const;
+    Vector3 worldScale() const;
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
-    void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
-    void setPositionAndRotation(Vector3 p, Quaternion q);
+    void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::fromEuler(degrees)); }
+    void setPose(Vector3 p, Quaternion q);
 
     Vector3 forward() const { return rotation() * Vector3::forward; }
     Vector3 right() const { return rotation() * Vector3::right; }
@@ -41,40 +41,40 @@ public:
     /// Turns the object so its forward is `direction` (and up as close to `up` as possible).
     void setForward(Vector3 direction);
 
-    Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-    Vector3 transformPoint(Vector3 p) const { return localToWorldMatrix().multiplyPoint3x4(p); }
-    Vector3 inverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().multiplyPoint3x4(p); }
+    Matrix4 toWorldMatrix() const;
+    Matrix4 toLocalMatrix() const { return toWorldMatrix().inverse(); }
+    Vector3 toWorld(Vector3 p) const { return toWorldMatrix().applyToPointAffine(p); }
+    Vector3 toLocal(Vector3 p) const { return toLocalMatrix().applyToPointAffine(p); }
     /// Rotation only.
-    Vector3 transformDirection(Vector3 d) const { return rotation() * d; }
-    Vector3 inverseTransformDirection(Vector3 d) const { return Quaternion::inverse(rotation()) * d; }
+    Vector3 toWorldDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 toLocalDirection(Vector3 d) const { return Quaternion::inverse(rotation()) * d; }
     /// Rotation and scale.
-    Vector3 transformVector(Vector3 v) const { return localToWorldMatrix().multiplyVector(v); }
-    Vector3 inverseTransformVector(Vector3 v) const { return worldToLocalMatrix().multiplyVector(v); }
+    Vector3 toWorldVector(Vector3 v) const { return toWorldMatrix().applyToDirection(v); }
+    Vector3 toLocalVector(Vector3 v) const { return toLocalMatrix().applyToDirection(v); }
 
-    void translate(Vector3 t, Space relativeTo = Space::Self);
-    void rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
-    void rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
-    void rotateAround(Vector3 point, Vector3 axis, float degrees);
+    void translate(Vector3 t, Space relativeTo = Space::Local);
+    void rotate(Vector3 eulerDegrees, Space relativeTo = Space::Local);
+    void rotate(Vector3 axis, float degrees, Space relativeTo = Space::Local);
+    void rotateAbout(Vector3 point, Vector3 axis, float degrees);
     void lookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up);
     void lookAt(const Transform& target, Vector3 worldUp = Vector3::up) { lookAt(target.position(), worldUp); }
 
     // ---- hierarchy
     Transform* parent() const { return m_parent; }
     Transform& root();
-    /// Re-parents; keeps the world pose unless `worldPositionStays` is false.
+    /// Re-parents; keeps the world pose unless `keepWorldPose` is false.
     /// A parent that is this transform or one of its descendants is refused with a log line.
-    void setParent(Transform* parent, bool worldPositionStays = true);
+    void setParent(Transform* parent, bool keepWorldPose = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform& child(int index) const { return *m_children.at(index); }
     const std::vector<Transform*>& children() const { return m_children; }
     /// A direct child by name, or a path "A/B/C" below this transform; nullptr if none.
     Transform* find(std::string_view path) const;
-    bool isChildOf(const Transform& ancestor) const;
+    bool isBelow(const Transform& ancestor) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
-    void setAsLastSibling();
-    void detachChildren();
+    void moveToLast();
+    void unparentChildren();
 
     /// Bumped whenever this transform's world pose may have changed (its own or an ancestor's
     /// move); physics and rendering compare it with what they saw last.

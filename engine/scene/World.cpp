@@ -20,14 +20,14 @@ void timed(Service* s, Fn&& fn) {
     s->frameSeconds += since(t0);
 }
 constexpr int kStepUpdate = 0, kStepFixed = 1, kStepLate = 2, kStepGUI = 3;
-constexpr uint32_t kStepHooks[4] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookGUI};
-constexpr int kMaxDestroyPasses = 16;  // onDestroy destroying more objects, bounded
+constexpr uint32_t kStepHooks[4] = {kHookUpdate, kHookPhysicsUpdate, kHookAfterUpdate, kHookDrawGui};
+constexpr int kMaxDestroyPasses = 16;  // `removed` hooks removing more objects, bounded
 }  // namespace
 
 World::World() {
-    // Delayed calls are made during play (a trigger's Invoke): room for them up front.
-    m_invokes.reserve(32);
-    m_dueInvokes.reserve(32);
+    // Delayed calls are made during play (a trigger's delayed call): room for them up front.
+    m_calls.reserve(32);
+    m_dueCalls.reserve(32);
     if (!g_current)
         g_current = this;
     Log::setFrameSource([] { return g_current ? g_current->time().frameCount : 0L; });
@@ -36,7 +36,7 @@ World::World() {
 World::~World() {
     World* saved = g_current;
     g_current = this;  // teardown callbacks may reach for Time or find
-    destroyAllObjects(false);
+    removeAllObjects(false);
     // Newest first: later services may lean on earlier ones while they shut down.
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
         m_services.erase(*it);
@@ -63,15 +63,15 @@ void World::insertService(Service& s) {
     m_serviceOrder.insert(at, &s);
 }
 
-void World::setTimeScale(float scale) { m_time.timeScale = std::max(0.0f, scale); }
-void Time::setFixedDeltaTime(float dt) {
+void World::setTimeScale(float scale) { m_time.scale = std::max(0.0f, scale); }
+void Time::setPhysicsDelta(float dt) {
     // A zero or negative step would stall the fixed loop for ever.
     if (!(dt >= 1e-4f)) {
         Log::warning("a physics step of " + std::to_string(dt) + " s is refused; it stays " +
-                     std::to_string(World::current()->time().fixedDeltaTime) + " s");
+                     std::to_string(World::current()->time().physicsDelta) + " s");
         return;
     }
-    World::current()->time().fixedDeltaTime = dt;
+    World::current()->time().physicsDelta = dt;
 }
 
 void World::reportException(const Component* who, const char* step, const char* what) {
@@ -91,7 +91,7 @@ void World::reportMissingReference(const Component* who, const char* step, const
     static std::set<std::pair<uint64_t, const void*>> reported;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!reported.insert({who->instanceId(), e.ref()}).second)
+        if (!reported.insert({who->objectId(), e.ref()}).second)
             return;
     }
     std::string field;
@@ -111,11 +111,11 @@ void World::beginFrameTime(double realDelta) {
     TimeState& t = m_time;
     float dt = static_cast<float>(std::max(0.0, realDelta));
     t.frameCount++;
-    t.realtimeSinceStartup += dt;
-    t.unscaledDeltaTime = std::min(dt, t.maximumDeltaTime);
-    t.unscaledTime += t.unscaledDeltaTime;
-    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
-    t.time += t.deltaTime;
+    t.realTime += dt;
+    t.unscaledDelta = std::min(dt, t.maxDelta);
+    t.unscaledTime += t.unscaledDelta;
+    t.delta = t.unscaledDelta * t.scale;
+    t.time += t.delta;
 }
 
 void World::frame(double realDelta) {
@@ -129,27 +129,27 @@ void World::frame(double realDelta) {
     runStarts();
 
     // 1. fixed steps
-    m_fixedAccumulator += m_time.deltaTime;
-    float frameDelta = m_time.deltaTime;
-    int maxSteps = std::max(1, static_cast<int>(m_time.maximumDeltaTime / m_time.fixedDeltaTime) + 1);
-    for (int n = 0; m_time.fixedDeltaTime > 0 && m_fixedAccumulator >= m_time.fixedDeltaTime * 0.9999 && n < maxSteps;
+    m_fixedAccumulator += m_time.delta;
+    float frameDelta = m_time.delta;
+    int maxSteps = std::max(1, static_cast<int>(m_time.maxDelta / m_time.physicsDelta) + 1);
+    for (int n = 0; m_time.physicsDelta > 0 && m_fixedAccumulator >= m_time.physicsDelta * 0.9999 && n < maxSteps;
          ++n) {
-        m_fixedAccumulator -= m_time.fixedDeltaTime;
-        m_time.fixedTime += m_time.fixedDeltaTime;
-        m_time.inFixedStep = true;
-        m_time.deltaTime = m_time.fixedDeltaTime;
+        m_fixedAccumulator -= m_time.physicsDelta;
+        m_time.physicsTime += m_time.physicsDelta;
+        m_time.inPhysicsStep = true;
+        m_time.delta = m_time.physicsDelta;
         auto t0 = Clock::now();
         auto& fixed = m_steps[kStepFixed];
         for (size_t i = 0; i < fixed.size(); ++i)
             if (Behaviour* b = fixed[i]; b && b->m_runnable)
-                guard(b, "fixedUpdate", [b] { b->fixedUpdate(); });
-        m_timings.fixedUpdate += since(t0);
+                guard(b, "physicsUpdate", [b] { b->physicsUpdate(); });
+        m_timings.physicsUpdate += since(t0);
         for (size_t i = 0; i < m_serviceOrder.size(); ++i)
-            timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->fixedStep(m_time.fixedDeltaTime); });
-        m_time.inFixedStep = false;
-        m_time.deltaTime = frameDelta;
+            timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->fixedStep(m_time.physicsDelta); });
+        m_time.inPhysicsStep = false;
+        m_time.delta = frameDelta;
     }
-    if (m_fixedAccumulator > m_time.fixedDeltaTime)
+    if (m_fixedAccumulator > m_time.physicsDelta)
         m_fixedAccumulator = 0;  // more than the catch-up bound: drop the backlog
 
     // 2. input and UI events
@@ -165,17 +165,17 @@ void World::frame(double realDelta) {
     // 4. timed sequences and delayed calls
     t0 = Clock::now();
     resumeRoutines();
-    runInvokes();
+    runCalls();
     m_timings.routines = since(t0);
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
         timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->afterUpdate(); });
-    // 5. lateUpdate
+    // 5. afterUpdate
     t0 = Clock::now();
     auto& lates = m_steps[kStepLate];
     for (size_t i = 0; i < lates.size(); ++i)
         if (Behaviour* b = lates[i]; b && b->m_runnable)
-            guard(b, "lateUpdate", [b] { b->lateUpdate(); });
-    m_timings.lateUpdate = since(t0);
+            guard(b, "afterUpdate", [b] { b->afterUpdate(); });
+    m_timings.afterUpdate = since(t0);
     // 6. rendering
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
         timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->render(); });
@@ -186,7 +186,7 @@ void World::frame(double realDelta) {
     auto& guis = m_steps[kStepGUI];
     for (size_t i = 0; i < guis.size(); ++i)
         if (Behaviour* b = guis[i]; b && b->m_runnable)
-            guard(b, "onGUI", [b] { b->onGUI(); });
+            guard(b, "drawGui", [b] { b->drawGui(); });
     m_timings.gui = since(t0);
     for (size_t i = 0; i < m_serviceOrder.size(); ++i)
         timed(m_serviceOrder[i], [&] { m_serviceOrder[i]->endGUI(); });
@@ -220,8 +220,8 @@ void World::runStarts() {
         if (!b || b->m_started)
             continue;
         b->m_queuedForStart = false;
-        if (!b->isActiveAndEnabled() || b->m_destroying)
-            continue;  // queued again by its next onEnable
+        if (!b->takesPart() || b->m_destroying)
+            continue;  // queued again by its next turnedOn
         b->m_started = true;
         addToSteps(*b);
         updateRunnable(*b);
@@ -269,7 +269,7 @@ void World::compactSteps() {
 }
 
 void World::updateRunnable(Behaviour& b) {
-    b.m_runnable = b.m_started && b.m_enabled && !b.m_destroying && b.sceneObject().activeInHierarchy();
+    b.m_runnable = b.m_started && b.m_enabled && !b.m_destroying && b.sceneObject().activeWithParents();
 }
 
 // ---- objects ------------------------------------------------------------------------------
@@ -302,76 +302,76 @@ void World::endLoad() {
 void World::lifeBegins(SceneObject& o) {
     o.m_alive = true;
     Transform* p = o.transform().parent();
-    o.m_activeInHierarchy = o.m_activeSelf && (!p || p->sceneObject().m_activeInHierarchy);
-    if (!o.m_activeInHierarchy)
+    o.m_activeWithParents = o.m_activeFlag && (!p || p->sceneObject().m_activeWithParents);
+    if (!o.m_activeWithParents)
         return;
-    // Index loop: awake may add components to this object.
+    // Index loop: `created` may add components to this object.
     for (size_t i = 0; i < o.m_components.size(); ++i) {
         Component* c = o.m_components[i].get();
-        if (c->m_destroying || c->m_awoken)
+        if (c->m_destroying || c->m_wasCreated)
             continue;
-        c->m_awoken = true;
-        guard(c, "awake", [c] { c->awake(); });
-        if (!o.m_activeInHierarchy || o.m_destroying)
-            return;  // awake switched its own object off
+        c->m_wasCreated = true;
+        guard(c, "created", [c] { c->created(); });
+        if (!o.m_activeWithParents || o.m_destroying)
+            return;  // `created` switched its own object off
         if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_enabled && !b->m_destroying)
-            callOnEnable(*b);
+            callTurnedOn(*b);
     }
 }
 
 void World::componentAdded(Component& c) {
     SceneObject& o = c.sceneObject();
-    if (!o.m_alive || !o.m_activeInHierarchy)
+    if (!o.m_alive || !o.m_activeWithParents)
         return;
-    c.m_awoken = true;
-    guard(&c, "awake", [&c] { c.awake(); });
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->m_enabled && o.m_activeInHierarchy && !b->m_destroying)
-        callOnEnable(*b);
+    c.m_wasCreated = true;
+    guard(&c, "created", [&c] { c.created(); });
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->m_enabled && o.m_activeWithParents && !b->m_destroying)
+        callTurnedOn(*b);
 }
 
-void World::callOnEnable(Behaviour& b) {
-    guard(&b, "onEnable", [&b] { b.onEnable(); });
+void World::callTurnedOn(Behaviour& b) {
+    guard(&b, "turnedOn", [&b] { b.turnedOn(); });
     if (!b.m_started && !b.m_queuedForStart) {
         b.m_queuedForStart = true;
         m_startQueue.emplace_back(&b);
     }
     updateRunnable(b);
 }
-void World::callOnDisable(Behaviour& b) {
+void World::callTurnedOff(Behaviour& b) {
     b.m_runnable = false;
-    guard(&b, "onDisable", [&b] { b.onDisable(); });
+    guard(&b, "turnedOff", [&b] { b.turnedOff(); });
 }
 
 void World::activationChanged(SceneObject& o) {
     if (!o.m_alive)
         return;
     Transform* p = o.transform().parent();
-    setHierarchyActive(o, !p || p->sceneObject().m_activeInHierarchy);
+    setHierarchyActive(o, !p || p->sceneObject().m_activeWithParents);
 }
 
 void World::setHierarchyActive(SceneObject& o, bool parentActive) {
     if (!o.m_alive || o.m_destroying)
         return;
-    bool now = parentActive && o.m_activeSelf;
-    bool changed = now != o.m_activeInHierarchy;
+    bool now = parentActive && o.m_activeFlag;
+    bool changed = now != o.m_activeWithParents;
     if (changed) {
-        o.m_activeInHierarchy = now;
+        o.m_activeWithParents = now;
         for (size_t i = 0; i < o.m_components.size(); ++i) {
             Component* c = o.m_components[i].get();
             if (c->m_destroying)
                 continue;
-            if (now && !c->m_awoken) {
-                c->m_awoken = true;
-                guard(c, "awake", [c] { c->awake(); });
+            if (now && !c->m_wasCreated) {
+                c->m_wasCreated = true;
+                guard(c, "created", [c] { c->created(); });
             }
             auto* b = dynamic_cast<Behaviour*>(c);
             if (!b || !b->m_enabled || b->m_destroying)
                 continue;
-            if (now && o.m_activeInHierarchy)
-                callOnEnable(*b);
+            if (now && o.m_activeWithParents)
+                callTurnedOn(*b);
             else if (!now) {
-                callOnDisable(*b);
-                stopCoroutines(*b);
+                callTurnedOff(*b);
+                stopSequences(*b);
             }
         }
     }
@@ -380,23 +380,23 @@ void World::setHierarchyActive(SceneObject& o, bool parentActive) {
         // it is: no copy (re-parenting a hand every frame must not allocate).
         const std::vector<Transform*>& kids = o.transform().children();
         for (size_t i = 0; i < kids.size(); ++i)
-            setHierarchyActive(kids[i]->sceneObject(), o.m_activeInHierarchy);
+            setHierarchyActive(kids[i]->sceneObject(), o.m_activeWithParents);
         return;
     }
     // Copy: a callback may re-parent children.
     std::vector<Transform*> children = o.transform().children();
     for (Transform* child : children)
-        setHierarchyActive(child->sceneObject(), o.m_activeInHierarchy);
+        setHierarchyActive(child->sceneObject(), o.m_activeWithParents);
 }
 
 void World::enabledChanged(Behaviour& b) {
     SceneObject& o = b.sceneObject();
-    if (!o.m_alive || !o.m_activeInHierarchy || !b.m_awoken || b.m_destroying)
+    if (!o.m_alive || !o.m_activeWithParents || !b.m_wasCreated || b.m_destroying)
         return;
     if (b.m_enabled)
-        callOnEnable(b);
+        callTurnedOn(b);
     else
-        callOnDisable(b);
+        callTurnedOff(b);
 }
 
 void World::keepAcrossLoads(SceneObject& o) {
@@ -408,32 +408,32 @@ SceneObject* World::find(std::string_view name) const {
     // A path "A/B" finds B under a root A.
     if (auto slash = name.find('/'); slash != std::string_view::npos) {
         for (SceneObject* o : m_objectList)
-            if (!o->m_destroying && o->activeInHierarchy() && !o->transform().parent() &&
+            if (!o->m_destroying && o->activeWithParents() && !o->transform().parent() &&
                 o->name() == name.substr(0, slash))
-                if (Transform* t = o->transform().find(name.substr(slash + 1)); t && t->sceneObject().activeInHierarchy())
+                if (Transform* t = o->transform().find(name.substr(slash + 1)); t && t->sceneObject().activeWithParents())
                     return &t->sceneObject();
         return nullptr;
     }
     for (SceneObject* o : m_objectList)
-        if (!o->m_destroying && o->activeInHierarchy() && o->name() == name)
+        if (!o->m_destroying && o->activeWithParents() && o->name() == name)
             return o;
     return nullptr;
 }
-SceneObject* World::findWithTag(std::string_view tag) const {
+SceneObject* World::findTagged(std::string_view tag) const {
     for (SceneObject* o : m_objectList)
-        if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
+        if (!o->m_destroying && o->activeWithParents() && o->tag() == tag)
             return o;
     return nullptr;
 }
-std::vector<SceneObject*> World::findSceneObjectsWithTag(std::string_view tag) const {
+std::vector<SceneObject*> World::findAllTagged(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (SceneObject* o : m_objectList)
-        if (!o->m_destroying && o->activeInHierarchy() && o->tag() == tag)
+        if (!o->m_destroying && o->activeWithParents() && o->tag() == tag)
             out.push_back(o);
     return out;
 }
 
-// ---- instantiate ---------------------------------------------------------------------------
+// ---- spawn ---------------------------------------------------------------------------
 namespace {
 class CloneMap final : public CopyContext {
 public:
@@ -452,11 +452,11 @@ void cloneTree(World& w, const SceneObject& src, Transform* parent, CloneMap& ma
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
     dst.setStatic(src.isStatic());
-    dst.SetActive(src.activeSelf());
+    dst.setActive(src.activeFlag());
     map.map[&src] = &dst;
     const TypeInfo& tt = src.transform().typeInfo();
     if (&tt != &typeInfo<Transform>())
-        dst.addComponent(tt);
+        dst.attach(tt);
     Transform& t = dst.transform();
     t.setLocalPosition(src.transform().localPosition());
     t.setLocalRotation(src.transform().localRotation());
@@ -466,7 +466,7 @@ void cloneTree(World& w, const SceneObject& src, Transform* parent, CloneMap& ma
     for (const auto& c : src.components()) {
         if (c.get() == &src.transform() || !c->alive())
             continue;
-        Component* copy = dst.addComponent(c->typeInfo());
+        Component* copy = dst.attach(c->typeInfo());
         if (!copy)
             continue;
         map.map[c.get()] = copy;
@@ -478,18 +478,18 @@ void cloneTree(World& w, const SceneObject& src, Transform* parent, CloneMap& ma
 }
 }  // namespace
 
-SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
-    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+SceneObject& World::spawn(const SceneObject& original, Transform* parent) {
+    return spawn(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-SceneObject& World::instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject& World::spawn(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     beginLoad();
     cloneTree(*this, original, nullptr, map, pairs);
     SceneObject& root = *static_cast<SceneObject*>(map.map[&original]);
     root.setName(original.name() + " copy");
-    root.transform().setPositionAndRotation(position, rotation);
+    root.transform().setPose(position, rotation);
     root.transform().setLocalScale(original.transform().localScale());
     if (parent)
         root.transform().setParent(parent, true);
@@ -504,20 +504,20 @@ SceneObject& World::instantiate(const SceneObject& original, Vector3 position, Q
     return root;
 }
 
-SceneObject& instantiate(const SceneObject& o, Transform* parent) { return World::current()->instantiate(o, parent); }
-SceneObject& instantiate(const SceneObject& o, Vector3 p, Quaternion r, Transform* parent) {
-    return World::current()->instantiate(o, p, r, parent);
+SceneObject& spawn(const SceneObject& o, Transform* parent) { return World::current()->spawn(o, parent); }
+SceneObject& spawn(const SceneObject& o, Vector3 p, Quaternion r, Transform* parent) {
+    return World::current()->spawn(o, p, r, parent);
 }
-void destroy(Object& target, float delay) { World::current()->destroy(target, delay); }
+void remove(Object& target, float delay) { World::current()->remove(target, delay); }
 
 // ---- destroy ------------------------------------------------------------------------------
-void World::destroy(Object& target, float delay) {
+void World::remove(Object& target, float delay) {
     if (!target.alive())
         return;
     m_destroys.push_back({target.handle(), m_time.time + std::max(0.0f, delay)});
 }
 
-void World::destroyImmediate(Object& target) { destroyNow(target); }
+void World::removeNow(Object& target) { destroyNow(target); }
 
 void World::runDestroys() {
     for (int pass = 0; pass < kMaxDestroyPasses && !m_destroys.empty(); ++pass) {
@@ -551,7 +551,7 @@ void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-void World::watchDestroys(Behaviour& owner, std::function<void(SceneObject&)> fn) {
+void World::watchRemovals(Behaviour& owner, std::function<void(SceneObject&)> fn) {
     m_destroyWatchers.push_back({owner.handle(), std::move(fn)});
 }
 
@@ -565,7 +565,7 @@ void World::destroyObjectNow(SceneObject& root) {
             if (!owner || root.m_destroying)
                 continue;
             std::function<void(SceneObject&)> fn = m_destroyWatchers[i].fn;
-            guard(static_cast<Component*>(owner), "watchDestroys", [&] { fn(root); });
+            guard(static_cast<Component*>(owner), "watchRemovals", [&] { fn(root); });
         }
         if (!alive)
             return;
@@ -589,13 +589,13 @@ void World::destroyObjectsNow(std::span<SceneObject* const> roots) {
                 comps.emplace_back(c.get());
     }
     for (Ref<Component>& r : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_awoken && b->sceneObject().m_activeInHierarchy)
-            callOnDisable(*b);
-    stopCoroutinesOfDestroyedObjects();
+        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && b->m_enabled && b->m_wasCreated && b->sceneObject().m_activeWithParents)
+            callTurnedOff(*b);
+    stopSequencesOfRemovedObjects();
     for (Ref<Component>& r : comps)
-        if (Component* c = r.get(); c && c->m_awoken)
-            guard(c, "onDestroy", [c] { c->onDestroy(); });
-    stopCoroutinesOfDestroyedObjects();  // sequences started in onDestroy
+        if (Component* c = r.get(); c && c->m_wasCreated)
+            guard(c, "removed", [c] { c->removed(); });
+    stopSequencesOfRemovedObjects();  // sequences started in `removed`
     for (Ref<Component>& r : comps) {
         Component* c = r.get();
         if (!c)
@@ -603,7 +603,7 @@ void World::destroyObjectsNow(std::span<SceneObject* const> roots) {
         c->m_destroying = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             b->m_runnable = false;
-            cancelInvokes(*b, nullptr);
+            cancelCalls(*b, nullptr);
             removeFromSteps(*b);
         }
     }
@@ -616,13 +616,13 @@ void World::destroyObjectsNow(std::span<SceneObject* const> roots) {
         if (Component* c = r.get())
             c->releaseHandle();
     for (SceneObject* o : tree) {
-        o->m_activeInHierarchy = false;
+        o->m_activeWithParents = false;
         o->releaseHandle();
     }
     m_stepsDirty = true;
 }
 
-void World::stopCoroutinesOfDestroyedObjects() {
+void World::stopSequencesOfRemovedObjects() {
     for (RoutineEntry& e : m_routines)
         if (e.handle && e.owner->sceneObject().m_destroying)
             endRoutine(e);
@@ -636,24 +636,24 @@ void World::destroyComponentNow(Component& c) {
         return;
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (b && b->m_enabled && b->m_awoken && c.sceneObject().m_activeInHierarchy)
-        callOnDisable(*b);
+    if (b && b->m_enabled && b->m_wasCreated && c.sceneObject().m_activeWithParents)
+        callTurnedOff(*b);
     if (b)
-        stopCoroutines(*b);
-    if (c.m_awoken)
-        guard(&c, "onDestroy", [&c] { c.onDestroy(); });
+        stopSequences(*b);
+    if (c.m_wasCreated)
+        guard(&c, "removed", [&c] { c.removed(); });
     c.m_destroying = true;
     if (b) {
         b->m_runnable = false;
-        stopCoroutines(*b);
-        cancelInvokes(*b, nullptr);
+        stopSequences(*b);
+        cancelCalls(*b, nullptr);
         removeFromSteps(*b);
     }
     c.releaseHandle();
     m_stepsDirty = true;
 }
 
-void World::destroyAllObjects(bool keepSurvivors) {
+void World::removeAllObjects(bool keepSurvivors) {
     std::vector<Ref<SceneObject>> roots;
     for (SceneObject* o : m_objectList)
         if (!o->m_destroying && !o->transform().parent() && !(keepSurvivors && o->m_survivesLoad))
@@ -669,11 +669,11 @@ void World::destroyAllObjects(bool keepSurvivors) {
 }
 
 // ---- timed sequences ----------------------------------------------------------------------
-Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
+SequenceId World::startSequence(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h)
         return {};
-    if (!owner.sceneObject().m_activeInHierarchy || owner.m_destroying) {
+    if (!owner.sceneObject().m_activeWithParents || owner.m_destroying) {
         Log::error(cat("a timed sequence of ", owner.typeInfo().name,
                        " could not start because its object is inactive"),
                    owner.sceneObject().path());
@@ -685,7 +685,7 @@ Coroutine World::startCoroutine(Behaviour& owner, Routine routine) {
     m_routines.push_back({id, &owner, h});
     owner.m_routineCount++;
     bool alive = resume(m_routines.size() - 1);
-    return alive ? Coroutine{id} : Coroutine{};
+    return alive ? SequenceId{id} : SequenceId{};
 }
 
 // Resumes entry `index`; false when it has ended (finished, failed or stopped).
@@ -741,7 +741,7 @@ void World::resumeRoutines() {
                 ready = p.wait == WaitKind::Until ? value : !value;
                 break;
             }
-            case WaitKind::Child: ready = !coroutineRunning(p.child); break;
+            case WaitKind::Child: ready = !sequenceRunning(p.child); break;
         }
         if (ready)
             resume(i);
@@ -752,7 +752,7 @@ void World::resumeRoutines() {
     }
 }
 
-bool World::coroutineRunning(uint64_t id) const {
+bool World::sequenceRunning(uint64_t id) const {
     for (const RoutineEntry& e : m_routines)
         if (e.id == id)
             return e.handle && !e.stopped;
@@ -772,7 +772,7 @@ void World::endRoutine(RoutineEntry& e) {
     h.destroy();  // may run destructors of the routine's locals
 }
 
-void World::stopCoroutine(Coroutine c) {
+void World::stopSequence(SequenceId c) {
     for (size_t i = 0; i < m_routines.size(); ++i)
         if (m_routines[i].id == c.id && m_routines[i].handle) {
             endRoutine(m_routines[i]);
@@ -780,7 +780,7 @@ void World::stopCoroutine(Coroutine c) {
         }
 }
 
-void World::stopCoroutines(const Behaviour& owner) {
+void World::stopSequences(const Behaviour& owner) {
     if (owner.m_routineCount == 0)
         return;
     for (size_t i = 0; i < m_routines.size(); ++i)
@@ -793,27 +793,27 @@ namespace {
 bool laterThan(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 }  // namespace
 
-void World::invoke(Behaviour& owner, const std::string& op, float delay, float interval) {
+void World::callLater(Behaviour& owner, const std::string& op, float delay, float interval) {
     if (!owner.typeInfo().findOp(op)) {
         Log::error(cat("cannot call '", op, "' later: ", owner.typeInfo().name, " has no such operation"),
                    owner.sceneObject().path());
         return;
     }
-    m_invokes.push_back({m_time.time + std::max(0.0f, delay), m_invokeSeq++, &owner, owner.handle(), op, interval, false});
-    std::push_heap(m_invokes.begin(), m_invokes.end(), [](auto& a, auto& b) { return laterThan(a, b); });
+    m_calls.push_back({m_time.time + std::max(0.0f, delay), m_callSeq++, &owner, owner.handle(), op, interval, false});
+    std::push_heap(m_calls.begin(), m_calls.end(), [](auto& a, auto& b) { return laterThan(a, b); });
 }
 
-void World::runInvokes() {
+void World::runCalls() {
     auto cmp = [](auto& a, auto& b) { return laterThan(a, b); };
     // Take out everything due first, so a repeating call with a zero interval runs once a frame.
-    std::vector<InvokeEntry>& due = m_dueInvokes;
+    std::vector<CallEntry>& due = m_dueCalls;
     due.clear();
-    while (!m_invokes.empty() && m_invokes.front().due <= m_time.time) {
-        std::pop_heap(m_invokes.begin(), m_invokes.end(), cmp);
-        due.push_back(std::move(m_invokes.back()));
-        m_invokes.pop_back();
+    while (!m_calls.empty() && m_calls.front().due <= m_time.time) {
+        std::pop_heap(m_calls.begin(), m_calls.end(), cmp);
+        due.push_back(std::move(m_calls.back()));
+        m_calls.pop_back();
     }
-    for (InvokeEntry& e : due) {
+    for (CallEntry& e : due) {
         if (e.cancelled || !e.alive->object)
             continue;
         Behaviour* b = e.owner;
@@ -823,21 +823,21 @@ void World::runInvokes() {
             e.due += std::max(e.interval, 1e-6f);
             if (e.due <= m_time.time)
                 e.due = m_time.time + 1e-6;
-            m_invokes.push_back(std::move(e));
-            std::push_heap(m_invokes.begin(), m_invokes.end(), cmp);
+            m_calls.push_back(std::move(e));
+            std::push_heap(m_calls.begin(), m_calls.end(), cmp);
         }
     }
 }
 
-void World::cancelInvokes(const Behaviour& owner, const std::string* op) {
-    for (auto* list : {&m_invokes, &m_dueInvokes})
-        for (InvokeEntry& e : *list)
+void World::cancelCalls(const Behaviour& owner, const std::string* op) {
+    for (auto* list : {&m_calls, &m_dueCalls})
+        for (CallEntry& e : *list)
             if (e.owner == &owner && (!op || e.op == *op))
                 e.cancelled = true;
 }
 
-bool World::isInvoking(const Behaviour& owner, const std::string* op) const {
-    for (const InvokeEntry& e : m_invokes)
+bool World::isCallPending(const Behaviour& owner, const std::string* op) const {
+    for (const CallEntry& e : m_calls)
         if (e.owner == &owner && !e.cancelled && e.alive->object && (!op || e.op == *op))
             return true;
     return false;

@@ -4,15 +4,15 @@
 //
 // One frame, in order:
 //   0. time advances; behaviours that came to life since the last frame get `start`
-//   1. fixed steps, zero or more: `fixedUpdate`, then each service's `fixedStep` (physics
+//   1. fixed steps, zero or more: `physicsUpdate`, then each service's `fixedStep` (physics
 //      simulation and contact notifications)
 //   2. services' `beginFrame`: input is sampled, the UI event system delivers pointer events
 //   3. `update`
 //   4. timed sequences that are due resume, then due delayed calls
 //      services' `afterUpdate` (animation, navigation)
-//   5. `lateUpdate`
+//   5. `afterUpdate`
 //   6. services' `render` (cameras, image effects)
-//   7. services' `beginGUI`, every `onGUI`, services' `endGUI`
+//   7. services' `beginGUI`, every `drawGui`, services' `endGUI`
 //   8. deferred destroys that are due, then a requested scene load
 // No behaviour may rely on the order of two behaviours within one step.
 #include <functional>
@@ -48,22 +48,22 @@ public:
 
 /// Where the last frame's time went [s]: the behaviours' own steps (services keep theirs).
 struct FrameTimings {
-    double fixedUpdate = 0, update = 0, routines = 0, lateUpdate = 0, gui = 0;
-    double logic() const { return fixedUpdate + update + routines + lateUpdate + gui; }
+    double physicsUpdate = 0, update = 0, routines = 0, afterUpdate = 0, gui = 0;
+    double logic() const { return physicsUpdate + update + routines + afterUpdate + gui; }
 };
 
 struct TimeState {
-    float deltaTime = 0;           // scaled; fixedDeltaTime inside fixed steps
-    float unscaledDeltaTime = 0;
-    float fixedDeltaTime = 0.02f;  // [Limit: > 0]
-    float maximumDeltaTime = 0.3333f;  // bounds the fixed-step catch-up after a stall
-    float timeScale = 1;           // 0 pauses game time; fixed steps stop
+    float delta = 0;           // scaled; physicsDelta inside fixed steps
+    float unscaledDelta = 0;
+    float physicsDelta = 0.02f;  // [Limit: > 0]
+    float maxDelta = 0.3333f;  // bounds the fixed-step catch-up after a stall
+    float scale = 1;           // 0 pauses game time; fixed steps stop
     double time = 0;               // scaled, since start
     double unscaledTime = 0;
-    double realtimeSinceStartup = 0;
-    double fixedTime = 0;
+    double realTime = 0;
+    double physicsTime = 0;
     long frameCount = 0;
-    bool inFixedStep = false;
+    bool inPhysicsStep = false;
 };
 
 class World {
@@ -89,41 +89,41 @@ public:
     SceneObject& createObject(std::string name = "SceneObject", Transform* parent = nullptr);
     /// Deep copy of `original` and its descendants, with their components' configured fields;
     /// references inside the copied tree point at the copies. Named "<name> copy".
-    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
-    SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+    SceneObject& spawn(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& spawn(const SceneObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     /// Destroys an object (with its descendants) or a component at the end of the frame, or
     /// once `delay` seconds of game time have passed.
-    void destroy(Object& target, float delay = 0);
+    void remove(Object& target, float delay = 0);
     /// Destroys at once; for the rare case that cannot wait for the end of the frame.
-    void destroyImmediate(Object& target);
+    void removeNow(Object& target);
     /// Marks a root object to survive single-scene loads.
     void keepAcrossLoads(SceneObject& object);
     /// While `owner` lives, calls `fn` with the root of every tree that destroy or
-    /// destroyImmediate is about to remove (not a whole scene's teardown), before anything in
+    /// removeNow is about to remove (not a whole scene's teardown), before anything in
     /// it is touched: for behaviours that keep parts of themselves under other objects and
     /// must take them back first.
-    void watchDestroys(Behaviour& owner, std::function<void(SceneObject&)> fn);
+    void watchRemovals(Behaviour& owner, std::function<void(SceneObject&)> fn);
     /// Every object, in creation order (destroyed ones are gone after the frame's end).
     const std::vector<SceneObject*>& objects() const { return m_objectList; }
 
     SceneObject* find(std::string_view name) const;  // active objects only
-    SceneObject* findWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> findSceneObjectsWithTag(std::string_view tag) const;
+    SceneObject* findTagged(std::string_view tag) const;
+    std::vector<SceneObject*> findAllTagged(std::string_view tag) const;
     template <class T>
     T* findFirst(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const;
 
     // ---- bringing objects to life
-    /// While loading, objects are created without `awake`; `endLoad` brings the lot to life
+    /// While loading, objects are made without `created`; `endLoad` brings the lot to life
     /// in creation order, so references between them are set before any of them runs.
     void beginLoad();
     void endLoad();
     bool loading() const { return m_loadDepth > 0; }
 
-    /// Destroys every object at once (with onDisable/onDestroy), except survivors if asked.
-    void destroyAllObjects(bool keepSurvivors);
+    /// Destroys every object at once (with turnedOff/removed), except survivors if asked.
+    void removeAllObjects(bool keepSurvivors);
     /// Run at step 8 after the deferred destroys (a scene load). The last request wins.
     void requestEndOfFrame(std::function<void()> action);
 
@@ -146,14 +146,14 @@ public:
     static void reportMissingReference(const Component* who, const char* step, const MissingReference& e);
 
     // Timed sequences and delayed calls (Behaviour forwards here).
-    Coroutine startCoroutine(Behaviour& owner, Routine routine);
-    void stopCoroutine(Coroutine c);
-    void stopCoroutines(const Behaviour& owner);
-    bool coroutineRunning(uint64_t id) const;
-    void invoke(Behaviour& owner, const std::string& op, float delay, float interval);
-    void cancelInvokes(const Behaviour& owner, const std::string* op);
-    bool isInvoking(const Behaviour& owner, const std::string* op) const;
-    size_t runningCoroutines() const { return m_routines.size(); }
+    SequenceId startSequence(Behaviour& owner, Routine routine);
+    void stopSequence(SequenceId c);
+    void stopSequences(const Behaviour& owner);
+    bool sequenceRunning(uint64_t id) const;
+    void callLater(Behaviour& owner, const std::string& op, float delay, float interval);
+    void cancelCalls(const Behaviour& owner, const std::string* op);
+    bool isCallPending(const Behaviour& owner, const std::string* op) const;
+    size_t runningSequences() const { return m_routines.size(); }
 
     // Lifecycle plumbing for SceneObject/Behaviour.
     void componentAdded(Component& c);
@@ -192,7 +192,7 @@ private:
         bool running = false;
         bool stopped = false;
     };
-    struct InvokeEntry {
+    struct CallEntry {
         double due;
         uint64_t seq;  // keeps same-time calls in the order they were asked for
         Behaviour* owner;
@@ -215,7 +215,7 @@ private:
     void insertService(Service& s);
     void runStarts();
     void resumeRoutines();
-    void runInvokes();
+    void runCalls();
     void runDestroys();
     void lifeBegins(SceneObject& o);
     void setHierarchyActive(SceneObject& o, bool parentActive);
@@ -226,10 +226,10 @@ private:
     void destroyNow(Object& target);
     void destroyObjectNow(SceneObject& o);
     void destroyObjectsNow(std::span<SceneObject* const> roots);
-    void stopCoroutinesOfDestroyedObjects();
+    void stopSequencesOfRemovedObjects();
     void destroyComponentNow(Component& c);
-    void callOnEnable(Behaviour& b);
-    void callOnDisable(Behaviour& b);
+    void callTurnedOn(Behaviour& b);
+    void callTurnedOff(Behaviour& b);
     bool resume(size_t index);
     void endRoutine(RoutineEntry& e);
 
@@ -242,15 +242,15 @@ private:
     double m_fixedAccumulator = 0;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_objectList;
-    std::vector<Behaviour*> m_steps[4];  // per hook: update, fixedUpdate, lateUpdate, onGUI
+    std::vector<Behaviour*> m_steps[4];  // per hook: update, physicsUpdate, afterUpdate, drawGui
     bool m_stepsDirty = false;
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<RoutineEntry> m_routines;
     size_t m_endedRoutines = 0;  // entries whose handle is gone, erased after the resumes
     uint64_t m_nextRoutineId = 1;
-    std::vector<InvokeEntry> m_invokes;  // a min-heap on (due, seq)
-    std::vector<InvokeEntry> m_dueInvokes;  // the ones being called this frame
-    uint64_t m_invokeSeq = 0;
+    std::vector<CallEntry> m_calls;  // a min-heap on (due, seq)
+    std::vector<CallEntry> m_dueCalls;  // the ones being called this frame
+    uint64_t m_callSeq = 0;
     std::vector<PendingDestroy> m_destroys;
     std::vector<DestroyWatcher> m_destroyWatchers;
     std::vector<SceneObject*> m_awaitingLife;  // created while loading
@@ -265,26 +265,26 @@ private:
 
 // ---- static helpers game code calls, on the current world -----------------------------------
 namespace Time {
-inline float deltaTime() { return World::current()->time().deltaTime; }
-inline float unscaledDeltaTime() { return World::current()->time().unscaledDeltaTime; }
-inline float fixedDeltaTime() { return World::current()->time().fixedDeltaTime; }
+inline float delta() { return World::current()->time().delta; }
+inline float unscaledDelta() { return World::current()->time().unscaledDelta; }
+inline float physicsDelta() { return World::current()->time().physicsDelta; }
 inline float time() { return static_cast<float>(World::current()->time().time); }
 inline float unscaledTime() { return static_cast<float>(World::current()->time().unscaledTime); }
-inline float realtimeSinceStartup() { return static_cast<float>(World::current()->time().realtimeSinceStartup); }
-inline float timeScale() { return World::current()->time().timeScale; }
-inline void setTimeScale(float s) { World::current()->setTimeScale(s); }
+inline float realTime() { return static_cast<float>(World::current()->time().realTime); }
+inline float scale() { return World::current()->time().scale; }
+inline void setScale(float s) { World::current()->setTimeScale(s); }
 /// [Limit: >= 0.0001 s] A smaller step is refused with one log line; the old one stays.
-void setFixedDeltaTime(float dt);
+void setPhysicsDelta(float dt);
 inline long frameCount() { return World::current()->time().frameCount; }
 }  // namespace Time
 
-SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
-SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+SceneObject& spawn(const SceneObject& original, Transform* parent = nullptr);
+SceneObject& spawn(const SceneObject& original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
-void destroy(Object& target, float delay = 0);
-inline void destroy(Object* target, float delay = 0) {
+void remove(Object& target, float delay = 0);
+inline void remove(Object* target, float delay = 0) {
     if (target)
-        destroy(*target, delay);
+        remove(*target, delay);
 }
 
 // ---- templates ------------------------------------------------------------------------------
@@ -334,8 +334,8 @@ T* World::findService() const {
 template <class T>
 T* World::findFirst(bool includeInactive) const {
     for (SceneObject* o : m_objectList)
-        if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
-            if (T* t = o->getComponent<T>())
+        if (!o->m_destroying && (includeInactive || o->activeWithParents()))
+            if (T* t = o->component<T>())
                 return t;
     return nullptr;
 }
@@ -343,8 +343,8 @@ template <class T>
 std::vector<T*> World::findAll(bool includeInactive) const {
     std::vector<T*> out;
     for (SceneObject* o : m_objectList)
-        if (!o->m_destroying && (includeInactive || o->activeInHierarchy()))
-            for (T* t : o->getComponents<T>())
+        if (!o->m_destroying && (includeInactive || o->activeWithParents()))
+            for (T* t : o->components<T>())
                 out.push_back(t);
     return out;
 }

@@ -11,7 +11,7 @@ namespace tx {
 
 void Canvas::describe(Schema<Canvas>& s) {
     s.field("mode", &Canvas::mode, "Overlay: pointers in screen pixels; Camera: through camera's rays")
-        .field("sortingOrder", &Canvas::sortingOrder, "higher draws on top and is hit first")
+        .field("drawOrder", &Canvas::drawOrder, "higher draws on top and is hit first")
         .field("camera", &Canvas::camera, "Camera mode: the camera pointers go through")
         .field("referenceSize", &Canvas::referenceSize, "screen size the layout was made for; 0 x 0 keeps pixelScale")
         .field("matchHeight", &Canvas::matchHeight, "0 scales with the width, 1 with the height")
@@ -22,15 +22,15 @@ void Canvas::describe(Schema<Canvas>& s) {
 }
 TX_REGISTER(Canvas);
 
-void Canvas::awake() {
+void Canvas::created() {
     if (!dynamic_cast<RectTransform*>(&transform()))
-        sceneObject().addComponent<RectTransform>();
+        sceneObject().attach<RectTransform>();
     layout();
 }
-void Canvas::onEnable() {
+void Canvas::turnedOn() {
     world().service<EventSystem>().addCanvas(*this);
 }
-void Canvas::onDisable() {
+void Canvas::turnedOff() {
     if (auto* es = world().findService<EventSystem>())
         es->removeCanvas(*this);
 }
@@ -52,11 +52,11 @@ float Canvas::scaleFor(int width, int height) const {
     }
     // Interpolating in log space makes a screen twice as wide and half as tall come out even.
     float lw = std::log2(width / referenceSize.x), lh = std::log2(height / referenceSize.y);
-    float f = std::pow(2.0f, lw + (lh - lw) * math::clamp01(matchHeight));
+    float f = std::pow(2.0f, lw + (lh - lw) * math::saturate(matchHeight));
     return f > 0 ? f : 1;
 }
 
-const CanvasCamera* Canvas::eventCamera() const {
+const CanvasCamera* Canvas::pointerCamera() const {
     if (mode != CanvasMode::Camera)
         return nullptr;
     return dynamic_cast<const CanvasCamera*>(camera.get());
@@ -78,15 +78,15 @@ void Canvas::layout() {
     float f = scaleFactor();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     // Nested canvases keep their own placement in the parent canvas.
-    if (!transform().parent() || !transform().parent()->sceneObject().getComponentInParent<Canvas>()) {
-        root->anchorMin = root->anchorMax = {0, 0};
+    if (!transform().parent() || !transform().parent()->sceneObject().componentAbove<Canvas>()) {
+        root->lowerAnchor = root->upperAnchor = {0, 0};
         root->pivot = {0.5f, 0.5f};
         if (fitSafeArea) {
             SafeArea a = Screen::safeArea();
-            root->sizeDelta = {static_cast<float>(a.width) / f, static_cast<float>(a.height) / f};
+            root->extraSize = {static_cast<float>(a.width) / f, static_cast<float>(a.height) / f};
             root->anchoredPosition = {a.x + a.width / 2.0f, a.y + a.height / 2.0f};
         } else {
-            root->sizeDelta = {w / f, h / f};
+            root->extraSize = {w / f, h / f};
             root->anchoredPosition = {w / 2, h / 2};
         }
         if (root->localScale() != Vector3{f, f, f})
@@ -99,7 +99,7 @@ void CanvasGroup::describe(Schema<CanvasGroup>& s) {
     s.field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
+        .field("ignoreOuterGroups", &CanvasGroup::ignoreOuterGroups)
         .help("Fades a UI subtree; can stop it taking touches (blocksRaycasts) or reacting (interactable).");
 }
 TX_REGISTER(CanvasGroup);
@@ -111,12 +111,12 @@ float groupAlpha(const Transform& t) {
         p->sceneObject().forEachComponent<CanvasGroup>([&](CanvasGroup& g) {
             if (!stop && g.enabled()) {
                 a *= g.alpha;
-                stop = g.ignoreParentGroups;
+                stop = g.ignoreOuterGroups;
             }
         });
         if (stop)
             return a;
-        if (p->sceneObject().getComponent<Canvas>())
+        if (p->sceneObject().component<Canvas>())
             break;
     }
     return a;
@@ -129,24 +129,24 @@ bool groupAllows(const Transform& t, bool CanvasGroup::*flag) {
             if (verdict < 0 && g.enabled()) {
                 if (!(g.*flag))
                     verdict = 0;
-                else if (g.ignoreParentGroups)
+                else if (g.ignoreOuterGroups)
                     verdict = 1;
             }
         });
         if (verdict >= 0)
             return verdict == 1;
-        if (p->sceneObject().getComponent<Canvas>())
+        if (p->sceneObject().component<Canvas>())
             break;
     }
     return true;
 }
 
-bool screenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+bool screenToRectPlane(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
                                         Vector3& world) {
     Vector3 planePoint = rect.position(), normal = rect.forward();
     Vector3 origin, dir;
     if (camera) {
-        camera->screenPointToRay(screen, origin, dir);
+        camera->screenRay(screen, origin, dir);
     } else {  // an overlay canvas lies in screen space: look straight along +z
         origin = {screen.x, screen.y, planePoint.z - 1};
         dir = {0, 0, 1};
@@ -159,19 +159,19 @@ bool screenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 scree
     return true;
 }
 
-bool screenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+bool screenToRectPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
                                         Vector2& local) {
     Vector3 world;
-    if (!screenPointToWorldPointInRectangle(rect, screen, camera, world))
+    if (!screenToRectPlane(rect, screen, camera, world))
         return false;
-    Vector3 l = rect.inverseTransformPoint(world);
+    Vector3 l = rect.toLocal(world);
     local = {l.x, l.y};
     return true;
 }
 
-bool rectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera) {
+bool rectHasScreenPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera) {
     Vector2 local;
-    return screenPointToLocalPointInRectangle(rect, screen, camera, local) && rect.rect().contains(local);
+    return screenToRectPoint(rect, screen, camera, local) && rect.rect().contains(local);
 }
 
 }  // namespace tx

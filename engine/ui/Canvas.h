@@ -19,7 +19,7 @@ class CanvasCamera {
 public:
     virtual ~CanvasCamera() = default;
     /// Ray through `screen` (pixels, origin bottom-left) in world space.
-    virtual void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const = 0;
+    virtual void screenRay(Vector2 screen, Vector3& origin, Vector3& direction) const = 0;
 };
 
 /// Overlay: pointer positions are screen pixels. Camera: they go through `camera`'s rays.
@@ -32,7 +32,7 @@ class Canvas : public Behaviour {
 public:
     CanvasMode mode = CanvasMode::Overlay;
     /// Higher draws later, on top, and is hit first.
-    int sortingOrder = 0;
+    int drawOrder = 0;
     /// Camera mode: the camera pointer positions are converted through (a component that is a
     /// CanvasCamera).
     Ref<Component> camera;
@@ -50,16 +50,16 @@ public:
     bool fitSafeArea = false;
 
     static void describe(Schema<Canvas>& s);
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
+    void created() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
     /// Screen pixels per canvas unit for the current screen.
     float scaleFactor() const;
     /// The same for a screen of this size.
     float scaleFor(int screenWidth, int screenHeight) const;
     /// The camera conversions go through; nullptr for an overlay canvas.
-    const CanvasCamera* eventCamera() const;
+    const CanvasCamera* pointerCamera() const;
     /// Sizes the canvas to the screen and lays its elements out again.
     void layout();
 };
@@ -70,7 +70,7 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    bool ignoreOuterGroups = false;
 
     static void describe(Schema<CanvasGroup>& s);
 };
@@ -83,13 +83,13 @@ bool groupAllows(const Transform& t, bool CanvasGroup::*flag);
 /// Converts a screen point (pixels, origin bottom-left) into `rect`'s local space, on its plane.
 /// `camera` is the canvas's event camera (nullptr for an overlay canvas). False when the
 /// camera's ray runs parallel to the plane.
-bool screenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+bool screenToRectPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
                                         Vector2& local);
 /// The same, giving the world point on the rectangle's plane.
-bool screenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
+bool screenToRectPlane(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera,
                                         Vector3& world);
 /// True when the screen point lies inside the rectangle.
-bool rectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera);
+bool rectHasScreenPoint(const RectTransform& rect, Vector2 screen, const CanvasCamera* camera);
 
 }  // namespace tx
 

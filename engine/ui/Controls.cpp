@@ -21,9 +21,9 @@ void Control::describe(Schema<Control>& s) {
 }
 TX_REGISTER(Control);
 
-void Control::awake() {
+void Control::created() {
     if (!targetGraphic)
-        targetGraphic = getComponent<Graphic>();
+        targetGraphic = component<Graphic>();
 }
 
 bool Control::isInteractable() const {
@@ -44,9 +44,9 @@ void Button::describe(Schema<Button>& s) {
 }
 TX_REGISTER(Button);
 
-void Button::onPointerClick(PointerEvent&) {
+void Button::pointerClicked(PointerEvent&) {
     if (isInteractable())
-        onClick.invoke();
+        onClick.fire();
 }
 
 // ---- Toggle -------------------------------------------------------------------------------
@@ -67,13 +67,13 @@ void Toggle::setIsOn(bool on) {
     if (on == isOn)
         return;
     setIsOnWithoutNotify(on);
-    onValueChanged.invoke(isOn);
+    onValueChanged.fire(isOn);
 }
 void Toggle::setIsOnWithoutNotify(bool on) {
     isOn = on;
     showState();
 }
-void Toggle::onPointerClick(PointerEvent&) {
+void Toggle::pointerClicked(PointerEvent&) {
     if (isInteractable())
         setIsOn(!isOn);
 }
@@ -106,7 +106,7 @@ float Slider::clampValue(float v) const {
 }
 
 float Slider::normalizedValue() const {
-    return maxValue != minValue ? math::clamp01((value - minValue) / (maxValue - minValue)) : 0;
+    return maxValue != minValue ? math::saturate((value - minValue) / (maxValue - minValue)) : 0;
 }
 
 void Slider::setValue(float v) {
@@ -115,7 +115,7 @@ void Slider::setValue(float v) {
         return;
     value = c;
     showValue();
-    onValueChanged.invoke(value);
+    onValueChanged.fire(value);
 }
 void Slider::setValueWithoutNotify(float v) {
     value = clampValue(v);
@@ -125,9 +125,9 @@ void Slider::setValueWithoutNotify(float v) {
 void Slider::showValue() {
     float t = normalizedValue();
     if (RectTransform* f = fillRect.get())
-        f->setAnchors({0, f->anchorMin.y}, {t, f->anchorMax.y});
+        f->setAnchors({0, f->lowerAnchor.y}, {t, f->upperAnchor.y});
     if (RectTransform* h = handleRect.get())
-        h->setAnchors({t, h->anchorMin.y}, {t, h->anchorMax.y});
+        h->setAnchors({t, h->lowerAnchor.y}, {t, h->upperAnchor.y});
 }
 
 void Slider::followPointer(const PointerEvent& e) {
@@ -135,19 +135,19 @@ void Slider::followPointer(const PointerEvent& e) {
         return;
     auto* r = dynamic_cast<RectTransform*>(&transform());
     Vector2 local;
-    if (!r || !screenPointToLocalPointInRectangle(*r, e.position, e.pressEventCamera, local))
+    if (!r || !screenToRectPoint(*r, e.position, e.pressCamera, local))
         return;
     Rect box = r->rect();
     if (box.width <= 0)
         return;
-    setNormalizedValue(math::clamp01((local.x - box.x) / box.width));
+    setNormalizedValue(math::saturate((local.x - box.x) / box.width));
 }
 
-void Slider::onPointerDown(PointerEvent& e) {
-    Control::onPointerDown(e);
+void Slider::pointerPressed(PointerEvent& e) {
+    Control::pointerPressed(e);
     followPointer(e);
 }
-void Slider::onDrag(PointerEvent& e) {
+void Slider::dragged(PointerEvent& e) {
     followPointer(e);
 }
 
@@ -177,7 +177,7 @@ void Dropdown::setValue(int v) {
         return;
     value = c;
     refreshShownValue();
-    onValueChanged.invoke(value);
+    onValueChanged.fire(value);
 }
 void Dropdown::setValueWithoutNotify(int v) {
     value = clampIndex(v);
@@ -211,7 +211,7 @@ void Dropdown::hide() {
         es->closePopup(*this);
 }
 
-void Dropdown::onPointerClick(PointerEvent&) {
+void Dropdown::pointerClicked(PointerEvent&) {
     if (isInteractable())
         show();
 }
@@ -221,7 +221,7 @@ Rect Dropdown::itemRect(int index) const {
     if (!r)
         return {};
     Vector3 c[4];
-    r->getWorldCorners(c);
+    r->worldCorners(c);
     float w = c[3].x - c[0].x, h = c[1].y - c[0].y;
     // Entries hang below the box, one box-height each.
     return {c[0].x, c[0].y - h * static_cast<float>(index + 1), w, h};
@@ -241,11 +241,11 @@ void Dropdown::drawPopup(ImDrawList& dl, float screenHeight) const {
     auto pack = [](Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); };
     float fontPx = 28;
     if (Text* t = captionText.get())
-        fontPx = t->fontSize * t->transform().lossyScale().x;
+        fontPx = t->fontSize * t->transform().worldScale().x;
     ImFont* font = Fonts::get(fontPx);
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
         Rect r = itemRect(i);
-        ImVec2 a{r.x, screenHeight - r.yMax()}, b{r.xMax(), screenHeight - r.y};
+        ImVec2 a{r.x, screenHeight - r.yEnd()}, b{r.xEnd(), screenHeight - r.y};
         dl.AddRectFilled(a, b, pack(i == value ? itemHighlight * Color{1, 1, 1, 0.35f} + listColor : listColor));
         ImVec2 size = Fonts::measure(font, fontPx, options[i]);
         dl.AddText(font, fontPx, {a.x + fontPx * 0.5f, a.y + (r.height - size.y) / 2}, pack(itemTextColor),

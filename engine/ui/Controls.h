@@ -24,7 +24,7 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     static void describe(Schema<Control>& s);
-    void awake() override;
+    void created() override;
     void update() override { refreshTint(); }
 
     /// Interactable, and no canvas group above it says otherwise.
@@ -32,13 +32,13 @@ public:
     bool isPressed() const { return m_pressed; }
 
     unsigned pointerEvents() const override {
-        return pointerBit(PointerEventKind::PointerEnter) | pointerBit(PointerEventKind::PointerExit) |
-               pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::PointerUp);
+        return pointerBit(PointerEventKind::Enter) | pointerBit(PointerEventKind::Leave) |
+               pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Release);
     }
-    void onPointerEnter(PointerEvent&) override { m_hovered = true; }
-    void onPointerExit(PointerEvent&) override { m_hovered = false; }
-    void onPointerDown(PointerEvent&) override { m_pressed = isInteractable(); }
-    void onPointerUp(PointerEvent&) override { m_pressed = false; }
+    void pointerEntered(PointerEvent&) override { m_hovered = true; }
+    void pointerLeft(PointerEvent&) override { m_hovered = false; }
+    void pointerPressed(PointerEvent&) override { m_pressed = isInteractable(); }
+    void pointerReleased(PointerEvent&) override { m_pressed = false; }
 
 protected:
     void refreshTint();
@@ -54,8 +54,8 @@ public:
     Event onClick;
 
     static void describe(Schema<Button>& s);
-    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
-    void onPointerClick(PointerEvent& e) override;
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::Click); }
+    void pointerClicked(PointerEvent& e) override;
 };
 
 /// An on/off switch; `graphic` (the check mark) shows while on.
@@ -69,8 +69,8 @@ public:
     void start() override { showState(); }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
-    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
-    void onPointerClick(PointerEvent& e) override;
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::Click); }
+    void pointerClicked(PointerEvent& e) override;
 
 private:
     void showState();
@@ -96,11 +96,11 @@ public:
     void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
     unsigned pointerEvents() const override {
-        return Control::pointerEvents() | pointerBit(PointerEventKind::BeginDrag) | pointerBit(PointerEventKind::Drag);
+        return Control::pointerEvents() | pointerBit(PointerEventKind::DragStart) | pointerBit(PointerEventKind::Drag);
     }
-    void onPointerDown(PointerEvent& e) override;
-    void onBeginDrag(PointerEvent&) override {}
-    void onDrag(PointerEvent& e) override;
+    void pointerPressed(PointerEvent& e) override;
+    void dragStarted(PointerEvent&) override {}
+    void dragged(PointerEvent& e) override;
 
 private:
     float clampValue(float v) const;
@@ -122,7 +122,7 @@ public:
 
     static void describe(Schema<Dropdown>& s);
     void start() override { refreshShownValue(); }
-    void onDisable() override { hide(); }
+    void turnedOff() override { hide(); }
     void setValue(int v);
     void setValueWithoutNotify(int v);
     void addOptions(const std::vector<std::string>& more);
@@ -134,8 +134,8 @@ public:
     /// The list entry rectangles while open, in screen pixels (origin bottom-left).
     Rect itemRect(int index) const;
 
-    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::PointerClick); }
-    void onPointerClick(PointerEvent& e) override;
+    unsigned pointerEvents() const override { return Control::pointerEvents() | pointerBit(PointerEventKind::Click); }
+    void pointerClicked(PointerEvent& e) override;
     void popupPointerDown(Vector2 screen) override;
     void drawPopup(ImDrawList& dl, float screenHeight) const override;
 

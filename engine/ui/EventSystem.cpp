@@ -15,7 +15,7 @@ namespace {
 
 bool live(const Component& c) {
     auto* b = dynamic_cast<const Behaviour*>(&c);
-    return b ? b->isActiveAndEnabled() : c.sceneObject().activeInHierarchy();
+    return b ? b->takesPart() : c.sceneObject().activeWithParents();
 }
 
 using Kind = PointerEventKind;
@@ -36,14 +36,14 @@ SceneObject* handlerTarget(SceneObject* o, Kind kind) {
 
 void deliver(PointerListener& l, Kind kind, PointerEvent& e) {
     switch (kind) {
-        case Kind::PointerEnter: l.onPointerEnter(e); break;
-        case Kind::PointerExit: l.onPointerExit(e); break;
-        case Kind::PointerDown: l.onPointerDown(e); break;
-        case Kind::PointerUp: l.onPointerUp(e); break;
-        case Kind::PointerClick: l.onPointerClick(e); break;
-        case Kind::BeginDrag: l.onBeginDrag(e); break;
-        case Kind::Drag: l.onDrag(e); break;
-        case Kind::EndDrag: l.onEndDrag(e); break;
+        case Kind::Enter: l.pointerEntered(e); break;
+        case Kind::Leave: l.pointerLeft(e); break;
+        case Kind::Press: l.pointerPressed(e); break;
+        case Kind::Release: l.pointerReleased(e); break;
+        case Kind::Click: l.pointerClicked(e); break;
+        case Kind::DragStart: l.dragStarted(e); break;
+        case Kind::Drag: l.dragged(e); break;
+        case Kind::DragEnd: l.dragEnded(e); break;
     }
 }
 
@@ -74,13 +74,13 @@ void execute(SceneObject* target, PointerEvent& e, const char* step, Kind kind) 
 }
 
 void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*& top) {
-    if (!t.sceneObject().activeInHierarchy())
+    if (!t.sceneObject().activeWithParents())
         return;
     if (!groupAllows(t, &CanvasGroup::blocksRaycasts))
         return;
     t.sceneObject().forEachComponent<Graphic>([&](Graphic& g) {
-        if (g.enabled() && g.raycastTarget && g.rectTransform() &&
-            rectangleContainsScreenPoint(*g.rectTransform(), screen, cam))
+        if (g.enabled() && g.takesPointers && g.rectTransform() &&
+            rectHasScreenPoint(*g.rectTransform(), screen, cam))
             top = &g;
     });
     for (Transform* c : t.children())
@@ -88,7 +88,7 @@ void collectTop(Transform& t, Vector2 screen, const CanvasCamera* cam, Graphic*&
 }
 
 void drawTree(Transform& t, ImDrawList& dl, float h) {
-    if (!t.sceneObject().activeInHierarchy())
+    if (!t.sceneObject().activeWithParents())
         return;
     t.sceneObject().forEachComponent<Graphic>([&](Graphic& g) {
         if (g.enabled())
@@ -116,27 +116,27 @@ const std::vector<Canvas*>& EventSystem::sortedCanvases() {
     std::erase_if(m_canvases, [](const Ref<Canvas>& r) { return !r; });
     m_sorted.clear();
     for (const Ref<Canvas>& r : m_canvases)
-        if (r->isActiveAndEnabled())
+        if (r->takesPart())
             m_sorted.push_back(r.get());
     // An insertion sort: stable like stable_sort, without its temporary buffer, and a
     // handful of canvases is its best case.
     for (size_t i = 1; i < m_sorted.size(); ++i)
-        for (size_t j = i; j > 0 && m_sorted[j]->sortingOrder < m_sorted[j - 1]->sortingOrder; --j)
+        for (size_t j = i; j > 0 && m_sorted[j]->drawOrder < m_sorted[j - 1]->drawOrder; --j)
             std::swap(m_sorted[j], m_sorted[j - 1]);
     return m_sorted;
 }
 
-Graphic* EventSystem::raycast(Vector2 screen, const CanvasCamera** camera) {
+Graphic* EventSystem::graphicAt(Vector2 screen, const CanvasCamera** camera) {
     const auto& canvases = sortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (!c->takesPointers)
             continue;
         Graphic* top = nullptr;
-        collectTop(c->transform(), screen, c->eventCamera(), top);
+        collectTop(c->transform(), screen, c->pointerCamera(), top);
         if (top) {
             if (camera)
-                *camera = c->eventCamera();
+                *camera = c->pointerCamera();
             return top;
         }
     }
@@ -148,9 +148,9 @@ bool EventSystem::wasUsed(int pointerId) const {
     return it != m_used.end() && it->second;
 }
 
-bool EventSystem::isPointerOverSceneObject(int pointerId) const {
+bool EventSystem::isPointerOverUi(int pointerId) const {
     auto it = m_pointers.find(pointerId);
-    return it != m_pointers.end() && (it->second.data.pointerEnter || it->second.data.pointerPress);
+    return it != m_pointers.end() && (it->second.data.hoveredObject || it->second.data.pressedObject);
 }
 
 void EventSystem::openPopup(Behaviour& owner, Popup& popup) {
@@ -165,14 +165,14 @@ void EventSystem::closePopup(const Popup& popup) {
 }
 
 void EventSystem::updateHover(Pointer& p, SceneObject* now) {
-    SceneObject* enterNow = handlerTarget(now, Kind::PointerEnter);
-    SceneObject* before = p.data.pointerEnter.get();
+    SceneObject* enterNow = handlerTarget(now, Kind::Enter);
+    SceneObject* before = p.data.hoveredObject.get();
     if (before == now)
         return;
-    if (SceneObject* exitTarget = handlerTarget(before, Kind::PointerExit))
-        execute(exitTarget, p.data, "onPointerExit", Kind::PointerExit);
-    p.data.pointerEnter = now;
-    execute(enterNow, p.data, "onPointerEnter", Kind::PointerEnter);
+    if (SceneObject* exitTarget = handlerTarget(before, Kind::Leave))
+        execute(exitTarget, p.data, "pointerLeft", Kind::Leave);
+    p.data.hoveredObject = now;
+    execute(enterNow, p.data, "pointerEntered", Kind::Enter);
 }
 
 void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
@@ -190,17 +190,17 @@ void EventSystem::pointerDown(Pointer& p, Vector2 pos) {
         return;
     }
     const CanvasCamera* cam = nullptr;
-    Graphic* hit = raycast(pos, &cam);
+    Graphic* hit = graphicAt(pos, &cam);
     SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
     updateHover(p, obj);
-    d.pressEventCamera = cam;
-    SceneObject* press = handlerTarget(obj, Kind::PointerDown);
-    execute(press, d, "onPointerDown", Kind::PointerDown);
+    d.pressCamera = cam;
+    SceneObject* press = handlerTarget(obj, Kind::Press);
+    execute(press, d, "pointerPressed", Kind::Press);
     if (!press)  // something that only reacts to clicks still owns the press
-        press = handlerTarget(obj, Kind::PointerClick);
-    d.pointerPress = press;
-    d.pointerDrag = handlerTarget(obj, Kind::Drag);
-    d.clickCount = 0;
+        press = handlerTarget(obj, Kind::Click);
+    d.pressedObject = press;
+    d.draggedObject = handlerTarget(obj, Kind::Drag);
+    d.clicks = 0;
 }
 
 void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
@@ -208,17 +208,17 @@ void EventSystem::pointerMoved(Pointer& p, Vector2 pos) {
     d.delta = pos - d.position;
     d.position = pos;
     d.used = false;
-    Graphic* hit = raycast(pos);
+    Graphic* hit = graphicAt(pos);
     updateHover(p, hit ? &hit->sceneObject() : nullptr);
-    SceneObject* drag = d.pointerDrag.get();
+    SceneObject* drag = d.draggedObject.get();
     if (!drag)
         return;
-    if (!d.dragging && (pos - d.pressPosition).magnitude() >= dragThreshold) {
+    if (!d.dragging && (pos - d.pressPosition).length() >= dragThreshold) {
         d.dragging = true;
-        execute(drag, d, "onBeginDrag", Kind::BeginDrag);
+        execute(drag, d, "dragStarted", Kind::DragStart);
     }
     if (d.dragging)
-        execute(d.pointerDrag.get(), d, "onDrag", Kind::Drag);
+        execute(d.draggedObject.get(), d, "dragged", Kind::Drag);
 }
 
 void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
@@ -226,20 +226,20 @@ void EventSystem::pointerUp(Pointer& p, Vector2 pos) {
     d.delta = pos - d.position;
     d.position = pos;
     d.used = false;
-    Graphic* hit = raycast(pos);
+    Graphic* hit = graphicAt(pos);
     SceneObject* obj = hit ? &hit->sceneObject() : nullptr;
-    SceneObject* press = d.pointerPress.get();
-    execute(press, d, "onPointerUp", Kind::PointerUp);
+    SceneObject* press = d.pressedObject.get();
+    execute(press, d, "pointerReleased", Kind::Release);
     // A click needs the release over the object that took the press, and no drag in between.
-    if (press && !d.dragging && handlerTarget(obj, Kind::PointerClick) == press) {
-        d.clickCount = 1;
-        execute(press, d, "onPointerClick", Kind::PointerClick);
+    if (press && !d.dragging && handlerTarget(obj, Kind::Click) == press) {
+        d.clicks = 1;
+        execute(press, d, "pointerClicked", Kind::Click);
     }
     if (d.dragging)
-        execute(d.pointerDrag.get(), d, "onEndDrag", Kind::EndDrag);
+        execute(d.draggedObject.get(), d, "dragEnded", Kind::DragEnd);
     d.dragging = false;
-    d.pointerPress.reset();
-    d.pointerDrag.reset();
+    d.pressedObject.reset();
+    d.draggedObject.reset();
     p.down = false;
     updateHover(p, nullptr);  // a lifted finger is over nothing
 }
@@ -251,7 +251,7 @@ void EventSystem::beginFrame() {
     // Cleared in place, entries kept for the fingers still down, so a held finger allocates nothing.
     for (auto it = m_used.begin(); it != m_used.end();) {
         bool present = std::any_of(in.touches.begin(), in.touches.end(),
-                                   [&](const Touch& t) { return t.fingerId == it->first; });
+                                   [&](const Touch& t) { return t.finger == it->first; });
         if (present) {
             it->second = false;
             ++it;
@@ -264,7 +264,7 @@ void EventSystem::beginFrame() {
     // A pointer the input no longer reports was lost (the window lost focus): end it quietly.
     // Looked up by id, so many fingers cost fingers times log(fingers), not their square.
     for (const Touch& t : in.touches)
-        if (auto it = m_pointers.find(t.fingerId); it != m_pointers.end())
+        if (auto it = m_pointers.find(t.finger); it != m_pointers.end())
             it->second.reported = true;
     for (auto it = m_pointers.begin(); it != m_pointers.end();) {
         bool present = it->second.reported;
@@ -277,28 +277,28 @@ void EventSystem::beginFrame() {
         }
     }
     for (const Touch& t : in.touches) {
-        auto it = m_pointers.find(t.fingerId);
-        if (t.phase == TouchPhase::Began) {
+        auto it = m_pointers.find(t.finger);
+        if (t.phase == FingerState::Down) {
             if (it != m_pointers.end())  // a missed lift: finish the old press first
                 pointerUp(it->second, it->second.data.position);
-            Pointer& p = m_pointers[t.fingerId];
+            Pointer& p = m_pointers[t.finger];
             p = Pointer{};
-            p.data.pointerId = t.fingerId;
+            p.data.pointerId = t.finger;
             pointerDown(p, t.position);
-            m_used[t.fingerId] = p.data.used;
+            m_used[t.finger] = p.data.used;
             continue;
         }
         if (it == m_pointers.end())
             continue;
         Pointer& p = it->second;
-        if (t.phase == TouchPhase::Moved) {
+        if (t.phase == FingerState::Moved) {
             pointerMoved(p, t.position);
-            m_used[t.fingerId] = p.data.used;
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            m_used[t.finger] = p.data.used;
+        } else if (t.phase == FingerState::Up || t.phase == FingerState::Cancelled) {
             if (t.position != p.data.position)
                 pointerMoved(p, t.position);
             pointerUp(p, t.position);
-            m_used[t.fingerId] = m_used[t.fingerId] || p.data.used;
+            m_used[t.finger] = m_used[t.finger] || p.data.used;
             m_pointers.erase(it);
         }
     }
@@ -333,7 +333,7 @@ void EventTrigger::addListener(PointerEventKind type, std::function<void(Pointer
 void EventTrigger::fire(PointerEventKind type, PointerEvent& e) {
     for (const Entry& entry : triggers)
         if (entry.event == type)
-            entry.callback.invoke();
+            entry.callback.fire();
     // Handlers may add handlers; walk by index. Called in place, not copied: a drag fires
     // every frame.
     for (size_t i = 0; i < m_handlers.size(); ++i)

@@ -26,19 +26,19 @@ struct PointerEvent {
     Vector2 delta;     // since the previous event of this pointer
     Vector2 pressPosition;
     bool dragging = false;
-    int clickCount = 0;
+    int clicks = 0;
     bool used = false;
     /// The camera of the canvas the pointer went down on (nullptr for an overlay canvas).
-    const CanvasCamera* pressEventCamera = nullptr;
-    Ref<SceneObject> pointerPress;  // the object that took the pointer-down
-    Ref<SceneObject> pointerDrag;   // the object receiving the drag events
-    Ref<SceneObject> pointerEnter;  // the object under the pointer now
+    const CanvasCamera* pressCamera = nullptr;
+    Ref<SceneObject> pressedObject;  // the object that took the pointer-down
+    Ref<SceneObject> draggedObject;   // the object receiving the drag events
+    Ref<SceneObject> hoveredObject;  // the object under the pointer now
 
     void use() { used = true; }
 };
 
 /// The pointer events a listener can take, in the order scene data names them.
-enum class PointerEventKind { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class PointerEventKind { Enter, Leave, Press, Release, Click, DragStart, Drag, DragEnd };
 constexpr unsigned pointerBit(PointerEventKind k) { return 1u << static_cast<unsigned>(k); }
 constexpr unsigned kAllPointerEvents = (1u << 8) - 1;
 
@@ -48,14 +48,14 @@ constexpr unsigned kAllPointerEvents = (1u << 8) - 1;
 struct PointerListener {
     virtual ~PointerListener() = default;
     virtual unsigned pointerEvents() const = 0;
-    virtual void onPointerEnter(PointerEvent&) {}
-    virtual void onPointerExit(PointerEvent&) {}
-    virtual void onPointerDown(PointerEvent&) {}
-    virtual void onPointerUp(PointerEvent&) {}
-    virtual void onPointerClick(PointerEvent&) {}
-    virtual void onBeginDrag(PointerEvent&) {}
-    virtual void onDrag(PointerEvent&) {}
-    virtual void onEndDrag(PointerEvent&) {}
+    virtual void pointerEntered(PointerEvent&) {}
+    virtual void pointerLeft(PointerEvent&) {}
+    virtual void pointerPressed(PointerEvent&) {}
+    virtual void pointerReleased(PointerEvent&) {}
+    virtual void pointerClicked(PointerEvent&) {}
+    virtual void dragStarted(PointerEvent&) {}
+    virtual void dragged(PointerEvent&) {}
+    virtual void dragEnded(PointerEvent&) {}
 };
 
 /// Something drawn above every canvas that takes the next pointer-down wherever it lands
@@ -79,11 +79,11 @@ public:
     void beginGUI() override;
 
     /// The top-most graphic under a screen point, and its canvas's camera; nullptr for none.
-    Graphic* raycast(Vector2 screen, const CanvasCamera** camera = nullptr);
+    Graphic* graphicAt(Vector2 screen, const CanvasCamera** camera = nullptr);
     /// Whether the last event this frame of that pointer was taken by a handler.
     bool wasUsed(int pointerId) const;
     /// Whether that pointer is down on, or over, a UI element.
-    bool isPointerOverSceneObject(int pointerId) const;
+    bool isPointerOverUi(int pointerId) const;
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
@@ -117,7 +117,7 @@ class EventTrigger : public Behaviour, public PointerListener {
 public:
     /// Scene data: which event, and the bindings it calls (the argument is the binding's own).
     struct Entry {
-        PointerEventKind event = PointerEventKind::PointerClick;
+        PointerEventKind event = PointerEventKind::Click;
         Event callback;
         static void describe(Schema<Entry>& s);
     };
@@ -128,14 +128,14 @@ public:
     void addListener(PointerEventKind type, std::function<void(PointerEvent&)> handler);
 
     unsigned pointerEvents() const override { return kAllPointerEvents; }
-    void onPointerEnter(PointerEvent& e) override { fire(PointerEventKind::PointerEnter, e); }
-    void onPointerExit(PointerEvent& e) override { fire(PointerEventKind::PointerExit, e); }
-    void onPointerDown(PointerEvent& e) override { fire(PointerEventKind::PointerDown, e); }
-    void onPointerUp(PointerEvent& e) override { fire(PointerEventKind::PointerUp, e); }
-    void onPointerClick(PointerEvent& e) override { fire(PointerEventKind::PointerClick, e); }
-    void onBeginDrag(PointerEvent& e) override { fire(PointerEventKind::BeginDrag, e); }
-    void onDrag(PointerEvent& e) override { fire(PointerEventKind::Drag, e); }
-    void onEndDrag(PointerEvent& e) override { fire(PointerEventKind::EndDrag, e); }
+    void pointerEntered(PointerEvent& e) override { fire(PointerEventKind::Enter, e); }
+    void pointerLeft(PointerEvent& e) override { fire(PointerEventKind::Leave, e); }
+    void pointerPressed(PointerEvent& e) override { fire(PointerEventKind::Press, e); }
+    void pointerReleased(PointerEvent& e) override { fire(PointerEventKind::Release, e); }
+    void pointerClicked(PointerEvent& e) override { fire(PointerEventKind::Click, e); }
+    void dragStarted(PointerEvent& e) override { fire(PointerEventKind::DragStart, e); }
+    void dragged(PointerEvent& e) override { fire(PointerEventKind::Drag, e); }
+    void dragEnded(PointerEvent& e) override { fire(PointerEventKind::DragEnd, e); }
 
 private:
     void fire(PointerEventKind type, PointerEvent& e);
@@ -145,5 +145,5 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::PointerEventKind, "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
-              "BeginDrag", "Drag", "EndDrag");
+TX_ENUM_NAMES(tx::PointerEventKind, "Enter", "Leave", "Press", "Release", "Click", "DragStart", "Drag",
+              "DragEnd");

@@ -8,8 +8,8 @@
 namespace tx {
 
 void Graphic::describe(Schema<Graphic>& s) {
-    s.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
-    s.help("What every UI graphic has (color, raycastTarget); use Image, Text ... in scenes.");
+    s.field("color", &Graphic::color).field("takesPointers", &Graphic::takesPointers);
+    s.help("What every UI graphic has (color, takesPointers); use Image, Text ... in scenes.");
 }
 
 Color Graphic::finalColor() const {
@@ -21,7 +21,7 @@ Color Graphic::finalColor() const {
 void Graphic::screenCorners(float screenHeight, float out[8]) const {
     Vector3 c[4];
     if (auto* r = rectTransform())
-        r->getWorldCorners(c);
+        r->worldCorners(c);
     for (int i = 0; i < 4; ++i) {
         out[2 * i] = c[i].x;
         out[2 * i + 1] = screenHeight - c[i].y;
@@ -63,7 +63,7 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
     ImVec2 q[4] = {at(p, 0), at(p, 1), at(p, 2), at(p, 3)};
     ImVec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     if (type == ImageType::Filled) {
-        float f = math::clamp01(fillAmount);
+        float f = math::saturate(fillAmount);
         if (f <= 0)
             return;
         auto cut = [&](int a, int b, bool fromB) {  // shortens edge a->b to the filled fraction
@@ -141,7 +141,7 @@ void Text::draw(ImDrawList& dl, float screenHeight) const {
     if (c.a <= 0 || text.empty() || !r)
         return;
     // Text is laid out in canvas units and drawn at the canvas scale, so it stays sharp.
-    float scale = r->lossyScale().x;
+    float scale = r->worldScale().x;
     float px = fontSize * scale;
     ImFont* f = Fonts::get(font, px);
     Rect box = r->rect();

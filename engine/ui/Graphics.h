@@ -11,20 +11,20 @@
 struct ImDrawList;
 struct ImFont;
 
-#include "engine/core/TextAnchor.h"
+#include "engine/core/TextAlign.h"
 
 namespace tx {
 
-/// Base of everything drawn on a canvas; `raycastTarget` makes it take touches.
+/// Base of everything drawn on a canvas; `takesPointers` makes it take touches.
 class Graphic : public Behaviour {
 public:
     Color color = Color::white;
-    bool raycastTarget = true;
+    bool takesPointers = true;
 
     static void describe(Schema<Graphic>& s);
 
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
-    Canvas* canvas() const { return sceneObject().getComponentInParent<Canvas>(); }
+    Canvas* canvas() const { return sceneObject().componentAbove<Canvas>(); }
     /// Multiplied into `color` by controls showing their state (pressed, disabled ...).
     void setStateTint(Color c) { m_stateTint = c; }
     Color stateTint() const { return m_stateTint; }
@@ -74,7 +74,7 @@ public:
     std::string text;
     std::string font;     // a font file; empty: DejaVu Sans
     float fontSize = 28;  // canvas units
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::TopLeft;
     /// Wraps lines at the rectangle's width; off lets them run past it.
     bool wrap = true;
 

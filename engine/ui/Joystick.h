@@ -6,19 +6,19 @@
 
 namespace tx {
 
-enum class JoystickMode { Fixed, Floating };
-enum class AxisOptions { Both, Horizontal, Vertical };
+enum class StickMode { Fixed, UnderThumb };
+enum class StickAxes { Both, XOnly, YOnly };
 
-/// Put it on the stick's touch area (a RectTransform with a raycast-target graphic). Fixed:
-/// the background stays where it is. Floating: the background jumps to where the thumb lands.
+/// Put it on the stick's touch area (a RectTransform with a graphic that takes pointers). Fixed:
+/// the background stays where it is. UnderThumb: the background jumps to where the thumb lands.
 class Joystick : public Behaviour, public PointerListener {
 public:
     Ref<RectTransform> background;  // this object's rect when not set
     Ref<RectTransform> handle;
-    JoystickMode mode = JoystickMode::Fixed;
-    AxisOptions axisOptions = AxisOptions::Both;
+    StickMode mode = StickMode::Fixed;
+    StickAxes axes = StickAxes::Both;
     /// How far the handle travels, as a fraction of the background's radius.
-    float handleRange = 1;
+    float handleReach = 1;
     /// Readings below this fraction of the radius are 0. [Limit: 0..1]
     float deadZone = 0;
 
@@ -31,12 +31,12 @@ public:
     bool pressed() const { return m_pressed; }
 
     unsigned pointerEvents() const override {
-        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::Drag) |
-               pointerBit(PointerEventKind::PointerUp);
+        return pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Drag) |
+               pointerBit(PointerEventKind::Release);
     }
-    void onPointerDown(PointerEvent& e) override;
-    void onDrag(PointerEvent& e) override;
-    void onPointerUp(PointerEvent& e) override;
+    void pointerPressed(PointerEvent& e) override;
+    void dragged(PointerEvent& e) override;
+    void pointerReleased(PointerEvent& e) override;
 
 private:
     RectTransform* backgroundRect() const;
@@ -47,5 +47,5 @@ private:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::JoystickMode, "Fixed", "Floating");
-TX_ENUM_NAMES(tx::AxisOptions, "Both", "Horizontal", "Vertical");
+TX_ENUM_NAMES(tx::StickMode, "Fixed", "UnderThumb");
+TX_ENUM_NAMES(tx::StickAxes, "Both", "XOnly", "YOnly");

@@ -4,11 +4,11 @@ namespace tx {
 
 void RectTransform::describe(Schema<RectTransform>& s) {
     s.inherit<Transform>()
-        .field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
+        .field("lowerAnchor", &RectTransform::lowerAnchor)
+        .field("upperAnchor", &RectTransform::upperAnchor)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("extraSize", &RectTransform::extraSize)
         .help("Placement of a UI element in its parent's rectangle, in canvas units.");
 }
 TX_REGISTER(RectTransform);
@@ -32,14 +32,15 @@ Vector2 parentMin(const Transform* parent) {
 
 Rect RectTransform::rect() const {
     Vector2 ps = parentSize(parent());
-    Vector2 size{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    Vector2 size{(upperAnchor.x - lowerAnchor.x) * ps.x + extraSize.x,
+                 (upperAnchor.y - lowerAnchor.y) * ps.y + extraSize.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::anchorReference() const {
     Vector2 ps = parentSize(parent()), pm = parentMin(parent());
-    Vector2 aMin{pm.x + anchorMin.x * ps.x, pm.y + anchorMin.y * ps.y};
-    Vector2 aMax{pm.x + anchorMax.x * ps.x, pm.y + anchorMax.y * ps.y};
+    Vector2 aMin{pm.x + lowerAnchor.x * ps.x, pm.y + lowerAnchor.y * ps.y};
+    Vector2 aMax{pm.x + upperAnchor.x * ps.x, pm.y + upperAnchor.y * ps.y};
     return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
 }
 
@@ -67,13 +68,13 @@ void RectTransform::setAnchoredPosition(Vector2 p) {
     anchoredPosition = p;
     apply();
 }
-void RectTransform::setSizeDelta(Vector2 s) {
-    sizeDelta = s;
+void RectTransform::setExtraSize(Vector2 s) {
+    extraSize = s;
     apply();
 }
 void RectTransform::setAnchors(Vector2 min, Vector2 max) {
-    anchorMin = min;
-    anchorMax = max;
+    lowerAnchor = min;
+    upperAnchor = max;
     apply();
 }
 void RectTransform::setPivot(Vector2 p) {
@@ -82,16 +83,16 @@ void RectTransform::setPivot(Vector2 p) {
 }
 void RectTransform::setSize(Vector2 size) {
     Vector2 ps = parentSize(parent());
-    setSizeDelta({size.x - (anchorMax.x - anchorMin.x) * ps.x, size.y - (anchorMax.y - anchorMin.y) * ps.y});
+    setExtraSize({size.x - (upperAnchor.x - lowerAnchor.x) * ps.x, size.y - (upperAnchor.y - lowerAnchor.y) * ps.y});
 }
 
-void RectTransform::getWorldCorners(Vector3 corners[4]) const {
+void RectTransform::worldCorners(Vector3 corners[4]) const {
     Rect r = rect();
-    Matrix4 m = localToWorldMatrix();
-    corners[0] = m.multiplyPoint3x4({r.x, r.y, 0});
-    corners[1] = m.multiplyPoint3x4({r.x, r.yMax(), 0});
-    corners[2] = m.multiplyPoint3x4({r.xMax(), r.yMax(), 0});
-    corners[3] = m.multiplyPoint3x4({r.xMax(), r.y, 0});
+    Matrix4 m = toWorldMatrix();
+    corners[0] = m.applyToPointAffine({r.x, r.y, 0});
+    corners[1] = m.applyToPointAffine({r.x, r.yEnd(), 0});
+    corners[2] = m.applyToPointAffine({r.xEnd(), r.yEnd(), 0});
+    corners[3] = m.applyToPointAffine({r.xEnd(), r.y, 0});
 }
 
 }  // namespace tx

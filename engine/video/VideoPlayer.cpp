@@ -13,13 +13,13 @@ namespace tx {
 TX_REGISTER(VideoPlayer);
 
 void VideoPlayer::describe(Schema<VideoPlayer>& s) {
-    s.field("url", &VideoPlayer::url, "a video file under content/ (streaming/video.mp4)")
-        .field("playOnAwake", &VideoPlayer::playOnAwake)
-        .field("isLooping", &VideoPlayer::isLooping)
-        .field("targetRenderer", &VideoPlayer::targetRenderer, "a renderer whose material shows the picture")
-        .field("targetImage", &VideoPlayer::targetImage, "a canvas picture that shows it")
-        .field("audioOutput", &VideoPlayer::audioOutput, "the source that plays its sound")
-        .field("loopPointReached", &VideoPlayer::loopPointReached, "called at the end (each wrap when looping)")
+    s.field("file", &VideoPlayer::file, "a video file under content/ (streaming/video.mp4)")
+        .field("playOnStart", &VideoPlayer::playOnStart)
+        .field("loop", &VideoPlayer::loop)
+        .field("screenRenderer", &VideoPlayer::screenRenderer, "a renderer whose material shows the picture")
+        .field("screenImage", &VideoPlayer::screenImage, "a canvas picture that shows it")
+        .field("soundSource", &VideoPlayer::soundSource, "the source that plays its sound")
+        .field("finished", &VideoPlayer::finished, "called at the end (each wrap when looping)")
         .help("Plays a video file on a screen in the level or over the view, with its sound.");
     s.op("Play", &VideoPlayer::Play).op("Stop", &VideoPlayer::Stop).op("Pause", &VideoPlayer::Pause);
 }
@@ -27,14 +27,14 @@ void VideoPlayer::describe(Schema<VideoPlayer>& s) {
 VideoPlayer::~VideoPlayer() { stopWorker(); }
 
 void VideoPlayer::start() {
-    if (playOnAwake && !m_playing)
+    if (playOnStart && !m_playing)
         Play();
 }
 
-void VideoPlayer::onDisable() { Stop(); }
+void VideoPlayer::turnedOff() { Stop(); }
 
 void VideoPlayer::fail(const std::string& why) {
-    logError("cannot play video \"" + url + "\": " + why);
+    logError("cannot play video \"" + file + "\": " + why);
     m_failed = true;  // the end is sent at the next frame step, not inside the caller's Play
     m_playing = true;
 }
@@ -42,8 +42,8 @@ void VideoPlayer::fail(const std::string& why) {
 void VideoPlayer::Play() {
     if (m_playing && m_paused) {
         m_paused = false;
-        if (audioOutput)
-            audioOutput->unPause();
+        if (soundSource)
+            soundSource->resume();
         return;
     }
     Stop();
@@ -52,7 +52,7 @@ void VideoPlayer::Play() {
     m_shownTime = -1;
     m_clip.reset();
 
-    std::string path = url;
+    std::string path = file;
     const std::string root = Application::contentPath() + "/";
     if (path.rfind(root, 0) == 0)
         path = path.substr(root.size());
@@ -71,18 +71,18 @@ void VideoPlayer::Play() {
     int w = m_decoder->width(), h = m_decoder->height();
     if (!m_texture || m_texture->width() != w || m_texture->height() != h)
         m_texture = std::make_shared<Texture>(w, h, false);
-    if (targetRenderer)
-        targetRenderer->material()->setMainTexture(m_texture);
-    if (targetImage)
-        targetImage->texture = std::make_shared<UiTexture>(m_texture);
+    if (screenRenderer)
+        screenRenderer->material()->setBaseTexture(m_texture);
+    if (screenImage)
+        screenImage->texture = std::make_shared<UiTexture>(m_texture);
     m_playing = true;
-    startWorker(static_cast<bool>(audioOutput));
+    startWorker(static_cast<bool>(soundSource));
 }
 
 void VideoPlayer::Stop() {
     stopWorker();
-    if (m_playing && audioOutput && m_clip && audioOutput->clip == m_clip)
-        audioOutput->stop();
+    if (m_playing && soundSource && m_clip && soundSource->clip == m_clip)
+        soundSource->stop();
     m_playing = m_paused = m_failed = false;
 }
 
@@ -90,8 +90,8 @@ void VideoPlayer::Pause() {
     if (!m_playing || m_paused)
         return;
     m_paused = true;
-    if (audioOutput)
-        audioOutput->pause();
+    if (soundSource)
+        soundSource->pause();
 }
 
 // ---- the worker -----------------------------------------------------------------------------
@@ -156,10 +156,10 @@ void VideoPlayer::update() {
         return;
     if (m_failed) {
         m_failed = m_playing = false;
-        loopPointReached.invoke();
+        finished.fire();
         return;
     }
-    m_clock += world().time().deltaTime;
+    m_clock += world().time().delta;
     // Headless runs wait for the worker so each frame shows the same picture every run.
     const bool wait = Application::isHeadless();
     bool shown = false, ended = false;
@@ -200,7 +200,7 @@ void VideoPlayer::update() {
 }
 
 void VideoPlayer::startSound() {
-    if (m_clip || !audioOutput)
+    if (m_clip || !soundSource)
         return;
     {
         std::lock_guard lock(m_mutex);
@@ -208,25 +208,25 @@ void VideoPlayer::startSound() {
             return;
     }
     // The worker is done with m_audio once m_audioReady is set.
-    m_clip = AudioClip::create(url, m_audioChannels, m_audioFrequency, std::move(m_audio));
-    audioOutput->clip = m_clip;
-    audioOutput->play();
+    m_clip = AudioClip::create(file, m_audioChannels, m_audioFrequency, std::move(m_audio));
+    soundSource->clip = m_clip;
+    soundSource->play();
 }
 
 void VideoPlayer::reachEnd() {
     stopWorker();
-    if (isLooping && m_decoder && m_decoder->rewind()) {
+    if (loop && m_decoder && m_decoder->rewind()) {
         m_clock = 0;
         m_frame = 0;
         m_shownTime = -1;
         m_playing = true;
         startWorker(false);  // the sound was read on the first pass
-        if (audioOutput && m_clip)
-            audioOutput->play();
+        if (soundSource && m_clip)
+            soundSource->play();
     } else {
         m_playing = false;
     }
-    loopPointReached.invoke();
+    finished.fire();
 }
 
 }  // namespace tx

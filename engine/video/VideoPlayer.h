@@ -23,21 +23,21 @@ namespace tx {
 class VideoPlayer : public Behaviour {
 public:
     /// A file under content/ ("streaming/video.mp4"), or a full path inside the content folder.
-    std::string url;
-    bool playOnAwake = true;
-    bool isLooping = false;
-    Ref<Renderer> targetRenderer;   // its own material's main texture shows the picture
-    Ref<TextureImage> targetImage;  // a canvas picture shows it
-    Ref<AudioSource> audioOutput;   // plays the sound track
+    std::string file;
+    bool playOnStart = true;
+    bool loop = false;
+    Ref<Renderer> screenRenderer;   // its own material's main texture shows the picture
+    Ref<TextureImage> screenImage;  // a canvas picture shows it
+    Ref<AudioSource> soundSource;   // plays the sound track
     /// The end of the video: once when it stops, or at each wrap when looping. A file that
     /// cannot be played sends it too, so whoever waits for the end goes on.
-    Event loopPointReached;
+    Event finished;
 
     static void describe(Schema<VideoPlayer>& s);
     ~VideoPlayer() override;
     void start() override;
     void update() override;
-    void onDisable() override;
+    void turnedOff() override;
 
     void Play();
     void Stop();

@@ -68,13 +68,13 @@ void AdController::onRevenuePaid(AdEvent<std::string, AdInfo>& event, std::strin
     });
 }
 
-void AdController::awake() {
+void AdController::created() {
     Ref<AdController> first = Instance();
     if (first && first.get() != this) {
         // Only one controller may drive the SDK, or every handler would run twice.
         m_duplicate = true;
         logWarning("another AdController is already running; this one removes its object");
-        world().destroy(sceneObject());
+        world().remove(sceneObject());
         return;
     }
     s_instance = this;
@@ -107,7 +107,7 @@ void AdController::start() {
         OnSdkInitialized(ads.configuration());
 }
 
-void AdController::onDestroy() {
+void AdController::removed() {
     for (auto& u : m_unsubscribe)
         u();
     m_unsubscribe.clear();
@@ -137,7 +137,7 @@ void AdController::InitializeInterstitialAds() {
         c.interstitialRetryAttempt++;
         float delay = retryDelay(c.interstitialRetryAttempt);
         c.logInfo(std::string("Interstitial failed to load with error code: ") + errorCodeName(error.code));
-        c.invoke("LoadInterstitial", delay);
+        c.callLater("LoadInterstitial", delay);
     });
     on(e.displayFailed, [](AdController& c, const std::string&, const AdError& error, const AdInfo&) {
         c.logInfo(std::string("Interstitial failed to display with error code: ") + errorCodeName(error.code));
@@ -179,7 +179,7 @@ void AdController::InitializeRewardedAds() {
         c.rewardedRetryAttempt++;
         float delay = retryDelay(c.rewardedRetryAttempt);
         c.logInfo(std::string("Rewarded ad failed to load with error code: ") + errorCodeName(error.code));
-        c.invoke("LoadRewardedAd", delay);
+        c.callLater("LoadRewardedAd", delay);
     });
     on(e.displayFailed, [](AdController& c, const std::string&, const AdError& error, const AdInfo&) {
         c.logInfo(std::string("Rewarded ad failed to display with error code: ") + errorCodeName(error.code));
@@ -200,17 +200,17 @@ void AdController::InitializeRewardedAds() {
 
 void AdController::LoadRewardedAd() {
     if (!rewardedAdUnitId.empty())
-        sdk().loadRewardedAd(rewardedAdUnitId);
+        sdk().loadRewarded(rewardedAdUnitId);
 }
 
 void AdController::ShowRewardedIfReady() {
-    if (!rewardedAdUnitId.empty() && sdk().isRewardedAdReady(rewardedAdUnitId))
-        sdk().showRewardedAd(rewardedAdUnitId);
+    if (!rewardedAdUnitId.empty() && sdk().isRewardedReady(rewardedAdUnitId))
+        sdk().showRewarded(rewardedAdUnitId);
 }
 
 void AdController::ShowRewardedNow() {
     if (!rewardedAdUnitId.empty())
-        sdk().showRewardedAd(rewardedAdUnitId);
+        sdk().showRewarded(rewardedAdUnitId);
 }
 
 // ---- views -------------------------------------------------------------------------------------
@@ -224,21 +224,21 @@ void AdController::InitializeBannerAds() {
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad clicked"); });
     onRevenuePaid(e.revenuePaid, "Banner ad revenue paid");
-    sdk().createBanner(bannerAdUnitId, AdViewPosition::UpperCenter);
-    sdk().setBannerBackgroundColor(bannerAdUnitId, {0, 0, 0, 1});
+    sdk().createBanner(bannerAdUnitId, ViewPlace::Top);
+    sdk().setBannerBackground(bannerAdUnitId, {0, 0, 0, 1});
 }
 
 void AdController::InitializeMRecAds() {
-    if (!beginSetUp(mrecAdUnitId, AdFormat::MRec))
+    if (!beginSetUp(mrecAdUnitId, AdFormat::MediumRectangle))
         return;
-    ViewAdEvents& e = sdk().mrec;
+    ViewAdEvents& e = sdk().mediumRectangle;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad loaded"); });
     on(e.loadFailed, [](AdController& c, const std::string&, const AdError& error) {
         c.logInfo(std::string("MRec ad failed to load with error code: ") + errorCodeName(error.code));
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad clicked"); });
     onRevenuePaid(e.revenuePaid, "MRec ad revenue paid");
-    sdk().createMRec(mrecAdUnitId, AdViewPosition::LowerCenter);
+    sdk().createMediumRectangle(mrecAdUnitId, ViewPlace::Bottom);
 }
 
 void AdController::ShowBannerAd() {
@@ -251,9 +251,9 @@ void AdController::HideBannerAd() {
 }
 void AdController::ShowMRecAd() {
     if (!mrecAdUnitId.empty())
-        sdk().showMRec(mrecAdUnitId);
+        sdk().showMediumRectangle(mrecAdUnitId);
 }
 void AdController::HideMRecAd() {
     if (!mrecAdUnitId.empty())
-        sdk().hideMRec(mrecAdUnitId);
+        sdk().hideMediumRectangle(mrecAdUnitId);
 }

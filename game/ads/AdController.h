@@ -31,9 +31,9 @@ public:
     static Ref<AdController> Instance();
 
     static void describe(Schema<AdController>& s);
-    void awake() override;
+    void created() override;
     void start() override;
-    void onDestroy() override;
+    void removed() override;
 
     void SetAdUnitId(std::string id) { _adUnitId = std::move(id); }
     void LoadInterstitial();

@@ -19,7 +19,7 @@ void AdDataRotator::describe(Schema<AdDataRotator>& s) {
 }
 
 int AdDataRotator::RandomBetween(int min, int maxExclusive) {
-    return Random::range(min, maxExclusive);
+    return Random::between(min, maxExclusive);
 }
 
 std::string AdDataRotator::NextPlacement() {

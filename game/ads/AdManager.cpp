@@ -28,13 +28,13 @@ void AdManager::describe(Schema<AdManager>& s) {
     s.help("Timed interstitials with an on-screen countdown, from rotating placements; one per scene.");
 }
 
-void AdManager::awake() {
+void AdManager::created() {
     // A weak reference: a manager of an unloaded scene no longer counts.
     if (!_Instance)
         _Instance = this;
     else if (_Instance.get() != this) {
         m_duplicate = true;
-        world().destroy(sceneObject());
+        world().remove(sceneObject());
     }
 }
 
@@ -42,13 +42,13 @@ void AdManager::start() {
     if (m_duplicate)
         return;
     if (!adRotator)
-        adRotator = sceneObject().getComponentInChildren<AdDataRotator>();
+        adRotator = sceneObject().componentBelow<AdDataRotator>();
     if (!adController)
-        adController = sceneObject().getComponentInChildren<AdController>();
+        adController = sceneObject().componentBelow<AdController>();
     // The controller lives on its own object, kept from the first scene.
     if (!adController)
         adController = AdController::Instance();
-    offset = Random::range(adsClamp.x, adsClamp.y);
+    offset = Random::between(adsClamp.x, adsClamp.y);
     currentGameState = GameState::Playing;
     nextAdTime = Time::time() + offset;
     adController->_adUnitId = adRotator->NextPlacement();
@@ -65,9 +65,9 @@ void AdManager::update() {
         return;
     }
     if (Time::time() > nextAdTime) {
-        offset = Random::range(adsClamp.x, adsClamp.y);
+        offset = Random::between(adsClamp.x, adsClamp.y);
         nextAdTime = Time::time() + offset;
-        startCoroutine(Countdown());
+        startSequence(Countdown());
     }
 }
 
@@ -82,8 +82,8 @@ Routine AdManager::Countdown() {
                 adCountdownText->text = "Ad in " + std::to_string(n) + "...";
                 shown = n;
             }
-            remaining -= Time::deltaTime();
-            co_await NextFrame{};
+            remaining -= Time::delta();
+            co_await nextFrame();
         }
         if (adCountdownText) {
             adCountdownText->text.clear();
@@ -118,7 +118,7 @@ void AdManager::showAfterCountdown(const std::string& placement) {
     // countdown is its time to load.
     if (!world().service<AdService>().isInterstitialReady(placement))
         adController->LoadInterstitial();
-    startCoroutine(Countdown());
+    startSequence(Countdown());
 }
 void AdManager::ShowRotatedAd() {
     showAfterCountdown(NextPlacement());

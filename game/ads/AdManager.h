@@ -23,7 +23,7 @@ public:
     GameState currentGameState = GameState::Wait;
 
     static void describe(Schema<AdManager>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
 

@@ -23,18 +23,18 @@ void EnemyCollisionHandler::describe(Schema<EnemyCollisionHandler>& s) {
         "A monster tagged Enemy running into it shows the scare, vanishes, and the next scene loads after the delay.");
 }
 
-void EnemyCollisionHandler::onCollisionEnter(Collision& collision) {
-    if (!collision.sceneObject().compareTag("Enemy"))
+void EnemyCollisionHandler::collisionBegan(Collision& collision) {
+    if (!collision.sceneObject().hasTag("Enemy"))
         return;
     if (SceneObject* scare = objectToActivate.get())
-        scare->SetActive(true);
-    destroy(collision.sceneObject());
-    invoke("ChangeScene", sceneChangeDelay);
+        scare->setActive(true);
+    remove(collision.sceneObject());
+    callLater("ChangeScene", sceneChangeDelay);
 }
 
 void EnemyCollisionHandler::ChangeScene() {
     int next = SceneManager::activeSceneBuildIndex() + 1;
-    if (next < SceneManager::sceneCountInBuildSettings())
+    if (next < SceneManager::buildSceneCount())
         SceneManager::loadScene(next);
 }
 
@@ -43,8 +43,8 @@ void EnemyCollision::describe(Schema<EnemyCollision>& s) {
     s.help("A monster tagged Enemy running into it loads sceneToRestart at once.");
 }
 
-void EnemyCollision::onCollisionEnter(Collision& collision) {
-    if (collision.sceneObject().compareTag("Enemy"))
+void EnemyCollision::collisionBegan(Collision& collision) {
+    if (collision.sceneObject().hasTag("Enemy"))
         SceneManager::loadScene(sceneToRestart);
 }
 
@@ -60,7 +60,7 @@ void EnemyProximityHandler::update() {
     if (activated || Vector3::distance(transform().position(), player->position()) > activationDistance)
         return;
     if (SceneObject* o = objectToActivate.get())
-        o->SetActive(true);
+        o->setActive(true);
     activated = true;
 }
 
@@ -69,7 +69,7 @@ void Restartduct::describe(Schema<Restartduct>& s) {
     s.help("On a trigger volume: objetoDeseado entering it loads the scene \"duct\".");
 }
 
-void Restartduct::onTriggerEnter(Collider& other) {
+void Restartduct::triggerEntered(Collider& other) {
     if (objetoDeseado && &other.sceneObject() == objetoDeseado.get())
         SceneManager::loadScene(kDuctScene);
 }
@@ -85,7 +85,7 @@ void SoundDetected::describe(Schema<SoundDetected>& s) {
 }
 
 void SoundDetected::start() {
-    sfx = sceneObject().getComponent<AudioSource>();
+    sfx = sceneObject().component<AudioSource>();
 }
 
 void SoundDetected::update() {

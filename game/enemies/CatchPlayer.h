@@ -15,7 +15,7 @@ public:
     float sceneChangeDelay = 2;
 
     static void describe(Schema<EnemyCollisionHandler>& s);
-    void onCollisionEnter(Collision& collision) override;
+    void collisionBegan(Collision& collision) override;
     void ChangeScene();
 };
 
@@ -25,7 +25,7 @@ public:
     std::string sceneToRestart = "Level";
 
     static void describe(Schema<EnemyCollision>& s);
-    void onCollisionEnter(Collision& collision) override;
+    void collisionBegan(Collision& collision) override;
 };
 
 /// Shows `objectToActivate` the first time the player comes within `activationDistance`.
@@ -50,7 +50,7 @@ public:
     Ref<SceneObject> objetoDeseado;
 
     static void describe(Schema<Restartduct>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// Plays its sound, again and again, while `obj1` and `obj2` are within 10 units of each other.

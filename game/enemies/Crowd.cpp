@@ -41,8 +41,8 @@ void npcIndividual::describe(Schema<npcIndividual>& s) {
     s.help("Walks between the children of waypointParent (or of \"Waypoints\") on the npc_walk clips' root motion.");
 }
 
-void npcIndividual::awake() {
-    animator = getComponent<AnimationController>();
+void npcIndividual::created() {
+    animator = component<AnimationController>();
     if (!animator)
         logError(sceneObject().name() + " has no animation controller.");
     auto graph = Assets::load<StateGraph>(kGraphPath);
@@ -50,7 +50,7 @@ void npcIndividual::awake() {
         logError(std::string("Loading the animation controller ") + kGraphPath + " failed.");
     if (animator)
         animator->setGraph(graph);
-    agent = getComponent<NavAgent>();
+    agent = component<NavAgent>();
     if (!agent)
         logError(sceneObject().name() + " has no navigation agent.");
     else if (agent->stoppingDistance == 0)
@@ -63,14 +63,14 @@ void npcIndividual::awake() {
 }
 
 void npcIndividual::start() {
-    animator = getComponent<AnimationController>();
+    animator = component<AnimationController>();
     if (!animator)
         logError("npcIndividual has no animation controller.");
-    agent = getComponent<NavAgent>();
+    agent = component<NavAgent>();
     if (!agent)
         logError("npcIndividual has no navigation agent.");
     // The clips move the character; the agent only plans and simulates.
-    agent->updatePosition = false;
+    agent->movesTransform = false;
     // Room for every waypoint, so picking the next one never allocates.
     size_t waypoints = waypointParent ? waypointParent->transform().children().size() : 0;
     ahead.reserve(waypoints);
@@ -140,7 +140,7 @@ Vector3 npcIndividual::PickWaypoint(Vector3 exclude, float minAngle, float maxAn
     if (waypointParent) {
         for (Transform* child : waypointParent->transform().children()) {
             Vector3 w = child->position();
-            if ((w - exclude).sqrMagnitude() < 1e-10f)
+            if ((w - exclude).lengthSquared() < 1e-10f)
                 continue;
             if (limitRange && Vector3::distance(w, here) > range) {
                 outOfRange.push_back(w);
@@ -152,7 +152,7 @@ Vector3 npcIndividual::PickWaypoint(Vector3 exclude, float minAngle, float maxAn
     }
     for (const std::vector<Vector3>* list : {&ahead, &other, &outOfRange})
         if (!list->empty())
-            return (*list)[Random::range(0, static_cast<int>(list->size()))];
+            return (*list)[Random::between(0, static_cast<int>(list->size()))];
     // Said once: a lone waypoint would otherwise repeat it at every stop.
     if (!warnedNoWaypoint) {
         warnedNoWaypoint = true;
@@ -163,7 +163,7 @@ Vector3 npcIndividual::PickWaypoint(Vector3 exclude, float minAngle, float maxAn
 
 void npcIndividual::SetDestination(Vector3 point) {
     // The no-destination value is not a place: the agent keeps what it has.
-    if (!finite(point) || !agent || !agent->isActiveAndEnabled() || !agent->isOnNavMesh())
+    if (!finite(point) || !agent || !agent->takesPart() || !agent->onMesh())
         return;
     agent->setDestination(point);
     currentDestination = point;
@@ -185,11 +185,11 @@ void npcIndividual::SetSpeed(float speed, bool immediate) {
 }
 
 void npcIndividual::update() {
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     Transform& t = transform();
 
     previousAgentPosition = currentAgentPosition;
-    currentAgentPosition = agent->nextPosition();
+    currentAgentPosition = agent->simulatedPosition();
     agentStep = currentAgentPosition - previousAgentPosition;
 
     sideStep = Vector3::dot(agentStep, t.right());
@@ -199,32 +199,32 @@ void npcIndividual::update() {
         forwardSpeed = forwardStep / dt;
         localVelocity = {sideSpeed, forwardSpeed};
     }
-    planarSpeed = localVelocity.magnitude();
+    planarSpeed = localVelocity.length();
 
     previousForward = currentForward;
     currentForward = t.forward();
     float rawTurn = Vector3::angle(currentForward, previousForward);
     if (Vector3::cross(currentForward, previousForward).y > 0)
         rawTurn = -rawTurn;
-    currentTurn = math::smoothDampAngle(previousTurn, rawTurn, turnVelocity, smoothTime, dt);
+    currentTurn = math::springTowardsAngle(previousTurn, rawTurn, turnVelocity, smoothTime, dt);
     previousTurn = currentTurn;
 
     if (animator) {
         if (planarSpeed > moveThreshold) {
-            animator->setBool("move", true);
-            animator->setFloat("velx", currentTurn);
-            animator->setFloat("vely", localVelocity.y);
+            animator->setBoolParameter("move", true);
+            animator->setFloatParameter("velx", currentTurn);
+            animator->setFloatParameter("vely", localVelocity.y);
         } else {
-            animator->setBool("move", false);
+            animator->setBoolParameter("move", false);
         }
     }
 
     Vector3 position = t.position();
     drift = currentAgentPosition - position;
     drift.y = 0;
-    driftLength = drift.magnitude();
+    driftLength = drift.length();
     if (driftLength > agent->radius * driftTolerance) {
-        Vector3 pull = drift * math::clamp01(driftPull);
+        Vector3 pull = drift * math::saturate(driftPull);
         t.setPosition({position.x + pull.x, position.y, position.z + pull.z});
     }
 
@@ -238,13 +238,13 @@ void npcIndividual::update() {
     if (!known)
         logError("Unrecognized state: " + currentState);
 
-    currentSpeed = math::smoothDamp(currentSpeed, targetSpeed, speedVelocity, smoothTime, dt);
+    currentSpeed = math::springTowards(currentSpeed, targetSpeed, speedVelocity, smoothTime, dt);
     agent->speed = currentSpeed;
 }
 
-void npcIndividual::onRootMotion() {
+void npcIndividual::ownMotion() {
     Vector3 root = animator->rootPosition();
-    transform().setPosition({root.x, agent->nextPosition().y, root.z});
+    transform().setPosition({root.x, agent->simulatedPosition().y, root.z});
 }
 
 // ---- npcFactory ----------------------------------------------------------------------------
@@ -264,7 +264,7 @@ void npcFactory::describe(Schema<npcFactory>& s) {
     s.help("Spawns crowd characters from NPCModels at navigation-mesh points within envRange of center.");
 }
 
-void npcFactory::awake() {
+void npcFactory::created() {
     sampleRadius = envRange * sampleFactor;
 }
 
@@ -273,9 +273,9 @@ void npcFactory::start() {
 }
 
 Vector3 npcFactory::RandomNavPoint(int attempt) {
-    Vector2 r = Random::insideUnitCircle();
+    Vector2 r = Random::inDisc();
     Vector3 candidate = center->position() + Vector3{r.x * envRange, 0, r.y * envRange};
-    if (auto hit = world().service<NavigationSystem>().samplePosition(candidate, sampleRadius))
+    if (auto hit = world().service<NavigationSystem>().nearestPoint(candidate, sampleRadius))
         return hit->position;
     if (attempt < maxSampleAttempts)
         return RandomNavPoint(attempt + 1);
@@ -288,20 +288,20 @@ SceneObject* npcFactory::SpawnNPC() {
         return nullptr;
     }
     Vector3 p = RandomNavPoint(0);
-    const Ref<SceneObject>& model = NPCModels[Random::range(0, static_cast<int>(NPCModels.size()))];
+    const Ref<SceneObject>& model = NPCModels[Random::between(0, static_cast<int>(NPCModels.size()))];
     if (!model) {
         logError("An NPCModels slot is empty: no character spawned.");
         return nullptr;
     }
-    Quaternion rotation = Quaternion::angleAxis(360 * Random::value(), Vector3::up);
-    SceneObject& o = world().instantiate(*model, p, rotation, NPCparent ? NPCparent.get() : nullptr);
-    npcIndividual* npc = o.addComponent<npcIndividual>();
-    if (NavAgent* a = o.getComponent<NavAgent>())
-        a->avoidancePriority = static_cast<int>(std::floor(Random::range(0.0f, 99.0f)));
+    Quaternion rotation = Quaternion::aroundAxis(360 * Random::unit(), Vector3::up);
+    SceneObject& o = world().spawn(*model, p, rotation, NPCparent ? NPCparent.get() : nullptr);
+    npcIndividual* npc = o.attach<npcIndividual>();
+    if (NavAgent* a = o.component<NavAgent>())
+        a->avoidancePriority = static_cast<int>(std::floor(Random::between(0.0f, 99.0f)));
     else
         logError("The new character " + o.name() + " has no navigation agent.");
     if (npc)
-        npc->usualSpeed = usualSpeed + Random::range(-usualSpeedVariation, usualSpeedVariation);
+        npc->usualSpeed = usualSpeed + Random::between(-usualSpeedVariation, usualSpeedVariation);
     return &o;
 }
 

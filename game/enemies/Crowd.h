@@ -20,10 +20,10 @@ public:
     static constexpr const char* kGraphPath = "graphs/npc_walk.graph.json";
 
     static void describe(Schema<npcIndividual>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
-    void onRootMotion() override;
+    void ownMotion() override;
 
     void EnterStart();
     void EnterPaused();
@@ -93,7 +93,7 @@ public:
     int spawnAtStart = 0;  // characters spawned before the first frame
 
     static void describe(Schema<npcFactory>& s);
-    void awake() override;
+    void created() override;
     void start() override;
 
     /// A new character, or nullptr when there is no model to make it from.

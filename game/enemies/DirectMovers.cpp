@@ -12,7 +12,7 @@ TX_REGISTER(Patrullador);
 namespace {
 // One frame's step from `from` towards `to` at `speed`; nothing when already there.
 Vector3 stepTowards(Vector3 from, Vector3 to, float speed) {
-    return (to - from).normalized() * speed * Time::deltaTime();
+    return (to - from).normalized() * speed * Time::delta();
 }
 }  // namespace
 
@@ -27,8 +27,8 @@ void flobble::describe(Schema<flobble>& s) {
     s.help("Drifts straight at the player for ever (through walls), its sound looping.");
 }
 
-void flobble::awake() {
-    source = sceneObject().getComponent<AudioSource>();
+void flobble::created() {
+    source = sceneObject().component<AudioSource>();
 }
 
 void flobble::update() {
@@ -59,11 +59,11 @@ void FLOBBLE::update() {
     if (d < attackRange) {
         if (!attackCoolingDown) {
             attackCoolingDown = true;
-            invoke("ResetAttack", attackCooldown);
+            callLater("ResetAttack", attackCooldown);
         }
     } else if (d < detectionRange) {
         transform().lookAt(*target);
-        transform().setPosition(transform().position() + transform().forward() * moveSpeed * Time::deltaTime());
+        transform().setPosition(transform().position() + transform().forward() * moveSpeed * Time::delta());
     }
 }
 
@@ -103,22 +103,22 @@ void SpindlemawAI::describe(Schema<SpindlemawAI>& s) {
 }
 
 void SpindlemawAI::start() {
-    animator = sceneObject().getComponent<AnimationController>();
+    animator = sceneObject().component<AnimationController>();
 }
 
 void SpindlemawAI::update() {
     if (attacking)
         return;
     Vector3 to = player->position() - transform().position();
-    if (to.magnitude() <= attackDistance) {
+    if (to.length() <= attackDistance) {
         if (AnimationController* a = animator.get())
-            a->setTrigger("Attack");
+            a->raiseTrigger("Attack");
         attacking = true;
-        invoke("RestartLevel", attackDelay);
+        callLater("RestartLevel", attackDelay);
         return;
     }
     to.y = 0;  // it keeps to the ground it crawls on
-    transform().setPosition(transform().position() + to.normalized() * movementSpeed * Time::deltaTime());
+    transform().setPosition(transform().position() + to.normalized() * movementSpeed * Time::delta());
 }
 
 void SpindlemawAI::RestartLevel() {
@@ -144,30 +144,30 @@ void EnemyAI::describe(Schema<EnemyAI>& s) {
 }
 
 void EnemyAI::start() {
-    if (AnimationController* own = sceneObject().getComponent<AnimationController>())
+    if (AnimationController* own = sceneObject().component<AnimationController>())
         anim = own;
 }
 
 void EnemyAI::update() {
     if (Vector3::distance(transform().position(), target->position()) > attackRange) {
         transform().lookAt(*target);
-        transform().setPosition(transform().position() + transform().forward() * moveSpeed * Time::deltaTime());
+        transform().setPosition(transform().position() + transform().forward() * moveSpeed * Time::delta());
         moving = true;
     } else {
         moving = false;
         if (!attacking) {
             attacking = true;
-            startCoroutine(Attack());
+            startSequence(Attack());
         }
     }
     if (AnimationController* a = anim.get()) {
-        a->setBool("isMoving", moving);
-        a->setBool("isAttacking", attacking);
+        a->setBoolParameter("isMoving", moving);
+        a->setBoolParameter("isAttacking", attacking);
     }
 }
 
 Routine EnemyAI::Attack() {
-    co_await Seconds{attackDelay};
+    co_await seconds(attackDelay);
     attacking = false;
 }
 
@@ -188,7 +188,7 @@ void Patrullador::start() {
 void Patrullador::update() {
     Vector3 at = transform().position();
     if (Vector3::distance(at, patrolTarget) >= distanciaUmbral)
-        transform().setPosition(Vector3::lerp(at, patrolTarget, math::clamp01(velocidad * Time::deltaTime())));
+        transform().setPosition(Vector3::lerp(at, patrolTarget, math::saturate(velocidad * Time::delta())));
     else
         patrolTarget = puntoDePatrulla->position();
 }

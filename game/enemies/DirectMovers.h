@@ -17,7 +17,7 @@ public:
     std::shared_ptr<AudioClip> flobbleSound;
 
     static void describe(Schema<flobble>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
 private:

@@ -19,8 +19,8 @@ void EnemyMovement::describe(Schema<EnemyMovement>& s) {
     s.needs("NavAgent");
     s.help("Walks its navigation agent to the target, while one is set.");
 }
-void EnemyMovement::awake() {
-    agent = sceneObject().getComponent<NavAgent>();
+void EnemyMovement::created() {
+    agent = sceneObject().component<NavAgent>();
 }
 void EnemyMovement::update() {
     if (target)
@@ -32,8 +32,8 @@ void Playerfollow::describe(Schema<Playerfollow>& s) {
     s.needs("NavAgent");
     s.help("Walks its navigation agent to the player.");
 }
-void Playerfollow::awake() {
-    agent = sceneObject().getComponent<NavAgent>();
+void Playerfollow::created() {
+    agent = sceneObject().component<NavAgent>();
 }
 void Playerfollow::update() {
     agent->setDestination(Playerpos->position());
@@ -65,7 +65,7 @@ void floobble::describe(Schema<floobble>& s) {
 }
 
 void floobble::start() {
-    agent = sceneObject().getComponent<NavAgent>();
+    agent = sceneObject().component<NavAgent>();
     agent->stoppingDistance = stoppingDistance;
 }
 
@@ -73,21 +73,21 @@ void floobble::update() {
     if (!target)
         return;
     // Without a destination yet it has a leg to start, so a placed hunter sets off at once.
-    if (!agent->hasPath() || agent->remainingDistance() > agent->stoppingDistance)
+    if (!agent->hasRoute() || agent->remainingDistance() > agent->stoppingDistance)
         pursue();
 }
 
 void floobble::pursue() {
     Vector3 at = transform().position();
     Vector3 goal = target->position();
-    std::optional<RayHit> hit = Physics::raycast(at, goal - at);
+    std::optional<RayHit> hit = Physics::castRay(at, goal - at);
     if (hit && &hit->transform() == target.get()) {
         agent->setDestination(goal);
         return;
     }
     // No mesh near the random point: keep the leg it has and try another point next frame.
     if (std::optional<NavHit> p =
-            NavMesh::samplePosition(at + Random::insideUnitSphere() * kWanderRadius, kWanderRadius))
+            NavMesh::nearestPoint(at + Random::inBall() * kWanderRadius, kWanderRadius))
         agent->setDestination(p->position);
 }
 
@@ -105,7 +105,7 @@ void pluv::describe(Schema<pluv>& s) {
 }
 
 void pluv::start() {
-    agent = sceneObject().getComponent<NavAgent>();
+    agent = sceneObject().component<NavAgent>();
     startPosition = transform().position();
 }
 
@@ -120,21 +120,21 @@ void pluv::update() {
     }
     Physics::overlapSphere(transform().position(), detectionRadius, m_near);
     for (Collider* c : m_near)
-        if (c->sceneObject().compareTag("Player")) {
+        if (c->sceneObject().hasTag("Player")) {
             chasing = true;
             return;
         }
-    if (agent->hasPath() && agent->remainingDistance() > stoppingDistance)
+    if (agent->hasRoute() && agent->remainingDistance() > stoppingDistance)
         return;
     Vector3 next;
     if (target) {
         next = target->position();
     } else {
-        Vector3 r = Random::insideUnitSphere();
+        Vector3 r = Random::inBall();
         next = startPosition + Vector3(r.x * detectionRadius, 0, r.z * detectionRadius);
     }
     NavPath path;
-    if (NavMesh::calculatePath(agent->nextPosition(), next, path) && path.status == NavPathStatus::Complete)
+    if (NavMesh::planPath(agent->simulatedPosition(), next, path) && path.status == PathState::Reaches)
         agent->setDestination(next);
 }
 
@@ -162,12 +162,12 @@ void EnemyAiTutorial::describe(Schema<EnemyAiTutorial>& s) {
     s.help("Patrols random ground points, chases PlayerObj in sight range, throws its projectile in attack range.");
 }
 
-void EnemyAiTutorial::awake() {
+void EnemyAiTutorial::created() {
     if (SceneObject* p = world().find("PlayerObj"))
         player = p->transform();
     else
         logWarning("EnemyAiTutorial: no object named PlayerObj in the scene; it will only patrol");
-    agent = sceneObject().getComponent<NavAgent>();
+    agent = sceneObject().component<NavAgent>();
 }
 
 void EnemyAiTutorial::update() {
@@ -193,11 +193,11 @@ void EnemyAiTutorial::Patroling() {
 }
 
 void EnemyAiTutorial::SearchWalkPoint() {
-    float dz = Random::range(-walkPointRange, walkPointRange);
-    float dx = Random::range(-walkPointRange, walkPointRange);
+    float dz = Random::between(-walkPointRange, walkPointRange);
+    float dx = Random::between(-walkPointRange, walkPointRange);
     Vector3 at = transform().position();
     walkPoint = {at.x + dx, at.y, at.z + dz};
-    if (Physics::raycast(walkPoint, -transform().up(), 2, whatIsGround))
+    if (Physics::castRay(walkPoint, -transform().up(), 2, whatIsGround))
         walkPointSet = true;
 }
 
@@ -210,19 +210,19 @@ void EnemyAiTutorial::AttackPlayer() {
     transform().lookAt(*player);
     if (alreadyAttacked)
         return;
-    SceneObject& thrown = instantiate(*projectile, transform().position(), Quaternion::identity);
-    if (RigidBody* rb = thrown.getComponent<RigidBody>()) {
+    SceneObject& thrown = spawn(*projectile, transform().position(), Quaternion::identity);
+    if (RigidBody* rb = thrown.component<RigidBody>()) {
         rb->addForce(transform().forward() * 32, ForceMode::Impulse);
         rb->addForce(transform().up() * 8, ForceMode::Impulse);
     } else {
         logWarning("EnemyAiTutorial: its projectile has no RigidBody, so it is not thrown");
     }
     alreadyAttacked = true;
-    invoke("ResetAttack", timeBetweenAttacks);
+    callLater("ResetAttack", timeBetweenAttacks);
 }
 
 void EnemyAiTutorial::TakeDamage(int damage) {
     health -= static_cast<float>(damage);
     if (health <= 0)
-        invoke("DestroyEnemy", 0.5f);
+        callLater("DestroyEnemy", 0.5f);
 }

@@ -13,7 +13,7 @@ public:
     Ref<Transform> target;
 
     static void describe(Schema<EnemyMovement>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
 private:
@@ -26,7 +26,7 @@ public:
     Ref<Transform> Playerpos;
 
     static void describe(Schema<Playerfollow>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
 private:
@@ -103,12 +103,12 @@ public:
     bool playerInAttackRange = false;
 
     static void describe(Schema<EnemyAiTutorial>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
     void TakeDamage(int damage);
     void ResetAttack() { alreadyAttacked = false; }
-    void DestroyEnemy() { destroy(sceneObject()); }
+    void DestroyEnemy() { remove(sceneObject()); }
 
     bool hasWalkPoint() const { return walkPointSet; }
     bool attackedRecently() const { return alreadyAttacked; }

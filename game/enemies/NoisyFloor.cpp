@@ -17,12 +17,12 @@ void NoisyFloor::describe(Schema<NoisyFloor>& s) {
 SceneObject* NoisyFloor::playerOf(Collider& c) {
     SceneObject* found = nullptr;
     for (Transform* t = &c.transform(); t; t = t->parent())
-        if (t->sceneObject().compareTag("Player"))
+        if (t->sceneObject().hasTag("Player"))
             found = &t->sceneObject();
     return found;
 }
 
-void NoisyFloor::onTriggerEnter(Collider& other) {
+void NoisyFloor::triggerEntered(Collider& other) {
     SceneObject* p = playerOf(other);
     if (!p || (m_player && m_player.get() != p))
         return;
@@ -31,13 +31,13 @@ void NoisyFloor::onTriggerEnter(Collider& other) {
     m_player = p;
     m_lastPosition = p->transform().position();
     if (!m_voice) {
-        AudioSource* source = p->addComponent<AudioSource>();
-        source->playOnAwake = false;
+        AudioSource* source = p->attach<AudioSource>();
+        source->playOnStart = false;
         m_voice = source;
     }
 }
 
-void NoisyFloor::onTriggerExit(Collider& other) {
+void NoisyFloor::triggerLeft(Collider& other) {
     SceneObject* p = playerOf(other);
     if (p && p == m_player.get() && m_inside > 0)
         --m_inside;
@@ -51,8 +51,8 @@ void NoisyFloor::update() {
     Vector3 moved = now - m_lastPosition;
     moved.y = 0;
     m_lastPosition = now;
-    float dt = Time::deltaTime();
-    if (dt <= 0 || moved.magnitude() / dt < minSpeed || m_voice->isPlaying())
+    float dt = Time::delta();
+    if (dt <= 0 || moved.length() / dt < minSpeed || m_voice->isPlaying())
         return;
     m_voice->clip = creak;
     m_voice->volume = volume;

@@ -13,8 +13,8 @@ public:
     float minSpeed = 0.5f;  // slower than this [units/s] the floor stays quiet (sneaking)
 
     static void describe(Schema<NoisyFloor>& s);
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     void update() override;
 
     bool creaking() const { return m_voice && m_voice->isPlaying(); }

@@ -18,15 +18,15 @@ void ChasePlayer::describe(Schema<ChasePlayer>& s) {
     s.help("A body pushed towards its target every frame and away from anything entering its trigger volume.");
 }
 
-void ChasePlayer::awake() {
-    body = sceneObject().getComponent<RigidBody>();
+void ChasePlayer::created() {
+    body = sceneObject().component<RigidBody>();
 }
 
 void ChasePlayer::update() {
     body->addForce((target->position() - transform().position()).normalized() * speed);
 }
 
-void ChasePlayer::onTriggerEnter(Collider& other) {
+void ChasePlayer::triggerEntered(Collider& other) {
     body->addForce((transform().position() - other.transform().position()).normalized() * speed);
 }
 
@@ -54,36 +54,36 @@ void SimpleZombieAI::describe(Schema<SimpleZombieAI>& s) {
 }
 
 bool SimpleZombieAI::patrolling() const {
-    return patrol && world().coroutineRunning(patrol.id);
+    return patrol && world().sequenceRunning(patrol.id);
 }
 
 void SimpleZombieAI::start() {
-    patrol = startCoroutine(Patrol());
+    patrol = startSequence(Patrol());
 }
 
 void SimpleZombieAI::update() {
     if (seesPlayer()) {
         chasing = true;
         if (patrol)
-            stopCoroutine(patrol);
+            stopSequence(patrol);
         patrol = {};
         steerTowards(player->position());
     } else if (chasing) {
         chasing = false;
-        patrol = startCoroutine(Patrol());
+        patrol = startSequence(Patrol());
     }
 }
 
 // Only the player's layers are tested, so walls on other layers do not hide the player.
 bool SimpleZombieAI::seesPlayer() const {
     Vector3 at = transform().position();
-    std::optional<RayHit> hit = Physics::raycast(at, player->position() - at, detectionRange, playerLayer);
+    std::optional<RayHit> hit = Physics::castRay(at, player->position() - at, detectionRange, playerLayer);
     return hit && &hit->transform() == player.get();
 }
 
 Vector3 SimpleZombieAI::drawPatrolPoint() const {
-    float x = Random::range(-patrolDistance, patrolDistance);
-    float z = Random::range(-patrolDistance, patrolDistance);
+    float x = Random::between(-patrolDistance, patrolDistance);
+    float z = Random::between(-patrolDistance, patrolDistance);
     return m_origin + Vector3(x, 0, z);
 }
 
@@ -95,7 +95,7 @@ Routine SimpleZombieAI::Patrol() {
         if (Vector3::distance(transform().position(), m_patrolPoint) < kReached)
             m_patrolPoint = drawPatrolPoint();
         checkWall();
-        co_await NextFrame{};
+        co_await nextFrame();
     }
 }
 
@@ -108,10 +108,10 @@ void SimpleZombieAI::steerTowards(Vector3 point) {
 }
 
 void SimpleZombieAI::checkWall() {
-    touchingWall = Physics::checkSphere(transform().position(), kWallTouch, wallLayer);
+    touchingWall = Physics::anyInSphere(transform().position(), kWallTouch, wallLayer);
     if (!touchingWall)
         return;
-    float x = Random::range(-kWallJitter, kWallJitter);
-    float z = Random::range(-kWallJitter, kWallJitter);
+    float x = Random::between(-kWallJitter, kWallJitter);
+    float z = Random::between(-kWallJitter, kWallJitter);
     attractor->setVelocity(attractor->velocity() + Vector3(x, 0, z));
 }

@@ -17,9 +17,9 @@ public:
     int attackDamage = 10;     // kept for designers; nothing reads it
 
     static void describe(Schema<ChasePlayer>& s);
-    void awake() override;
+    void created() override;
     void update() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     Ref<RigidBody> body;
@@ -58,6 +58,6 @@ private:
 
     bool touchingWall = false;
     bool chasing = false;
-    Coroutine patrol;
+    SequenceId patrol;
     Vector3 m_origin, m_patrolPoint;
 };

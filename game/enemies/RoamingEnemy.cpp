@@ -24,15 +24,15 @@ void Enemy::describe(Schema<Enemy>& s) {
 }
 
 void Enemy::start() {
-    for (RigidBody* rb : sceneObject().getComponentsInChildren<RigidBody>(true)) {
-        rb->isKinematic = true;
+    for (RigidBody* rb : sceneObject().componentsBelow<RigidBody>(true)) {
+        rb->kinematic = true;
         rb->sceneObject().setTag("Enemy");
         bodies.emplace_back(rb);
     }
-    agent = sceneObject().getComponent<NavAgent>();
-    animator = sceneObject().getComponent<AnimationController>();
+    agent = sceneObject().component<NavAgent>();
+    animator = sceneObject().component<AnimationController>();
     if (!animator)
-        animator = sceneObject().getComponentInChildren<AnimationController>();
+        animator = sceneObject().componentBelow<AnimationController>();
 }
 
 void Enemy::update() {
@@ -42,7 +42,7 @@ void Enemy::update() {
     }
     distanceToTarget = Vector3::distance(transform().position(), target->position());
 
-    if ((agent->transform().position() - agent->pathEndPosition()).sqrMagnitude() < 1e-10f)
+    if ((agent->transform().position() - agent->pathEnd()).lengthSquared() < 1e-10f)
         PickRandomTarget();
 
     if (distanceToTarget > kRoamBeyond) {
@@ -68,7 +68,7 @@ void Enemy::moveTowards(Vector3 destination) {
 void Enemy::PickRandomTarget() {
     if (targets.empty())
         return;
-    currentTargetIndex = Random::range(0, static_cast<int>(targets.size()));
+    currentTargetIndex = Random::between(0, static_cast<int>(targets.size()));
 }
 
 void Enemy::pose(const char* name, bool agentOn, float speed) {
@@ -80,7 +80,7 @@ void Enemy::pose(const char* name, bool agentOn, float speed) {
     // A monster without an animator still moves; only the pose is missing.
     if (AnimationController* anim = animator.get())
         for (const char* flag : {"Idle", "Walk", "Run", "Attack"})
-            anim->setBool(flag, std::string_view(flag) == name);
+            anim->setBoolParameter(flag, std::string_view(flag) == name);
 }
 
 void Enemy::Idle() {
@@ -105,8 +105,8 @@ void Enemy::BecomeRagdoll() {
     setEnabled(false);
     for (const Ref<RigidBody>& rb : bodies)
         if (RigidBody* b = rb.get()) {
-            b->isKinematic = false;
-            b->wakeUp();
+            b->kinematic = false;
+            b->wake();
         }
 }
 
@@ -115,10 +115,10 @@ void TargetTrigger::describe(Schema<TargetTrigger>& s) {
     s.help("On a trigger volume: the first thing to enter adds target to the enemy's targets; then it removes itself.");
 }
 
-void TargetTrigger::onTriggerEnter(Collider&) {
+void TargetTrigger::triggerEntered(Collider&) {
     if (m_used)
         return;
     m_used = true;
     enemy->targets.push_back(target);
-    destroy(sceneObject());
+    remove(sceneObject());
 }

@@ -61,7 +61,7 @@ public:
     Ref<Transform> target;
 
     static void describe(Schema<TargetTrigger>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     bool m_used = false;  // a second collider in the same step must not add it twice

@@ -11,7 +11,7 @@ void Target::describe(Schema<Target>& s) {
 void Target::TakeDamage(float amount) {
     health -= amount;
     if (health <= 0)
-        destroy(sceneObject());
+        remove(sceneObject());
 }
 
 void TakeDamage::describe(Schema<TakeDamage>& s) {

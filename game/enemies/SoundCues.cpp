@@ -25,11 +25,11 @@ void SoundCues::describe(Schema<SoundCues>& s) {
 }
 
 bool SoundCues::cuesOn() {
-    return Preferences::getInt(kPreference, 0) == 1;
+    return Preferences::readInt(kPreference, 0) == 1;
 }
 
 void SoundCues::SetCuesOn(bool on) {
-    Preferences::setInt(kPreference, on ? 1 : 0);
+    Preferences::writeInt(kPreference, on ? 1 : 0);
     Preferences::save();
     if (!on)
         hide();
@@ -44,9 +44,9 @@ void SoundCues::start() {
 void SoundCues::refreshWatched() {
     std::erase_if(m_watched, [](const Watched& w) { return !w.brain; });
     for (SceneObject* o : sceneObject().world().objects()) {
-        if (!o->activeInHierarchy())
+        if (!o->activeWithParents())
             continue;
-        EnemyAI* b = o->getComponent<EnemyAI>();
+        EnemyAI* b = o->component<EnemyAI>();
         if (!b)
             continue;
         bool known = false;
@@ -90,7 +90,7 @@ void SoundCues::show(const EnemyAI& brain, const char* text) {
     if (!m || !cam)
         return;
     // The monster's bearing in the view, flattened: 0 straight ahead, 90 to the right.
-    Vector3 local = cam->transform().inverseTransformPoint(brain.transform().position());
+    Vector3 local = cam->transform().toLocal(brain.transform().position());
     float bearing = std::atan2(local.x, local.z);
     // Ahead is the top edge, behind the bottom, on an ellipse just inside the screen.
     auto* frame = dynamic_cast<RectTransform*>(m->parent());

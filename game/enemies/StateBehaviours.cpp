@@ -22,7 +22,7 @@ float distanceToPlayer(const AnimationController& animator, const Ref<Transform>
 }  // namespace
 
 Ref<Transform> PlayerStateBehaviour::findPlayer(AnimationController& animator) {
-    if (SceneObject* p = animator.world().findWithTag("Player"))
+    if (SceneObject* p = animator.world().findTagged("Player"))
         return p->transform();
     if (!m_reportedNoPlayer)
         Log::warning(cat(typeInfo().name, ": no object tagged Player, so this state never sees one"),
@@ -35,30 +35,30 @@ void IdleBehaviour::describe(Schema<IdleBehaviour>& s) {
     s.field("timer", &IdleBehaviour::timer).field("chaseRange", &IdleBehaviour::chaseRange);
 }
 
-void IdleBehaviour::onStateEnter(AnimationController& animator, const StateInfo&, int) {
+void IdleBehaviour::stateEntered(AnimationController& animator, const StateInfo&, int) {
     timer = 0;
     player = findPlayer(animator);
 }
 
-void IdleBehaviour::onStateUpdate(AnimationController& animator, const StateInfo&, int) {
-    timer += Time::deltaTime();
+void IdleBehaviour::stateUpdated(AnimationController& animator, const StateInfo&, int) {
+    timer += Time::delta();
     if (timer > kIdleFor)
-        animator.setBool("isPatroll", true);
+        animator.setBoolParameter("isPatroll", true);
     if (player && distanceToPlayer(animator, player) < chaseRange)
-        animator.setBool("Chase", true);
+        animator.setBoolParameter("Chase", true);
 }
 
 void PatrolBehaviour::describe(Schema<PatrolBehaviour>& s) {
     s.field("timer", &PatrolBehaviour::timer).field("chaseRange", &PatrolBehaviour::chaseRange);
 }
 
-void PatrolBehaviour::onStateEnter(AnimationController& animator, const StateInfo&, int) {
+void PatrolBehaviour::stateEntered(AnimationController& animator, const StateInfo&, int) {
     timer = 0;
     player = findPlayer(animator);
-    if (SceneObject* holder = animator.world().findWithTag("Points"))
+    if (SceneObject* holder = animator.world().findTagged("Points"))
         for (int i = 0; i < holder->transform().childCount(); ++i)
             points.emplace_back(holder->transform().child(i));
-    agent = animator.sceneObject().getComponent<NavAgent>();
+    agent = animator.sceneObject().component<NavAgent>();
     if (!points.empty() && agent)
         agent->setDestination(points.front()->position());
 }
@@ -66,22 +66,22 @@ void PatrolBehaviour::onStateEnter(AnimationController& animator, const StateInf
 void PatrolBehaviour::goToRandomPoint() {
     if (points.empty())
         return;  // nowhere to go: it stays put rather than read past the list
-    const Ref<Transform>& p = points[static_cast<size_t>(Random::range(0, static_cast<int>(points.size())))];
+    const Ref<Transform>& p = points[static_cast<size_t>(Random::between(0, static_cast<int>(points.size())))];
     if (p)
         agent->setDestination(p->position());
 }
 
-void PatrolBehaviour::onStateUpdate(AnimationController& animator, const StateInfo&, int) {
+void PatrolBehaviour::stateUpdated(AnimationController& animator, const StateInfo&, int) {
     if (agent && agent->remainingDistance() <= agent->stoppingDistance)
         goToRandomPoint();
-    timer += Time::deltaTime();
+    timer += Time::delta();
     if (timer > kPatrolFor)
-        animator.setBool("isPatroll", false);
+        animator.setBoolParameter("isPatroll", false);
     if (player && distanceToPlayer(animator, player) < chaseRange)
-        animator.setBool("Chase", true);
+        animator.setBoolParameter("Chase", true);
 }
 
-void PatrolBehaviour::onStateExit(AnimationController&, const StateInfo&, int) {
+void PatrolBehaviour::stateLeft(AnimationController&, const StateInfo&, int) {
     if (agent)
         agent->setDestination(agent->transform().position());
 }
@@ -91,23 +91,23 @@ void ChaseBehaviour::describe(Schema<ChaseBehaviour>& s) {
         .field("chaseRange", &ChaseBehaviour::chaseRange, "not read");
 }
 
-void ChaseBehaviour::onStateEnter(AnimationController& animator, const StateInfo&, int) {
+void ChaseBehaviour::stateEntered(AnimationController& animator, const StateInfo&, int) {
     player = findPlayer(animator);
-    agent = animator.sceneObject().getComponent<NavAgent>();
+    agent = animator.sceneObject().component<NavAgent>();
     if (agent)
         agent->speed = kChaseSpeed;
 }
 
-void ChaseBehaviour::onStateUpdate(AnimationController& animator, const StateInfo&, int) {
+void ChaseBehaviour::stateUpdated(AnimationController& animator, const StateInfo&, int) {
     if (!player)
         return;
     if (agent)
         agent->setDestination(player->position());
     if (distanceToPlayer(animator, player) > kGiveUpChase)
-        animator.setBool("Chase", false);
+        animator.setBoolParameter("Chase", false);
 }
 
-void ChaseBehaviour::onStateExit(AnimationController&, const StateInfo&, int) {
+void ChaseBehaviour::stateLeft(AnimationController&, const StateInfo&, int) {
     if (!agent)
         return;
     agent->setDestination(agent->transform().position());
@@ -116,17 +116,17 @@ void ChaseBehaviour::onStateExit(AnimationController&, const StateInfo&, int) {
 
 void AttackBehaviour::describe(Schema<AttackBehaviour>&) {}
 
-void AttackBehaviour::onStateEnter(AnimationController& animator, const StateInfo&, int) {
+void AttackBehaviour::stateEntered(AnimationController& animator, const StateInfo&, int) {
     player = findPlayer(animator);
 }
 
-void AttackBehaviour::onStateUpdate(AnimationController& animator, const StateInfo&, int) {
+void AttackBehaviour::stateUpdated(AnimationController& animator, const StateInfo&, int) {
     if (!player)
         return;
     animator.transform().lookAt(*player);
     float d = distanceToPlayer(animator, player);
     if (d > kStopAttack)
-        animator.setBool("isAttacking", false);
+        animator.setBoolParameter("isAttacking", false);
     if (d > kStopChasing)
-        animator.setBool("isChasing", false);
+        animator.setBoolParameter("isChasing", false);
 }

@@ -27,8 +27,8 @@ public:
     float chaseRange = 10;
 
     static void describe(Schema<IdleBehaviour>& s);
-    void onStateEnter(AnimationController& animator, const StateInfo&, int) override;
-    void onStateUpdate(AnimationController& animator, const StateInfo&, int) override;
+    void stateEntered(AnimationController& animator, const StateInfo&, int) override;
+    void stateUpdated(AnimationController& animator, const StateInfo&, int) override;
 };
 
 /// Walking the children of the object tagged "Points", a random one after another; after 10
@@ -43,9 +43,9 @@ public:
     float chaseRange = 10;
 
     static void describe(Schema<PatrolBehaviour>& s);
-    void onStateEnter(AnimationController& animator, const StateInfo&, int) override;
-    void onStateUpdate(AnimationController& animator, const StateInfo&, int) override;
-    void onStateExit(AnimationController& animator, const StateInfo&, int) override;
+    void stateEntered(AnimationController& animator, const StateInfo&, int) override;
+    void stateUpdated(AnimationController& animator, const StateInfo&, int) override;
+    void stateLeft(AnimationController& animator, const StateInfo&, int) override;
 
 private:
     void goToRandomPoint();
@@ -60,9 +60,9 @@ public:
     float chaseRange = 10;  // kept for designers; the give-up distance is fixed at 10
 
     static void describe(Schema<ChaseBehaviour>& s);
-    void onStateEnter(AnimationController& animator, const StateInfo&, int) override;
-    void onStateUpdate(AnimationController& animator, const StateInfo&, int) override;
-    void onStateExit(AnimationController& animator, const StateInfo&, int) override;
+    void stateEntered(AnimationController& animator, const StateInfo&, int) override;
+    void stateUpdated(AnimationController& animator, const StateInfo&, int) override;
+    void stateLeft(AnimationController& animator, const StateInfo&, int) override;
 };
 
 /// Facing the player while striking; farther than 3 it stops ("isAttacking" off), farther
@@ -72,6 +72,6 @@ public:
     Ref<Transform> player;
 
     static void describe(Schema<AttackBehaviour>& s);
-    void onStateEnter(AnimationController& animator, const StateInfo&, int) override;
-    void onStateUpdate(AnimationController& animator, const StateInfo&, int) override;
+    void stateEntered(AnimationController& animator, const StateInfo&, int) override;
+    void stateUpdated(AnimationController& animator, const StateInfo&, int) override;
 };

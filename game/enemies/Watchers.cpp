@@ -17,7 +17,7 @@ void lookedin::describe(Schema<lookedin>& s) {
 }
 
 void lookedin::start() {
-    animator = sceneObject().getComponent<AnimationController>();
+    animator = sceneObject().component<AnimationController>();
 }
 
 bool lookedin::seesPlayer() const {
@@ -25,7 +25,7 @@ bool lookedin::seesPlayer() const {
     Vector3 to = player->position() - at;
     if (Vector3::angle(transform().forward(), to) > fieldOfView / 2)
         return false;
-    std::optional<RayHit> hit = Physics::raycast(at, to);
+    std::optional<RayHit> hit = Physics::castRay(at, to);
     return hit && &hit->transform() == player.get();
 }
 
@@ -34,11 +34,11 @@ void lookedin::update() {
         return;
     Vector3 flat = player->position() - transform().position();
     flat.y = 0;
-    if (flat.sqrMagnitude() > 1e-10f)
+    if (flat.lengthSquared() > 1e-10f)
         transform().setRotation(
-            Quaternion::slerp(transform().rotation(), Quaternion::lookRotation(flat), kTurnRate * Time::deltaTime()));
+            Quaternion::slerp(transform().rotation(), Quaternion::rotationLookingAt(flat), kTurnRate * Time::delta()));
     if (AnimationController* a = animator.get())
-        a->setBool("IsLookingAtPlayer", true);
+        a->setBoolParameter("IsLookingAtPlayer", true);
 }
 
 void PluviaAudio::describe(Schema<PluviaAudio>& s) {
@@ -52,15 +52,15 @@ void PluviaAudio::start() {
 }
 
 void PluviaAudio::Start() {
-    startCoroutine(Sting());
+    startSequence(Sting());
 }
 
 Routine PluviaAudio::Sting() {
-    co_await Seconds{1};
+    co_await seconds(1);
     Pluvia->play();
-    Sub->SetActive(true);
-    co_await Seconds{3};
-    Sub->SetActive(false);
+    Sub->setActive(true);
+    co_await seconds(3);
+    Sub->setActive(false);
 }
 
 void pluviaenemt::describe(Schema<pluviaenemt>& s) {

@@ -75,7 +75,7 @@ void GUIThingsMenu::describe(Schema<GUIThingsMenu>& s) {
 }
 
 // The menu may be the scene's only GUI: its passes need the service from the first frame.
-void GUIThingsMenu::awake() {
+void GUIThingsMenu::created() {
     world().service<GuiSystem>();
 }
 
@@ -100,7 +100,7 @@ void GUIThingsMenu::update() {
     }
 }
 
-void GUIThingsMenu::fixedUpdate() {
+void GUIThingsMenu::physicsUpdate() {
     if (UseStartAnimation && _transparency < Transparency)
         _transparency += speedAnimation;
 }
@@ -206,7 +206,7 @@ void GUIThingsMenu::drawButtons() {
                     notConfigured("the scene of button " + std::to_string(i));
                 break;
             case ListOfDo::ExitApplication:
-                Application::Quit();
+                Application::quit();
                 break;
             case ListOfDo::ChangePage:
                 if (has(changebtnpage, i))
@@ -216,13 +216,13 @@ void GUIThingsMenu::drawButtons() {
                 break;
             case ListOfDo::ChangeQuality:
                 if (has(qualitynum, i))
-                    Quality::setQualityLevel(qualitynum[i], true);
+                    Quality::selectLevel(qualitynum[i], true);
                 else
                     notConfigured("the quality of button " + std::to_string(i));
                 break;
         }
         if (has(IsPlaySound, i) && IsPlaySound[i] && has(PlaySound, i) && PlaySound[i])
-            AudioSource::playClipAtPoint(PlaySound[i], transform().position());
+            AudioSource::playAt(PlaySound[i], transform().position());
     }
 }
 
@@ -325,7 +325,7 @@ void GUIThingsMenu::drawPreview(int W, int H) {
                          previewtexture.get());
 }
 
-void GUIThingsMenu::onGUI() {
+void GUIThingsMenu::drawGui() {
     const int W = Screen::width(), H = Screen::height();
     if (guiSkin)
         GUI::setSkin(guiSkin);

@@ -93,10 +93,10 @@ public:
     PreviewTexturePlacement previewplacement = PreviewTexturePlacement::LeftSide;
 
     static void describe(Schema<GUIThingsMenu>& s);
-    void awake() override;
+    void created() override;
     void update() override;
-    void fixedUpdate() override;
-    void onGUI() override;
+    void physicsUpdate() override;
+    void drawGui() override;
 
     int CurrentPage() const { return currentPage; }
     /// The top-left corner the preview is drawn at this pass.

@@ -28,12 +28,12 @@ std::string LevelComplete::keyFor(int index) {
 
 void LevelComplete::start() {
     if (!levelWindow)
-        levelWindow = getComponent<MenuWindow>();
+        levelWindow = component<MenuWindow>();
     MenuWindow* w = levelWindow.get();
     if (!w)
         return;
     for (size_t i = 0; i < w->Elements.size(); ++i)
-        if (Preferences::hasKey(keyFor(static_cast<int>(i))))
+        if (Preferences::has(keyFor(static_cast<int>(i))))
             w->Elements[i].SetLocked(false);
 }
 
@@ -42,7 +42,7 @@ void LevelComplete::UnlockLevel(int index) {
     // A negative index has no button; its key is still stored as asked.
     if (w && index >= 0 && index < static_cast<int>(w->Elements.size()))
         w->Elements[static_cast<size_t>(index)].SetLocked(false);
-    Preferences::setInt(keyFor(index), 1);
+    Preferences::writeInt(keyFor(index), 1);
 }
 
 void LevelComplete::UnlockNextLevel(int index) {
@@ -61,7 +61,7 @@ void StoredKeyCaption::describe(Schema<StoredKeyCaption>& s) {
 
 void StoredKeyCaption::start() {
     if (!window)
-        window = getComponent<MenuWindow>();
+        window = component<MenuWindow>();
     MenuWindow* w = window.get();
     if (!w) {
         logError("no window to give a caption to");
@@ -71,7 +71,7 @@ void StoredKeyCaption::start() {
         logError("the window has no element " + std::to_string(element));
         return;
     }
-    if (!key.empty() && Preferences::hasKey(key))
+    if (!key.empty() && Preferences::has(key))
         w->Elements[static_cast<size_t>(element)].caption = caption;
 }
 
@@ -86,7 +86,7 @@ void LevelManager::LoadLevel() {
     SceneManager::loadScene(sceneName);
 }
 void LevelManager::QuitGame() {
-    Application::Quit();
+    Application::quit();
 }
 
 // ---- MainMenuController -----------------------------------------------------------------------
@@ -114,10 +114,10 @@ void MainMenuController::describe(Schema<MainMenuController>& s) {
 }
 
 void MainMenuController::start() {
-    animator = getComponent<AnimationController>();
-    Preferences::setInt("quickSaveSlot", quickSaveSlotID);
+    animator = component<AnimationController>();
+    Preferences::writeInt("quickSaveSlot", quickSaveSlotID);
     // A level left in keyboard-and-mouse mode keeps the cursor captured; a menu needs it.
-    Input::setCursorLockState(CursorMode::None);
+    Input::setCursorGrab(CursorGrab::Free);
     Input::setCursorVisible(true);
 }
 
@@ -174,7 +174,7 @@ void MainMenuController::CloseOptions() {
     play("OptTweenAnim_off");
 }
 void MainMenuController::Quit() {
-    Application::Quit();
+    Application::quit();
 }
 
 // ---- PauseMenu --------------------------------------------------------------------------------
@@ -184,20 +184,20 @@ void PauseMenu::describe(Schema<PauseMenu>& s) {
     s.help("Pauses game time and sound while the Toggle on this object is on; bind its change to OnToggleChanged.");
 }
 
-void PauseMenu::awake() {
-    menuToggle = getComponent<Toggle>();
+void PauseMenu::created() {
+    menuToggle = component<Toggle>();
 }
 
 void PauseMenu::Pause() {
-    savedTimeScale = Time::timeScale();
-    Time::setTimeScale(0);
+    savedTimeScale = Time::scale();
+    Time::setScale(0);
     savedVolume = AudioListener::volume();
     AudioListener::setVolume(0);
     paused = true;
 }
 
 void PauseMenu::ResumeGame() {
-    Time::setTimeScale(savedTimeScale);
+    Time::setScale(savedTimeScale);
     AudioListener::setVolume(savedVolume);
     paused = false;
 }
@@ -217,19 +217,19 @@ void SceneAndURLLoader::describe(Schema<SceneAndURLLoader>& s) {
     s.help("Loads a scene after giving back the paused time and sound; opens web addresses.");
 }
 
-void SceneAndURLLoader::awake() {
-    pauseMenu = sceneObject().getComponentInChildren<PauseMenu>(true);
+void SceneAndURLLoader::created() {
+    pauseMenu = sceneObject().componentBelow<PauseMenu>(true);
 }
 
 void SceneAndURLLoader::LoadSceneUnpaused(std::string sceneName) {
-    Time::setTimeScale(pauseMenu->savedTimeScale);
+    Time::setScale(pauseMenu->savedTimeScale);
     AudioListener::setVolume(pauseMenu->savedVolume);
     pauseMenu->paused = false;
     SceneManager::loadScene(sceneName);
 }
 
 void SceneAndURLLoader::OpenAddress(std::string url) {
-    Application::openURL(url);
+    Application::openLink(url);
 }
 
 // ---- MenuSceneLoader --------------------------------------------------------------------------
@@ -240,9 +240,9 @@ void MenuSceneLoader::describe(Schema<MenuSceneLoader>& s) {
     s.help("Puts one copy of a menu template in the scene when it comes to life.");
 }
 
-void MenuSceneLoader::awake() {
+void MenuSceneLoader::created() {
     if (!menuInstance)
-        menuInstance = &instantiate(*menuUI);
+        menuInstance = &spawn(*menuUI);
 }
 
 // ---- PauseControls ----------------------------------------------------------------------------
@@ -265,7 +265,7 @@ void PauseControls::update() {
     if (!toggle)
         return;
     for (const std::string& k : keys)
-        if (Input::getKeyDown(k)) {
+        if (Input::pressed(k)) {
             toggle->setIsOn(!toggle->isOn);
             break;
         }
@@ -280,12 +280,12 @@ void PauseControls::follow(bool on) {
     if (MenuWindow* w = pauseWindow.get())
         w->setEnabled(on);
     if (on) {
-        m_cursor = Input::cursorLockState();
+        m_cursor = Input::cursorGrab();
         m_cursorVisible = Input::cursorVisible();
-        Input::setCursorLockState(CursorMode::None);
+        Input::setCursorGrab(CursorGrab::Free);
         Input::setCursorVisible(true);
     } else {
-        Input::setCursorLockState(m_cursor);
+        Input::setCursorGrab(m_cursor);
         Input::setCursorVisible(m_cursorVisible);
     }
 }

@@ -93,7 +93,7 @@ public:
     bool paused = false;
 
     static void describe(Schema<PauseMenu>& s);
-    void awake() override;
+    void created() override;
 
     void Pause();
     void ResumeGame();
@@ -104,7 +104,7 @@ public:
 class SceneAndURLLoader : public Behaviour {
 public:
     static void describe(Schema<SceneAndURLLoader>& s);
-    void awake() override;
+    void created() override;
 
     void LoadSceneUnpaused(std::string sceneName);
     void OpenAddress(std::string url);
@@ -120,7 +120,7 @@ public:
     Ref<SceneObject> menuInstance;
 
     static void describe(Schema<MenuSceneLoader>& s);
-    void awake() override;
+    void created() override;
 };
 
 /// Escape, the Android back button and the pause window for a level's pause toggle: a key flips
@@ -145,6 +145,6 @@ private:
     void follow(bool on);
 
     bool m_shown = false;
-    CursorMode m_cursor = CursorMode::None;
+    CursorGrab m_cursor = CursorGrab::Free;
     bool m_cursorVisible = true;
 };

@@ -86,11 +86,11 @@ void menu::slideStep(StartAnimation& running, Vector2& current, Vector2 target, 
     if (running == StartAnimation::none)
         return;
     // Paused: the slide shows its end at once, and goes on once time runs again.
-    if (Time::timeScale() == 0) {
+    if (Time::scale() == 0) {
         current = target;
         return;
     }
-    const float step = Time::deltaTime() * speed;
+    const float step = Time::delta() * speed;
     bool arrived = false;
     switch (running) {
         case StartAnimation::move_from_right:
@@ -119,12 +119,12 @@ void menu::slideStep(StartAnimation& running, Vector2& current, Vector2 target, 
 }
 
 void menu::storeFloat(const char* key, float value) {
-    if (!Preferences::hasKey(key) || Preferences::getFloat(key, value + 1) != value)
-        Preferences::setFloat(key, value);
+    if (!Preferences::has(key) || Preferences::readFloat(key, value + 1) != value)
+        Preferences::writeFloat(key, value);
 }
 void menu::storeInt(const char* key, int value) {
-    if (!Preferences::hasKey(key) || Preferences::getInt(key, value + 1) != value)
-        Preferences::setInt(key, value);
+    if (!Preferences::has(key) || Preferences::readInt(key, value + 1) != value)
+        Preferences::writeInt(key, value);
 }
 
 // ---- MenuElement ------------------------------------------------------------------------------
@@ -160,8 +160,8 @@ void MenuElement::Setup(Vector2 scale) {
     }
     position = menu::align(globalAligment, position, size, containerSize);
     ResetAnimation();
-    mouseSensitivity = Preferences::hasKey("MouseSens") ? Preferences::getFloat("MouseSens", 1.01f) : 1.01f;
-    storedInvert = Preferences::hasKey("MouseInverted") ? Preferences::getInt("MouseInverted", 1) : 1;
+    mouseSensitivity = Preferences::has("MouseSens") ? Preferences::readFloat("MouseSens", 1.01f) : 1.01f;
+    storedInvert = Preferences::has("MouseInverted") ? Preferences::readInt("MouseInverted", 1) : 1;
     invertState = storedInvert <= 0;
     animationSpeed *= 100;
 }
@@ -206,10 +206,10 @@ void MenuElement::drawButton() {
                 window->SetAction(Action::GoToNextWindow);
                 break;
             case ET::button_ExitGame:
-                Application::Quit();
+                Application::quit();
                 break;
             case ET::button_LoadLevel:
-                if (AudioSource* source = window ? window->getComponent<AudioSource>() : nullptr) {
+                if (AudioSource* source = window ? window->component<AudioSource>() : nullptr) {
                     // The click sound plays out before the scene goes.
                     loadPending = true;
                     source->play();
@@ -218,34 +218,34 @@ void MenuElement::drawButton() {
                 }
                 break;
             case ET::button_SetQuality:
-                Quality::setQualityLevel(index, true);
+                Quality::selectLevel(index, true);
                 break;
             case ET::button_DecQuality:
-                Quality::setQualityLevel(Quality::getQualityLevel() - 1, true);
+                Quality::selectLevel(Quality::levelIndex() - 1, true);
                 break;
             case ET::button_IncQuality:
-                Quality::setQualityLevel(Quality::getQualityLevel() + 1, true);
+                Quality::selectLevel(Quality::levelIndex() + 1, true);
                 break;
             case ET::button_Resume:
-                Time::setTimeScale(1);
+                Time::setScale(1);
                 window->SetAction(Action::close);
                 break;
             case ET::button_Restart:
-                Time::setTimeScale(1);
+                Time::setScale(1);
                 SceneManager::loadScene(SceneManager::activeSceneName());
                 break;
             case ET::button_OpenURL:
-                Application::openURL(parameter);
+                Application::openLink(parameter);
                 break;
             case ET::button_SendMessage:
-                window->sceneObject().sendMessage(parameter, parameterFloat);
+                window->sceneObject().deliver(parameter, parameterFloat);
                 break;
             default:
                 break;
         }
     }
     if (type == ET::button_LoadLevel && loadPending && window) {
-        AudioSource* source = window->getComponent<AudioSource>();
+        AudioSource* source = window->component<AudioSource>();
         if (source && !source->isPlaying()) {
             loadPending = false;  // one request; the load happens at the end of the frame
             loadLevel();
@@ -268,25 +268,25 @@ void MenuElement::drawResolutions() {
     if (parameterFloat <= 0)
         parameterFloat = 20;
     const float row = parameterFloat;
-    std::vector<Resolution> modes = Screen::resolutions();
-    std::sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) {
+    std::vector<DisplayMode> modes = Screen::displayModes();
+    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
         return a.width != b.width     ? a.width < b.width
                : a.height != b.height ? a.height < b.height
                                       : a.refreshRate < b.refreshRate;
     });
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     scrollPosition =
-        GUI::beginScrollView(rect(), scrollPosition, {0, 0, size.x * 0.8f, row * static_cast<float>(modes.size())});
+        GUI::beginScroll(rect(), scrollPosition, {0, 0, size.x * 0.8f, row * static_cast<float>(modes.size())});
     for (size_t i = 0; i < modes.size(); ++i) {
-        const Resolution& m = modes[i];
+        const DisplayMode& m = modes[i];
         std::string text =
             std::to_string(m.width) + "x" + std::to_string(m.height) + " " + std::to_string(m.refreshRate) + "Hz";
-        if (GUI::repeatButton({0, row * static_cast<float>(i), size.x * 0.9f, row * 1.1f}, text)) {
+        if (GUI::holdButton({0, row * static_cast<float>(i), size.x * 0.9f, row * 1.1f}, text)) {
             Screen::setResolution(m.width, m.height, Screen::fullScreen());
             SceneManager::loadScene(SceneManager::activeSceneName());
         }
     }
-    GUI::endScrollView();
+    GUI::endScroll();
 }
 
 void MenuElement::Draw() {
@@ -301,13 +301,13 @@ void MenuElement::Draw() {
                 GUI::label(r, caption + parameter, icon.get());
             break;
         case ET::textArea: {
-            scrollPosition = GUI::beginScrollView(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
+            scrollPosition = GUI::beginScroll(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
             std::string edited = GUI::textArea({0, 0, size.x - 15, size.y * (parameterFloat + 1)}, parameter);
-            GUI::endScrollView();
+            GUI::endScroll();
             if (!locked)
                 parameter = std::move(edited);
             else
-                GUI::focusControl("none");  // a locked text keeps no keyboard focus
+                GUI::focusOn("none");  // a locked text keeps no keyboard focus
             break;
         }
         case ET::image:
@@ -356,7 +356,7 @@ void MenuElement::Draw() {
         case ET::slider_MouseSens: {
             float lw = sliderLabel();
             if (!locked) {
-                mouseSensitivity = GUI::horizontalSlider(
+                mouseSensitivity = GUI::slider(
                     {animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y}, mouseSensitivity, 0.01f, 2.01f);
                 if (mouseSensitivity != 1.0f)
                     menu::storeFloat("MouseSens", mouseSensitivity);
@@ -366,7 +366,7 @@ void MenuElement::Draw() {
         case ET::slider_masterBrightness: {
             float lw = sliderLabel();
             if (!locked)
-                brightness = GUI::horizontalSlider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
+                brightness = GUI::slider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
                                                    brightness, 0, 0.2f);
             SceneLook::setAmbientLight({brightness, brightness, brightness, 0.5f});
             break;
@@ -374,7 +374,7 @@ void MenuElement::Draw() {
         case ET::slider_masterVolume: {
             float lw = sliderLabel();
             if (!locked) {
-                float v = GUI::horizontalSlider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
+                float v = GUI::slider({animatedPosition.x + lw, animatedPosition.y, size.x - lw, size.y},
                                                 AudioListener::volume(), 0, 1);
                 if (v != AudioListener::volume())
                     AudioListener::setVolume(v);
@@ -386,7 +386,7 @@ void MenuElement::Draw() {
             break;
     }
     if (locked && lockImage)
-        GUI::drawTexture(r, lockImage.get(), ScaleMode::ScaleToFit);
+        GUI::drawTexture(r, lockImage.get(), ImageFit::Fit);
 }
 
 // ---- MenuWindow -------------------------------------------------------------------------------
@@ -410,7 +410,7 @@ void MenuWindow::describe(Schema<MenuWindow>& s) {
 }
 
 // A scene may have no canvas to bring the GUI service; the window's passes need it from the start.
-void MenuWindow::awake() {
+void MenuWindow::created() {
     world().service<GuiSystem>();
 }
 
@@ -440,7 +440,7 @@ void MenuWindow::setUpElements() {
     animationSpeed *= 100;
 }
 
-void MenuWindow::onEnable() {
+void MenuWindow::turnedOn() {
     currentAnimation = startAnimation;
     for (MenuElement& e : Elements)
         e.ResetAnimation();
@@ -471,34 +471,34 @@ void MenuWindow::update() {
     }
 }
 
-void MenuWindow::onGUI() {
+void MenuWindow::drawGui() {
     if (!m_elementsSetUp)
         return;  // drawn from its first frame on, once its elements are placed
     if (skin)
         GUI::setSkin(skin);
     // The GUI tells windows apart by identifier; windowId is an index that windows of another
     // manager (or of none) share, so the window's own object identity keeps them apart.
-    const int guiId = static_cast<int>(instanceId() & 0x7fffffff);
+    const int guiId = static_cast<int>(objectId() & 0x7fffffff);
     windowRect = GUI::window(
         guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
 }
 
 void MenuWindow::DrawContents(int) {
     if (icon)
-        GUI::drawTexture({0, 0, 30, 30}, icon.get(), ScaleMode::ScaleToFit);
+        GUI::drawTexture({0, 0, 30, 30}, icon.get(), ImageFit::Fit);
     scrollPosition =
-        GUI::beginScrollView({0, 0, size.x, size.y}, scrollPosition, {0, 0, scrollViewSize.x, scrollViewSize.y});
+        GUI::beginScroll({0, 0, size.x, size.y}, scrollPosition, {0, 0, scrollViewSize.x, scrollViewSize.y});
     for (MenuElement& e : Elements)
         e.Draw();
-    GUI::endScrollView();
+    GUI::endScroll();
     if (draggable)
         GUI::dragWindow();
 }
 
 void MenuWindow::playInteractionSound(bool hintWithoutSource) {
-    if (AudioSource* source = getComponent<AudioSource>()) {
+    if (AudioSource* source = component<AudioSource>()) {
         if (interactionSound)
-            source->playOneShot(interactionSound);
+            source->playOnce(interactionSound);
     } else if (hintWithoutSource) {
         logWarning("sound feedback needs an AudioSource component attached to the window's object " +
                    sceneObject().name());
@@ -540,7 +540,7 @@ void MenuManager::open(int index) {
 }
 
 void MenuManager::start() {
-    Time::setTimeScale(1);
+    Time::setScale(1);
     screenScale = {static_cast<float>(Screen::width()) / defaultScreenSize.x,
                    static_cast<float>(Screen::height()) / defaultScreenSize.y};
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -615,12 +615,12 @@ void MenuManager::update() {
     }
 }
 
-void MenuManager::onEnable() {
+void MenuManager::turnedOn() {
     if (MenuWindow* w = windowAt(activeWindow))
         w->setEnabled(true);
 }
 
-void MenuManager::onDisable() {
+void MenuManager::turnedOff() {
     if (MenuWindow* w = windowAt(activeWindow))
         w->setEnabled(false);
 }

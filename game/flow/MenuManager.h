@@ -161,10 +161,10 @@ public:
     std::vector<MenuElement> Elements;
 
     static void describe(Schema<MenuWindow>& s);
-    void awake() override;
-    void onEnable() override;
+    void created() override;
+    void turnedOn() override;
     void update() override;
-    void onGUI() override;
+    void drawGui() override;
 
     void SetManager(MenuManager* m);
     void SetWindowId(int id) { windowId = id; }
@@ -208,8 +208,8 @@ public:
     static void describe(Schema<MenuManager>& s);
     void start() override;
     void update() override;
-    void onEnable() override;
-    void onDisable() override;
+    void turnedOn() override;
+    void turnedOff() override;
 
     void SetAction(Action a) { pendingAction = a; }
     Action GetAction() const { return pendingAction; }

@@ -18,7 +18,7 @@ const char* kNoWindowOnToggle = "Sorry but there's no MenuWindow script attached
 
 void MenuOpener::start() {
     if (!MenuObject)
-        MenuObject = getComponent<MenuWindow>();
+        MenuObject = component<MenuWindow>();
     if (MenuWindow* w = MenuObject.get())
         w->setEnabled(false);  // menus start closed
     else
@@ -33,7 +33,7 @@ void MenuOpener::toggleWindow(const char* missingHint) {
     }
     w->Toggle();
     if (pauseGame)
-        Time::setTimeScale(w->enabled() ? 0.0f : 1.0f);
+        Time::setScale(w->enabled() ? 0.0f : 1.0f);
 }
 
 bool MenuOpener::pointerRay(Vector3& origin, Vector3& direction) {
@@ -41,8 +41,8 @@ bool MenuOpener::pointerRay(Vector3& origin, Vector3& direction) {
     if (!cam)
         return false;
     const Vector2 p = Input::mousePosition();
-    origin = cam->screenToWorldPoint({p.x, p.y, cam->nearClipPlane});
-    direction = cam->screenToWorldPoint({p.x, p.y, cam->nearClipPlane + 1}) - origin;
+    origin = cam->screenToWorld({p.x, p.y, cam->nearPlane});
+    direction = cam->screenToWorld({p.x, p.y, cam->nearPlane + 1}) - origin;
     return true;
 }
 
@@ -58,7 +58,7 @@ void OpenByButton::describe(Schema<OpenByButton>& s) {
 }
 
 void OpenByButton::update() {
-    if (Input::getKeyUp(buttonCode))
+    if (Input::released(buttonCode))
         toggleWindow(kNoWindowOnToggle);
 }
 
@@ -69,9 +69,9 @@ void OpenByRaycastedSprite::describe(Schema<OpenByRaycastedSprite>& s) {
 
 void OpenByRaycastedSprite::update() {
     Vector3 origin, direction;
-    if (!Input::getMouseButtonDown(0) || !pointerRay(origin, direction))
+    if (!Input::mousePressed(0) || !pointerRay(origin, direction))
         return;
-    auto hit = Physics2D::getRayIntersection(origin, direction);
+    auto hit = Picking2D::pickAlongRay(origin, direction);
     if (hit && hit->collider && triggerObject == hit->collider)
         toggleWindow(kNoWindowAtStart);
 }
@@ -83,9 +83,9 @@ void OpenByRaycastedTrigger::describe(Schema<OpenByRaycastedTrigger>& s) {
 
 void OpenByRaycastedTrigger::update() {
     Vector3 origin, direction;
-    if (!Input::getMouseButtonDown(0) || !pointerRay(origin, direction))
+    if (!Input::mousePressed(0) || !pointerRay(origin, direction))
         return;
-    auto hit = Physics::raycast(origin, direction);
+    auto hit = Physics::castRay(origin, direction);
     if (hit && hit->collider && TriggerObject == &hit->collider->sceneObject())
         toggleWindow(kNoWindowAtStart);
 }
@@ -98,14 +98,14 @@ void sound::describe(Schema<sound>& s) {
 
 void sound::start() {
     FP_Button::start();
-    source = getComponent<AudioSource>();
+    source = component<AudioSource>();
     if (!source)
-        source = sceneObject().addComponent<AudioSource>();
-    if (EventTrigger* trigger = getComponent<EventTrigger>())
-        listen(*trigger, PointerEventKind::PointerDown, *this, &sound::click);
+        source = sceneObject().attach<AudioSource>();
+    if (EventTrigger* trigger = component<EventTrigger>())
+        listen(*trigger, PointerEventKind::Press, *this, &sound::click);
 }
 
 void sound::click(PointerEvent&) {
     if (clickSound && source)
-        source->playOneShot(clickSound);
+        source->playOnce(clickSound);
 }

@@ -17,24 +17,24 @@ void timer2::describe(Schema<timer2>& s) {
 }
 
 void timer2::start() {
-    agent = getComponent<NavAgent>();
-    body = getComponent<RigidBody>();
+    agent = component<NavAgent>();
+    body = component<RigidBody>();
     agent->speed = runSpeed;
 }
 
-void timer2::fixedUpdate() {
+void timer2::physicsUpdate() {
     // Without targets there is nowhere to run; the agent keeps whatever it was doing.
     if (targets.empty())
         return;
     if (currentTarget < 0 || currentTarget >= static_cast<int>(targets.size()))
         currentTarget = 0;
     const Transform& target = *targets[static_cast<size_t>(currentTarget)];
-    const float d = (target.position() - transform().position()).magnitude();
+    const float d = (target.position() - transform().position()).length();
     if (d <= detectionDistance)
         avoidObstacles();
     else
         Walk();
-    if (grounded && Input::getButtonDown("Jump"))
+    if (grounded && Input::buttonPressed("Jump"))
         Jump();
 }
 
@@ -54,26 +54,26 @@ void timer2::avoidObstacles() {
     Physics::overlapSphere(self, detectionDistance, m_near);
     Vector3 away;
     for (Collider* c : m_near) {
-        if (!c->sceneObject().compareTag("Obstacle"))
+        if (!c->sceneObject().hasTag("Obstacle"))
             continue;
         Vector3 v = self - c->transform().position();
-        if (v.magnitude() >= 1e-5f)
+        if (v.length() >= 1e-5f)
             away = away + v.normalized();
     }
-    if (away.sqrMagnitude() >= 1e-10f) {
-        Quaternion look = Quaternion::lookRotation(away);
+    if (away.lengthSquared() >= 1e-10f) {
+        Quaternion look = Quaternion::rotationLookingAt(away);
         transform().setRotation(
-            Quaternion::slerp(transform().rotation(), look, rotationSpeed * Time::fixedDeltaTime()));
+            Quaternion::slerp(transform().rotation(), look, rotationSpeed * Time::physicsDelta()));
     }
 }
 
-void timer2::onCollisionEnter(Collision& c) {
-    if (c.sceneObject().compareTag("Ground"))
+void timer2::collisionBegan(Collision& c) {
+    if (c.sceneObject().hasTag("Ground"))
         grounded = true;
 }
 
-void timer2::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Target") || targets.empty())
+void timer2::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Target") || targets.empty())
         return;
     currentTarget = (currentTarget + 1) % static_cast<int>(targets.size());
 }

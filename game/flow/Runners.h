@@ -22,9 +22,9 @@ public:
 
     static void describe(Schema<timer2>& s);
     void start() override;
-    void fixedUpdate() override;
-    void onCollisionEnter(Collision& c) override;
-    void onTriggerEnter(Collider& other) override;
+    void physicsUpdate() override;
+    void collisionBegan(Collision& c) override;
+    void triggerEntered(Collider& other) override;
 
     void Walk();
     void Jump();

@@ -20,8 +20,8 @@ void Changeecenedemo::describe(Schema<Changeecenedemo>& s) {
     s.field("nombreDeEscenaDestino", &Changeecenedemo::nombreDeEscenaDestino, "the scene to load").required();
     s.help("Loads a scene when a collider tagged Player enters this trigger volume.");
 }
-void Changeecenedemo::onTriggerEnter(Collider& other) {
-    if (other.sceneObject().compareTag("Player"))
+void Changeecenedemo::triggerEntered(Collider& other) {
+    if (other.sceneObject().hasTag("Player"))
         SceneManager::loadScene(nombreDeEscenaDestino);
 }
 
@@ -29,8 +29,8 @@ void ChangeLevel::describe(Schema<ChangeLevel>& s) {
     s.field("levelName", &ChangeLevel::levelName, "the scene to load").required();
     s.help("Loads a scene when the player collides with this object.");
 }
-void ChangeLevel::onCollisionEnter(Collision& c) {
-    if (c.sceneObject().compareTag("Player"))
+void ChangeLevel::collisionBegan(Collision& c) {
+    if (c.sceneObject().hasTag("Player"))
         SceneManager::loadScene(levelName);
 }
 
@@ -38,8 +38,8 @@ void ChangeLevelOnCollision::describe(Schema<ChangeLevelOnCollision>& s) {
     s.field("levelName", &ChangeLevelOnCollision::levelName, "the scene to load").required();
     s.help("Loads a scene when the player collides with this object.");
 }
-void ChangeLevelOnCollision::onCollisionEnter(Collision& c) {
-    if (c.sceneObject().compareTag("Player"))
+void ChangeLevelOnCollision::collisionBegan(Collision& c) {
+    if (c.sceneObject().hasTag("Player"))
         SceneManager::loadScene(levelName);
 }
 
@@ -60,7 +60,7 @@ void cvna::describe(Schema<cvna>& s) {
     s.help("Loads a scene a while after the scene starts.");
 }
 void cvna::start() {
-    invoke("ChangeScene", waitTime);
+    callLater("ChangeScene", waitTime);
 }
 void cvna::ChangeScene() {
     SceneManager::loadScene(sceneToLoad);
@@ -85,8 +85,8 @@ void PendrelChangeSceneByNameWithButton::GoToScene(std::string sceneName) {
 void GoToDaycare::describe(Schema<GoToDaycare>& s) {
     s.help("Loads \"Daycare\" when a collider tagged DaycarePass enters this trigger volume.");
 }
-void GoToDaycare::onTriggerEnter(Collider& other) {
-    if (other.sceneObject().compareTag("DaycarePass"))
+void GoToDaycare::triggerEntered(Collider& other) {
+    if (other.sceneObject().hasTag("DaycarePass"))
         SceneManager::loadScene("Daycare");
 }
 
@@ -104,7 +104,7 @@ void SceneSwitcher::PreviousScene() {
 void LevelReset::describe(Schema<LevelReset>& s) {
     s.help("Reloads the scene when its UI element is clicked.");
 }
-void LevelReset::onPointerClick(PointerEvent&) {
+void LevelReset::pointerClicked(PointerEvent&) {
     SceneManager::loadScene(SceneManager::activeSceneName());
 }
 
@@ -113,12 +113,12 @@ void res::describe(Schema<res>& s) {
     s.help("Loads \"SampleScene\" after a three-second countdown.");
 }
 void res::start() {
-    startCoroutine(countdown());
+    startSequence(countdown());
 }
 Routine res::countdown() {
     remainingSeconds = 3;
     while (true) {
-        co_await Seconds{1};
+        co_await seconds(1);
         remainingSeconds -= 1;
         if (remainingSeconds <= 0) {
             SceneManager::loadScene("SampleScene");
@@ -133,7 +133,7 @@ void OpenURL::describe(Schema<OpenURL>& s) {
     s.help("A button's web address.");
 }
 void OpenURL::OpenLink() {
-    Application::openURL(URL);
+    Application::openLink(URL);
 }
 
 void PND_Script::describe(Schema<PND_Script>& s) {
@@ -145,5 +145,5 @@ void PND_Script::start() {
     pressPlayWindow->setActive(false);
 }
 void PND_Script::OpenAddress(std::string url) {
-    Application::openURL(url);
+    Application::openLink(url);
 }

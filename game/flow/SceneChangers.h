@@ -14,7 +14,7 @@ class Changeecenedemo : public Behaviour {
 public:
     std::string nombreDeEscenaDestino;
     static void describe(Schema<Changeecenedemo>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// Loads `levelName` when the player collides with it.
@@ -22,7 +22,7 @@ class ChangeLevel : public Behaviour {
 public:
     std::string levelName;
     static void describe(Schema<ChangeLevel>& s);
-    void onCollisionEnter(Collision& c) override;
+    void collisionBegan(Collision& c) override;
 };
 
 /// Loads `levelName` when the player collides with it.
@@ -30,7 +30,7 @@ class ChangeLevelOnCollision : public Behaviour {
 public:
     std::string levelName;
     static void describe(Schema<ChangeLevelOnCollision>& s);
-    void onCollisionEnter(Collision& c) override;
+    void collisionBegan(Collision& c) override;
 };
 
 /// A button's load of `sceneName`.
@@ -69,7 +69,7 @@ public:
 class GoToDaycare : public Behaviour {
 public:
     static void describe(Schema<GoToDaycare>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// Buttons for the next and previous scene of the build list.
@@ -84,8 +84,8 @@ public:
 class LevelReset : public Behaviour, public PointerListener {
 public:
     static void describe(Schema<LevelReset>& s);
-    unsigned pointerEvents() const override { return pointerBit(PointerEventKind::PointerClick); }
-    void onPointerClick(PointerEvent& e) override;
+    unsigned pointerEvents() const override { return pointerBit(PointerEventKind::Click); }
+    void pointerClicked(PointerEvent& e) override;
 };
 
 /// Counts down from three and loads "SampleScene".

@@ -84,10 +84,10 @@ void ButtonManager::ShowModel(int index) {
         return;
     SceneObject& model = *models[static_cast<size_t>(index)];
     model.setActive(true);
-    const Vector3 scale = model.transform().lossyScale();
+    const Vector3 scale = model.transform().worldScale();
     model.transform().setParent(&modelContainer->transform(), true);
     // Keeps its world rotation (setParent does) and its world size.
-    const Vector3 parentScale = modelContainer->transform().lossyScale();
+    const Vector3 parentScale = modelContainer->transform().worldScale();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     model.transform().setLocalScale(
         {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)});
@@ -119,14 +119,14 @@ void select::spawn() {
         if (!point)
             continue;
         const Ref<SceneObject>& t =
-            pillarPrefabs[static_cast<size_t>(Random::range(0, static_cast<int>(pillarPrefabs.size())))];
+            pillarPrefabs[static_cast<size_t>(Random::between(0, static_cast<int>(pillarPrefabs.size())))];
         if (t)
-            instantiate(*t, point->position(), point->rotation());
+            tx::spawn(*t, point->position(), point->rotation());
     }
 }
 
-void select::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("YourObjectTag"))
+void select::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("YourObjectTag"))
         return;
     ++spawnCount;
     if (spawnCount <= maxIterations) {
@@ -134,6 +134,6 @@ void select::onTriggerEnter(Collider& other) {
         return;
     }
     Log::info("Objeto invisible aparecido");
-    if (Collider* own = getComponent<Collider>())
+    if (Collider* own = component<Collider>())
         own->setEnabled(false);
 }

@@ -52,7 +52,7 @@ public:
 
     static void describe(Schema<select>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     void spawn();

@@ -12,12 +12,12 @@ void PlayerMotor::describe(Schema<PlayerMotor>& s) {
 }
 
 void PlayerMotor::start() {
-    mover = getComponent<CapsuleMover>();
+    mover = component<CapsuleMover>();
 }
 
 void PlayerMotor::update() {
-    Vector3 motion{Input::getAxis("Horizontal") * speed, 0, Input::getAxis("Vertical") * speed};
-    mover->move(motion * Time::deltaTime());
+    Vector3 motion{Input::axis("Horizontal") * speed, 0, Input::axis("Vertical") * speed};
+    mover->move(motion * Time::delta());
 }
 
 void PlayerControl::describe(Schema<PlayerControl>& s) {
@@ -27,14 +27,14 @@ void PlayerControl::describe(Schema<PlayerControl>& s) {
 }
 
 void PlayerControl::start() {
-    body = getComponent<RigidBody>();
+    body = component<RigidBody>();
 }
 
-void PlayerControl::fixedUpdate() {
+void PlayerControl::physicsUpdate() {
     Vector3 v = body->velocity();
-    body->setVelocity({Input::getAxis("Horizontal") * speed, v.y, 0});
+    body->setVelocity({Input::axis("Horizontal") * speed, v.y, 0});
 }
 
-void PlayerControl::onTriggerEnter(Collider&) {
+void PlayerControl::triggerEntered(Collider&) {
     Log::info("I'm the Player, I enter to a trigger");
 }

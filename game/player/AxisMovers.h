@@ -24,8 +24,8 @@ public:
 
     static void describe(Schema<PlayerControl>& s);
     void start() override;
-    void fixedUpdate() override;
-    void onTriggerEnter(Collider& other) override;
+    void physicsUpdate() override;
+    void triggerEntered(Collider& other) override;
 
 private:
     Ref<RigidBody> body;

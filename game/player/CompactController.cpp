@@ -32,8 +32,8 @@ void FirstPersonMovement::describe(Schema<FirstPersonMovement>& s) {
     s.help("Walks at speed, runs at runSpeed while runningKey is held; other parts may push a speed of their own.");
 }
 
-void FirstPersonMovement::awake() {
-    body = getComponent<RigidBody>();
+void FirstPersonMovement::created() {
+    body = component<RigidBody>();
 }
 
 float FirstPersonMovement::TargetSpeed() const {
@@ -53,10 +53,10 @@ void FirstPersonMovement::RemoveSpeedOverride(const void* owner) {
     std::erase_if(speedOverrides, [owner](const SpeedOverride& o) { return o.owner == owner; });
 }
 
-void FirstPersonMovement::fixedUpdate() {
-    isRunning = canRun && Input::getKey(runningKey);
+void FirstPersonMovement::physicsUpdate() {
+    isRunning = canRun && Input::held(runningKey);
     float target = TargetSpeed();
-    Vector2 flat{Input::getAxis("Horizontal") * target, Input::getAxis("Vertical") * target};
+    Vector2 flat{Input::axis("Horizontal") * target, Input::axis("Vertical") * target};
     // Gravity and jumps act only through the vertical velocity, left as the physics had it.
     body->setVelocity(transform().rotation() * Vector3{flat.x, body->velocity().y, flat.y});
 }
@@ -72,21 +72,21 @@ void FirstPersonLook::describe(Schema<FirstPersonLook>& s) {
 }
 
 void FirstPersonLook::Configure() {
-    if (auto* m = sceneObject().getComponentInParent<FirstPersonMovement>())
+    if (auto* m = sceneObject().componentAbove<FirstPersonMovement>())
         character = &m->transform();
 }
 
 void FirstPersonLook::start() {
-    Input::setCursorLockState(CursorMode::Locked);
+    Input::setCursorGrab(CursorGrab::Locked);
 }
 
 void FirstPersonLook::update() {
-    Vector2 raw{Input::getAxisRaw("Mouse X") * sensitivity, Input::getAxisRaw("Mouse Y") * sensitivity};
-    frameVelocity = Vector2::lerp(frameVelocity, raw, math::clamp01(1 / smoothing));
+    Vector2 raw{Input::axisUnsmoothed("Mouse X") * sensitivity, Input::axisUnsmoothed("Mouse Y") * sensitivity};
+    frameVelocity = Vector2::lerp(frameVelocity, raw, math::saturate(1 / smoothing));
     lookAngles += frameVelocity;
     lookAngles.y = math::clamp(lookAngles.y, -90.0f, 90.0f);
-    transform().setLocalRotation(Quaternion::angleAxis(-lookAngles.y, Vector3::right));
-    character->setLocalRotation(Quaternion::angleAxis(lookAngles.x, Vector3::up));
+    transform().setLocalRotation(Quaternion::aroundAxis(-lookAngles.y, Vector3::right));
+    character->setLocalRotation(Quaternion::aroundAxis(lookAngles.x, Vector3::up));
 }
 
 // ---- Crouch --------------------------------------------------------------------------------
@@ -103,13 +103,13 @@ void Crouch::describe(Schema<Crouch>& s) {
 }
 
 void Crouch::Configure() {
-    auto* m = sceneObject().getComponentInParent<FirstPersonMovement>();
+    auto* m = sceneObject().componentAbove<FirstPersonMovement>();
     movement = m;
     if (!m)
         return;
-    if (auto* c = m->sceneObject().getComponentInChildren<Camera>())
+    if (auto* c = m->sceneObject().componentBelow<Camera>())
         headToLower = &c->transform();
-    colliderToLower = m->sceneObject().getComponentInChildren<CapsuleCollider>();
+    colliderToLower = m->sceneObject().componentBelow<CapsuleCollider>();
 }
 
 static void setHeight(CapsuleCollider& c, float height) {
@@ -118,8 +118,8 @@ static void setHeight(CapsuleCollider& c, float height) {
     c.center = {0, height * 0.5f, 0};
 }
 
-void Crouch::lateUpdate() {
-    if (Input::getKey(key)) {
+void Crouch::afterUpdate() {
+    if (Input::held(key)) {
         if (headToLower) {
             Vector3 p = headToLower->localPosition();
             if (!defaultHeadYLocalPosition)
@@ -154,7 +154,7 @@ void Crouch::lateUpdate() {
 }
 
 // The provider captures this component: it must not outlive it in the movement's list.
-void Crouch::onDestroy() {
+void Crouch::removed() {
     if (movement)
         movement->RemoveSpeedOverride(this);
 }
@@ -168,20 +168,20 @@ void Jump::describe(Schema<Jump>& s) {
     s.help("The Jump button pushes the body up with 100 x jumpStrength, from the ground when groundCheck is set.");
 }
 
-void Jump::awake() {
-    body = getComponent<RigidBody>();
+void Jump::created() {
+    body = component<RigidBody>();
 }
 
 void Jump::Configure() {
-    groundCheck = sceneObject().getComponentInChildren<GroundCheck>();
+    groundCheck = sceneObject().componentBelow<GroundCheck>();
 }
 
-void Jump::lateUpdate() {
-    if (!Input::getButtonDown("Jump"))
+void Jump::afterUpdate() {
+    if (!Input::buttonPressed("Jump"))
         return;
     if (groundCheck && !groundCheck->isGrounded)
         return;
-    body->addForce({0, 100 * jumpStrength, 0}, ForceMode::Force);
+    body->addForce({0, 100 * jumpStrength, 0}, ForceMode::Continuous);
     Jumped.raise();
 }
 
@@ -192,9 +192,9 @@ void GroundCheck::describe(Schema<GroundCheck>& s) {
     s.help("At the feet: a ray down over 2 x distanceThreshold says whether the player stands on something.");
 }
 
-void GroundCheck::lateUpdate() {
+void GroundCheck::afterUpdate() {
     Vector3 origin = transform().position() + Vector3::up * 0.001f;
-    bool hit = Physics::raycast(origin, Vector3::down, distanceThreshold * 2).has_value();
+    bool hit = Physics::castRay(origin, Vector3::down, distanceThreshold * 2).has_value();
     bool landed = hit && !isGrounded;
     isGrounded = hit;
     if (landed)
@@ -218,13 +218,13 @@ void Zoom::describe(Schema<Zoom>& s) {
     s.help("The mouse wheel narrows this camera's view from its own field of view down to maxZoomFOV.");
 }
 
-void Zoom::awake() {
-    camera = getComponent<Camera>();
+void Zoom::created() {
+    camera = component<Camera>();
     if (camera)
         defaultFOV = camera->fieldOfView;
 }
 
 void Zoom::update() {
-    currentZoom = math::clamp01(currentZoom + Input::mouseScrollDelta().y * sensitivity * 0.05f);
+    currentZoom = math::saturate(currentZoom + Input::wheel().y * sensitivity * 0.05f);
     camera->fieldOfView = defaultFOV + (maxZoomFOV - defaultFOV) * currentZoom;
 }

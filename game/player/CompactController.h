@@ -44,8 +44,8 @@ public:
     std::vector<SpeedOverride> speedOverrides;
 
     static void describe(Schema<FirstPersonMovement>& s);
-    void awake() override;
-    void fixedUpdate() override;
+    void created() override;
+    void physicsUpdate() override;
 
     bool IsRunning() const { return isRunning; }
     /// The speed the next physics step moves at.
@@ -87,8 +87,8 @@ public:
     PlainEvent CrouchStart, CrouchEnd;
 
     static void describe(Schema<Crouch>& s);
-    void lateUpdate() override;
-    void onDestroy() override;
+    void afterUpdate() override;
+    void removed() override;
     void Configure();
 
     bool IsCrouched() const { return isCrouched; }
@@ -111,8 +111,8 @@ public:
     PlainEvent Jumped;
 
     static void describe(Schema<Jump>& s);
-    void awake() override;
-    void lateUpdate() override;
+    void created() override;
+    void afterUpdate() override;
     void Configure();
 
 private:
@@ -127,7 +127,7 @@ public:
     PlainEvent Grounded;  // airborne -> grounded
 
     static void describe(Schema<GroundCheck>& s);
-    void lateUpdate() override;
+    void afterUpdate() override;
     void drawGizmos(DebugDraw& d) override;
 };
 
@@ -140,7 +140,7 @@ public:
     float sensitivity = 1;
 
     static void describe(Schema<Zoom>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
 private:

@@ -37,7 +37,7 @@ void ControllerSwitcher::update() {
     int count = std::min(static_cast<int>(controllers.size()), 9);
     for (int i = 0; i < count; ++i) {
         const char key[2] = {static_cast<char>('1' + i), 0};
-        if (Input::getKeyDown(key)) {
+        if (Input::pressed(key)) {
             Select(i);
             return;
         }
@@ -61,7 +61,7 @@ void ControllerSwitcher::Select(int index) {
         if (o)
             o->setActive(true);
     bool lock = controllers[static_cast<size_t>(index)].lockCursor;
-    Input::setCursorLockState(lock ? CursorMode::Locked : CursorMode::None);
+    Input::setCursorGrab(lock ? CursorGrab::Locked : CursorGrab::Free);
     Input::setCursorVisible(!lock);
     Show();
 }

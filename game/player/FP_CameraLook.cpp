@@ -32,21 +32,21 @@ void FP_CameraLook::describe(Schema<FP_CameraLook>& s) {
     s.help("First-person look, head height, head bob and footstep timing; needs FP_Controller beside it.");
 }
 
-void FP_CameraLook::awake() {
+void FP_CameraLook::created() {
     if (headBob.MainCamera)
         headBob.MainCamera->sceneObject().setTag("MainCamera");
 }
 
 void FP_CameraLook::start() {
-    controller = getComponent<FP_Controller>();
-    footSteps = getComponent<FP_FootSteps>();
-    input = getComponent<FP_Input>();
+    controller = component<FP_Controller>();
+    footSteps = component<FP_FootSteps>();
+    input = component<FP_Input>();
     cameraRestPosition = headBob.MainCamera->localPosition();
     // Footsteps need an emitter of their own: on the motor's one the first step after a fall
     // would cut off the landing clip started in the same physics step.
-    audioSource = getComponent<AudioSource>();
+    audioSource = component<AudioSource>();
     if (!audioSource || (controller && audioSource == controller->Emitter()))
-        audioSource = sceneObject().addComponent<AudioSource>();
+        audioSource = sceneObject().attach<AudioSource>();
     previousPosition = transform().position();
 }
 
@@ -55,7 +55,7 @@ void FP_CameraLook::update() {
         return;
     // Paused: the look is applied per frame, not per second, so a frozen frame must not apply
     // the smoothed look it holds (it would turn the view on and on).
-    if (Time::deltaTime() <= 0)
+    if (Time::delta() <= 0)
         return;
 
     if (input->UseMobileInput) {
@@ -63,8 +63,8 @@ void FP_CameraLook::update() {
         lookInputX = look.x + shoot.x;
         lookInputY = look.y + shoot.y;
     } else {
-        lookInputX = Input::getAxis("Mouse X") * 10;
-        lookInputY = Input::getAxis("Mouse Y") * 10;
+        lookInputX = Input::axis("Mouse X") * 10;
+        lookInputY = Input::axis("Mouse Y") * 10;
     }
     currentSensitivity = input->Shoot() ? ShootSensitivity : LookSensitivity;
 
@@ -73,17 +73,17 @@ void FP_CameraLook::update() {
     PlayerHead->setLocalPosition(Vector3::lerp(
         head, {head.x, capsule.center.y + capsule.height * 0.5f - 0.25f, head.z}, 0.45f));
 
-    float t = math::clamp01(Smooth * Time::deltaTime());
+    float t = math::saturate(Smooth * Time::delta());
     smoothedLook.x = math::lerp(smoothedLook.x, lookInputX, t);
     smoothedLook.y = math::lerp(smoothedLook.y, lookInputY, t);
 
-    transform().rotate(Vector3::up, smoothedLook.x * (currentSensitivity / 10), Space::Self);
+    transform().rotate(Vector3::up, smoothedLook.x * (currentSensitivity / 10), Space::Local);
     rotationY = math::clamp(rotationY + smoothedLook.y * (currentSensitivity / 10), minimumY, maximumY);
     PlayerHead->setLocalEulerAngles({-rotationY, PlayerHead->localEulerAngles().y, 0});
 }
 
-void FP_CameraLook::fixedUpdate() {
-    float dt = Time::deltaTime();
+void FP_CameraLook::physicsUpdate() {
+    float dt = Time::delta();
     Vector3 position = transform().position();
     velocity = (position - previousPosition) / dt;
     velocityChange = velocity - previousVelocity;
@@ -98,13 +98,13 @@ void FP_CameraLook::fixedUpdate() {
         springPosition = 0;
     }
 
-    flatSpeed = Vector3(velocity.x, 0, velocity.z).magnitude();
+    flatSpeed = Vector3(velocity.x, 0, velocity.z).length();
     strideLength = 1 + flatSpeed * headBob.strideSpeedLengthen;
     bobCycle += (flatSpeed / strideLength) * (dt / headBob.BobFrequency);
     float s = std::sin(2 * math::kPi * bobCycle);
     bobFactor = (1 - (s * 0.5f + 1)) * (1 - (s * 0.5f + 1));
     swayFactor = std::sin(2 * math::kPi * bobCycle + math::kPi / 2);
-    bobFade = math::lerp(bobFade, flatSpeed < 0.1f ? 0.0f : 1.0f, math::clamp01(dt));
+    bobFade = math::lerp(bobFade, flatSpeed < 0.1f ? 0.0f : 1.0f, math::saturate(dt));
     speedHeightFactor = 1 + flatSpeed * headBob.heightSpeedMultiplier;
 
     bobOffsetX = -headBob.BobSideMovement * swayFactor;
@@ -112,7 +112,7 @@ void FP_CameraLook::fixedUpdate() {
     bobTiltPitch = -springPosition * headBob.jumpLandTilt;
     bobTiltRoll = swayFactor * headBob.BobSwayAngle * bobFade;
     headBob.MainCamera->setLocalPosition(cameraRestPosition + Vector3(bobOffsetX, bobOffsetY, 0));
-    headBob.MainCamera->setLocalRotation(Quaternion::euler(bobTiltPitch, 0, bobTiltRoll));
+    headBob.MainCamera->setLocalRotation(Quaternion::fromEuler(bobTiltPitch, 0, bobTiltRoll));
 
     if (controller->IsGrounded()) {
         if (bobCycle > nextStepCycle) {

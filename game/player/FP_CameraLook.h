@@ -34,10 +34,10 @@ public:
     HeadBob headBob;
 
     static void describe(Schema<FP_CameraLook>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
-    void fixedUpdate() override;
+    void physicsUpdate() override;
 
     /// Head pitch in degrees; positive looks up.
     float Pitch() const { return rotationY; }

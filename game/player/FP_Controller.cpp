@@ -24,18 +24,18 @@ void FP_Controller::describe(Schema<FP_Controller>& s) {
         .field("controller", &FP_Controller::controller, "the capsule mover; its own one when left empty");
     s.needs("FP_Input").needs("FP_FootSteps");
     s.check([](const FP_Controller& c) -> std::string {
-        return !c.controller && !c.getComponent<CapsuleMover>()
+        return !c.controller && !c.component<CapsuleMover>()
                    ? "FP_Controller has no CapsuleMover to move: add one to its object or set its controller field"
                    : "";
     });
     s.help("First-person motor: needs a CapsuleMover, FP_Input and FP_FootSteps on the same object.");
 }
 
-void FP_Controller::awake() {
+void FP_Controller::created() {
     if (!controller)
-        controller = getComponent<CapsuleMover>();
-    input = getComponent<FP_Input>();
-    footSteps = getComponent<FP_FootSteps>();
+        controller = component<CapsuleMover>();
+    input = component<FP_Input>();
+    footSteps = component<FP_FootSteps>();
 }
 
 void FP_Controller::start() {
@@ -47,7 +47,7 @@ void FP_Controller::start() {
     slideLimit = controller->slopeLimit - 0.1f;
     jumpTimer = jumpCooldownSteps;
     // Its own emitter for the jump and landing clips (the footsteps have another one).
-    audioSource = sceneObject().addComponent<AudioSource>();
+    audioSource = sceneObject().attach<AudioSource>();
 }
 
 void FP_Controller::PlayClip(const std::shared_ptr<AudioClip>& clip, AudioSource& emitter) {
@@ -60,18 +60,18 @@ bool FP_Controller::HeadClear() const {
     Vector3 min, max;
     controller->bounds(min, max);
     // Trigger volumes are not ceilings: a room's trigger must not keep the player crouched.
-    return !Physics::sphereCast((min + max) * 0.5f, controller->radius, Vector3::up,
+    return !Physics::castSphere((min + max) * 0.5f, controller->radius, Vector3::up,
                                 controller->height * 0.5f + 0.5f, LayerMask::queried(),
-                                TriggerQuery::Ignore);
+                                Triggers::Skip);
 }
 
 bool FP_Controller::SlowEnoughToSlide() const {
     Vector3 v = controller->velocity();
-    return Vector3(v.x, 0, v.z).magnitude() < walkSpeed * 0.5f;
+    return Vector3(v.x, 0, v.z).length() < walkSpeed * 0.5f;
 }
 
 void FP_Controller::update() {
-    Application::setTargetFrameRate(60);
+    Application::setAimedFrameRate(60);
     if (!canControl)
         return;
 
@@ -85,11 +85,11 @@ void FP_Controller::update() {
         runPressed = input->Run();
         jump = input->Jump();
     } else {
-        inputX = Input::getAxis("Horizontal");
-        inputY = Input::getAxis("Vertical");
-        crouchPressed = Input::getKey(crouchKey);
-        runPressed = Input::getKey(runKey);
-        jump = Input::getKey(jumpKey);
+        inputX = Input::axis("Horizontal");
+        inputY = Input::axis("Vertical");
+        crouchPressed = Input::held(crouchKey);
+        runPressed = Input::held(runKey);
+        jump = Input::held(jumpKey);
     }
     jumpPressed = jump;
 
@@ -105,7 +105,7 @@ void FP_Controller::update() {
     if (!grounded)
         return;
 
-    float t = math::clamp01(Time::deltaTime() * 15);
+    float t = math::saturate(Time::delta() * 15);
     Vector3 c = controller->center;
     if (crouching) {
         controller->center = Vector3::lerp(c, {c.x, (crouchedHeight - standingHeight) * 0.5f, c.z}, t);
@@ -116,17 +116,17 @@ void FP_Controller::update() {
     }
 }
 
-void FP_Controller::fixedUpdate() {
-    float dt = Time::deltaTime();
+void FP_Controller::physicsUpdate() {
+    float dt = Time::delta();
     diagonalFactor = inputX != 0 && inputY != 0 ? 0.7071f : 1.0f;
 
     if (grounded) {
         sliding = false;
-        groundHit = Physics::raycast(body->position(), Vector3::down, groundRayLength, LayerMask::queried(),
-                                     TriggerQuery::Ignore);
+        groundHit = Physics::castRay(body->position(), Vector3::down, groundRayLength, LayerMask::queried(),
+                                     Triggers::Skip);
         if (!groundHit)
-            groundHit = Physics::raycast(lastContactPoint + Vector3::up, Vector3::down, math::kInfinity,
-                                         LayerMask::queried(), TriggerQuery::Ignore);
+            groundHit = Physics::castRay(lastContactPoint + Vector3::up, Vector3::down, math::kInfinity,
+                                         LayerMask::queried(), Triggers::Skip);
         if (groundHit && Vector3::angle(groundHit->normal, Vector3::up) > slideLimit && SlowEnoughToSlide())
             sliding = true;
 
@@ -147,7 +147,7 @@ void FP_Controller::fixedUpdate() {
             moveDirection = d * slideSpeed;
             playerControl = false;
         } else {
-            moveDirection = body->transformDirection(
+            moveDirection = body->toWorldDirection(
                                 {inputX * diagonalFactor, -antiBumpFactor, inputY * diagonalFactor}) *
                             currentSpeed;
             playerControl = true;
@@ -162,16 +162,16 @@ void FP_Controller::fixedUpdate() {
             ++jumpTimer;
         }
     } else if (airControl && playerControl) {
-        moveDirection = body->transformDirection({inputX * currentSpeed * diagonalFactor, moveDirection.y,
+        moveDirection = body->toWorldDirection({inputX * currentSpeed * diagonalFactor, moveDirection.y,
                                                   inputY * currentSpeed * diagonalFactor});
     }
 
     moveDirection.y -= gravity * dt;
     int flags = controller->move(moveDirection * dt);
-    grounded = (flags & CollisionFlags::Below) != 0;
+    grounded = (flags & MoverContact::Ground) != 0;
 }
 
-void FP_Controller::onMoverHit(MoverHit& hit) {
+void FP_Controller::moverTouched(MoverHit& hit) {
     if (!grounded && falling == 1)
         PlayClip(footSteps->landSound, *audioSource);
     falling = 0;

@@ -29,11 +29,11 @@ public:
     Ref<CapsuleMover> controller;
 
     static void describe(Schema<FP_Controller>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
-    void fixedUpdate() override;
-    void onMoverHit(MoverHit& hit) override;
+    void physicsUpdate() override;
+    void moverTouched(MoverHit& hit) override;
 
     bool IsGrounded() const { return grounded; }
     bool IsCrouchPressed() const { return crouchPressed; }

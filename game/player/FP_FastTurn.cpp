@@ -31,26 +31,26 @@ void FP_FastTurn::start() {
 }
 
 void FP_FastTurn::TurnLeft() {
-    targetRotation = Quaternion::angleAxis(turnAngle, body->up()) * body->rotation();
+    targetRotation = Quaternion::aroundAxis(turnAngle, body->up()) * body->rotation();
     turn = true;
 }
 
 void FP_FastTurn::TurnRight() {
-    targetRotation = Quaternion::angleAxis(-turnAngle, body->up()) * body->rotation();
+    targetRotation = Quaternion::aroundAxis(-turnAngle, body->up()) * body->rotation();
     turn = true;
 }
 
 void FP_FastTurn::update() {
-    if (Input::getKeyDown("q"))
+    if (Input::pressed("q"))
         TurnLeft();
-    else if (Input::getKeyDown("e"))
+    else if (Input::pressed("e"))
         TurnRight();
 
     Quaternion current = body->rotation();
     if (Quaternion::dot(current, targetRotation) > 0.999999f) {
         turn = false;
     } else if (turn) {
-        float allowed = turnSpeed * 100 * Time::deltaTime();
+        float allowed = turnSpeed * 100 * Time::delta();
         float angle = 2 * std::acos(std::min(std::fabs(Quaternion::dot(current, targetRotation)), 1.0f)) *
                       math::kRadToDeg;
         if (angle == 0)

@@ -16,7 +16,7 @@ void FP_FootSteps::describe(Schema<FP_FootSteps>& s) {
     s.help("Step, jump and landing sounds per surface tag; steps are timed by FP_CameraLook's head bob.");
 }
 
-void FP_FootSteps::start() { controller = getComponent<FP_Controller>(); }
+void FP_FootSteps::start() { controller = component<FP_Controller>(); }
 
 void FP_FootSteps::PlayRandomStep(AudioSource& emitter) {
     const std::string& surface = controller->GetSurfaceTag();
@@ -31,7 +31,7 @@ void FP_FootSteps::PlayRandomStep(AudioSource& emitter) {
             emitter.play();
             continue;
         }
-        int i = Random::range(1, static_cast<int>(clips.size()));
+        int i = Random::between(1, static_cast<int>(clips.size()));
         lastStepIndex = i;
         emitter.clip = clips[i];
         emitter.play();

@@ -19,13 +19,13 @@ void FP_Joystick::describe(Schema<FP_Joystick>& s) {
 }
 
 void FP_Joystick::start() {
-    canvasGroup = getComponent<CanvasGroup>();
+    canvasGroup = component<CanvasGroup>();
     returning = true;
     if (auto* own = dynamic_cast<RectTransform*>(&transform()))
         own->setPivot({0.5f, 0.5f});
     stick->setParent(&transform(), true);
     for (Transform* t = &transform(); t; t = t->parent())
-        if (t->sceneObject().getComponent<Canvas>()) {
+        if (t->sceneObject().component<Canvas>()) {
             canvasRect = dynamic_cast<RectTransform*>(t);
             break;
         }
@@ -34,17 +34,17 @@ void FP_Joystick::start() {
 }
 
 Vector2 FP_Joystick::PlaceKnob(const PointerEvent& e) {
-    if (screenPointToWorldPointInRectangle(*canvasRect, e.position, e.pressEventCamera, worldPoint))
+    if (screenToRectPlane(*canvasRect, e.position, e.pressCamera, worldPoint))
         stick->setPosition(worldPoint);
     Vector2 p = stick->anchoredPosition;
-    if (p.magnitude() > dragRadius) {
+    if (p.length() > dragRadius) {
         p = p.normalized() * dragRadius;
         stick->setAnchoredPosition(p);
     }
     return p;
 }
 
-void FP_Joystick::onPointerDown(PointerEvent& e) {
+void FP_Joystick::pointerPressed(PointerEvent& e) {
     if (!canvasRect)
         return;  // nothing to convert through: presses are ignored
     returning = false;
@@ -56,7 +56,7 @@ void FP_Joystick::onPointerDown(PointerEvent& e) {
         fn(*this, c);
 }
 
-void FP_Joystick::onDrag(PointerEvent& e) {
+void FP_Joystick::dragged(PointerEvent& e) {
     if (!canvasRect)
         return;
     lastValue = PlaceKnob(e);
@@ -66,7 +66,7 @@ void FP_Joystick::onDrag(PointerEvent& e) {
         fn(*this, c);
 }
 
-void FP_Joystick::onPointerUp(PointerEvent&) {
+void FP_Joystick::pointerReleased(PointerEvent&) {
     if (!canvasRect)
         return;
     returning = true;
@@ -79,16 +79,16 @@ Vector2 FP_Joystick::Coordinates() const {
     if (!stick)
         return Vector2::zero;
     Vector2 p = stick->anchoredPosition;
-    if (p.magnitude() < dragRadius)
+    if (p.length() < dragRadius)
         return p / dragRadius;
     return p.normalized();
 }
 
-void FP_Joystick::fixedUpdate() {
+void FP_Joystick::physicsUpdate() {
     if (returning) {
         Vector2 p = stick->anchoredPosition;
-        if (p.magnitude() > std::numeric_limits<float>::denorm_min())
-            stick->setAnchoredPosition(p - p * returnRate * Time::deltaTime());
+        if (p.length() > std::numeric_limits<float>::denorm_min())
+            stick->setAnchoredPosition(p - p * returnRate * Time::delta());
         else
             returning = false;
     }
@@ -105,8 +105,8 @@ void FP_Joystick::fixedUpdate() {
 
 void FP_Joystick::RotateTowardsStick(float speed, Transform& t) const {
     Vector2 c = Coordinates();
-    if (c.sqrMagnitude() < 1e-10f)
+    if (c.lengthSquared() < 1e-10f)
         return;
-    Quaternion towards = Quaternion::lookRotation({c.x, 0, c.y});
-    t.setRotation(Quaternion::slerp(t.rotation(), towards, Time::deltaTime() * speed));
+    Quaternion towards = Quaternion::rotationLookingAt({c.x, 0, c.y});
+    t.setRotation(Quaternion::slerp(t.rotation(), towards, Time::delta() * speed));
 }

@@ -26,14 +26,14 @@ public:
 
     static void describe(Schema<FP_Joystick>& s);
     void start() override;
-    void fixedUpdate() override;
+    void physicsUpdate() override;
     unsigned pointerEvents() const override {
-        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::Drag) |
-               pointerBit(PointerEventKind::PointerUp);
+        return pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Drag) |
+               pointerBit(PointerEventKind::Release);
     }
-    void onPointerDown(PointerEvent& e) override;
-    void onDrag(PointerEvent& e) override;
-    void onPointerUp(PointerEvent& e) override;
+    void pointerPressed(PointerEvent& e) override;
+    void dragged(PointerEvent& e) override;
+    void pointerReleased(PointerEvent& e) override;
 
     /// The knob's offset as a fraction of `dragRadius`; length at most 1.
     Vector2 Coordinates() const;

@@ -10,11 +10,11 @@ void FP_Lookpad::describe(Schema<FP_Lookpad>& s) {
 }
 
 void FP_Lookpad::start() {
-    eventTrigger = getComponent<EventTrigger>();
-    listen(*eventTrigger, PointerEventKind::PointerDown, *this, &FP_Lookpad::OnPress);
+    eventTrigger = component<EventTrigger>();
+    listen(*eventTrigger, PointerEventKind::Press, *this, &FP_Lookpad::OnPress);
     listen(*eventTrigger, PointerEventKind::Drag, *this, &FP_Lookpad::OnDragMove);
-    listen(*eventTrigger, PointerEventKind::EndDrag, *this, &FP_Lookpad::OnDragEnd);
-    canvasGroup = getComponent<CanvasGroup>();
+    listen(*eventTrigger, PointerEventKind::DragEnd, *this, &FP_Lookpad::OnDragEnd);
+    canvasGroup = component<CanvasGroup>();
     canvasGroup->alpha = 0;
 }
 
@@ -36,7 +36,7 @@ void FP_Lookpad::OnDragEnd(PointerEvent&) {
 
 void FP_Lookpad::update() {
     // While paused the frame time is 0: no velocity, rather than 0/0.
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     dragVelocity = dt > 0 ? (currentPointer - previousPointer) / dt : Vector2::zero;
     previousPointer = currentPointer;
 }

@@ -11,7 +11,7 @@ public:
     void update() override;
 
     /// Pixels the finger moved between the last two frames.
-    Vector2 GetLookDelta() const { return dragVelocity * Time::deltaTime(); }
+    Vector2 GetLookDelta() const { return dragVelocity * Time::delta(); }
     bool IsPressed() const { return pressed; }
 
     void OnPress(PointerEvent& e);

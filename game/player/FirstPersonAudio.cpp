@@ -23,7 +23,7 @@ void FirstPersonAudio::describe(Schema<FirstPersonAudio>& s) {
     s.help("Movement loops and landing, jump and crouch sounds of the compact controller; needs groundCheck.");
 }
 
-void FirstPersonAudio::onEnable() {
+void FirstPersonAudio::turnedOn() {
     subscribedGround = groundCheck;
     groundCheck->Grounded.add(this, [this] { PlayRandomClip(landingAudio.get(), landingSFX); });
     subscribedJump = jump;
@@ -36,7 +36,7 @@ void FirstPersonAudio::onEnable() {
     }
 }
 
-void FirstPersonAudio::onDisable() {
+void FirstPersonAudio::turnedOff() {
     if (subscribedGround)
         subscribedGround->Grounded.remove(this);
     if (subscribedJump)
@@ -47,7 +47,7 @@ void FirstPersonAudio::onDisable() {
     }
 }
 
-void FirstPersonAudio::fixedUpdate() {
+void FirstPersonAudio::physicsUpdate() {
     Vector3 p = character->transform().position();
     Vector2 position{p.x, p.z};
     float moved = Vector2::distance(position, lastCharacterPosition);
@@ -76,7 +76,7 @@ void FirstPersonAudio::PlayRandomClip(AudioSource* emitter, const std::vector<st
     if (!emitter || clips.empty())
         return;
     int n = static_cast<int>(clips.size());
-    int pick = Random::range(0, n);
+    int pick = Random::between(0, n);
     if (n > 1) {
         // Draw among the entries that differ from the current clip; redrawing until one
         // differs would never end when none does.
@@ -84,7 +84,7 @@ void FirstPersonAudio::PlayRandomClip(AudioSource* emitter, const std::vector<st
         for (const auto& c : clips)
             others += c != emitter->clip;
         if (others > 0) {
-            int k = Random::range(0, others);
+            int k = Random::between(0, others);
             for (int i = 0; i < n; ++i)
                 if (clips[i] != emitter->clip && k-- == 0) {
                     pick = i;
@@ -97,28 +97,28 @@ void FirstPersonAudio::PlayRandomClip(AudioSource* emitter, const std::vector<st
 }
 
 AudioSource& FirstPersonAudio::GetOrCreateAudioEmitter(const std::string& name) {
-    for (AudioSource* e : sceneObject().getComponentsInChildren<AudioSource>(true))
+    for (AudioSource* e : sceneObject().componentsBelow<AudioSource>(true))
         if (e->sceneObject().name() == name)
             return *e;
     SceneObject& o = world().createObject(name);
-    AudioSource& e = *o.addComponent<AudioSource>();
+    AudioSource& e = *o.attach<AudioSource>();
     e.spatialBlend = 1;
-    e.playOnAwake = false;
+    e.playOnStart = false;
     o.transform().setParent(&transform(), false);
     return e;
 }
 
 void FirstPersonAudio::Configure() {
-    character = sceneObject().getComponentInParent<FirstPersonMovement>();
+    character = sceneObject().componentAbove<FirstPersonMovement>();
     Transform* below = transform().parent() ? transform().parent() : &transform();
-    groundCheck = below->sceneObject().getComponentInChildren<GroundCheck>();
+    groundCheck = below->sceneObject().componentBelow<GroundCheck>();
     stepAudio = &GetOrCreateAudioEmitter("Step Audio");
     runningAudio = &GetOrCreateAudioEmitter("Running Audio");
     landingAudio = &GetOrCreateAudioEmitter("Landing Audio");
-    jump = sceneObject().getComponentInParent<Jump>();
+    jump = sceneObject().componentAbove<Jump>();
     if (jump)
         jumpAudio = &GetOrCreateAudioEmitter("Jump audio");
-    crouch = sceneObject().getComponentInParent<Crouch>();
+    crouch = sceneObject().componentAbove<Crouch>();
     if (crouch) {
         crouchStartAudio = &GetOrCreateAudioEmitter("Crouch Start Audio");
         crouchedAudio = &GetOrCreateAudioEmitter("Crouched Audio");

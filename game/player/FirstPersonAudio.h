@@ -29,9 +29,9 @@ public:
     std::vector<std::shared_ptr<AudioClip>> crouchEndSFX;
 
     static void describe(Schema<FirstPersonAudio>& s);
-    void onEnable() override;
-    void onDisable() override;
-    void fixedUpdate() override;
+    void turnedOn() override;
+    void turnedOff() override;
+    void physicsUpdate() override;
 
     /// Pauses the other movement loops and starts `emitter` if it is not playing.
     void SetPlayingMovingAudio(AudioSource* emitter);

@@ -24,17 +24,17 @@ void FirstPersonController::describe(Schema<FirstPersonController>& s) {
 }
 
 void FirstPersonController::start() {
-    body = getComponent<RigidBody>();
+    body = component<RigidBody>();
     if (body)
-        body->constraints |= RigidBodyConstraints::FreezeRotation;
+        body->constraints |= BodyLock::Rotation;
     if (Camera* cam = Camera::main())
         cameraRestLocalPosition = cam->transform().localPosition();
-    emitter = sceneObject().addComponent<AudioSource>();
-    emitter->playOnAwake = false;
+    emitter = sceneObject().attach<AudioSource>();
+    emitter->playOnStart = false;
     emitter->spatialBlend = 1;
     if (weaponTransform)
         weaponRestPosition = weaponTransform->localPosition();
-    Input::setCursorLockState(CursorMode::Locked);
+    Input::setCursorGrab(CursorGrab::Locked);
 }
 
 Vector3 FirstPersonController::HeadBobOffset() const {
@@ -51,19 +51,19 @@ Vector3 FirstPersonController::WeaponBobOffset() const {
 
 void FirstPersonController::update() {
     Camera* cam = Camera::main();
-    transform().rotate(Vector3::up, Input::getAxis("Mouse X") * mouseSensitivity, Space::Self);
-    pitch = math::clamp(pitch - Input::getAxis("Mouse Y") * mouseSensitivity, -90.0f, 90.0f);
+    transform().rotate(Vector3::up, Input::axis("Mouse X") * mouseSensitivity, Space::Local);
+    pitch = math::clamp(pitch - Input::axis("Mouse Y") * mouseSensitivity, -90.0f, 90.0f);
     if (cam)
-        cam->transform().setLocalRotation(Quaternion::euler(pitch, 0, 0));
+        cam->transform().setLocalRotation(Quaternion::fromEuler(pitch, 0, 0));
 
-    float h = Input::getAxis("Horizontal");
-    float v = Input::getAxis("Vertical");
+    float h = Input::axis("Horizontal");
+    float v = Input::axis("Vertical");
     Vector3 planar = transform().right() * (h * movementSpeed) + transform().forward() * (v * movementSpeed);
     Vector3 velocity = body->velocity();
     body->setVelocity({planar.x, velocity.y, planar.z});
 
-    float fraction = math::clamp01(Time::deltaTime() * 10);
-    if (body->velocity().magnitude() > 0.1f) {
+    float fraction = math::saturate(Time::delta() * 10);
+    if (body->velocity().length() > 0.1f) {
         isMoving = true;
         resettingBob = false;
         if (cam)
@@ -72,14 +72,14 @@ void FirstPersonController::update() {
     } else {
         if (isMoving && !resettingBob) {
             resettingBob = true;
-            startCoroutine(ResetHeadBob());
+            startSequence(ResetHeadBob());
         }
         isMoving = false;
         lean = math::lerp(lean, 0, fraction);
     }
 
     Vector3 e = transform().localEulerAngles();
-    transform().setLocalRotation(Quaternion::euler(e.x, e.y, -lean * 10));
+    transform().setLocalRotation(Quaternion::fromEuler(e.x, e.y, -lean * 10));
 
     if (isMoving && !emitter->isPlaying())
         PlayFootstep();
@@ -91,9 +91,9 @@ void FirstPersonController::update() {
 void FirstPersonController::PlayFootstep() {
     if (footstepSounds.empty())
         return;
-    auto& clip = footstepSounds[static_cast<size_t>(Random::range(0, static_cast<int>(footstepSounds.size())))];
+    auto& clip = footstepSounds[static_cast<size_t>(Random::between(0, static_cast<int>(footstepSounds.size())))];
     if (clip)
-        emitter->playOneShot(clip, footstepVolume);
+        emitter->playOnce(clip, footstepVolume);
 }
 
 // A new step only clears the flag; a reset already under way still runs to its end.
@@ -107,10 +107,10 @@ Routine FirstPersonController::ResetHeadBob() {
     float progress = 0;
     Vector3 from = head->localPosition();
     while (progress < 1) {
-        progress += Time::deltaTime() * bobbingResetSpeed;
+        progress += Time::delta() * bobbingResetSpeed;
         if (head)
-            head->setLocalPosition(from + (cameraRestLocalPosition - from) * math::clamp01(progress));
-        co_await NextFrame{};
+            head->setLocalPosition(from + (cameraRestLocalPosition - from) * math::saturate(progress));
+        co_await nextFrame();
     }
     resettingBob = false;
 }

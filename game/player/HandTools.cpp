@@ -30,7 +30,7 @@ void Flashlight::start() {
 }
 
 void Flashlight::update() {
-    if (Input::getKeyDown("f"))
+    if (Input::pressed("f"))
         Toggle();
 }
 
@@ -48,7 +48,7 @@ void Linterna::describe(Schema<Linterna>& s) {
 }
 
 void Linterna::update() {
-    if (!Input::getKeyDown("f") || !linternaEnMano)
+    if (!Input::pressed("f") || !linternaEnMano)
         return;
     activLight = !activLight;
     luzLinterna->setEnabled(activLight);
@@ -68,29 +68,29 @@ void Gun::describe(Schema<Gun>& s) {
 void Gun::start() {
     RefreshCounter();
     if (Camera* main = Camera::main())
-        cameraAudio = main->getComponent<AudioSource>();
+        cameraAudio = main->component<AudioSource>();
 }
 
 void Gun::update() {
-    if (Input::getMouseButtonDown(0))
+    if (Input::mousePressed(0))
         Shoot();
 }
 
 void Gun::Shoot() {
     if (quantityPatron > 0) {
-        cameraAudio->playOneShot(myClip);
+        cameraAudio->playOnce(myClip);
         quantityPatron -= 1;
-        auto hit = Physics::raycast(transform().position(), transform().forward(), 10);
+        auto hit = Physics::castRay(transform().position(), transform().forward(), 10);
         lastHit = hit ? hit->collider : nullptr;
-        if (lastHit && lastHit->compareTag("Enemy"))
-            if (Enemy* enemy = lastHit->sceneObject().getComponentInParent<Enemy>())
+        if (lastHit && lastHit->hasTag("Enemy"))
+            if (Enemy* enemy = lastHit->sceneObject().componentAbove<Enemy>())
                 enemy->BecomeRagdoll();
         if (quantityPatron > 0) {
             RefreshCounter();
             return;
         }
     }
-    cameraAudio->playOneShot(myClip1);
+    cameraAudio->playOnce(myClip1);
     RefreshCounter();
 }
 
@@ -124,22 +124,22 @@ void WeaponExample::update() {
         nextShotTime = now + shootRate;
     }
     if (playerInput->Reload() && !reloading && ammoCount < fullAmmoCount)
-        startCoroutine(Reload());
+        startSequence(Reload());
 }
 
 Routine WeaponExample::Reload() {
     reloading = true;
     Log::info("Reloading");
-    co_await Seconds{reloadTime};
+    co_await seconds(reloadTime);
     ammoCount = fullAmmoCount;
     Log::info("Reloading Complete");
     reloading = false;
 }
 
-void WeaponExample::onGUI() {
+void WeaponExample::drawGui() {
     char text[32];
     std::snprintf(text, sizeof text, "AMMO: %d", ammoCount);
-    GUILayout::label(text);
+    GUI::stackedLabel(text);
 }
 
 // ---- sway and camera fitting ---------------------------------------------------------------
@@ -156,11 +156,11 @@ void WeaponSway::start() {
 }
 
 void WeaponSway::update() {
-    float x = math::clamp(Input::getAxis("Mouse X") * swayAmount, -maxSwayAmount, maxSwayAmount);
-    float y = math::clamp(Input::getAxis("Mouse Y") * swayAmount, -maxSwayAmount, maxSwayAmount);
+    float x = math::clamp(Input::axis("Mouse X") * swayAmount, -maxSwayAmount, maxSwayAmount);
+    float y = math::clamp(Input::axis("Mouse Y") * swayAmount, -maxSwayAmount, maxSwayAmount);
     Vector3 target = restLocalPosition + Vector3{x, y, 0};
     transform().setLocalPosition(
-        Vector3::lerp(transform().localPosition(), target, math::clamp01(Time::deltaTime() * smoothFactor)));
+        Vector3::lerp(transform().localPosition(), target, math::saturate(Time::delta() * smoothFactor)));
 }
 
 void AjustarCamara::describe(Schema<AjustarCamara>& s) {
@@ -168,8 +168,8 @@ void AjustarCamara::describe(Schema<AjustarCamara>& s) {
     s.help("At start, widens this orthographic camera on screens narrower than 16:9.");
 }
 
-void AjustarCamara::awake() {
-    camera = getComponent<Camera>();
+void AjustarCamara::created() {
+    camera = component<Camera>();
 }
 
 void AjustarCamara::start() {

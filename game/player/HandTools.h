@@ -71,7 +71,7 @@ public:
     static void describe(Schema<WeaponExample>& s);
     void start() override;
     void update() override;
-    void onGUI() override;
+    void drawGui() override;
 
 private:
     Routine Reload();
@@ -94,7 +94,7 @@ public:
 class AjustarCamara : public Behaviour {
 public:
     static void describe(Schema<AjustarCamara>& s);
-    void awake() override;
+    void created() override;
     void start() override;
 
 private:

@@ -11,30 +11,30 @@ void InputModeSwitch::describe(Schema<InputModeSwitch>& s) {
     s.help("Desktop only: WASD or the arrows switch to keyboard and mouse, Tab back to the touch controls.");
 }
 
-void InputModeSwitch::start() { input = getComponent<FP_Input>(); }
+void InputModeSwitch::start() { input = component<FP_Input>(); }
 
 void InputModeSwitch::useTouch(bool touch) {
     if (input->UseMobileInput == touch)
         return;
     input->UseMobileInput = touch;
     if (touchControls)
-        touchControls->SetActive(touch);
-    Input::setCursorLockState(touch ? CursorMode::None : CursorMode::Locked);
+        touchControls->setActive(touch);
+    Input::setCursorGrab(touch ? CursorGrab::Free : CursorGrab::Locked);
     Input::setCursorVisible(touch);
     logInfo(touch ? "touch controls (Tab switches back from keyboard and mouse)"
                   : "keyboard and mouse (Tab for the touch controls)");
 }
 
 void InputModeSwitch::update() {
-    if (Application::isMobilePlatform())
+    if (Application::isMobile())
         return;
     if (input->UseMobileInput) {
         for (const char* key : {"w", "a", "s", "d", "up", "down", "left", "right"})
-            if (Input::getKeyDown(key)) {
+            if (Input::pressed(key)) {
                 useTouch(false);
                 return;
             }
-    } else if (Input::getKeyDown("tab")) {
+    } else if (Input::pressed("tab")) {
         useTouch(true);
     }
 }

@@ -16,7 +16,7 @@ void MouseLook::start() {
     transform().lookAt(target->transform());
 }
 
-void MouseLook::lateUpdate() {
+void MouseLook::afterUpdate() {
     // Per frame, not per second: rotateSpeed is in degrees a frame, so faster frames orbit faster.
-    transform().rotateAround(target->transform().position(), Vector3::up, Input::getAxis("Mouse X") * rotateSpeed);
+    transform().rotateAbout(target->transform().position(), Vector3::up, Input::axis("Mouse X") * rotateSpeed);
 }

@@ -9,5 +9,5 @@ public:
 
     static void describe(Schema<MouseLook>& s);
     void start() override;
-    void lateUpdate() override;
+    void afterUpdate() override;
 };

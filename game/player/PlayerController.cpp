@@ -18,8 +18,8 @@ void PlayerController::describe(Schema<PlayerController>& s) {
 
 void PlayerController::start() {
     if (Ruki)
-        animation = Ruki->getComponent<AnimationPlayer>();
-    body = getComponent<RigidBody>();
+        animation = Ruki->component<AnimationPlayer>();
+    body = component<RigidBody>();
 }
 
 void PlayerController::update() {
@@ -46,22 +46,22 @@ void PlayerController::MoveByJoystick() {
         if (!d.passes)
             continue;
         float chosen = runSpeed;
-        if (!Input::getKey("left shift")) {
+        if (!Input::held("left shift")) {
             if (animation)
                 animation->play();
             chosen = speed;
         }
-        t.setLocalPosition(t.localPosition() + d.way * chosen * Time::deltaTime());
+        t.setLocalPosition(t.localPosition() + d.way * chosen * Time::delta());
     }
 }
 
-void PlayerController::onCollisionEnter(Collision& c) {
-    if (c.sceneObject().compareTag("Ground"))
+void PlayerController::collisionBegan(Collision& c) {
+    if (c.sceneObject().hasTag("Ground"))
         ground = true;
 }
 
-void PlayerController::onCollisionExit(Collision& c) {
-    if (c.sceneObject().compareTag("Ground"))
+void PlayerController::collisionEnded(Collision& c) {
+    if (c.sceneObject().hasTag("Ground"))
         ground = false;
 }
 
@@ -71,5 +71,5 @@ void PlayerController::Jump() {
     ground = false;
     if (body)
         body->addForce({0, jumpPower, 0});
-    invoke("Jumpstop", 1);
+    callLater("Jumpstop", 1);
 }

@@ -18,8 +18,8 @@ public:
     static void describe(Schema<PlayerController>& s);
     void start() override;
     void update() override;
-    void onCollisionEnter(Collision& c) override;
-    void onCollisionExit(Collision& c) override;
+    void collisionBegan(Collision& c) override;
+    void collisionEnded(Collision& c) override;
 
     void Jump();
     /// Re-arms the jump whatever the contacts are.

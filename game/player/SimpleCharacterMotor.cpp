@@ -17,31 +17,31 @@ void SimpleCharacterMotor::describe(Schema<SimpleCharacterMotor>& s) {
     s.help("Eased capsule walker with mouse look on the body and a camera pivot; pitch is not limited.");
 }
 
-void SimpleCharacterMotor::awake() {
-    mover = getComponent<CapsuleMover>();
-    Input::setCursorLockState(cursorLockMode);
+void SimpleCharacterMotor::created() {
+    mover = component<CapsuleMover>();
+    Input::setCursorGrab(cursorLockMode);
     Input::setCursorVisible(cursorVisible);
     bodyRotation = pivotRotation = Quaternion::identity;
 }
 
 void SimpleCharacterMotor::update() {
-    float dt = Time::deltaTime();
-    if (mover->isGrounded()) {
-        speed = Input::getKey("left shift") ? runSpeed : walkSpeed;
-        Vector3 local{Input::getAxis("Horizontal") * speed, 0, Input::getAxis("Vertical") * speed};
-        targetVelocity = transform().transformDirection(local);
+    float dt = Time::delta();
+    if (mover->grounded()) {
+        speed = Input::held("left shift") ? runSpeed : walkSpeed;
+        Vector3 local{Input::axis("Horizontal") * speed, 0, Input::axis("Vertical") * speed};
+        targetVelocity = transform().toWorldDirection(local);
     } else {
         targetVelocity.y -= gravity * dt;
     }
-    currentVelocity = Vector3::lerp(currentVelocity, targetVelocity, math::clamp01(dt * movementAcceleration));
+    currentVelocity = Vector3::lerp(currentVelocity, targetVelocity, math::saturate(dt * movementAcceleration));
     mover->move(currentVelocity * dt);
 
-    float y = invertY ? -Input::getAxis("Mouse Y") : Input::getAxis("Mouse Y");
+    float y = invertY ? -Input::axis("Mouse Y") : Input::axis("Mouse Y");
     bodyRotation =
-        transform().localRotation() * Quaternion::angleAxis(Input::getAxis("Mouse X") * lookSpeed * dt, Vector3::up);
+        transform().localRotation() * Quaternion::aroundAxis(Input::axis("Mouse X") * lookSpeed * dt, Vector3::up);
     transform().setLocalRotation(bodyRotation);
     if (cameraPivot) {
-        pivotRotation = cameraPivot->localRotation() * Quaternion::angleAxis(y * lookSpeed * dt, Vector3::right);
+        pivotRotation = cameraPivot->localRotation() * Quaternion::aroundAxis(y * lookSpeed * dt, Vector3::right);
         cameraPivot->setLocalRotation(pivotRotation);
     }
 }

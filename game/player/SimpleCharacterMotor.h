@@ -7,7 +7,7 @@
 /// the body and a camera pivot.
 class SimpleCharacterMotor : public Behaviour {
 public:
-    CursorMode cursorLockMode = CursorMode::Locked;
+    CursorGrab cursorLockMode = CursorGrab::Locked;
     bool cursorVisible = false;
     float walkSpeed = 2;
     float runSpeed = 4;
@@ -18,7 +18,7 @@ public:
     float movementAcceleration = 1;
 
     static void describe(Schema<SimpleCharacterMotor>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
     Vector3 CurrentVelocity() const { return currentVelocity; }

@@ -18,14 +18,14 @@ void FP_Button::describe(Schema<FP_Button>& s) {
 }
 
 void FP_Button::start() {
-    canvasGroup = getComponent<CanvasGroup>();
+    canvasGroup = component<CanvasGroup>();
     canvasGroup->alpha = defaultAlpha;
     rectTransform = dynamic_cast<RectTransform*>(&transform());
     restPosition = rectTransform->anchoredPosition;
-    eventTrigger = getComponent<EventTrigger>();
-    listen(*eventTrigger, PointerEventKind::PointerDown, *this, &FP_Button::OnPress);
+    eventTrigger = component<EventTrigger>();
+    listen(*eventTrigger, PointerEventKind::Press, *this, &FP_Button::OnPress);
     listen(*eventTrigger, PointerEventKind::Drag, *this, &FP_Button::OnDragMove);
-    listen(*eventTrigger, PointerEventKind::PointerUp, *this, &FP_Button::OnRelease);
+    listen(*eventTrigger, PointerEventKind::Release, *this, &FP_Button::OnRelease);
 }
 
 void FP_Button::OnPress(PointerEvent& e) {
@@ -33,7 +33,7 @@ void FP_Button::OnPress(PointerEvent& e) {
     pressed = true;
     toggled = !toggled;
     previousPointer = currentPointer = e.position;
-    startCoroutine(WasClicked());
+    startSequence(WasClicked());
 }
 
 void FP_Button::OnDragMove(PointerEvent& e) {
@@ -44,24 +44,24 @@ void FP_Button::OnDragMove(PointerEvent& e) {
 void FP_Button::OnRelease(PointerEvent&) {
     pressed = false;
     dragVelocity = Vector2::zero;
-    startCoroutine(WasReleased());
+    startSequence(WasReleased());
 }
 
 Routine FP_Button::WasClicked() {
     clickedThisFrame = true;
-    co_await NextFrame{};
+    co_await nextFrame();
     clickedThisFrame = false;
 }
 
 Routine FP_Button::WasReleased() {
     releasedThisFrame = true;
-    co_await NextFrame{};
+    co_await nextFrame();
     releasedThisFrame = false;
 }
 
 void FP_Button::update() {
     // While paused the frame time is 0: no velocity, rather than 0/0.
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     dragVelocity = dt > 0 ? (currentPointer - previousPointer) / dt : Vector2::zero;
     previousPointer = currentPointer;
 
@@ -77,8 +77,8 @@ void FP_Button::update() {
             rectTransform->setAnchoredPosition(restPosition);
         } else {
             auto* canvasRect = dynamic_cast<RectTransform*>(&myCanvas->transform());
-            if (screenPointToLocalPointInRectangle(*canvasRect, currentPointer, myCanvas->eventCamera(), localPointer))
-                transform().setPosition(canvasRect->transformPoint({localPointer.x, localPointer.y, 0}));
+            if (screenToRectPoint(*canvasRect, currentPointer, myCanvas->pointerCamera(), localPointer))
+                transform().setPosition(canvasRect->toWorld({localPointer.x, localPointer.y, 0}));
         }
     }
 }
@@ -92,7 +92,7 @@ void FP_AND::describe(Schema<FP_AND>& s) {
 void FP_AND::whileHeld() {
     if (!objectActivated && activeObject) {
         objectActivated = true;
-        activeObject->SetActive(true);
+        activeObject->setActive(true);
     }
 }
 

@@ -21,7 +21,7 @@ public:
     void start() override;
     void update() override;
 
-    Vector2 GetDragDelta() const { return dragVelocity * Time::deltaTime(); }
+    Vector2 GetDragDelta() const { return dragVelocity * Time::delta(); }
     bool IsPressed() const { return pressed; }
     bool ClickedThisFrame() const { return clickedThisFrame; }
     bool ReleasedThisFrame() const { return releasedThisFrame; }

@@ -19,7 +19,7 @@ namespace {
 constexpr float kEps = 0.5f;  // canvas units: rounding in a stored file is no misfit
 
 bool overlaps(const Rect& a, const Rect& b) {
-    return a.x < b.xMax() - kEps && b.x < a.xMax() - kEps && a.y < b.yMax() - kEps && b.y < a.yMax() - kEps;
+    return a.x < b.xEnd() - kEps && b.x < a.xEnd() - kEps && a.y < b.yEnd() - kEps && b.y < a.yEnd() - kEps;
 }
 
 Vector2 center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
@@ -37,7 +37,7 @@ std::string twinOf(const std::string& name) {
     return {};
 }
 
-float shapeOf(const TouchControl& c) { return c.sizeDelta.x > 0 ? c.sizeDelta.y / c.sizeDelta.x : 1; }
+float shapeOf(const TouchControl& c) { return c.extraSize.x > 0 ? c.extraSize.y / c.extraSize.x : 1; }
 
 }  // namespace
 
@@ -53,25 +53,25 @@ std::vector<TouchControl> controlsOf(SceneObject& canvas) {
     std::set<std::string> seen;
     for (Transform* t : canvas.transform().children()) {
         auto* r = dynamic_cast<RectTransform*>(t);
-        Graphic* g = t->sceneObject().getComponent<Graphic>();
-        if (!r || !g || !g->raycastTarget || !seen.insert(t->sceneObject().name()).second)
+        Graphic* g = t->sceneObject().component<Graphic>();
+        if (!r || !g || !g->takesPointers || !seen.insert(t->sceneObject().name()).second)
             continue;
         TouchControl c;
         c.name = t->sceneObject().name();
         c.rect = r;
-        c.area = r->anchorMin != r->anchorMax;
-        c.anchorMin = r->anchorMin;
-        c.anchorMax = r->anchorMax;
+        c.area = r->lowerAnchor != r->upperAnchor;
+        c.lowerAnchor = r->lowerAnchor;
+        c.upperAnchor = r->upperAnchor;
         c.pivot = r->pivot;
         c.anchoredPosition = r->anchoredPosition;
-        c.sizeDelta = r->sizeDelta;
+        c.extraSize = r->extraSize;
         out.push_back(std::move(c));
     }
     return out;
 }
 
 Vector2 canvasSize(SceneObject& canvas) {
-    if (Canvas* c = canvas.getComponent<Canvas>())
+    if (Canvas* c = canvas.component<Canvas>())
         c->layout();
     auto* r = dynamic_cast<RectTransform*>(&canvas.transform());
     if (!r)
@@ -85,10 +85,10 @@ TouchLayout defaults(const std::vector<TouchControl>& controls, Vector2 C) {
     for (const TouchControl& c : controls) {
         // The made placement, whatever the control was moved to since.
         Vector2 anchored = c.anchoredPosition;
-        Vector2 span{(c.anchorMax.x - c.anchorMin.x) * C.x, (c.anchorMax.y - c.anchorMin.y) * C.y};
-        Vector2 size{span.x + c.sizeDelta.x, span.y + c.sizeDelta.y};
-        Vector2 pivotAt{c.anchorMin.x * C.x + span.x * c.pivot.x + anchored.x,
-                        c.anchorMin.y * C.y + span.y * c.pivot.y + anchored.y};
+        Vector2 span{(c.upperAnchor.x - c.lowerAnchor.x) * C.x, (c.upperAnchor.y - c.lowerAnchor.y) * C.y};
+        Vector2 size{span.x + c.extraSize.x, span.y + c.extraSize.y};
+        Vector2 pivotAt{c.lowerAnchor.x * C.x + span.x * c.pivot.x + anchored.x,
+                        c.lowerAnchor.y * C.y + span.y * c.pivot.y + anchored.y};
         out[c.name] = {pivotAt.x - c.pivot.x * size.x, pivotAt.y - c.pivot.y * size.y, size.x, size.y};
     }
     return out;
@@ -97,7 +97,7 @@ TouchLayout defaults(const std::vector<TouchControl>& controls, Vector2 C) {
 TouchLayout mirrored(const TouchLayout& layout, float width) {
     TouchLayout out;
     for (const auto& [name, r] : layout)
-        out[name] = {width - r.xMax(), r.y, r.width, r.height};
+        out[name] = {width - r.xEnd(), r.y, r.width, r.height};
     TouchLayout swapped = out;
     for (const auto& [name, r] : out) {
         std::string twin = twinOf(name);
@@ -120,14 +120,14 @@ std::string misfit(const TouchLayout& layout, const std::vector<TouchControl>& c
         if (it == layout.end())
             return c.name + " has no place";
         const Rect& r = it->second;
-        if (!(r.x >= -kEps && r.y >= -kEps && r.xMax() <= C.x + kEps && r.yMax() <= C.y + kEps))
+        if (!(r.x >= -kEps && r.y >= -kEps && r.xEnd() <= C.x + kEps && r.yEnd() <= C.y + kEps))
             return c.name + " leaves the screen";
-        if (!c.area && r.yMax() > C.y - kTopBand + kEps)
+        if (!c.area && r.yEnd() > C.y - kTopBand + kEps)
             return c.name + " reaches the level's buttons at the top";
         if (c.area) {
             if (r.width < kMinAreaSide - kEps || r.height < kMinAreaSide - kEps)
                 return c.name + " is too small";
-        } else if (r.width < c.sizeDelta.x * kMinScale - kEps || r.width > c.sizeDelta.x * kMaxScale + kEps) {
+        } else if (r.width < c.extraSize.x * kMinScale - kEps || r.width > c.extraSize.x * kMaxScale + kEps) {
             return c.name + " is too small or too large";
         }
     }
@@ -155,15 +155,15 @@ void apply(const std::vector<TouchControl>& controls, const TouchLayout& layout,
         if (!r || it == layout.end())
             continue;
         const Rect& p = it->second;
-        Vector2 aMin = c.anchorMin, aMax = c.anchorMax, pivot = c.pivot, sizeDelta = c.sizeDelta;
+        Vector2 aMin = c.lowerAnchor, aMax = c.upperAnchor, pivot = c.pivot, extraSize = c.extraSize;
         float scale = 1;
         if (c.area) {
             // A fixed rectangle hung from the nearer bottom corner.
             aMin = aMax = {0, 0};
             pivot = {0, 0};
-            sizeDelta = {p.width, p.height};
+            extraSize = {p.width, p.height};
         } else {
-            scale = c.sizeDelta.x > 0 ? p.width / c.sizeDelta.x : 1;
+            scale = c.extraSize.x > 0 ? p.width / c.extraSize.x : 1;
         }
         if (mirrorAnchors) {
             float lo = 1 - aMax.x, hi = 1 - aMin.x;
@@ -172,12 +172,12 @@ void apply(const std::vector<TouchControl>& controls, const TouchLayout& layout,
             pivot.x = 1 - pivot.x;
         }
         Vector2 span{(aMax.x - aMin.x) * C.x, (aMax.y - aMin.y) * C.y};
-        Vector2 size{span.x + sizeDelta.x, span.y + sizeDelta.y};
+        Vector2 size{span.x + extraSize.x, span.y + extraSize.y};
         Vector2 pivotAt{p.x + pivot.x * size.x * scale, p.y + pivot.y * size.y * scale};
-        r->anchorMin = aMin;
-        r->anchorMax = aMax;
+        r->lowerAnchor = aMin;
+        r->upperAnchor = aMax;
         r->pivot = pivot;
-        r->sizeDelta = sizeDelta;
+        r->extraSize = extraSize;
         r->setLocalScale({scale, scale, 1});
         r->setAnchoredPosition(
             {pivotAt.x - aMin.x * C.x - span.x * pivot.x, pivotAt.y - aMin.y * C.y - span.y * pivot.y});
@@ -223,17 +223,17 @@ bool decode(std::string_view text, TouchLayout& layout, std::string& why) {
     return true;
 }
 
-bool leftHanded() { return Preferences::getInt(kLeftHandedKey, 0) != 0; }
-void setLeftHanded(bool on) { Preferences::setInt(kLeftHandedKey, on ? 1 : 0); }
+bool leftHanded() { return Preferences::readInt(kLeftHandedKey, 0) != 0; }
+void setLeftHanded(bool on) { Preferences::writeInt(kLeftHandedKey, on ? 1 : 0); }
 
 TouchLayout stored(const std::vector<TouchControl>& controls, Vector2 C, int w, int h) {
     TouchLayout made = defaults(controls, C);
     std::string key = aspectKey(w, h);
-    if (!Preferences::hasKey(key))
+    if (!Preferences::has(key))
         return made;
     TouchLayout read;
     std::string why;
-    if (!decode(Preferences::getString(key), read, why)) {
+    if (!decode(Preferences::readString(key), read, why)) {
         Log::warning("the stored touch layout " + key + " cannot be read (" + why + "); using the default layout");
         return made;
     }
@@ -256,15 +256,15 @@ TouchLayout stored(const std::vector<TouchControl>& controls, Vector2 C, int w, 
     return out;
 }
 
-void store(const TouchLayout& rightHanded, int w, int h) { Preferences::setString(aspectKey(w, h), encode(rightHanded)); }
+void store(const TouchLayout& rightHanded, int w, int h) { Preferences::writeString(aspectKey(w, h), encode(rightHanded)); }
 
-void forget(int w, int h) { Preferences::deleteKey(aspectKey(w, h)); }
+void forget(int w, int h) { Preferences::erase(aspectKey(w, h)); }
 
 void applyStored(SceneObject& canvas) {
     int w = Screen::width(), h = Screen::height();
     bool left = leftHanded();
     // Nothing chosen: the rig stays exactly as its file made it.
-    if (!left && !Preferences::hasKey(aspectKey(w, h)))
+    if (!left && !Preferences::has(aspectKey(w, h)))
         return;
     Vector2 C = canvasSize(canvas);
     std::vector<TouchControl> controls = controlsOf(canvas);

@@ -21,7 +21,7 @@ struct TouchControl {
     std::string name;
     Ref<RectTransform> rect;
     bool area = false;  // the look area: lies under the buttons and may take any shape
-    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vector2 lowerAnchor, upperAnchor, pivot, anchoredPosition, extraSize;
 };
 
 /// Control name -> place.

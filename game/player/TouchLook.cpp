@@ -16,11 +16,11 @@ void TouchLook::describe(Schema<TouchLook>& s) {
 }
 
 void TouchLook::start() {
-    mover = getComponent<CapsuleMover>();
+    mover = component<CapsuleMover>();
 }
 
 void TouchLook::update() {
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     fallVelocity.y -= 9.8f * dt;
     mover->move(fallVelocity * dt);
 
@@ -31,10 +31,10 @@ void TouchLook::update() {
             Vector3 way = transform().right() * joy->horizontal() + transform().forward() * joy->vertical();
             mover->move(way * Velocidad * dt);
         } else if (touch.position.x > static_cast<float>(half)) {
-            pitch = math::clamp(pitch - touch.deltaPosition.y * sensibility * dt, -90.0f, 90.0f);
+            pitch = math::clamp(pitch - touch.delta.y * sensibility * dt, -90.0f, 90.0f);
             if (Camera* cam = Camera::main())
-                cam->transform().setLocalRotation(Quaternion::euler(pitch, 0, 0));
-            transform().rotate(Vector3::up, touch.deltaPosition.x * sensibility * dt, Space::World);
+                cam->transform().setLocalRotation(Quaternion::fromEuler(pitch, 0, 0));
+            transform().rotate(Vector3::up, touch.delta.x * sensibility * dt, Space::World);
         }
     }
 }

@@ -21,24 +21,24 @@ void MyJoystick::describe(Schema<MyJoystick>& s) {
 
 void MyJoystick::start() {
     js = this;
-    background = getComponent<Image>();
+    background = component<Image>();
     if (transform().childCount() > 0)
-        knob = transform().child(0).sceneObject().getComponent<Image>();
+        knob = transform().child(0).sceneObject().component<Image>();
 }
 
-void MyJoystick::onPointerDown(PointerEvent& e) {
-    onDrag(e);
+void MyJoystick::pointerPressed(PointerEvent& e) {
+    dragged(e);
     bool touchpadActive = MyRotationTouchpad::mrt && MyRotationTouchpad::mrt->istouchpadactive;
     if (!started && !touchpadActive)
         started = true;
 }
 
-void MyJoystick::onDrag(PointerEvent& e) {
+void MyJoystick::dragged(PointerEvent& e) {
     RectTransform* rect = background ? background->rectTransform() : nullptr;
     if (!rect)
         return;
     Vector2 local;
-    if (!screenPointToLocalPointInRectangle(*rect, e.position, e.pressEventCamera, local))
+    if (!screenToRectPoint(*rect, e.position, e.pressCamera, local))
         return;
     Rect r = rect->rect();
     if (r.width == 0 || r.height == 0)
@@ -46,13 +46,13 @@ void MyJoystick::onDrag(PointerEvent& e) {
     local.x /= r.width;
     local.y /= r.height;
     inputVector = {local.x * 2 + 1, 0, local.y * 2 - 1};
-    if (inputVector.magnitude() > 1)
+    if (inputVector.length() > 1)
         inputVector = inputVector.normalized();
     if (RectTransform* k = knob ? knob->rectTransform() : nullptr)
         k->setAnchoredPosition({inputVector.x * r.width * 0.5f, inputVector.z * r.height * 0.5f});
 }
 
-void MyJoystick::onPointerUp(PointerEvent&) {
+void MyJoystick::pointerReleased(PointerEvent&) {
     inputVector = Vector3::zero;
     if (RectTransform* k = knob ? knob->rectTransform() : nullptr)
         k->setAnchoredPosition(Vector2::zero);
@@ -60,10 +60,10 @@ void MyJoystick::onPointerUp(PointerEvent&) {
 }
 
 float MyJoystick::Horizontal() const {
-    return inputVector.x != 0 ? inputVector.x : Input::getAxis("Horizontal");
+    return inputVector.x != 0 ? inputVector.x : Input::axis("Horizontal");
 }
 float MyJoystick::Vertical() const {
-    return inputVector.z != 0 ? inputVector.z : Input::getAxis("Vertical");
+    return inputVector.z != 0 ? inputVector.z : Input::axis("Vertical");
 }
 
 // ---- MyPlayer --------------------------------------------------------------------------------
@@ -73,8 +73,8 @@ void MyPlayer::describe(Schema<MyPlayer>& s) {
     s.help("Walks its object along its own axes with a MyJoystick.");
 }
 
-void MyPlayer::fixedUpdate() {
-    float dt = Time::deltaTime();
+void MyPlayer::physicsUpdate() {
+    float dt = Time::delta();
     Transform& t = transform();
     t.setPosition(t.position() + t.forward() * dt * (speed * joystick->Vertical()));
     t.setPosition(t.position() + t.right() * dt * (speed * joystick->Horizontal()));
@@ -102,11 +102,11 @@ void MyRotationTouchpad::start() {
 
 Vector2 MyRotationTouchpad::ChoosePointer() const {
     bool stickHeld = MyJoystick::js && MyJoystick::js->started;
-    int count = Input::touchCount();
+    int count = Input::fingersDown();
     if (count == 1)
-        return stickHeld ? pointerPosition : Input::getTouch(0).position;  // the one touch is the stick's
+        return stickHeld ? pointerPosition : Input::touch(0).position;  // the one touch is the stick's
     if (count == 2)
-        return Input::getTouch(stickHeld ? 1 : 0).position;
+        return Input::touch(stickHeld ? 1 : 0).position;
     return Input::mousePosition();
 }
 
@@ -125,19 +125,19 @@ void MyRotationTouchpad::DeactivateTouchpad() {
     istouchpadactive = false;
 }
 
-void MyRotationTouchpad::lateUpdate() {
+void MyRotationTouchpad::afterUpdate() {
     if (!istouchpadactive)
         return;
     pointerPosition = ChoosePointer();
     pointerDelta = pointerPosition - previousPointerPosition;
     if (RotatableH)
-        RotatableH->rotate(Vector3::up, RotationSpeed * pointerDelta.x, Space::Self);
+        RotatableH->rotate(Vector3::up, RotationSpeed * pointerDelta.x, Space::Local);
     if (RotatableV) {
         float degrees = pointerDelta.y * (InvertedV ? -RotationSpeed : RotationSpeed);
-        RotatableV->rotate(Vector3::right, math::clamp(degrees, -3.0f, 3.0f), Space::Self);
+        RotatableV->rotate(Vector3::right, math::clamp(degrees, -3.0f, 3.0f), Space::Local);
         if (ClampedV) {
             Vector3 e = RotatableV->localEulerAngles();
-            float p = math::repeat(e.x, 360);
+            float p = math::wrap(e.x, 360);
             if (p > 45 && p < 320) {
                 e.x = p < 180 ? 45.0f : 320.0f;
                 RotatableV->setLocalEulerAngles(e);

@@ -21,12 +21,12 @@ public:
     void start() override;
 
     unsigned pointerEvents() const override {
-        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::Drag) |
-               pointerBit(PointerEventKind::PointerUp);
+        return pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Drag) |
+               pointerBit(PointerEventKind::Release);
     }
-    void onPointerDown(PointerEvent& e) override;
-    void onDrag(PointerEvent& e) override;
-    void onPointerUp(PointerEvent& e) override;
+    void pointerPressed(PointerEvent& e) override;
+    void dragged(PointerEvent& e) override;
+    void pointerReleased(PointerEvent& e) override;
 
     float Horizontal() const;
     float Vertical() const;
@@ -39,7 +39,7 @@ public:
     Ref<MyJoystick> joystick;
 
     static void describe(Schema<MyPlayer>& s);
-    void fixedUpdate() override;
+    void physicsUpdate() override;
 };
 
 /// A touch area that turns a body left and right and a head up and down while a finger drags on
@@ -60,7 +60,7 @@ public:
 
     static void describe(Schema<MyRotationTouchpad>& s);
     void start() override;
-    void lateUpdate() override;
+    void afterUpdate() override;
 
     void ActivateTouchpad();
     void DeactivateTouchpad();

@@ -21,9 +21,9 @@ void MobileMapOptimization::start() {
     std::vector<Renderer*> renderers = world().findAll<Renderer>();
     for (Renderer* r : renderers)
         if (r->enabled() && r->sceneObject().isStatic())
-            r->shadowCastingMode = ShadowCasting::ShadowsOnly;
+            r->castShadows = ShadowCast::CastOnly;
     for (Collider* c : world().findAll<Collider>())
-        if (c->enabled() && c->sceneObject().isStatic() && !c->getComponent<Renderer>())
+        if (c->enabled() && c->sceneObject().isStatic() && !c->component<Renderer>())
             c->setEnabled(false);
     Camera* camera = Camera::main();
     if (!camera)
@@ -37,8 +37,8 @@ void MobileMapOptimization::start() {
         // Shared materials: every renderer using one shows the small texture.
         for (const std::shared_ptr<Material>& m : r->sharedMaterials)
             if (m)
-                if (std::shared_ptr<TextureBase> t = m->mainTexture())
-                    m->setMainTexture(DownscaleTexture(*t, targetResolution));
+                if (std::shared_ptr<TextureBase> t = m->baseTexture())
+                    m->setBaseTexture(DownscaleTexture(*t, targetResolution));
     }
 }
 
@@ -72,11 +72,11 @@ void TextureReducer::start() {
                    std::to_string(newTextureSize) + "; the material is left as it is");
         return;
     }
-    Renderer* renderer = getComponent<Renderer>();
+    Renderer* renderer = component<Renderer>();
     if (!renderer)
         return;
     auto copy = std::make_shared<Texture>(newTextureSize, newTextureSize, false);
     copy->setPixels(textureToReduce->pixels());
     copy->apply();
-    renderer->material()->setMainTexture(copy);
+    renderer->material()->setBaseTexture(copy);
 }

@@ -39,24 +39,24 @@ void GraphicsSettings::describe(Schema<GraphicsSettings>& s) {
 }
 
 void GraphicsSettings::start() {
-    currentLevel = Quality::getQualityLevel();
-    isMobile = Application::isMobilePlatform();
+    currentLevel = Quality::levelIndex();
+    isMobile = Application::isMobile();
 }
 
 void GraphicsSettings::update() {
     if (!isMobile)
         return;
-    if (Input::getKeyDown(increaseQualityKey) && currentLevel < levelCount() - 1) {
+    if (Input::pressed(increaseQualityKey) && currentLevel < levelCount() - 1) {
         ++currentLevel;
         apply();
-    } else if (Input::getKeyDown(decreaseQualityKey) && currentLevel > 0) {
+    } else if (Input::pressed(decreaseQualityKey) && currentLevel > 0) {
         --currentLevel;
         apply();
     }
 }
 
 void GraphicsSettings::apply() {
-    Quality::setQualityLevel(currentLevel, true);
+    Quality::selectLevel(currentLevel, true);
     logInfo("Quality level set to: " + Quality::current().name);
 }
 
@@ -72,7 +72,7 @@ void GraphicsUltra::start() {
     botonUltra->onClick.addListener([self](const Value&) {
         if (!self)
             return;
-        Quality::setQualityLevel(levelCount() - 1, true);
+        Quality::selectLevel(levelCount() - 1, true);
         self->logInfo("Gráficos cambiados a ultra");
     });
 }
@@ -92,7 +92,7 @@ void AdjustGraphicsQuality::start() {
     onClick(highQualityButton, this, &AdjustGraphicsQuality::SetQuality, 4);
 }
 
-void AdjustGraphicsQuality::SetQuality(int level) { Quality::setQualityLevel(level, true); }
+void AdjustGraphicsQuality::SetQuality(int level) { Quality::selectLevel(level, true); }
 
 // ---- presets --------------------------------------------------------------------------------
 int TextureLimitForMemory(int m, int g) {
@@ -105,25 +105,25 @@ int TextureLimitForMemory(int m, int g) {
 void LOWEST::describe(Schema<LOWEST>& s) {
     s.op("SetGraphicsToLow", &LOWEST::SetGraphicsToLow).help("Preset button: the lowest quality level.");
 }
-void LOWEST::SetGraphicsToLow() { Quality::setQualityLevel(0, true); }
+void LOWEST::SetGraphicsToLow() { Quality::selectLevel(0, true); }
 
 void Medium::describe(Schema<Medium>& s) {
     s.op("SetGraphicsToLow", &Medium::SetGraphicsToLow)
         .help("Preset button: quality level 0 with textures cut to the graphics memory.");
 }
 void Medium::SetGraphicsToLow() {
-    Quality::setQualityLevel(0, true);
+    Quality::selectLevel(0, true);
     RenderDevice* device = RenderDevice::current();
     int memory = device ? device->info().graphicsMemoryMB : 0;
-    Quality::setGlobalTextureMipmapLimit(TextureLimitForMemory(64, memory));
+    Quality::setMipSkip(TextureLimitForMemory(64, memory));
 }
 
 void HIGH::describe(Schema<HIGH>& s) {
     s.op("SetGraphicsToLow", &HIGH::SetGraphicsToLow).help("Preset button: quality level 6.");
 }
-void HIGH::SetGraphicsToLow() { Quality::setQualityLevel(6, true); }
+void HIGH::SetGraphicsToLow() { Quality::selectLevel(6, true); }
 
 void ULTRA::describe(Schema<ULTRA>& s) {
     s.op("SetGraphicsToLow", &ULTRA::SetGraphicsToLow).help("Preset button: quality level 12.");
 }
-void ULTRA::SetGraphicsToLow() { Quality::setQualityLevel(12, true); }
+void ULTRA::SetGraphicsToLow() { Quality::selectLevel(12, true); }

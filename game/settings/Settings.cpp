@@ -26,12 +26,12 @@ void Settings::describe(Schema<Settings>& s) {
 }
 
 void Settings::start() {
-    resolutions = Screen::resolutions();
-    Resolution now = Screen::currentResolution();
+    resolutions = Screen::displayModes();
+    DisplayMode now = Screen::currentDisplayMode();
     int currentResolutionIndex = 0;
     std::vector<std::string> options;
     for (size_t i = 0; i < resolutions.size(); ++i) {
-        const Resolution& r = resolutions[i];
+        const DisplayMode& r = resolutions[i];
         options.push_back(std::to_string(r.width) + "x" + std::to_string(r.height) + " " +
                           std::to_string(r.refreshRate) + "Hz");
         if (r.width == now.width && r.height == now.height)
@@ -49,16 +49,16 @@ void Settings::LoadSettings(int currentResolutionIndex) {
     // Stored indices are checked against this device's lists: another monitor or another
     // project's levels must not index past them.
     int levels = static_cast<int>(Quality::levels().size());
-    int quality = Preferences::getInt("QualitySettingPreference", 3);
+    int quality = Preferences::readInt("QualitySettingPreference", 3);
     if (quality < 0 || quality >= levels) {
         int clamped = std::clamp(quality, 0, std::max(0, levels - 1));
         logWarning("stored quality " + std::to_string(quality) + " is not a level here; using " +
                    std::to_string(clamped));
         quality = clamped;
     }
-    int resolution = Preferences::getInt("ResolutionPreference", currentResolutionIndex);
+    int resolution = Preferences::readInt("ResolutionPreference", currentResolutionIndex);
     if (resolution < 0 || resolution >= static_cast<int>(resolutions.size())) {
-        if (Preferences::hasKey("ResolutionPreference"))
+        if (Preferences::has("ResolutionPreference"))
             logWarning("stored resolution " + std::to_string(resolution) +
                        " is not one of this display's; using the current one");
         resolution = currentResolutionIndex;
@@ -67,15 +67,15 @@ void Settings::LoadSettings(int currentResolutionIndex) {
         qualityDropdown->setValue(quality);
     // A list already showing the stored level raises no change: what it shows must still be
     // what is in effect.
-    if (Quality::getQualityLevel() != quality)
-        Quality::setQualityLevel(quality, true);
+    if (Quality::levelIndex() != quality)
+        Quality::selectLevel(quality, true);
     if (resolutionDropdown)
         resolutionDropdown->setValue(resolution);
-    bool fullScreen = Preferences::getInt("FullscreenPreference", 1) != 0;
+    bool fullScreen = Preferences::readInt("FullscreenPreference", 1) != 0;
     Screen::setFullScreen(fullScreen);
     if (fullscreenToggle)
         fullscreenToggle->setIsOnWithoutNotify(fullScreen);
-    float volume = Preferences::getFloat("VolumePreference", 0);
+    float volume = Preferences::readFloat("VolumePreference", 0);
     // Applied and kept even when the slider raises no change, so the mixer plays what the
     // slider shows and a save stores what was loaded.
     SetVolume(volume);
@@ -85,7 +85,7 @@ void Settings::LoadSettings(int currentResolutionIndex) {
 
 void Settings::SetVolume(float volume) {
     if (audioMixer)
-        audioMixer->setFloat("Volume", volume);
+        audioMixer->setParameter("Volume", volume);
     currentVolume = volume;
 }
 
@@ -96,25 +96,25 @@ void Settings::SetResolution(int resolutionIndex) {
         logWarning("no resolution " + std::to_string(resolutionIndex) + " on this display");
         return;
     }
-    const Resolution& r = resolutions[resolutionIndex];
+    const DisplayMode& r = resolutions[resolutionIndex];
     Screen::setResolution(r.width, r.height, Screen::fullScreen());
 }
 
-void Settings::SetQuality(int qualityIndex) { Quality::setQualityLevel(qualityIndex, true); }
+void Settings::SetQuality(int qualityIndex) { Quality::selectLevel(qualityIndex, true); }
 
 void Settings::SaveSettings() {
     if (qualityDropdown)
-        Preferences::setInt("QualitySettingPreference", qualityDropdown->value);
+        Preferences::writeInt("QualitySettingPreference", qualityDropdown->value);
     if (resolutionDropdown)
-        Preferences::setInt("ResolutionPreference", resolutionDropdown->value);
-    Preferences::setInt("FullscreenPreference", Screen::fullScreen() ? 1 : 0);
-    Preferences::setFloat("VolumePreference", currentVolume);
+        Preferences::writeInt("ResolutionPreference", resolutionDropdown->value);
+    Preferences::writeInt("FullscreenPreference", Screen::fullScreen() ? 1 : 0);
+    Preferences::writeFloat("VolumePreference", currentVolume);
 }
 
 void Settings::ShowQuality() {
     if (!qualityDropdown)
         return;
-    qualityDropdown->setValueWithoutNotify(Quality::getQualityLevel());
+    qualityDropdown->setValueWithoutNotify(Quality::levelIndex());
     qualityDropdown->refreshShownValue();
 }
 

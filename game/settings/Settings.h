@@ -15,7 +15,7 @@ public:
     /// Shows the stored full-screen choice (it applies it through SetFullscreen).
     Ref<Toggle> fullscreenToggle;
     float currentVolume = 0;
-    std::vector<Resolution> resolutions;
+    std::vector<DisplayMode> resolutions;
     /// Where "Back" goes from the settings scene.
     std::string menuScene = "MainMenu";
 

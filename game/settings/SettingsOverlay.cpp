@@ -15,7 +15,7 @@ void SettingsOverlay::describe(Schema<SettingsOverlay>& s) {
 
 bool SettingsOverlay::isOpen() const {
     SceneObject* o = overlay.get();
-    return o && o->activeSelf();
+    return o && o->activeFlag();
 }
 
 void SettingsOverlay::OpenSettings() {
@@ -24,13 +24,13 @@ void SettingsOverlay::OpenSettings() {
         return;
     if (MenuWindow* w = pauseWindow.get())
         w->setEnabled(false);
-    o->SetActive(true);
+    o->setActive(true);
 }
 
 void SettingsOverlay::CloseSettings() {
     if (!isOpen())
         return;
-    overlay->SetActive(false);
+    overlay->setActive(false);
     // Back to the pause window, unless the game was resumed meanwhile.
     Toggle* t = pauseToggle.get();
     if (MenuWindow* w = pauseWindow.get(); w && (!t || t->isOn))

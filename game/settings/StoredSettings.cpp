@@ -10,21 +10,21 @@
 namespace {
 
 void applyStoredSettings() {
-    if (Preferences::hasKey("QualitySettingPreference")) {
+    if (Preferences::has("QualitySettingPreference")) {
         int levels = static_cast<int>(Quality::levels().size());
-        Quality::setQualityLevel(std::clamp(Preferences::getInt("QualitySettingPreference"), 0, levels - 1), true);
+        Quality::selectLevel(std::clamp(Preferences::readInt("QualitySettingPreference"), 0, levels - 1), true);
     }
-    if (Preferences::hasKey("ResolutionPreference")) {
-        std::vector<Resolution> modes = Screen::resolutions();
-        int i = Preferences::getInt("ResolutionPreference");
+    if (Preferences::has("ResolutionPreference")) {
+        std::vector<DisplayMode> modes = Screen::displayModes();
+        int i = Preferences::readInt("ResolutionPreference");
         if (i >= 0 && i < static_cast<int>(modes.size()))
-            Screen::setResolution(modes[i].width, modes[i].height, Preferences::getInt("FullscreenPreference", 1) != 0);
-    } else if (Preferences::hasKey("FullscreenPreference")) {
-        Screen::setFullScreen(Preferences::getInt("FullscreenPreference") != 0);
+            Screen::setResolution(modes[i].width, modes[i].height, Preferences::readInt("FullscreenPreference", 1) != 0);
+    } else if (Preferences::has("FullscreenPreference")) {
+        Screen::setFullScreen(Preferences::readInt("FullscreenPreference") != 0);
     }
-    if (Preferences::hasKey("VolumePreference"))
+    if (Preferences::has("VolumePreference"))
         if (std::shared_ptr<AudioMixer> mixer = AudioMixer::projectMixer())
-            mixer->setFloat("Volume", Preferences::getFloat("VolumePreference"));
+            mixer->setParameter("Volume", Preferences::readFloat("VolumePreference"));
 }
 
 // Once, at the first scene of a window's run; headless runs (tests, `run`) keep the defaults

@@ -23,15 +23,15 @@ void FPSMAX::describe(Schema<FPSMAX>& s) {
 }
 
 void FPSMAX::start() {
-    audioSource = getComponent<AudioSource>();
+    audioSource = component<AudioSource>();
     if (!audioSource)
-        audioSource = sceneObject().addComponent<AudioSource>();
-    audioSource->playOnAwake = false;
+        audioSource = sceneObject().attach<AudioSource>();
+    audioSource->playOnStart = false;
     audioSource->clip = soundEffect;
 }
 
-void FPSMAX::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Player"))
+void FPSMAX::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Player"))
         return;
     objectToDisable->setActive(false);
     if (soundEffect && audioSource)
@@ -58,10 +58,10 @@ void PostProcessingSwitcher::describe(Schema<PostProcessingSwitcher>& s) {
     s.help("Each tap or left click switches the post-processing of its own camera on or off.");
 }
 
-void PostProcessingSwitcher::start() { postProcessor = getComponent<PostProcessing>(); }
+void PostProcessingSwitcher::start() { postProcessor = component<PostProcessing>(); }
 
 void PostProcessingSwitcher::update() {
-    if (Input::getMouseButtonDown(0))
+    if (Input::mousePressed(0))
         postProcessor->setEnabled(!postProcessor->enabled());
 }
 
@@ -72,13 +72,13 @@ void MotionBlurMobile::describe(Schema<MotionBlurMobile>& s) {
     s.help("Image effect on a camera: a light motion blur.");
 }
 
-void MotionBlurMobile::onRenderImage(RenderTexture& source, RenderTexture& destination) {
+void MotionBlurMobile::imageEffect(RenderTexture& source, RenderTexture& destination) {
     if (!blurMaterial) {
         Graphics::blit(source, &destination);
         return;
     }
     std::shared_ptr<RenderTexture> temp = RenderTexture::getTemporary(source.width(), source.height(), 0);
-    blurMaterial->setFloat("_BlurAmount", blurAmount);
+    blurMaterial->setFloat("blurAmount", blurAmount);
     Graphics::blit(source, temp.get(), blurMaterial.get());
     Graphics::blit(*temp, &destination);
     RenderTexture::releaseTemporary(temp);
@@ -89,23 +89,23 @@ void AdjustTimeScale::describe(Schema<AdjustTimeScale>& s) {
     s.help("The mouse wheel changes the time scale in steps of 0.1 (0.1 .. 1), shown on its own Text.");
 }
 
-void AdjustTimeScale::start() { timeScaleLabel = getComponent<Text>(); }
+void AdjustTimeScale::start() { timeScaleLabel = component<Text>(); }
 
 void AdjustTimeScale::update() {
-    float wheel = Input::getAxis("Mouse ScrollWheel");
+    float wheel = Input::axis("Mouse ScrollWheel");
     if (wheel == 0)
         return;
     // Kept on whole tenths: float drift would otherwise stop the way down at 0.2, not 0.1.
     auto tenths = [](float v) { return std::round(v * 10.0f) / 10.0f; };
-    float scale = Time::timeScale();
+    float scale = Time::scale();
     if (wheel > 0 && scale < 1.0f)
-        Time::setTimeScale(tenths(scale + 0.1f));
+        Time::setScale(tenths(scale + 0.1f));
     else if (wheel < 0 && scale >= 0.2f)
-        Time::setTimeScale(tenths(scale - 0.1f));
-    scale = Time::timeScale();
+        Time::setScale(tenths(scale - 0.1f));
+    scale = Time::scale();
     // Paused (scale 0), the physics step keeps its value: a step of 0 would stall physics.
     if (scale > 0)
-        Time::setFixedDeltaTime(scale * 0.02f);
+        Time::setPhysicsDelta(scale * 0.02f);
     if (timeScaleLabel) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%.2f", scale);
@@ -113,7 +113,7 @@ void AdjustTimeScale::update() {
     }
 }
 
-void AdjustTimeScale::onApplicationQuit() {
-    Time::setTimeScale(1);
-    Time::setFixedDeltaTime(0.02f);
+void AdjustTimeScale::appQuitting() {
+    Time::setScale(1);
+    Time::setPhysicsDelta(0.02f);
 }

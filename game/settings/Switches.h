@@ -16,7 +16,7 @@ public:
 
     static void describe(Schema<FPSMAX>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// Lets a button switch the post-processing of a camera on and off.
@@ -46,7 +46,7 @@ public:
     float blurAmount = 0.2f;
 
     static void describe(Schema<MotionBlurMobile>& s);
-    void onRenderImage(RenderTexture& source, RenderTexture& destination) override;
+    void imageEffect(RenderTexture& source, RenderTexture& destination) override;
 };
 
 /// The mouse wheel slows and speeds the game clock in steps of 0.1, shown on its label.
@@ -57,5 +57,5 @@ public:
     static void describe(Schema<AdjustTimeScale>& s);
     void start() override;
     void update() override;
-    void onApplicationQuit() override;
+    void appQuitting() override;
 };

@@ -20,23 +20,23 @@ const Color kBorder{0.86f, 0.48f, 0.18f, 0.7f};
 RectTransform& rectOn(SceneObject& o) {
     if (auto* r = dynamic_cast<RectTransform*>(&o.transform()))
         return *r;
-    return *o.addComponent<RectTransform>();
+    return *o.attach<RectTransform>();
 }
 
-SceneObject& uiChild(World& world, SceneObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 pos, Vector2 size, Color color, bool takesTouches) {
+SceneObject& uiChild(World& world, SceneObject& parent, const std::string& name, Vector2 lowerAnchor,
+                     Vector2 upperAnchor, Vector2 pivot, Vector2 pos, Vector2 size, Color color, bool takesTouches) {
     SceneObject& o = world.createObject(name, &parent.transform());
     o.setLayer(parent.layer());
     RectTransform& r = rectOn(o);
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
+    r.lowerAnchor = lowerAnchor;
+    r.upperAnchor = upperAnchor;
     r.pivot = pivot;
     r.anchoredPosition = pos;
-    r.sizeDelta = size;
+    r.extraSize = size;
     r.apply();
-    Image* image = o.addComponent<Image>();
+    Image* image = o.attach<Image>();
     image->color = color;
-    image->raycastTarget = takesTouches;
+    image->takesPointers = takesTouches;
     return o;
 }
 
@@ -48,7 +48,7 @@ void TouchLayoutEditor::describe(Schema<TouchLayoutEditor>& s) {
         .field("hideWhileEditing", &TouchLayoutEditor::hideWhileEditing, "the settings panel")
         .field("toolbar", &TouchLayoutEditor::toolbar, "Reset, Left-handed and Done, shown while editing")
         .field("leftHandedToggle", &TouchLayoutEditor::leftHandedToggle)
-        .field("sortingOrder", &TouchLayoutEditor::sortingOrder, "the preview's canvas order, below the toolbar's");
+        .field("drawOrder", &TouchLayoutEditor::drawOrder, "the preview's canvas order, below the toolbar's");
     s.op("Open", &TouchLayoutEditor::Open)
         .op("Close", &TouchLayoutEditor::Close)
         .op("Reset", &TouchLayoutEditor::Reset)
@@ -56,10 +56,10 @@ void TouchLayoutEditor::describe(Schema<TouchLayoutEditor>& s) {
     s.help("The touch layout editor: drag the rig's controls, resize them by the corner or a pinch.");
 }
 
-void TouchLayoutEditor::onDisable() { Close(); }
+void TouchLayoutEditor::turnedOff() { Close(); }
 
 float TouchLayoutEditor::pixelsPerUnit() const {
-    Canvas* c = m_preview ? m_preview->getComponent<Canvas>() : nullptr;
+    Canvas* c = m_preview ? m_preview->component<Canvas>() : nullptr;
     return c ? c->scaleFactor() : 1;
 }
 
@@ -68,26 +68,26 @@ void TouchLayoutEditor::Open() {
         return;
     auto prefab = Assets::load<Prefab>(rigPrefab);
     SceneObject* made = prefab ? prefab->findById(canvasId) : nullptr;
-    if (!made || !made->getComponent<Canvas>()) {
+    if (!made || !made->component<Canvas>()) {
         logError("no touch canvas \"" + canvasId + "\" in " + rigPrefab + "; the touch layout cannot be edited");
         return;
     }
-    SceneObject& copy = world().instantiate(*made);
+    SceneObject& copy = world().spawn(*made);
     copy.setName("Touch layout preview");
     // Only the pictures: the copy's buttons and stick must not act while they are dragged.
-    for (Behaviour* b : copy.getComponentsInChildren<Behaviour>(true))
+    for (Behaviour* b : copy.componentsBelow<Behaviour>(true))
         if (!dynamic_cast<Canvas*>(b) && !dynamic_cast<CanvasGroup*>(b) && !dynamic_cast<Graphic*>(b))
             b->setEnabled(false);
-    Canvas* canvas = copy.getComponent<Canvas>();
-    canvas->sortingOrder = sortingOrder;
+    Canvas* canvas = copy.component<Canvas>();
+    canvas->drawOrder = drawOrder;
     m_preview = &copy;
 
     // A dim screen behind, so the level or the room behind does not read as controls.
     SceneObject& back = world().createObject("Touch layout backdrop");
     back.setLayer(copy.layer());
-    back.addComponent<RectTransform>();
-    Canvas* backCanvas = back.addComponent<Canvas>();
-    backCanvas->sortingOrder = sortingOrder - 1;
+    back.attach<RectTransform>();
+    Canvas* backCanvas = back.attach<Canvas>();
+    backCanvas->drawOrder = drawOrder - 1;
     uiChild(world(), back, "Dim", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.02f, 0.025f, 0.03f, 0.8f},
             true);
     backCanvas->layout();
@@ -103,9 +103,9 @@ void TouchLayoutEditor::Open() {
     if (Toggle* t = leftHandedToggle.get())
         t->setIsOnWithoutNotify(m_left);
     if (SceneObject* hide = hideWhileEditing.get())
-        hide->SetActive(false);
+        hide->setActive(false);
     if (SceneObject* bar = toolbar.get())
-        bar->SetActive(true);
+        bar->setActive(true);
 }
 
 void TouchLayoutEditor::addHandles() {
@@ -116,7 +116,7 @@ void TouchLayoutEditor::addHandles() {
         SceneObject& owner = r->sceneObject();
         SceneObject& grab = uiChild(world(), owner, "Grab", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
                                     c.area ? Color{1, 1, 1, 0.04f} : kGrab, true);
-        auto* h = grab.addComponent<TouchLayoutHandle>();
+        auto* h = grab.attach<TouchLayoutHandle>();
         h->editor = this;
         h->control = c.name;
         if (c.area) {
@@ -130,7 +130,7 @@ void TouchLayoutEditor::addHandles() {
         float side = c.area ? 90 : 48;
         SceneObject& corner =
             uiChild(world(), owner, "Corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {side, side}, kCorner, true);
-        auto* ch = corner.addComponent<TouchLayoutHandle>();
+        auto* ch = corner.attach<TouchLayoutHandle>();
         ch->editor = this;
         ch->control = c.name;
         ch->corner = true;
@@ -140,9 +140,9 @@ void TouchLayoutEditor::addHandles() {
 
 void TouchLayoutEditor::Close() {
     if (SceneObject* p = m_preview.get())
-        world().destroy(*p);
+        world().remove(*p);
     if (SceneObject* b = m_backdrop.get())
-        world().destroy(*b);
+        world().remove(*b);
     bool wasOpen = m_preview.get() != nullptr;
     m_preview = nullptr;
     m_backdrop = nullptr;
@@ -150,9 +150,9 @@ void TouchLayoutEditor::Close() {
     if (!wasOpen)
         return;
     if (SceneObject* bar = toolbar.get())
-        bar->SetActive(false);
+        bar->setActive(false);
     if (SceneObject* hide = hideWhileEditing.get())
-        hide->SetActive(true);
+        hide->setActive(true);
 }
 
 void TouchLayoutEditor::show() { touchlayout::apply(m_controls, m_shown, m_size, m_left); }
@@ -227,8 +227,8 @@ bool TouchLayoutEditor::resize(const std::string& name, Vector2 size) {
         r.width = std::clamp(size.x, touchlayout::kMinAreaSide, m_size.x - r.x);
         r.height = std::clamp(size.y, touchlayout::kMinAreaSide, m_size.y - r.y);
     } else {
-        float made = control->sizeDelta.x;
-        float shape = made > 0 ? control->sizeDelta.y / made : 1;
+        float made = control->extraSize.x;
+        float shape = made > 0 ? control->extraSize.y / made : 1;
         r.width = std::clamp(size.x, made * touchlayout::kMinScale, made * touchlayout::kMaxScale);
         r.height = r.width * shape;
     }
@@ -246,16 +246,16 @@ void TouchLayoutHandle::describe(Schema<TouchLayoutHandle>& s) {
 }
 
 unsigned TouchLayoutHandle::pointerEvents() const {
-    return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::PointerUp) |
-           pointerBit(PointerEventKind::BeginDrag) | pointerBit(PointerEventKind::Drag);
+    return pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Release) |
+           pointerBit(PointerEventKind::DragStart) | pointerBit(PointerEventKind::Drag);
 }
 
-void TouchLayoutHandle::onPointerDown(PointerEvent& e) {
+void TouchLayoutHandle::pointerPressed(PointerEvent& e) {
     e.use();
     m_fingers[e.pointerId] = e.position;
 }
 
-void TouchLayoutHandle::onDrag(PointerEvent& e) {
+void TouchLayoutHandle::dragged(PointerEvent& e) {
     e.use();
     TouchLayoutEditor* ed = editor.get();
     auto self = m_fingers.find(e.pointerId);
@@ -276,7 +276,7 @@ void TouchLayoutHandle::onDrag(PointerEvent& e) {
                 other = p;
                 break;
             }
-        float was = (before - other).magnitude(), now = (e.position - other).magnitude();
+        float was = (before - other).length(), now = (e.position - other).length();
         if (was > 1 && now > 1)
             m_changed |= ed->resize(control, {r.width * now / was, r.height * now / was});
         return;
@@ -293,7 +293,7 @@ void TouchLayoutHandle::onDrag(PointerEvent& e) {
     }
 }
 
-void TouchLayoutHandle::onPointerUp(PointerEvent& e) {
+void TouchLayoutHandle::pointerReleased(PointerEvent& e) {
     e.use();
     m_fingers.erase(e.pointerId);
     if (m_fingers.empty() && m_changed) {

@@ -22,10 +22,10 @@ public:
     Ref<SceneObject> toolbar;
     Ref<Toggle> leftHandedToggle;
     /// The preview's canvas order; the toolbar's canvas should be above it.
-    int sortingOrder = 30;
+    int drawOrder = 30;
 
     static void describe(Schema<TouchLayoutEditor>& s);
-    void onDisable() override;
+    void turnedOff() override;
 
     void Open();
     void Close();
@@ -77,10 +77,10 @@ public:
 
     static void describe(Schema<TouchLayoutHandle>& s);
     unsigned pointerEvents() const override;
-    void onPointerDown(PointerEvent& e) override;
-    void onBeginDrag(PointerEvent& e) override { e.use(); }
-    void onDrag(PointerEvent& e) override;
-    void onPointerUp(PointerEvent& e) override;
+    void pointerPressed(PointerEvent& e) override;
+    void dragStarted(PointerEvent& e) override { e.use(); }
+    void dragged(PointerEvent& e) override;
+    void pointerReleased(PointerEvent& e) override;
 
 private:
     std::map<int, Vector2> m_fingers;  // screen pixels

@@ -14,11 +14,11 @@ void Agarrable::describe(Schema<Agarrable>& s) {
     s.help("One-time scare on a trigger volume: shows the monster and plays the sound once per scene.");
 }
 
-void Agarrable::onTriggerEnter(Collider& other) {
-    if (triggered || !other.compareTag("Player"))
+void Agarrable::triggerEntered(Collider& other) {
+    if (triggered || !other.hasTag("Player"))
         return;
     triggered = true;
     enemigo->setActive(true);
     if (sonido)
-        AudioSource::playClipAtPoint(sonido, transform().position());
+        AudioSource::playAt(sonido, transform().position());
 }

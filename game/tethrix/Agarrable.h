@@ -13,5 +13,5 @@ public:
     bool triggered = false;
 
     static void describe(Schema<Agarrable>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };

@@ -14,8 +14,8 @@ public:
     void update() override;
 
     unsigned pointerEvents() const override {
-        return pointerBit(PointerEventKind::PointerDown) | pointerBit(PointerEventKind::PointerUp);
+        return pointerBit(PointerEventKind::Press) | pointerBit(PointerEventKind::Release);
     }
-    void onPointerDown(PointerEvent&) override { UsingControl = true; }
-    void onPointerUp(PointerEvent&) override { UsingControl = false; }
+    void pointerPressed(PointerEvent&) override { UsingControl = true; }
+    void pointerReleased(PointerEvent&) override { UsingControl = false; }
 };

@@ -30,13 +30,13 @@ void ReceiverGate::update() {
         device->HasGreenPower) {
         m_opening = true;
         if (audioSource && openSound)
-            audioSource->playOneShot(openSound);
+            audioSource->playOnce(openSound);
         if (lamp)
-            lamp->SetActive(true);
+            lamp->setActive(true);
     }
     if (!m_opening || m_progress >= 1)
         return;
-    m_progress = openTime > 0 ? math::clamp01(m_progress + Time::deltaTime() / openTime) : 1;
+    m_progress = openTime > 0 ? math::saturate(m_progress + Time::delta() / openTime) : 1;
     float eased = m_progress * m_progress * (3 - 2 * m_progress);
     gate->setLocalPosition(m_closed + openOffset * eased);
 }
@@ -51,22 +51,22 @@ void BatterySocket::describe(Schema<BatterySocket>& s) {
     s.help("A trigger volume a thrown battery drops into; it stays there and the lamp lights.");
 }
 
-void BatterySocket::onTriggerEnter(Collider& other) {
+void BatterySocket::triggerEntered(Collider& other) {
     if (m_filled || !batteryLayer.contains(other.sceneObject().layer()))
         return;
-    RigidBody* body = other.attachedRigidBody();
+    RigidBody* body = other.body();
     // One still riding on a hand is not thrown yet.
-    if (!body || body->isKinematic)
+    if (!body || body->kinematic)
         return;
     m_filled = true;
-    body->isKinematic = true;
+    body->kinematic = true;
     Transform& cell = body->transform();
     cell.setParent(seat.get());
-    cell.setPositionAndRotation(seat->position(), seat->rotation());
+    cell.setPose(seat->position(), seat->rotation());
     // Seated for good: the device's battery ray no longer sees it.
     body->sceneObject().setLayer(0);
     if (lamp)
-        lamp->SetActive(true);
+        lamp->setActive(true);
     if (audioSource && clunk)
-        audioSource->playOneShot(clunk);
+        audioSource->playOnce(clunk);
 }

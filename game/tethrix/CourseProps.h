@@ -42,7 +42,7 @@ public:
     std::shared_ptr<AudioClip> clunk;
 
     static void describe(Schema<BatterySocket>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
     bool Filled() const { return m_filled; }
 
 private:

@@ -15,8 +15,8 @@ void DeviceCarrier::describe(Schema<DeviceCarrier>& s) {
 }
 
 void DeviceCarrier::start() {
-    body->useGravity = false;
-    body->isKinematic = false;
+    body->affectedByGravity = false;
+    body->kinematic = false;
     anchor();
 }
 
@@ -30,19 +30,19 @@ void DeviceCarrier::anchor() {
 
 // Runs before the simulation of the same step, so what the body did in the last step (an
 // impulse's velocity, a move to a position) is read here and its pose set back on the player.
-void DeviceCarrier::fixedUpdate() {
-    float dt = Time::deltaTime();
+void DeviceCarrier::physicsUpdate() {
+    float dt = Time::delta();
     Vector3 motion = body->transform().position() - m_anchor;
     Vector3 v = body->velocity();
     v.x = 0;
     v.z = 0;
-    bool carrying = motion.sqrMagnitude() > 1e-10f || v.y > 0;
-    int flags = CollisionFlags::None;
+    bool carrying = motion.lengthSquared() > 1e-10f || v.y > 0;
+    int flags = MoverContact::None;
     if (carrying)
         flags = mover->move(motion);
     if (v.y > 0) {
         v.y -= gravity * dt;
-        if (v.y < 0 || (flags & CollisionFlags::Above))
+        if (v.y < 0 || (flags & MoverContact::Ceiling))
             v.y = 0;
     } else {
         v.y = 0;

@@ -18,7 +18,7 @@ public:
 
     static void describe(Schema<DeviceCarrier>& s);
     void start() override;
-    void fixedUpdate() override;
+    void physicsUpdate() override;
 
     /// The player is being moved by the device rather than by the motor.
     bool Carrying() const { return m_carrying; }

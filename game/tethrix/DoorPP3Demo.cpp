@@ -23,15 +23,15 @@ void DoorPP3Demo::describe(Schema<DoorPP3Demo>& s) {
 void DoorPP3Demo::SetScan(bool on) {
     handPresent = on;
     if (doorAnimator)
-        doorAnimator->setBool("scan", on);
+        doorAnimator->setBoolParameter("scan", on);
 }
 
-void DoorPP3Demo::onTriggerEnter(Collider& other) {
+void DoorPP3Demo::triggerEntered(Collider& other) {
     if (other.sceneObject().name() == targetName)
         SetScan(true);
 }
 
-void DoorPP3Demo::onTriggerExit(Collider& other) {
+void DoorPP3Demo::triggerLeft(Collider& other) {
     if (other.sceneObject().name() == targetName)
         SetScan(false);
 }
@@ -41,7 +41,7 @@ void DoorPP3Demo::update() {
     if (!handPresent)
         return;
     std::vector<Collider*> found;
-    Physics::overlapSphere(transform().position(), triggerZoneRadius, found, LayerMask::all(), TriggerQuery::Collide);
+    Physics::overlapSphere(transform().position(), triggerZoneRadius, found, LayerMask::all(), Triggers::Meet);
     for (Collider* c : found)
         if (c->sceneObject().name() == targetName)
             return;
@@ -50,7 +50,7 @@ void DoorPP3Demo::update() {
 
 // A gain above 1 on purpose: the door is meant to be loud.
 void DoorPP3Demo::PlayOpenSound() {
-    audioSource->playOneShot(openDoorSound, 30);
+    audioSource->playOnce(openDoorSound, 30);
 }
 
 void purplehandtethrix::describe(Schema<purplehandtethrix>& s) {
@@ -59,13 +59,13 @@ void purplehandtethrix::describe(Schema<purplehandtethrix>& s) {
     s.help("On a trigger volume: a \"PushTrigger\" entering pushes this object's rigid body away horizontally.");
 }
 
-void purplehandtethrix::onTriggerEnter(Collider& other) {
-    if (!other.compareTag("PushTrigger"))
+void purplehandtethrix::triggerEntered(Collider& other) {
+    if (!other.hasTag("PushTrigger"))
         return;
-    if (RigidBody* rb = getComponent<RigidBody>()) {
+    if (RigidBody* rb = component<RigidBody>()) {
         Vector3 d = transform().position() - other.transform().position();
         d.y = 0;
-        d = d.magnitude() > 0.00001f ? d.normalized() : Vector3::zero;
+        d = d.length() > 0.00001f ? d.normalized() : Vector3::zero;
         rb->addForce(d * pushForce, ForceMode::Impulse);
     }
     if (tethrixHand)

@@ -19,8 +19,8 @@ public:
 
     static void describe(Schema<DoorPP3Demo>& s);
     void update() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
 
     void PlayOpenSound();
 
@@ -35,5 +35,5 @@ public:
     Ref<SceneObject> tethrixHand;
 
     static void describe(Schema<purplehandtethrix>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };

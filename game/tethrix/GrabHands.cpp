@@ -24,7 +24,7 @@ void GrabHands::start() {
 }
 
 void GrabHands::RetractStep() {
-    float fraction = math::clamp01(RetractSpeed * 2 * math::kPi);
+    float fraction = math::saturate(RetractSpeed * 2 * math::kPi);
     transform().setLocalPosition(Vector3::lerp(transform().localPosition(), StartPosition, fraction));
     transform().setLocalRotation(rotationStart);
 }
@@ -32,7 +32,7 @@ void GrabHands::RetractStep() {
 // The palm goes flat on the surface: the hand's down direction along the surface normal.
 void GrabHands::FaceSurface() {
     Transform& t = transform();
-    t.setRotation(Quaternion::fromToRotation(-t.up(), hit.normal) * t.rotation());
+    t.setRotation(Quaternion::rotationBetween(-t.up(), hit.normal) * t.rotation());
 }
 
 void GrabHands::update() {
@@ -54,7 +54,7 @@ void GrabHands::update() {
             t.setPosition(ShotPos);
             Grabbing = true;
         } else {
-            t.setPosition(Vector3::lerp(t.position(), ShotPos, math::clamp01(ShootSpeed * Time::deltaTime())));
+            t.setPosition(Vector3::lerp(t.position(), ShotPos, math::saturate(ShootSpeed * Time::delta())));
             FaceSurface();
         }
     }
@@ -84,7 +84,7 @@ void GrabHands::update() {
     } else if (UsingHand) {
         if (Cam) {
             Transform& c = Cam->transform();
-            if (auto h = Physics::raycast(c.position(), c.forward(), MaxHandsDistanceShot, HandCollisionMask)) {
+            if (auto h = Physics::castRay(c.position(), c.forward(), MaxHandsDistanceShot, HandCollisionMask)) {
                 hit = *h;
                 ShotPos = h->point;
                 ShotRot = h->normal;

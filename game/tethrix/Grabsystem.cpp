@@ -14,25 +14,25 @@ void Grabsystem::describe(Schema<Grabsystem>& s) {
 }
 
 void Grabsystem::update() {
-    if (Input::getButtonUp("Fire1") && carriedObject) {
-        if (RigidBody* rb = carriedObject->sceneObject().getComponent<RigidBody>())
-            rb->isKinematic = false;
+    if (Input::buttonReleased("Fire1") && carriedObject) {
+        if (RigidBody* rb = carriedObject->sceneObject().component<RigidBody>())
+            rb->kinematic = false;
         carriedObject.reset();
     }
     Transform& t = transform();
     if (carriedObject)
         carriedObject->setPosition(t.position() + t.forward() * grabDistance);
-    if (Input::getButtonDown("Fire1")) {
-        auto hit = Physics::raycast(t.position(), t.forward(), grabDistance, grabbableLayer);
+    if (Input::buttonPressed("Fire1")) {
+        auto hit = Physics::castRay(t.position(), t.forward(), grabDistance, grabbableLayer);
         if (!hit)
             return;
-        RigidBody* rb = hit->rigidbody();
+        RigidBody* rb = hit->body();
         if (!rb) {
             logWarning("Grabsystem: \"" + hit->transform().sceneObject().name() +
                        "\" has no RigidBody; give the objects of grabbableLayer one");
             return;
         }
         carriedObject = &hit->transform();
-        rb->isKinematic = true;
+        rb->kinematic = true;
     }
 }

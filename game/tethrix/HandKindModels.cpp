@@ -20,12 +20,12 @@ bool hangsOut(const Ref<SceneObject>& hand, const Ref<SceneObject>& restParent) 
 }
 }  // namespace
 
-void HandKindModels::lateUpdate() {
+void HandKindModels::afterUpdate() {
     const Tethrixkit& k = *device;
     if (greenModel)
-        greenModel->SetActive(k.greenhandout || hangsOut(k.GreenHand, k.GreenHandParent));
+        greenModel->setActive(k.greenhandout || hangsOut(k.GreenHand, k.GreenHandParent));
     if (purpleModel)
-        purpleModel->SetActive(k.purplehandout || hangsOut(k.PurpleHand, k.PurpleHandParent));
+        purpleModel->setActive(k.purplehandout || hangsOut(k.PurpleHand, k.PurpleHandParent));
     if (flareModel)
-        flareModel->SetActive(k.FlareHandOut);
+        flareModel->setActive(k.FlareHandOut);
 }

@@ -14,5 +14,5 @@ public:
     Ref<SceneObject> flareModel;
 
     static void describe(Schema<HandKindModels>& s);
-    void lateUpdate() override;
+    void afterUpdate() override;
 };

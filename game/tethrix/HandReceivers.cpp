@@ -23,31 +23,31 @@ void ActionerHand::describe(Schema<ActionerHand>& s) {
 }
 
 bool ActionerHand::Accepts(const Collider& other) const {
-    const GrabHands* h = other.sceneObject().getComponent<GrabHands>();
+    const GrabHands* h = other.sceneObject().component<GrabHands>();
     return h && (RequireHand == Hands::Booth || h->hand == RequireHand);
 }
 
-void ActionerHand::onTriggerEnter(Collider& other) {
+void ActionerHand::triggerEntered(Collider& other) {
     if (!Accepts(other))
         return;
-    m_OnEnter.invoke();
+    m_OnEnter.fire();
     handInside = true;
 }
 
 // Any accepted hand leaving empties the receiver, even while another one is still inside.
-void ActionerHand::onTriggerExit(Collider& other) {
+void ActionerHand::triggerLeft(Collider& other) {
     if (!Accepts(other))
         return;
-    m_OnExitHand.invoke();
+    m_OnExitHand.fire();
     handInside = false;
 }
 
 void ActionerHand::update() {
     if (handInside) {
-        m_OnStayHand.invoke();
-        CurrentMount += IncreiseAmount * Time::deltaTime();
+        m_OnStayHand.fire();
+        CurrentMount += IncreiseAmount * Time::delta();
         if (CurrentMount >= MaxProgress)
-            m_OnComplete.invoke();
+            m_OnComplete.fire();
     } else {
         CurrentMount = 0;
     }
@@ -55,7 +55,7 @@ void ActionerHand::update() {
         ProgressBar->fillAmount = MaxProgress != 0 ? CurrentMount / MaxProgress : 0.0f;
 }
 
-void ActionerHand::fixedUpdate() {
+void ActionerHand::physicsUpdate() {
     CurrentMount = math::clamp(CurrentMount, 0.0f, MaxProgress);
 }
 
@@ -93,13 +93,13 @@ void ForceBodyOnHand::PullPlayer() {
     Vector3 to = transform().position();
     if (Vector3::distance(from, to) <= 0.5f)
         return;
-    float t = math::clamp01(TranslateSpeed * Time::deltaTime());
+    float t = math::saturate(TranslateSpeed * Time::delta());
     player->setPosition(from + (to - from) * t);
-    if (Collider* c = player->sceneObject().getComponent<Collider>())
+    if (Collider* c = player->sceneObject().component<Collider>())
         c->setEnabled(false);
 }
 
 void ForceBodyOnHand::ReleasePlayer() {
-    if (Collider* c = player->sceneObject().getComponent<Collider>())
+    if (Collider* c = player->sceneObject().component<Collider>())
         c->setEnabled(true);
 }

@@ -28,9 +28,9 @@ public:
 
     static void describe(Schema<ActionerHand>& s);
     void update() override;
-    void fixedUpdate() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void physicsUpdate() override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
 
     bool Accepts(const Collider& other) const;
 };

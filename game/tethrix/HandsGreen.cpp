@@ -10,12 +10,12 @@ void HandsGreen::describe(Schema<HandsGreen>& s) {
 }
 
 void HandsGreen::start() {
-    animator = getComponent<AnimationController>();
-    audioSource = getComponent<AudioSource>();
+    animator = component<AnimationController>();
+    audioSource = component<AudioSource>();
 }
 
 void HandsGreen::update() {
-    if (!Input::getMouseButtonDown(1) || !animator)
+    if (!Input::mousePressed(1) || !animator)
         return;
     if (audioSource)
         audioSource->play();

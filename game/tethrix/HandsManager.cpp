@@ -23,21 +23,21 @@ void HandsManager::describe(Schema<HandsManager>& s) {
     s.help("One per scene: the rope of the two GrabHands, pulling the player when it is used up.");
 }
 
-void HandsManager::awake() {
+void HandsManager::created() {
     if (!instance)
         instance = this;
 }
 
 void HandsManager::SetWalking(bool walking) {
     if (fps) {
-        if (Collider* c = fps->sceneObject().getComponent<Collider>())
+        if (Collider* c = fps->sceneObject().component<Collider>())
             c->setEnabled(walking);
         fps->setEnabled(walking);
     }
     if (!playerBody)
         return;
     // Walking: the controller moves a body held still; pulled: the body flies, upright.
-    playerBody->constraints = walking ? RigidBodyConstraints::FreezeAll : RigidBodyConstraints::FreezeRotation;
+    playerBody->constraints = walking ? BodyLock::All : BodyLock::Rotation;
 }
 
 void HandsManager::update() {
@@ -63,7 +63,7 @@ void HandsManager::update() {
     if (fps && playerBody && Left && Right) {
         Vector3 mid = (Left->transform().position() + Right->transform().position()) * 0.5f;
         Vector3 d = mid - fps->transform().position();
-        d = d.magnitude() > 0.00001f ? d.normalized() : Vector3::zero;
+        d = d.length() > 0.00001f ? d.normalized() : Vector3::zero;
         playerBody->addForce(d * Force, ForceMode::Impulse);
     }
     SetWalking(false);

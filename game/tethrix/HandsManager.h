@@ -24,7 +24,7 @@ public:
     static Ref<HandsManager> instance;
 
     static void describe(Schema<HandsManager>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
     bool Pulling() const { return m_pulling; }

@@ -30,18 +30,18 @@ void ObjectActivator::describe(Schema<ObjectActivator>& s) {
 }
 
 void ObjectActivator::update() {
-    if (Input::touchCount() < 1)
+    if (Input::fingersDown() < 1)
         return;
-    Touch touch = Input::getTouch(0);
-    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended)
+    Touch touch = Input::touch(0);
+    if (touch.phase != FingerState::Down && touch.phase != FingerState::Up)
         return;
     Camera* cam = Camera::main();
-    auto* shape = getComponent<Collider2D>();
+    auto* shape = component<Collider2D>();
     if (!cam || !shape)
         return;
     // Depth 0: meaningful with an orthographic camera, as the tap targets are laid out for.
-    Vector3 p = cam->screenToWorldPoint({touch.position.x, touch.position.y, 0});
-    if (!shape->overlapPoint({p.x, p.y}))
+    Vector3 p = cam->screenToWorld({touch.position.x, touch.position.y, 0});
+    if (!shape->contains({p.x, p.y}))
         return;
     if (targetPillar->isActivated)
         targetPillar->Deactivate();

@@ -28,9 +28,9 @@ void Tethrix::describe(Schema<Tethrix>& s) {
         "releases it.");
 }
 
-void Tethrix::awake() {
+void Tethrix::created() {
     Ref<Tethrix> self = this;
-    world().watchDestroys(*this, [self](SceneObject& dying) {
+    world().watchRemovals(*this, [self](SceneObject& dying) {
         if (!self)
             return;
         self->TakeBack(self->left, self->tethrixHandLeft.get(), dying);
@@ -75,7 +75,7 @@ void Tethrix::start() {
 void Tethrix::Grab(Side& side, Transform* hand, Transform* from) {
     if (!hand || !from)
         return;
-    auto hit = Physics::raycast(from->position(), from->forward(), grabDistance, grabbableLayer);
+    auto hit = Physics::castRay(from->position(), from->forward(), grabDistance, grabbableLayer);
     if (!hit)
         return;
     hand->setParent(&hit->transform());
@@ -95,16 +95,16 @@ void Tethrix::Release(Side& side, Transform* hand) {
 void Tethrix::Follow(Side& side, Transform* hand, Transform* to) {
     if (!side.grabbing || !hand || !to)
         return;
-    hand->setPosition(Vector3::lerp(hand->position(), to->position(), math::clamp01(Time::deltaTime() * grabSpeed)));
+    hand->setPosition(Vector3::lerp(hand->position(), to->position(), math::saturate(Time::delta() * grabSpeed)));
 }
 
 void Tethrix::TakeBack(Side& side, Transform* hand, SceneObject& dying) {
-    if (!hand || !hand->isChildOf(dying.transform()) || &hand->sceneObject() == &dying)
+    if (!hand || !hand->isBelow(dying.transform()) || &hand->sceneObject() == &dying)
         return;
     Transform* home = side.recordedParent.get();
-    if (!home || home == &dying.transform() || home->isChildOf(dying.transform()))
+    if (!home || home == &dying.transform() || home->isBelow(dying.transform()))
         home = side.originalParent.get();
-    if (home && (home == &dying.transform() || home->isChildOf(dying.transform())))
+    if (home && (home == &dying.transform() || home->isBelow(dying.transform())))
         home = nullptr;
     hand->setParent(home, false);
     hand->setLocalPosition(side.originalLocalPosition);

@@ -18,7 +18,7 @@ public:
     Ref<Button> buttonRight;
 
     static void describe(Schema<Tethrix>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
 

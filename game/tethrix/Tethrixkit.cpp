@@ -87,18 +87,18 @@ void Tethrixkit::describe(Schema<Tethrixkit>& s) {
     s.help("The backpack device: mouse buttons fire and retract the hands, keys 1-3 choose the right hand.");
 }
 
-void Tethrixkit::awake() {
-    m_layerHandle = Physics::nameToLayer("Handle");
-    m_layerScanner = Physics::nameToLayer("PurpleHandScanner");
-    m_layerDefault = Physics::nameToLayer("Default");
-    m_layerSupply = Physics::nameToLayer("GreenPowerSupply");
-    m_layerReceiver = Physics::nameToLayer("GreenPowerReciever");
+void Tethrixkit::created() {
+    m_layerHandle = Physics::layerNamed("Handle");
+    m_layerScanner = Physics::layerNamed("PurpleHandScanner");
+    m_layerDefault = Physics::layerNamed("Default");
+    m_layerSupply = Physics::layerNamed("GreenPowerSupply");
+    m_layerReceiver = Physics::layerNamed("GreenPowerReciever");
     // Two hands, six rays each: room for every flight of two quick volleys.
     m_moves.reserve(24);
     m_line.reserve(64);
     m_path = sceneObject().path();
     Ref<Tethrixkit> self = this;
-    world().watchDestroys(*this, [self](SceneObject& dying) {
+    world().watchRemovals(*this, [self](SceneObject& dying) {
         if (self)
             self->takeHandsBackFrom(dying);
     });
@@ -133,11 +133,11 @@ void Tethrixkit::start() {
 }
 
 Tethrixkit::ButtonState Tethrixkit::readButton(int mouse, const Ref<FP_Button>& touch) const {
-    ButtonState b{Input::getMouseButtonDown(mouse), Input::getMouseButton(mouse), Input::getMouseButtonUp(mouse)};
+    ButtonState b{Input::mousePressed(mouse), Input::mouseHeld(mouse), Input::mouseReleased(mouse)};
     // The left button is also the first finger: a press on the touch controls (the look area,
     // the stick, a button) belongs to them and fires no hand; the hand buttons fire instead.
-    if (mouse == 0 && Input::simulateTouchWithMouse())
-        if (const EventSystem* ui = world().findService<EventSystem>(); ui && ui->isPointerOverSceneObject(0))
+    if (mouse == 0 && Input::mouseActsAsTouch())
+        if (const EventSystem* ui = world().findService<EventSystem>(); ui && ui->isPointerOverUi(0))
             b.down = b.held = false;
     if (FP_Button* t = touch.get()) {
         b.down = b.down || t->ClickedThisFrame();
@@ -152,7 +152,7 @@ Tethrixkit::ButtonState Tethrixkit::readButton(int mouse, const Ref<FP_Button>& 
 void Tethrixkit::update() {
     m_left = readButton(0, leftHandButton);
     m_right = readButton(1, rightHandButton);
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
 
     // 1. Battery hold timer.
     if (holdingBattery) {
@@ -163,9 +163,9 @@ void Tethrixkit::update() {
 
     // 2. Rest poses.
     if (!leftHandGrabbed)
-        leftHand->setPositionAndRotation(ogposleft->position(), ogposleft->rotation());
+        leftHand->setPose(ogposleft->position(), ogposleft->rotation());
     if (!rightHandGrabbed) {
-        rightHand->setPositionAndRotation(ogposright->position(), ogposright->rotation());
+        rightHand->setPose(ogposright->position(), ogposright->rotation());
         if (!leftHandGrabbed)
             isDragging = false;
     }
@@ -200,12 +200,12 @@ void Tethrixkit::update() {
 
     // 8. Retract step, right hand first.
     if (retractRightHand) {
-        rightHand->setPositionAndRotation(rightHandPlaceholder->position(), rightHandPlaceholder->rotation());
+        rightHand->setPose(rightHandPlaceholder->position(), rightHandPlaceholder->rotation());
         rightHand->setParent(rightRetractParent.get());
         retractRightHand = false;
     }
     if (retractLeftHand) {
-        leftHand->setPositionAndRotation(leftHandPlaceholder->position(), leftHandPlaceholder->rotation());
+        leftHand->setPose(leftHandPlaceholder->position(), leftHandPlaceholder->rotation());
         leftHand->setParent(leftRetractParent.get());
         retractLeftHand = false;
     }
@@ -248,7 +248,7 @@ void Tethrixkit::FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject) 
     Vector3 direction = hand->forward();
     const LayerMask masks[6] = {grabbableLayer, purplehandscanner, battery, handleLayer, greenSupply, greenReceiver};
     for (int ray = 0; ray < 6; ++ray) {
-        std::optional<RayHit> hit = Physics::raycast(origin, direction, maxDistance, masks[ray]);
+        std::optional<RayHit> hit = Physics::castRay(origin, direction, maxDistance, masks[ray]);
         if (!hit)
             continue;
         if (ray == 2) {
@@ -322,14 +322,14 @@ void Tethrixkit::batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject
     StartHandMove(hand, hit.point);
     cell.transform().setParent(hand.get());
     if (isRight(hand))
-        cell.transform().setPositionAndRotation(RightBatteryLocation->transform().position(),
+        cell.transform().setPose(RightBatteryLocation->transform().position(),
                                                 RightBatteryLocation->transform().rotation());
     else if (isLeft(hand))
-        cell.transform().setPositionAndRotation(LeftBatteryLocation->transform().position(),
+        cell.transform().setPose(LeftBatteryLocation->transform().position(),
                                                 LeftBatteryLocation->transform().rotation());
-    RigidBody* body = cell.getComponent<RigidBody>();
+    RigidBody* body = cell.component<RigidBody>();
     if (body)
-        body->isKinematic = true;
+        body->kinematic = true;
     logLayer(cell);
     Log::info("boost", m_path);
     armRetraction();
@@ -338,8 +338,8 @@ void Tethrixkit::batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject
     Log::info("letgo", m_path);
     if (canrealesebattery) {
         cell.transform().setParent(nullptr);
-        body->isKinematic = false;
-        cell.getComponent<Collider>()->setEnabled(true);
+        body->kinematic = false;
+        cell.component<Collider>()->setEnabled(true);
         holdingBattery = false;
         // The body must be dynamic in the physics world before the push can move it.
         Physics::syncTransforms();
@@ -359,11 +359,11 @@ void Tethrixkit::RetractHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObjec
 }
 
 static Vector3 directionOrZero(Vector3 d) {
-    return d.magnitude() > 0.00001f ? d.normalized() : Vector3::zero;
+    return d.length() > 0.00001f ? d.normalized() : Vector3::zero;
 }
 
 void Tethrixkit::DragWithHand(Ref<Transform> hand, Ref<SceneObject> heldObject) {
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     delayDrag -= dt;
     if (delayDrag > 0 || !heldObject)
         return;
@@ -399,7 +399,7 @@ void Tethrixkit::HandlePull(Ref<Transform> hand, Ref<SceneObject>& heldObject) {
         playSound(handretract, 1.0f);
     }
     if (!hasbeengrabbed)
-        rigidbodyObject->movePosition(rigidbodyObject->position() + d * dragSpeed * Time::deltaTime());
+        rigidbodyObject->moveTo(rigidbodyObject->position() + d * dragSpeed * Time::delta());
 }
 
 void Tethrixkit::DrawCable(Ref<Transform> hand, Ref<LineStrip> renderer, Ref<Transform> holder) {
@@ -415,7 +415,7 @@ void Tethrixkit::armRetraction() {
 }
 
 void Tethrixkit::playSound(const std::shared_ptr<AudioClip>& clip, float volume) {
-    audioPlayer->playOneShot(clip, volume);
+    audioPlayer->playOnce(clip, volume);
 }
 
 // ---- hand flights ------------------------------------------------------------------------------
@@ -433,7 +433,7 @@ bool Tethrixkit::stepMove(HandMove& m) {
         return false;
     float now = Time::time();
     if (now < m.start + smoothMoveDuration) {
-        float t = math::clamp01((now - m.start) / smoothMoveDuration);
+        float t = math::saturate((now - m.start) / smoothMoveDuration);
         Vector3 current = hand->position();
         hand->setPosition(current + (m.target - current) * t);
         return true;
@@ -444,7 +444,7 @@ bool Tethrixkit::stepMove(HandMove& m) {
 
 // Flights advance after every behaviour's per-frame step, as a timed sequence would; one
 // started this frame has had its first step already.
-void Tethrixkit::lateUpdate() {
+void Tethrixkit::afterUpdate() {
     long frame = Time::frameCount();
     size_t kept = 0;
     for (size_t i = 0; i < m_moves.size(); ++i) {
@@ -460,7 +460,7 @@ void Tethrixkit::lateUpdate() {
 }
 
 // Like a timed sequence, a flight ends when its object is switched off.
-void Tethrixkit::onDisable() {
+void Tethrixkit::turnedOff() {
     m_moves.clear();
 }
 
@@ -468,11 +468,11 @@ void Tethrixkit::onDisable() {
 
 void Tethrixkit::greenPowerStep() {
     if (HasGreenPower) {
-        Greenpowereffect->SetActive(true);
-        GreenPowerLight->SetActive(true);
-        if (Renderer* r = greenhandmeshrenderer->getComponent<Renderer>())
+        Greenpowereffect->setActive(true);
+        GreenPowerLight->setActive(true);
+        if (Renderer* r = greenhandmeshrenderer->component<Renderer>())
             r->setMaterial(GreenGlow);
-        greenpowerTime -= Time::deltaTime();
+        greenpowerTime -= Time::delta();
         if (greenpowerTime <= 0)
             switchPowerOff();
         if (!HasGreenPower)
@@ -484,9 +484,9 @@ void Tethrixkit::greenPowerStep() {
 
 void Tethrixkit::switchPowerOff() {
     HasGreenPower = false;
-    Greenpowereffect->SetActive(false);
-    GreenPowerLight->SetActive(false);
-    if (Renderer* r = greenhandmeshrenderer->getComponent<Renderer>())
+    Greenpowereffect->setActive(false);
+    GreenPowerLight->setActive(false);
+    if (Renderer* r = greenhandmeshrenderer->component<Renderer>())
         r->setMaterial(normalgreen);
 }
 
@@ -500,7 +500,7 @@ void Tethrixkit::swapStep() {
     if (switchHandButton && switchHandButton->ClickedThisFrame())
         next = greenhandout ? 2 : purplehandout ? 3 : 1;
     for (int k = 1; k <= 3; ++k)
-        if (Input::getKeyDown(kKeys[k - 1]) || next == k)
+        if (Input::pressed(kKeys[k - 1]) || next == k)
             setRightKind(k);
 }
 
@@ -534,7 +534,7 @@ void Tethrixkit::setRightKind(int key) {
 // ---- flares ------------------------------------------------------------------------------------
 
 void Tethrixkit::flareStep() {
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     if (FlareHandOut) {
         flareCooldownTimer -= dt;
         if (m_right.down && flareCooldownTimer <= 0 && flareammo >= 0.9f) {
@@ -542,21 +542,21 @@ void Tethrixkit::flareStep() {
                 logWarning("Barrel object is not assigned!");
             } else {
                 Transform& barrel = Barrel->transform();
-                SceneObject& flare = instantiate(*FlareProjectile, barrel.position(), barrel.rotation());
-                if (RigidBody* body = flare.getComponent<RigidBody>()) {
+                SceneObject& flare = spawn(*FlareProjectile, barrel.position(), barrel.rotation());
+                if (RigidBody* body = flare.component<RigidBody>()) {
                     body->addForce(flare.transform().forward() * FlareForce, ForceMode::Impulse);
                     playSound(flaresound, 1.0f);
                     flareammo -= 1;
                 } else {
                     logWarning("The created flare has no RigidBody; it is fired without a push");
                 }
-                destroy(flare, flareLifetime);
+                remove(flare, flareLifetime);
                 flareCooldownTimer = cooldownDuration;
             }
         }
     }
     if (flareammo <= 0.9f) {
-        reloading->SetActive(true);
+        reloading->setActive(true);
         reloadTimer -= dt;
         if (reloadTimer <= 0) {
             reloadTimer = 2.5f;
@@ -564,7 +564,7 @@ void Tethrixkit::flareStep() {
         }
     }
     if (flareammo >= 0.9f)
-        reloading->SetActive(false);
+        reloading->setActive(false);
 }
 
 void Tethrixkit::ShowFlareAmmo() {
@@ -581,16 +581,16 @@ void Tethrixkit::ShowFlareAmmo() {
 void Tethrixkit::takeHandsBackFrom(SceneObject& dying) {
     Transform& root = dying.transform();
     // The device itself going: its hands go with it.
-    if (&transform() == &root || transform().isChildOf(root))
+    if (&transform() == &root || transform().isBelow(root))
         return;
     auto safeParent = [&root](const Ref<Transform>& p) -> Transform* {
         Transform* t = p.get();
-        return t && t != &root && !t->isChildOf(root) ? t : nullptr;
+        return t && t != &root && !t->isBelow(root) ? t : nullptr;
     };
     auto rescue = [&](Ref<Transform> hand, Ref<SceneObject>& grabbed, bool& grabbedFlag, Ref<Transform> parent,
                       Ref<LineStrip> cable) {
         Transform* h = hand.get();
-        if (!h || (h != &root && !h->isChildOf(root)))
+        if (!h || (h != &root && !h->isBelow(root)))
             return;
         h->setParent(safeParent(parent));
         grabbed.reset();

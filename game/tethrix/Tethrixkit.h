@@ -119,11 +119,11 @@ public:
     bool canrealesebattery = false;
 
     static void describe(Schema<Tethrixkit>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
-    void lateUpdate() override;
-    void onDisable() override;
+    void afterUpdate() override;
+    void turnedOff() override;
 
     void FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject);
     void RetractHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, Ref<Transform> parent);

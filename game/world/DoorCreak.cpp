@@ -23,7 +23,7 @@ void DoorCreak::start() {
 }
 
 // After the animation system and the frame's steps, so every kind of door has moved already.
-void DoorCreak::lateUpdate() {
+void DoorCreak::afterUpdate() {
     Transform& t = turning();
     Quaternion now = t.rotation();
     bool turned = Quaternion::angle(m_last, now) > kStillAngle;
@@ -33,7 +33,7 @@ void DoorCreak::lateUpdate() {
         if (!m_moving) {
             m_moving = true;
             if (creakSound)
-                AudioSource::playClipAtPoint(creakSound, t.position(), volume);
+                AudioSource::playAt(creakSound, t.position(), volume);
         }
         return;
     }
@@ -41,10 +41,10 @@ void DoorCreak::lateUpdate() {
         return;
     // Doors turned in the physics step may skip a frame without a step: wait before calling
     // it still.
-    m_still += Time::deltaTime();
+    m_still += Time::delta();
     if (m_still >= restTime) {
         m_moving = false;
         if (restSound)
-            AudioSource::playClipAtPoint(restSound, t.position(), volume);
+            AudioSource::playAt(restSound, t.position(), volume);
     }
 }

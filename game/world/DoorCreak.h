@@ -19,7 +19,7 @@ public:
 
     static void describe(Schema<DoorCreak>& s);
     void start() override;
-    void lateUpdate() override;
+    void afterUpdate() override;
 
     bool Moving() const { return m_moving; }
 

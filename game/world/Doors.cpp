@@ -22,8 +22,8 @@ constexpr Color kIdleWhite{1, 1, 1, 1};
 
 // ---- Door, Door1 ------------------------------------------------------------------------------
 
-void AnimatedDoor::awake() {
-    animator = getComponent<AnimationController>();
+void AnimatedDoor::created() {
+    animator = component<AnimationController>();
     if (!animator)
         logWarning("no AnimationController on this object: ToggleDoor will do nothing");
 }
@@ -49,14 +49,14 @@ void Door1::describe(Schema<Door1>& s) {
 void DoorLook::update() {
     // The named layer joins the mask. The bit is built here: an unknown name must give
     // layer 31, not a shift by -1.
-    int extra = Project::nameToLayer(excludelayerName);
+    int extra = Project::layerNamed(excludelayerName);
     LayerMask mask(layerMaskInteract.value | (1u << (extra >= 0 ? extra : 31)));
     std::optional<RayHit> hit =
-        Physics::raycast(transform().position(), transform().forward(), static_cast<float>(rayLength), mask);
+        Physics::castRay(transform().position(), transform().forward(), static_cast<float>(rayLength), mask);
 
-    if (hit && hit->collider->compareTag("Door")) {
+    if (hit && hit->collider->hasTag("Door")) {
         if (!doorCaptured) {
-            currentDoor = hit->collider->getComponent<::Door>();
+            currentDoor = hit->collider->component<::Door>();
             if (!currentDoor)
                 logWarning(cat("'", hit->collider->sceneObject().path(),
                                "' is tagged Door but has no Door component: the door button will do nothing"));
@@ -64,13 +64,13 @@ void DoorLook::update() {
                 Crosshair->color = kLookingRed;
         }
         if (doorButton)
-            doorButton->SetActive(true);
+            doorButton->setActive(true);
         lookingAtDoor = true;
         doorCaptured = true;
     } else if (hit) {
         // Only a hit on something else hides the button; the capture and colour stay.
         if (doorButton)
-            doorButton->SetActive(false);
+            doorButton->setActive(false);
     } else if (lookingAtDoor) {
         if (Crosshair)
             Crosshair->color = kIdleWhite;
@@ -108,8 +108,8 @@ void AbrirPuerta::start() {
     rotacionInicial = puerta->transform().rotation();
 }
 
-void AbrirPuerta::onTriggerEnter(Collider& other) {
-    if (other.compareTag("Player"))
+void AbrirPuerta::triggerEntered(Collider& other) {
+    if (other.hasTag("Player"))
         abriendo = true;
 }
 
@@ -117,8 +117,8 @@ void AbrirPuerta::update() {
     if (!abriendo)
         return;
     Transform& t = puerta->transform();
-    Quaternion target = Quaternion::angleAxis(anguloAbierto, Vector3::up) * rotacionInicial;
-    t.setRotation(Quaternion::slerp(t.rotation(), target, math::clamp01(velocidadApertura * Time::deltaTime())));
+    Quaternion target = Quaternion::aroundAxis(anguloAbierto, Vector3::up) * rotacionInicial;
+    t.setRotation(Quaternion::slerp(t.rotation(), target, math::saturate(velocidadApertura * Time::delta())));
     if (Quaternion::angle(t.rotation(), target) < 0.1f)
         abriendo = false;
 }
@@ -133,18 +133,18 @@ void OpenDoorOnCollision::describe(Schema<OpenDoorOnCollision>& s) {
     s.help("On a trigger volume: the player walking in swings door open in the physics step, once.");
 }
 
-void OpenDoorOnCollision::onTriggerEnter(Collider& other) {
-    if (!isOpen && !isOpening && other.compareTag("Player"))
+void OpenDoorOnCollision::triggerEntered(Collider& other) {
+    if (!isOpen && !isOpening && other.hasTag("Player"))
         isOpening = true;
 }
 
-void OpenDoorOnCollision::fixedUpdate() {
+void OpenDoorOnCollision::physicsUpdate() {
     if (!isOpening)
         return;
-    Quaternion target = Quaternion::euler(0, openAngle, 0);
+    Quaternion target = Quaternion::fromEuler(0, openAngle, 0);
     Quaternion current = door->localRotation();
     if (Quaternion::angle(current, target) > 0.01f) {
-        door->setLocalRotation(Quaternion::slerp(current, target, Time::fixedDeltaTime() * openSpeed));
+        door->setLocalRotation(Quaternion::slerp(current, target, Time::physicsDelta() * openSpeed));
     } else {
         isOpen = true;
         isOpening = false;
@@ -160,10 +160,10 @@ void Doorbeta::describe(Schema<Doorbeta>& s) {
     s.help("On a trigger volume: the player walking in snaps door open, once.");
 }
 
-void Doorbeta::onTriggerEnter(Collider& other) {
-    if (isOpen || !other.compareTag("Player"))
+void Doorbeta::triggerEntered(Collider& other) {
+    if (isOpen || !other.hasTag("Player"))
         return;
-    door->transform().rotate(Vector3::up * rotationAngle, Space::Self);
+    door->transform().rotate(Vector3::up * rotationAngle, Space::Local);
     isOpen = true;
 }
 
@@ -176,19 +176,19 @@ void ballisticsLabDoorScript_qvt::describe(Schema<ballisticsLabDoorScript_qvt>& 
 void ballisticsLabDoorScript_qvt::start() {
     Transform* parent = transform().parent();
     if (parent)
-        animator = parent->sceneObject().getComponent<AnimationController>();
+        animator = parent->sceneObject().component<AnimationController>();
     if (!animator)
         logWarning("no AnimationController on the parent object: the door will not move");
 }
 
-void ballisticsLabDoorScript_qvt::onTriggerEnter(Collider&) {
+void ballisticsLabDoorScript_qvt::triggerEntered(Collider&) {
     if (animator)
-        animator->setBool("isOpening", true);
+        animator->setBoolParameter("isOpening", true);
 }
 
-void ballisticsLabDoorScript_qvt::onTriggerExit(Collider&) {
+void ballisticsLabDoorScript_qvt::triggerLeft(Collider&) {
     if (animator)
-        animator->setBool("isOpening", false);
+        animator->setBoolParameter("isOpening", false);
 }
 
 // ---- DoorScript ---------------------------------------------------------------------------------
@@ -208,16 +208,16 @@ void DoorScript::GiveKey() {
     doorKey = true;
 }
 
-void DoorScript::onTriggerEnter(Collider&) {
+void DoorScript::triggerEntered(Collider&) {
     inTrigger = true;
 }
 
-void DoorScript::onTriggerExit(Collider&) {
+void DoorScript::triggerLeft(Collider&) {
     inTrigger = false;
 }
 
 void DoorScript::update() {
-    if (inTrigger && Input::getKeyDown("e")) {
+    if (inTrigger && Input::pressed("e")) {
         if (close) {
             if (doorKey) {
                 open = true;
@@ -228,15 +228,15 @@ void DoorScript::update() {
             close = true;
         }
     }
-    Quaternion target = Quaternion::euler(0, open ? -90.0f : 0.0f, 0);
-    transform().setRotation(Quaternion::rotateTowards(transform().rotation(), target, 200 * Time::deltaTime()));
+    Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);
+    transform().setRotation(Quaternion::turnTowards(transform().rotation(), target, 200 * Time::delta()));
 }
 
 const char* DoorScript::Prompt() const {
     return open ? "Press E to close" : doorKey ? "Press E to open" : "Need a key!";
 }
 
-void DoorScript::onGUI() {
+void DoorScript::drawGui() {
     if (inTrigger)
         GUI::box(Rect{0, 0, 200, 25}, Prompt());
 }

@@ -15,7 +15,7 @@
 /// animation controller.
 class AnimatedDoor : public Behaviour {
 public:
-    void awake() override;
+    void created() override;
     void ToggleDoor();
     bool IsOpen() const { return isOpen; }
 
@@ -110,7 +110,7 @@ public:
     static void describe(Schema<AbrirPuerta>& s);
     void start() override;
     void update() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
     bool Abriendo() const { return abriendo; }
 
@@ -127,8 +127,8 @@ public:
     float openSpeed = 2;
 
     static void describe(Schema<OpenDoorOnCollision>& s);
-    void fixedUpdate() override;
-    void onTriggerEnter(Collider& other) override;
+    void physicsUpdate() override;
+    void triggerEntered(Collider& other) override;
 
     bool IsOpening() const { return isOpening; }
     bool IsOpen() const { return isOpen; }
@@ -145,7 +145,7 @@ public:
     float rotationAngle = 90;
 
     static void describe(Schema<Doorbeta>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
     bool IsOpen() const { return isOpen; }
 
@@ -159,8 +159,8 @@ class ballisticsLabDoorScript_qvt : public Behaviour {
 public:
     static void describe(Schema<ballisticsLabDoorScript_qvt>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
 
 private:
     Ref<AnimationController> animator;
@@ -175,9 +175,9 @@ public:
 
     static void describe(Schema<DoorScript>& s);
     void update() override;
-    void onGUI() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void drawGui() override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     /// Gives the player the key of every DoorScript door (bind it to a key pickup).
     void GiveKey();
 

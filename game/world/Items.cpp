@@ -32,26 +32,26 @@ void Item::Interaction() {
     // Each kind is tested afresh, in this order.
     if (type == ItemType::Box) {
         isOpen = !isOpen;
-        AnimationController* animator = sceneObject().getComponentInParent<AnimationController>();
+        AnimationController* animator = sceneObject().componentAbove<AnimationController>();
         if (!animator) {
             logWarning("a Box item needs an AnimationController on its object or a parent");
         } else {
-            animator->setBool("Open", isOpen);
-            animator->setBool("Close", !isOpen);
+            animator->setBoolParameter("Open", isOpen);
+            animator->setBoolParameter("Close", !isOpen);
         }
     }
     if (type == ItemType::Test)
-        destroy(sceneObject());
+        remove(sceneObject());
     if (type == ItemType::Message)
         message->setText(messageText);
     if (type == ItemType::Key) {
-        Item* target = obj->getComponent<Item>();
+        Item* target = obj->component<Item>();
         if (!target) {
             logWarning(cat("the key's obj '", obj->path(), "' has no Item to unlock"));
             return;  // the key is kept: nothing was unlocked
         }
         target->type = ItemType::Box;
-        destroy(sceneObject());
+        remove(sceneObject());
     }
 }
 
@@ -66,18 +66,18 @@ void Interaction::describe(Schema<Interaction>& s) {
 }
 
 void Interaction::update() {
-    std::optional<RayHit> hit = Physics::raycast(transform().position(), transform().forward(), 2);
-    if (hit && hit->collider->compareTag("Item")) {
+    std::optional<RayHit> hit = Physics::castRay(transform().position(), transform().forward(), 2);
+    if (hit && hit->collider->hasTag("Item")) {
         indicator->setEnabled(true);
-        Ref<Item> item = hit->collider->getComponent<Item>();
+        Ref<Item> item = hit->collider->component<Item>();
         if (!item) {
             // Once per object, not every frame it stays in view.
-            if (hit->collider->instanceId() != m_warnedAbout) {
-                m_warnedAbout = hit->collider->instanceId();
+            if (hit->collider->objectId() != m_warnedAbout) {
+                m_warnedAbout = hit->collider->objectId();
                 logWarning(cat("'", hit->collider->sceneObject().path(), "' is tagged Item but has no Item component"));
             }
         } else {
-            if (Input::getKeyDown("e"))
+            if (Input::pressed("e"))
                 item->Interaction();
             // A message stays up only while its item is in view.
             if (item && item->type == ItemType::Message)
@@ -95,8 +95,8 @@ void TakeItem::describe(Schema<TakeItem>& s) {
     s.help("On an item with a trigger volume: a rope hand (GrabHands) touching it carries it until it lets go.");
 }
 
-void TakeItem::onTriggerEnter(Collider& other) {
-    GrabHands* grab = other.getComponent<GrabHands>();
+void TakeItem::triggerEntered(Collider& other) {
+    GrabHands* grab = other.component<GrabHands>();
     if (!grab)
         return;
     transform().setParent(&other.transform(), true);

@@ -48,7 +48,7 @@ class TakeItem : public Behaviour {
 public:
     static void describe(Schema<TakeItem>& s);
     void update() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
     GrabHands* Hand() const { return hand.get(); }
 

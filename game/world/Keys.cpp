@@ -23,30 +23,30 @@ void PickKey::describe(Schema<PickKey>& s) {
 
 void PickKey::start() {
     isReach = false;
-    keyInventory->SetActive(false);
+    keyInventory->setActive(false);
 }
 
-void PickKey::onTriggerEnter(Collider& other) {
-    if (!other.compareTag("Reach"))
+void PickKey::triggerEntered(Collider& other) {
+    if (!other.hasTag("Reach"))
         return;
     isReach = true;
-    keyButton->SetActive(true);
-    keyText->SetActive(true);
+    keyButton->setActive(true);
+    keyText->setActive(true);
 }
 
-void PickKey::onTriggerExit(Collider& other) {
-    if (!other.compareTag("Reach"))
+void PickKey::triggerLeft(Collider& other) {
+    if (!other.hasTag("Reach"))
         return;
     isReach = false;
-    keyButton->SetActive(false);
-    keyText->SetActive(false);
+    keyButton->setActive(false);
+    keyText->setActive(false);
 }
 
 void PickKey::PickUpKey() {
-    keyObject->SetActive(false);
-    keyInventory->SetActive(true);
-    keyButton->SetActive(false);
-    keyText->SetActive(false);
+    keyObject->setActive(false);
+    keyInventory->setActive(true);
+    keyButton->setActive(false);
+    keyText->setActive(false);
 }
 
 // ---- GetCard ------------------------------------------------------------------------------------
@@ -59,11 +59,11 @@ void GetCard::describe(Schema<GetCard>& s) {
     s.help("On a trigger volume: the player touching it shows card and hides prize.");
 }
 
-void GetCard::onTriggerEnter(Collider& other) {
-    if (!other.compareTag("Player"))
+void GetCard::triggerEntered(Collider& other) {
+    if (!other.hasTag("Player"))
         return;
-    card->SetActive(true);
-    prize->SetActive(false);
+    card->setActive(true);
+    prize->setActive(false);
 }
 
 // ---- Keypad -------------------------------------------------------------------------------------
@@ -88,10 +88,10 @@ void Keypad::beep(const std::shared_ptr<AudioClip>& clip) {
         return;
     // An on-screen keypad sounds flat through its own source; one placed in the level without
     // a source sounds from where it stands.
-    if (AudioSource* source = getComponent<AudioSource>())
-        source->playOneShot(clip);
+    if (AudioSource* source = component<AudioSource>())
+        source->playOnce(clip);
     else
-        AudioSource::playClipAtPoint(clip, transform().position());
+        AudioSource::playAt(clip, transform().position());
 }
 
 void Keypad::AddDigit(int d) {
@@ -107,8 +107,8 @@ void Keypad::CheckCode() {
     }
     Ans->setText("Correct");
     beep(correctSound);
-    Door->setBool("Open", true);
-    startCoroutine(StopDoor());
+    Door->setBoolParameter("Open", true);
+    startSequence(StopDoor());
 }
 
 void Keypad::ClearCode() {
@@ -117,7 +117,7 @@ void Keypad::ClearCode() {
 
 // Freezes the door in the pose it reached: the controller is switched off, not reset.
 Routine Keypad::StopDoor() {
-    co_await Seconds{0.5f};
-    Door->setBool("Open", false);
+    co_await seconds(0.5f);
+    Door->setBoolParameter("Open", false);
     Door->setEnabled(false);
 }

@@ -20,8 +20,8 @@ public:
 
     static void describe(Schema<PickKey>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     /// Takes the key; bound to `keyButton`, which is only shown within reach.
     void PickUpKey();
 
@@ -38,7 +38,7 @@ public:
     Ref<SceneObject> prize;
 
     static void describe(Schema<GetCard>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// A code keypad: digit buttons write into `Ans`, the confirm button checks it. The right code

@@ -17,7 +17,7 @@ void Collectable::describe(Schema<Collectable>& s) {
     s.help("On a pickup's trigger volume: a collider on playerLayer collects it (effect, sound, hidden).");
 }
 
-void Collectable::onTriggerEnter(Collider& other) {
+void Collectable::triggerEntered(Collider& other) {
     if (playerLayer.contains(other.sceneObject().layer()))
         collect();
 }
@@ -25,12 +25,12 @@ void Collectable::onTriggerEnter(Collider& other) {
 void Collectable::collect() {
     Vector3 at = transform().position();
     if (collectedEffect)
-        instantiate(*collectedEffect, at, Quaternion::identity);
+        spawn(*collectedEffect, at, Quaternion::identity);
     if (collectedSound)
-        AudioSource::playClipAtPoint(collectedSound, at);
-    sceneObject().SetActive(false);
+        AudioSource::playAt(collectedSound, at);
+    sceneObject().setActive(false);
     if (newModel)
-        newModel->SetActive(true);
+        newModel->setActive(true);
 }
 
 // ---- Coins --------------------------------------------------------------------------------------
@@ -44,14 +44,14 @@ void Coins::describe(Schema<Coins>& s) {
     s.help("On a coin's trigger volume: the player's first touch shows objetoActivo, hides objetoInactivo, chimes.");
 }
 
-void Coins::onTriggerEnter(Collider& other) {
-    if (recogido || !other.compareTag("Player"))
+void Coins::triggerEntered(Collider& other) {
+    if (recogido || !other.hasTag("Player"))
         return;
     recogido = true;
-    objetoActivo->SetActive(true);
-    objetoInactivo->SetActive(false);
+    objetoActivo->setActive(true);
+    objetoInactivo->setActive(false);
     if (sonido)
-        AudioSource::playClipAtPoint(sonido, transform().position());
+        AudioSource::playAt(sonido, transform().position());
 }
 
 // ---- PlayerXP, XPObject -------------------------------------------------------------------------
@@ -61,8 +61,8 @@ void PlayerXP::describe(Schema<PlayerXP>& s) {
     s.help("On the player: touching an XPObject adds its xpValue to the counter in xpText.");
 }
 
-void PlayerXP::onTriggerEnter(Collider& other) {
-    XPObject* xp = other.sceneObject().getComponent<XPObject>();
+void PlayerXP::triggerEntered(Collider& other) {
+    XPObject* xp = other.sceneObject().component<XPObject>();
     if (!xp || xp->isActivated)
         return;
     currentXP += xp->xpValue;
@@ -82,5 +82,5 @@ void XPObject::describe(Schema<XPObject>& s) {
 }
 
 void XPObject::Consume() {
-    sceneObject().SetActive(false);
+    sceneObject().setActive(false);
 }

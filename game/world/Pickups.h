@@ -18,7 +18,7 @@ public:
     LayerMask playerLayer;
 
     static void describe(Schema<Collectable>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     void collect();
@@ -32,7 +32,7 @@ public:
     std::shared_ptr<AudioClip> sonido;
 
     static void describe(Schema<Coins>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
     bool Recogido() const { return recogido; }
 
@@ -48,7 +48,7 @@ public:
     Ref<Text> xpText;
 
     static void describe(Schema<PlayerXP>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
     int CurrentXP() const { return currentXP; }
 

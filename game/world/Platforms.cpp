@@ -35,7 +35,7 @@ void PlataformaMovil::start() {
 }
 
 void PlataformaMovil::update() {
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     if (!moviendo) {
         temporizador += dt;
         if (temporizador >= tiempoEnZona) {
@@ -43,9 +43,9 @@ void PlataformaMovil::update() {
             temporizador = 0;
         }
     } else if (!enDestino) {
-        Vector3 p = Vector3::moveTowards(transform().position(), posicionControl, velocidad * dt);
+        Vector3 p = Vector3::stepTowards(transform().position(), posicionControl, velocidad * dt);
         transform().setPosition(p);
-        if ((p - posicionControl).sqrMagnitude() < 9.9999994e-11f) {
+        if ((p - posicionControl).lengthSquared() < 9.9999994e-11f) {
             enDestino = true;
             temporizador = 0;
         }
@@ -60,13 +60,13 @@ void PlataformaMovil::update() {
     }
 }
 
-void PlataformaMovil::onTriggerEnter(Collider& other) {
-    if (other.sceneObject().compareTag("Player"))
+void PlataformaMovil::triggerEntered(Collider& other) {
+    if (other.sceneObject().hasTag("Player"))
         playerRootOf(other.sceneObject()).transform().setParent(&transform());
 }
 
-void PlataformaMovil::onTriggerExit(Collider& other) {
-    if (!other.sceneObject().compareTag("Player"))
+void PlataformaMovil::triggerLeft(Collider& other) {
+    if (!other.sceneObject().hasTag("Player"))
         return;
     Transform& rider = playerRootOf(other.sceneObject()).transform();
     // Only a rider of this platform is let go; the player may already stand on another.
@@ -81,10 +81,10 @@ void JumpPadController::describe(Schema<JumpPadController>& s) {
     s.help("On a trigger volume: the player stepping on is moved jumpForce units along the pad's up direction.");
 }
 
-void JumpPadController::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Player"))
+void JumpPadController::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Player"))
         return;
-    if (CapsuleMover* mover = other.sceneObject().getComponent<CapsuleMover>())
+    if (CapsuleMover* mover = other.sceneObject().component<CapsuleMover>())
         mover->move(transform().up() * jumpForce);
 }
 
@@ -92,9 +92,9 @@ void JumpBoost::describe(Schema<JumpBoost>& s) {
     s.help("A bouncy surface: a rigid body that lands on it gets an upward push for one physics step.");
 }
 
-void JumpBoost::onCollisionEnter(Collision& c) {
-    if (RigidBody* body = c.rigidbody())
-        body->addForce(Vector3::up * 450, ForceMode::Force);
+void JumpBoost::collisionBegan(Collision& c) {
+    if (RigidBody* body = c.body())
+        body->addForce(Vector3::up * 450, ForceMode::Continuous);
 }
 
 void LetsJump::describe(Schema<LetsJump>& s) {
@@ -106,7 +106,7 @@ void LetsJump::describe(Schema<LetsJump>& s) {
 }
 
 void LetsJump::start() {
-    body = getComponent<RigidBody>();
+    body = component<RigidBody>();
     canJump = true;
     jumpTimer = jumpDelay;
 }
@@ -121,7 +121,7 @@ void LetsJump::PushUp() {
 
 void LetsJump::update() {
     if (isJumping && jumpTimer > 0) {
-        jumpTimer -= Time::deltaTime();
+        jumpTimer -= Time::delta();
     } else {
         canJump = true;
         isJumping = false;
@@ -136,8 +136,8 @@ void Chipichipi::describe(Schema<Chipichipi>& s) {
     s.help("On a trigger volume: the player walking in is moved to teleportDestination (the view keeps its turn).");
 }
 
-void Chipichipi::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Player"))
+void Chipichipi::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Player"))
         return;
     logInfo("Player entered teleport trigger");
     TeleportPlayer(playerRootOf(other.sceneObject()).transform());
@@ -172,7 +172,7 @@ void Teleport::describe(Schema<Teleport>& s) {
     s.help("On a trigger volume: the player walking in loads the scene of build index sceneIndex.");
 }
 
-void Teleport::onTriggerEnter(Collider& other) {
-    if (other.sceneObject().compareTag("Player"))
+void Teleport::triggerEntered(Collider& other) {
+    if (other.sceneObject().hasTag("Player"))
         SceneManager::loadScene(sceneIndex);
 }

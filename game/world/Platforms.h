@@ -21,8 +21,8 @@ public:
     static void describe(Schema<PlataformaMovil>& s);
     void start() override;
     void update() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
 
     bool Moviendo() const { return moviendo; }
     bool EnDestino() const { return enDestino; }
@@ -41,14 +41,14 @@ public:
     float jumpForce = 10;
 
     static void describe(Schema<JumpPadController>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// A bouncy surface: a body that lands on it is pushed up for one physics step.
 class JumpBoost : public Behaviour {
 public:
     static void describe(Schema<JumpBoost>& s);
-    void onCollisionEnter(Collision& c) override;
+    void collisionBegan(Collision& c) override;
 };
 
 /// A jump for a button: PushUp throws this body up, at most once every `jumpDelay` seconds.
@@ -77,7 +77,7 @@ public:
     Ref<Transform> teleportDestination;
 
     static void describe(Schema<Chipichipi>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
     void TeleportPlayer(Transform& node);
 };
 
@@ -96,5 +96,5 @@ public:
     int sceneIndex = 0;
 
     static void describe(Schema<Teleport>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };

@@ -8,14 +8,14 @@
 inline SceneObject& playerRootOf(SceneObject& o) {
     SceneObject* found = &o;
     for (Transform* t = o.transform().parent(); t; t = t->parent())
-        if (t->sceneObject().compareTag("Player"))
+        if (t->sceneObject().hasTag("Player"))
             found = &t->sceneObject();
     return *found;
 }
 
 /// An active object tagged "Player" with no ancestor tagged "Player"; nullptr when none.
 inline SceneObject* findPlayerRoot() {
-    for (SceneObject* o : World::current()->findSceneObjectsWithTag("Player"))
+    for (SceneObject* o : World::current()->findAllTagged("Player"))
         if (&playerRootOf(*o) == o)
             return o;
     return nullptr;

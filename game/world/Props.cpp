@@ -33,9 +33,9 @@ void ZembWatch::describe(Schema<ZembWatch>& s) {
     s.help("Tab shows the watch; Tab again puts it away.");
 }
 void ZembWatch::update() {
-    if (!Input::getKeyDown("tab"))
+    if (!Input::pressed("tab"))
         return;
-    watch->SetActive(!mapUp);
+    watch->setActive(!mapUp);
     mapUp = !mapUp;
 }
 
@@ -48,8 +48,8 @@ void ANIMA::start() {
         logError("El controlador de animación (animator) no está asignado.");
 }
 void ANIMA::update() {
-    if (Input::getKeyDown("space"))
-        animator->setTrigger("Activar");
+    if (Input::pressed("space"))
+        animator->raiseTrigger("Activar");
 }
 
 void ObjectController::describe(Schema<ObjectController>& s) {
@@ -60,21 +60,21 @@ void ObjectController::describe(Schema<ObjectController>& s) {
     s.help("The fifth press of Space hides objetoActivo and shows objetosNuevos, one sound each.");
 }
 void ObjectController::start() {
-    source = getComponent<AudioSource>();
+    source = component<AudioSource>();
     pressCount = 0;
 }
 void ObjectController::update() {
-    if (!Input::getKeyDown("space"))
+    if (!Input::pressed("space"))
         return;
     bool fifth = pressCount == 4;
     ++pressCount;
     if (!fifth)
         return;
-    objetoActivo->SetActive(false);
+    objetoActivo->setActive(false);
     for (Ref<SceneObject>& o : objetosNuevos) {
-        o->SetActive(true);
+        o->setActive(true);
         if (source && sonidoActivacion)
-            source->playOneShot(sonidoActivacion);
+            source->playOnce(sonidoActivacion);
     }
 }
 
@@ -98,7 +98,7 @@ void MaterialChanger::start() {
     targetRenderer->setMaterial(materials[static_cast<size_t>(currentIndex)]);
 }
 void MaterialChanger::update() {
-    if (!Input::getKeyDown(changeMaterialKey))
+    if (!Input::pressed(changeMaterialKey))
         return;
     currentIndex = (currentIndex + 1) % static_cast<int>(materials.size());
     targetRenderer->setMaterial(materials[static_cast<size_t>(currentIndex)]);
@@ -114,12 +114,12 @@ void ActivarObjetoYSonido::describe(Schema<ActivarObjetoYSonido>& s) {
     s.help("objetoAActivar appears, with its sound, once the game has run tiempoParaActivar seconds.");
 }
 void ActivarObjetoYSonido::start() {
-    objetoAActivar->SetActive(false);
+    objetoAActivar->setActive(false);
 }
 void ActivarObjetoYSonido::update() {
     if (activado || Time::time() < tiempoParaActivar)
         return;
-    objetoAActivar->SetActive(true);
+    objetoAActivar->setActive(true);
     if (audioSource)
         audioSource->play();
     activado = true;
@@ -135,12 +135,12 @@ void ObjectAppearAndReset::describe(Schema<ObjectAppearAndReset>& s) {
 void ObjectAppearAndReset::update() {
     if (appeared)
         return;
-    elapsed += Time::deltaTime();
+    elapsed += Time::delta();
     if (elapsed < appearDelay)
         return;
-    objectToAppear->SetActive(true);
+    objectToAppear->setActive(true);
     appeared = true;
-    invoke("ResetScene", 3);
+    callLater("ResetScene", 3);
 }
 void ObjectAppearAndReset::ResetScene() {
     SceneManager::loadScene(SceneManager::activeSceneBuildIndex());
@@ -166,7 +166,7 @@ void ObjectGenerator::start() {
         if (self)
             self->Generate();
     });
-    nextAllowedTime = Time::time() + Random::range(minInterval, maxInterval);
+    nextAllowedTime = Time::time() + Random::between(minInterval, maxInterval);
 }
 void ObjectGenerator::update() {
     generateButton->interactable = Time::time() >= nextAllowedTime;
@@ -176,10 +176,10 @@ void ObjectGenerator::Generate() {
         logWarning("objectPrefabs is empty: nothing to generate");
     else {
         const Ref<SceneObject>& pick =
-            objectPrefabs[static_cast<size_t>(Random::range(0, static_cast<int>(objectPrefabs.size())))];
-        instantiate(*pick, spawnPoint->position(), spawnPoint->rotation());
+            objectPrefabs[static_cast<size_t>(Random::between(0, static_cast<int>(objectPrefabs.size())))];
+        spawn(*pick, spawnPoint->position(), spawnPoint->rotation());
     }
-    nextAllowedTime = Time::time() + Random::range(minInterval, maxInterval);
+    nextAllowedTime = Time::time() + Random::between(minInterval, maxInterval);
 }
 
 void tvnB::describe(Schema<tvnB>& s) {
@@ -192,7 +192,7 @@ void tvnB::describe(Schema<tvnB>& s) {
     s.help("A button that shows objeto for tiempoEspera seconds; clicking again hides it at once.");
 }
 void tvnB::start() {
-    objeto->SetActive(false);
+    objeto->setActive(false);
     Ref<tvnB> self(this);
     botonActivacion->onClick.addListener([self](const Value&) {
         if (self)
@@ -206,12 +206,12 @@ void tvnB::ToggleObject() {
         show();
 }
 void tvnB::show() {
-    objeto->SetActive(true);
+    objeto->setActive(true);
     visible = true;
     hideTime = Time::time() + tiempoEspera;
 }
 void tvnB::hide() {
-    objeto->SetActive(false);
+    objeto->setActive(false);
     visible = false;
 }
 void tvnB::update() {
@@ -227,7 +227,7 @@ void desactivar::describe(Schema<desactivar>& s) {
     s.help("Bind DeactivateObject to hide objectToDeactivate.");
 }
 void desactivar::DeactivateObject() {
-    objectToDeactivate->SetActive(false);
+    objectToDeactivate->setActive(false);
 }
 
 void ObjectCustomization::describe(Schema<ObjectCustomization>& s) {
@@ -239,8 +239,8 @@ void ObjectCustomization::describe(Schema<ObjectCustomization>& s) {
     s.help("Bind ApplyCustomization to show objectToActivate and hide objectToDeactivate.");
 }
 void ObjectCustomization::ApplyCustomization() {
-    objectToActivate->SetActive(true);
-    objectToDeactivate->SetActive(false);
+    objectToActivate->setActive(true);
+    objectToDeactivate->setActive(false);
 }
 
 void ActivatorObject::describe(Schema<ActivatorObject>& s) {
@@ -257,10 +257,10 @@ void ButtonAnimation::describe(Schema<ButtonAnimation>& s) {
     s.help("Bind PlayPress to set the trigger ButtonPressed of this object's AnimationController.");
 }
 void ButtonAnimation::start() {
-    animator = getComponent<AnimationController>();
+    animator = component<AnimationController>();
 }
 void ButtonAnimation::PlayPress() {
-    animator->setTrigger("ButtonPressed");
+    animator->raiseTrigger("ButtonPressed");
 }
 
 void ButtonPushController::describe(Schema<ButtonPushController>& s) {
@@ -270,7 +270,7 @@ void ButtonPushController::describe(Schema<ButtonPushController>& s) {
     s.help("Between StartPush and StopPush this body is pushed with pushForce the way it faced at StartPush.");
 }
 void ButtonPushController::start() {
-    body = getComponent<RigidBody>();
+    body = component<RigidBody>();
 }
 void ButtonPushController::StartPush() {
     pushDirection = transform().forward();
@@ -281,7 +281,7 @@ void ButtonPushController::StopPush() {
 }
 void ButtonPushController::update() {
     if (isPushing)
-        body->addForce(pushDirection * pushForce, ForceMode::Force);
+        body->addForce(pushDirection * pushForce, ForceMode::Continuous);
 }
 
 void EventSound::describe(Schema<EventSound>& s) {
@@ -291,10 +291,10 @@ void EventSound::describe(Schema<EventSound>& s) {
     s.help("Bind PlayEventSound to play myClip once on this object's AudioSource.");
 }
 void EventSound::start() {
-    source = getComponent<AudioSource>();
+    source = component<AudioSource>();
 }
 void EventSound::PlayEventSound() {
-    source->playOneShot(myClip, 1);
+    source->playOnce(myClip, 1);
 }
 
 void Sound::describe(Schema<Sound>& s) {
@@ -309,10 +309,10 @@ void AudioManager::describe(Schema<AudioManager>& s) {
     s.op("Play", &AudioManager::Play);
     s.help("Play(name) starts the sound of that name; a name with no sound plays nothing.");
 }
-void AudioManager::awake() {
+void AudioManager::created() {
     for (Sound& record : sounds) {
-        AudioSource* source = sceneObject().addComponent<AudioSource>();
-        source->playOnAwake = false;
+        AudioSource* source = sceneObject().attach<AudioSource>();
+        source->playOnStart = false;
         source->clip = record.clip;
         source->volume = record.volume;
         source->pitch = record.pitch;
@@ -333,11 +333,11 @@ void VideoPlayerScript::describe(Schema<VideoPlayerScript>& s) {
 }
 void VideoPlayerScript::start() {
     Ref<SceneObject> self(sceneObject());
-    videoPlayer->loopPointReached.addListener([self](const Value&) {
+    videoPlayer->finished.addListener([self](const Value&) {
         if (self)
-            destroy(*self);
+            remove(*self);
     });
-    videoPlayer->url = Application::readOnlyDataPath() + "/video.mp4";
+    videoPlayer->file = Application::readOnlyDataPath() + "/video.mp4";
     videoPlayer->Play();
 }
 
@@ -353,13 +353,13 @@ void PRO::describe(Schema<PRO>& s) {
 void PRO::update() {
     Vector3 h = target->position() - transform().position();
     h.y = 0;
-    float length = h.magnitude();
+    float length = h.length();
     if (length <= minDistance)
         return;
     Vector3 direction = length > 0.00001f ? h / length : Vector3::zero;
-    float dt = Time::deltaTime();
+    float dt = Time::delta();
     transform().setPosition(transform().position() + direction * movementSpeed * dt);
-    transform().setRotation(Quaternion::lerp(transform().rotation(), Quaternion::lookRotation(h), dt * 10));
+    transform().setRotation(Quaternion::lerp(transform().rotation(), Quaternion::rotationLookingAt(h), dt * 10));
 }
 
 void Escapespa::describe(Schema<Escapespa>& s) {
@@ -370,18 +370,18 @@ void Escapespa::describe(Schema<Escapespa>& s) {
     s.help("A creature that runs from the player once it sees the player within 10 units.");
 }
 bool Escapespa::seesPlayer() const {
-    std::optional<RayHit> hit = Physics::linecast(transform().position(), player->position(), LayerMask::all());
-    return hit && hit->collider->sceneObject().compareTag("Player");
+    std::optional<RayHit> hit = Physics::castLine(transform().position(), player->position(), LayerMask::all());
+    return hit && hit->collider->sceneObject().hasTag("Player");
 }
 void Escapespa::update() {
     Vector3 own = transform().position();
     Vector3 p = player->position();
     if (Vector3::distance(own, p) < detectionRange && seesPlayer()) {
         Vector3 d = own - p;
-        float length = d.magnitude();
+        float length = d.length();
         d = length > 0.00001f ? d / length : Vector3::zero;
         Vector3 goal = own + d * minDistance;
-        transform().setPosition(Vector3::moveTowards(own, goal, runSpeed * Time::deltaTime()));
+        transform().setPosition(Vector3::stepTowards(own, goal, runSpeed * Time::delta()));
         isFleeing = true;
     } else if (isFleeing) {
         isFleeing = false;
@@ -401,15 +401,15 @@ void potato::start() {
         logWarning("targetResolution below 1: textures are left as they are");
         return;
     }
-    for (Renderer* r : sceneObject().getComponentsInChildren<Renderer>(true))
+    for (Renderer* r : sceneObject().componentsBelow<Renderer>(true))
         for (const std::shared_ptr<Material>& m : r->sharedMaterials) {
             if (!m)
                 continue;
-            auto texture = std::dynamic_pointer_cast<Texture>(m->mainTexture());
+            auto texture = std::dynamic_pointer_cast<Texture>(m->baseTexture());
             if (!texture || (texture->width() == targetResolution && texture->height() == targetResolution))
                 continue;
             std::shared_ptr<Texture> smaller = texture->scaledCopy(targetResolution, targetResolution);
             smaller->apply();
-            m->setMainTexture(smaller);
+            m->setBaseTexture(smaller);
         }
 }

@@ -237,7 +237,7 @@ class AudioManager : public Behaviour {
 public:
     std::vector<Sound> sounds;
     static void describe(Schema<AudioManager>& s);
-    void awake() override;
+    void created() override;
     void Play(std::string name);
 };
 

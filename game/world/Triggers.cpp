@@ -27,7 +27,7 @@ TX_REGISTER(TriggerLightController);
 
 namespace {
 bool isPlayer(const Collider& c) {
-    return c.sceneObject().compareTag("Player");
+    return c.sceneObject().hasTag("Player");
 }
 }  // namespace
 
@@ -38,11 +38,11 @@ void Activate1::describe(Schema<Activate1>& s) {
     s.help("On a trigger volume: the player's first entry shows every object of objectsToActivate.");
 }
 
-void Activate1::onTriggerEnter(Collider& other) {
+void Activate1::triggerEntered(Collider& other) {
     if (usedUp || !isPlayer(other))
         return;
     for (Ref<SceneObject>& o : objectsToActivate)
-        o->SetActive(true);
+        o->setActive(true);
     usedUp = true;
 }
 
@@ -52,14 +52,14 @@ void PlayerEnterEvent::describe(Schema<PlayerEnterEvent>& s) {
     s.help("On a trigger volume: the player walking in calls the operations bound to onPlayerEnter.");
 }
 
-void PlayerEnterEvent::onTriggerEnter(Collider& other) {
+void PlayerEnterEvent::triggerEntered(Collider& other) {
     if ((once && usedUp) || !isPlayer(other))
         return;
     usedUp = true;
-    onPlayerEnter.invoke();
+    onPlayerEnter.fire();
 }
 
-void WhilePlayerInside::onTriggerStay(Collider& other) {
+void WhilePlayerInside::triggerStayed(Collider& other) {
     if (isPlayer(other))
         act();
 }
@@ -72,8 +72,8 @@ void triggerplayerxd::describe(Schema<triggerplayerxd>& s) {
     s.help("On a trigger volume: while the player is inside, monstr and objetoAparecer are shown.");
 }
 void triggerplayerxd::act() {
-    monstr->SetActive(true);
-    objetoAparecer->SetActive(true);
+    monstr->setActive(true);
+    objetoAparecer->setActive(true);
 }
 
 void ScreamerActive::describe(Schema<ScreamerActive>& s) {
@@ -81,7 +81,7 @@ void ScreamerActive::describe(Schema<ScreamerActive>& s) {
     s.help("On a trigger volume: while the player is inside, monstr is shown.");
 }
 void ScreamerActive::act() {
-    monstr->SetActive(true);
+    monstr->setActive(true);
 }
 
 void ScreamerDestroy::describe(Schema<ScreamerDestroy>& s) {
@@ -92,31 +92,31 @@ void ScreamerDestroy::act() {
     // Once removed there is nothing left to hide: later steps do nothing, without a fault line.
     if (!monstr)
         return;
-    monstr->SetActive(false);
-    ::destroy(*monstr);
+    monstr->setActive(false);
+    tx::remove(*monstr);
 }
 
 void TriggerDesactivarObjeto::describe(Schema<TriggerDesactivarObjeto>& s) {
     s.field("objetoADesactivar", &TriggerDesactivarObjeto::objetoADesactivar, "hidden").required();
     s.help("On a trigger volume: something tagged ObjetoQueActiva entering hides objetoADesactivar.");
 }
-void TriggerDesactivarObjeto::onTriggerEnter(Collider& other) {
-    if (other.sceneObject().compareTag("ObjetoQueActiva"))
-        objetoADesactivar->SetActive(false);
+void TriggerDesactivarObjeto::triggerEntered(Collider& other) {
+    if (other.sceneObject().hasTag("ObjetoQueActiva"))
+        objetoADesactivar->setActive(false);
 }
 
 void ATMScript::describe(Schema<ATMScript>& s) {
     s.field("card", &ATMScript::card, "hidden").required().field("pass", &ATMScript::pass, "shown").required();
     s.help("On a trigger volume: something tagged Pass entering shows pass and hides card.");
 }
-void ATMScript::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Pass"))
+void ATMScript::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Pass"))
         return;
-    pass->SetActive(true);
-    card->SetActive(false);
+    pass->setActive(true);
+    card->setActive(false);
 }
 
-void LoadOnObjectEnter::onTriggerEnter(Collider& other) {
+void LoadOnObjectEnter::triggerEntered(Collider& other) {
     if (objetoDeseado && &other.sceneObject() == objetoDeseado.get())
         SceneManager::loadScene(sceneToLoad());
 }
@@ -139,7 +139,7 @@ void NewBehaviourScript1::describe(Schema<NewBehaviourScript1>& s) {
     s.field("nombreDeEscenaDestino", &NewBehaviourScript1::nombreDeEscenaDestino, "the scene to load").sceneName();
     s.help("On a trigger volume: the player entering loads the scene nombreDeEscenaDestino.");
 }
-void NewBehaviourScript1::onTriggerEnter(Collider& other) {
+void NewBehaviourScript1::triggerEntered(Collider& other) {
     if (isPlayer(other))
         SceneManager::loadScene(nombreDeEscenaDestino);
 }
@@ -148,7 +148,7 @@ void VideoTrigger::describe(Schema<VideoTrigger>& s) {
     s.field("videoPlayer", &VideoTrigger::videoPlayer, "started when the player enters").required();
     s.help("On a trigger volume: the player entering starts videoPlayer.");
 }
-void VideoTrigger::onTriggerEnter(Collider& other) {
+void VideoTrigger::triggerEntered(Collider& other) {
     if (isPlayer(other))
         videoPlayer->Play();
 }
@@ -163,16 +163,16 @@ void destroyatoy::describe(Schema<destroyatoy>& s) {
         "On a trigger volume: the player inside removes objetoAparecer after a while and a copy of "
         "screamerObjeto appears here; once.");
 }
-void destroyatoy::onTriggerStay(Collider& other) {
+void destroyatoy::triggerStayed(Collider& other) {
     if (usedUp || !isPlayer(other))
         return;
     usedUp = true;
-    startCoroutine(swap());
+    startSequence(swap());
 }
 Routine destroyatoy::swap() {
-    co_await Seconds{tiempoDestruccion};
-    ::destroy(*objetoAparecer);
-    instantiate(*screamerObjeto, transform().position(), transform().rotation());
+    co_await seconds(tiempoDestruccion);
+    tx::remove(*objetoAparecer);
+    spawn(*screamerObjeto, transform().position(), transform().rotation());
 }
 
 void ColliderDetection::describe(Schema<ColliderDetection>& s) {
@@ -186,21 +186,21 @@ void ColliderDetection::describe(Schema<ColliderDetection>& s) {
         "On a trigger volume: the player inside shows signObject; the first entry also releases enemy "
         "and switches audioSource on.");
 }
-void ColliderDetection::onTriggerEnter(Collider& other) {
+void ColliderDetection::triggerEntered(Collider& other) {
     logInfo("I'm the trigger, someone has enter");
     if (!isPlayer(other))
         return;
-    signObject->SetActive(true);
+    signObject->setActive(true);
     if (usedUp)
         return;
     usedUp = true;
     audioSource->setEnabled(true);
-    enemy->SetActive(true);
+    enemy->setActive(true);
 }
-void ColliderDetection::onTriggerExit(Collider& other) {
+void ColliderDetection::triggerLeft(Collider& other) {
     logInfo("I'm the trigger, someone has exit");
     if (isPlayer(other))
-        signObject->SetActive(false);
+        signObject->setActive(false);
 }
 
 void Casset1::describe(Schema<Casset1>& s) {
@@ -212,14 +212,14 @@ void Casset1::describe(Schema<Casset1>& s) {
         "and removed.");
 }
 void Casset1::start() {
-    videoPlayer->SetActive(false);
+    videoPlayer->setActive(false);
 }
-void Casset1::onTriggerEnter(Collider& other) {
+void Casset1::triggerEntered(Collider& other) {
     // A later entry finds the video gone: nothing to show.
     if (!isPlayer(other) || !videoPlayer)
         return;
-    videoPlayer->SetActive(true);
-    ::destroy(*videoPlayer, static_cast<float>(timeToStop));
+    videoPlayer->setActive(true);
+    tx::remove(*videoPlayer, static_cast<float>(timeToStop));
 }
 
 void Tiggeanim::describe(Schema<Tiggeanim>& s) {
@@ -234,13 +234,13 @@ void Tiggeanim::describe(Schema<Tiggeanim>& s) {
         "On a trigger volume: playerModel entering shows objectToActivate with a sound for 3 s; leaving hides "
         "it.");
 }
-void Tiggeanim::onTriggerEnter(Collider& other) {
+void Tiggeanim::triggerEntered(Collider& other) {
     if (!playerModel || &other.sceneObject() != playerModel.get())
         return;
     playerInside = true;
     ActivateObject();
 }
-void Tiggeanim::onTriggerExit(Collider& other) {
+void Tiggeanim::triggerLeft(Collider& other) {
     if (!playerModel || &other.sceneObject() != playerModel.get())
         return;
     playerInside = false;
@@ -248,16 +248,16 @@ void Tiggeanim::onTriggerExit(Collider& other) {
 }
 void Tiggeanim::ActivateObject() {
     if (objectToActivate) {
-        objectToActivate->SetActive(true);
+        objectToActivate->setActive(true);
         playOn(activateClip);
     }
     // Not cancelled by leaving or entering again: every entry schedules its own.
-    invoke("DeactivateObject", 3);
+    callLater("DeactivateObject", 3);
 }
 void Tiggeanim::DeactivateObject() {
     if (!objectToActivate)
         return;
-    objectToActivate->SetActive(false);
+    objectToActivate->setActive(false);
     playOn(deactivateClip);
 }
 void Tiggeanim::playOn(const std::shared_ptr<AudioClip>& clip) {
@@ -278,12 +278,12 @@ void FirstTriggerSound::describe(Schema<FirstTriggerSound>& s) {
     s.help("On a trigger volume with an AudioSource: the first collider to enter plays SoundToPlay once at Volume.");
 }
 void FirstTriggerSound::start() {
-    audio = getComponent<AudioSource>();
+    audio = component<AudioSource>();
 }
-void FirstTriggerSound::onTriggerEnter(Collider&) {
+void FirstTriggerSound::triggerEntered(Collider&) {
     if (alreadyPlayed)
         return;
-    audio->playOneShot(SoundToPlay, Volume);
+    audio->playOnce(SoundToPlay, Volume);
     alreadyPlayed = true;
 }
 
@@ -292,12 +292,12 @@ void SoundTrigger::describe(Schema<SoundTrigger>& s) {
     s.help("On a trigger volume: something tagged Grab entering plays sound on this object's AudioSource.");
 }
 void SoundTrigger::start() {
-    source = getComponent<AudioSource>();
+    source = component<AudioSource>();
     if (!source)
-        source = sceneObject().addComponent<AudioSource>();
+        source = sceneObject().attach<AudioSource>();
 }
-void SoundTrigger::onTriggerEnter(Collider& other) {
-    if (!other.sceneObject().compareTag("Grab"))
+void SoundTrigger::triggerEntered(Collider& other) {
+    if (!other.sceneObject().hasTag("Grab"))
         return;
     if (!source || !sound) {
         logWarning("the audio source or the sound is missing: nothing is played");
@@ -312,12 +312,12 @@ void TriggerSoundManager::describe(Schema<TriggerSoundManager>& s) {
     s.needs("AudioSource");
     s.help("On a trigger volume with an AudioSource: each new entry of the player plays the next voice line.");
 }
-void TriggerSoundManager::awake() {
-    source = getComponent<AudioSource>();
+void TriggerSoundManager::created() {
+    source = component<AudioSource>();
     if (source)
-        source->playOnAwake = false;
+        source->playOnStart = false;
 }
-void TriggerSoundManager::onTriggerEnter(Collider& other) {
+void TriggerSoundManager::triggerEntered(Collider& other) {
     if (!isPlayer(other) || playerInside || voiceLines.empty())
         return;
     source->clip = voiceLines[static_cast<size_t>(nextLine)];
@@ -325,7 +325,7 @@ void TriggerSoundManager::onTriggerEnter(Collider& other) {
     playerInside = true;
     nextLine = (nextLine + 1) % static_cast<int>(voiceLines.size());
 }
-void TriggerSoundManager::onTriggerExit(Collider& other) {
+void TriggerSoundManager::triggerLeft(Collider& other) {
     if (isPlayer(other))
         playerInside = false;
 }
@@ -342,12 +342,12 @@ void UniversalTrigger::describe(Schema<UniversalTrigger>& s) {
     s.help("On a box volume: the player entering shows a button, plays an animation state or a sound.");
 }
 void UniversalTrigger::start() {
-    if (BoxCollider* box = getComponent<BoxCollider>())
-        box->isTrigger = true;
+    if (BoxCollider* box = component<BoxCollider>())
+        box->trigger = true;
     else
         logWarning("no BoxCollider on this object: nothing can enter it");
 }
-void UniversalTrigger::onTriggerEnter(Collider& other) {
+void UniversalTrigger::triggerEntered(Collider& other) {
     if (!isPlayer(other))
         return;
     switch (triggerType) {
@@ -358,13 +358,13 @@ void UniversalTrigger::onTriggerEnter(Collider& other) {
             myAnim->play(animationName);
             break;
         case TriggerType::triggerSound:
-            mySource->playOneShot(myClip);
+            mySource->playOnce(myClip);
             break;
     }
     if (destroy)
-        ::destroy(sceneObject());
+        tx::remove(sceneObject());
 }
-void UniversalTrigger::onTriggerExit(Collider&) {
+void UniversalTrigger::triggerLeft(Collider&) {
     if (button)
         button->setEnabled(false);
 }
@@ -375,7 +375,7 @@ void TriggerAnimation::describe(Schema<TriggerAnimation>& s) {
     s.field("anim", &TriggerAnimation::anim, "plays its state NombreDeLaAnimacion").required();
     s.help("On a trigger volume: the player entering plays the state NombreDeLaAnimacion of anim.");
 }
-void TriggerAnimation::onTriggerEnter(Collider& other) {
+void TriggerAnimation::triggerEntered(Collider& other) {
     if (isPlayer(other))
         anim->play("NombreDeLaAnimacion");
 }
@@ -386,10 +386,10 @@ void triggeranimation::describe(Schema<triggeranimation>& s) {
         .field("NameAnimation", &triggeranimation::NameAnimation, "the clip played");
     s.help("On a trigger volume: the player entering plays the clip NameAnimation of Obj's AnimationPlayer.");
 }
-void triggeranimation::onTriggerEnter(Collider& other) {
+void triggeranimation::triggerEntered(Collider& other) {
     if (!isPlayer(other))
         return;
-    if (AnimationPlayer* player = Obj->getComponent<AnimationPlayer>())
+    if (AnimationPlayer* player = Obj->component<AnimationPlayer>())
         player->play(NameAnimation);
     else
         logWarning(cat("'", Obj->path(), "' has no AnimationPlayer: nothing plays"));
@@ -407,7 +407,7 @@ void TriggerLightController::describe(Schema<TriggerLightController>& s) {
         "On a trigger volume: modelToActivate entering leaves one random light on for a second, then all go "
         "dark.");
 }
-void TriggerLightController::onTriggerEnter(Collider& other) {
+void TriggerLightController::triggerEntered(Collider& other) {
     if (!modelToActivate || &other.sceneObject() != modelToActivate.get() || lightChanges >= maxLightChanges)
         return;
     // No lights, no flicker: there is nothing to pick from.
@@ -415,8 +415,8 @@ void TriggerLightController::onTriggerEnter(Collider& other) {
         return;
     for (Ref<Light>& l : lights)
         l->setEnabled(false);
-    lights[static_cast<size_t>(Random::range(0, static_cast<int>(lights.size())))]->setEnabled(true);
-    invoke("DeactivateLight", 1);
+    lights[static_cast<size_t>(Random::between(0, static_cast<int>(lights.size())))]->setEnabled(true);
+    callLater("DeactivateLight", 1);
     ++lightChanges;
 }
 void TriggerLightController::DeactivateLight() {

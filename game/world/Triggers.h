@@ -27,7 +27,7 @@ public:
     std::vector<Ref<SceneObject>> objectsToActivate;
 
     static void describe(Schema<Activate1>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
     bool UsedUp() const { return usedUp; }
 
 private:
@@ -42,7 +42,7 @@ public:
     bool once = true;
 
     static void describe(Schema<PlayerEnterEvent>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
     bool UsedUp() const { return usedUp; }
 
 private:
@@ -52,7 +52,7 @@ private:
 /// What the stay-triggers share: each physics step the player is inside, `act` runs.
 class WhilePlayerInside : public Behaviour {
 public:
-    void onTriggerStay(Collider& other) override;
+    void triggerStayed(Collider& other) override;
 
 protected:
     WhilePlayerInside() = default;
@@ -99,7 +99,7 @@ public:
     Ref<SceneObject> objetoADesactivar;
 
     static void describe(Schema<TriggerDesactivarObjeto>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// A cash machine: something tagged "Pass" entering swaps the card for the pass.
@@ -109,14 +109,14 @@ public:
     Ref<SceneObject> pass;
 
     static void describe(Schema<ATMScript>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// What the scene changers on a volume share: the wanted object entering loads a scene.
 class LoadOnObjectEnter : public Behaviour {
 public:
     Ref<SceneObject> objetoDeseado;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 protected:
     LoadOnObjectEnter() = default;
@@ -147,7 +147,7 @@ public:
     std::string nombreDeEscenaDestino;
 
     static void describe(Schema<NewBehaviourScript1>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// The player walking in starts a video.
@@ -156,7 +156,7 @@ public:
     Ref<VideoPlayer> videoPlayer;
 
     static void describe(Schema<VideoTrigger>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// The player standing inside makes one object vanish after a while and a scare appear here.
@@ -167,7 +167,7 @@ public:
     float tiempoDestruccion = 3;
 
     static void describe(Schema<destroyatoy>& s);
-    void onTriggerStay(Collider& other) override;
+    void triggerStayed(Collider& other) override;
     bool UsedUp() const { return usedUp; }
 
 private:
@@ -184,8 +184,8 @@ public:
     Ref<SceneObject> signObject;
 
     static void describe(Schema<ColliderDetection>& s);
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     bool UsedUp() const { return usedUp; }
 
 private:
@@ -201,7 +201,7 @@ public:
 
     static void describe(Schema<Casset1>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// The player model walking in shows an object with a sound for 3 seconds; leaving hides it.
@@ -214,8 +214,8 @@ public:
     std::shared_ptr<AudioClip> deactivateClip;
 
     static void describe(Schema<Tiggeanim>& s);
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     void ActivateObject();
     void DeactivateObject();
     bool PlayerInside() const { return playerInside; }
@@ -236,7 +236,7 @@ public:
 
     static void describe(Schema<FirstTriggerSound>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     Ref<AudioSource> audio;
@@ -249,7 +249,7 @@ public:
 
     static void describe(Schema<SoundTrigger>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 
 private:
     Ref<AudioSource> source;
@@ -261,9 +261,9 @@ public:
     std::vector<std::shared_ptr<AudioClip>> voiceLines;
 
     static void describe(Schema<TriggerSoundManager>& s);
-    void awake() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void created() override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
     int NextLine() const { return nextLine; }
 
 private:
@@ -289,8 +289,8 @@ public:
 
     static void describe(Schema<UniversalTrigger>& s);
     void start() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
+    void triggerEntered(Collider& other) override;
+    void triggerLeft(Collider& other) override;
 };
 
 // ---- family 3: animation triggers -------------------------------------------------------------
@@ -301,7 +301,7 @@ public:
     Ref<AnimationController> anim;
 
     static void describe(Schema<TriggerAnimation>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 /// The player walking in plays a clip of an object's animation player.
@@ -311,7 +311,7 @@ public:
     std::string NameAnimation;
 
     static void describe(Schema<triggeranimation>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
 };
 
 // ---- family 4: light flicker ----------------------------------------------------------------
@@ -325,7 +325,7 @@ public:
     Ref<SceneObject> modelToActivate;
 
     static void describe(Schema<TriggerLightController>& s);
-    void onTriggerEnter(Collider& other) override;
+    void triggerEntered(Collider& other) override;
     void DeactivateLight();
     int LightChanges() const { return lightChanges; }
 

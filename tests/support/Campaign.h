@@ -41,7 +41,7 @@ inline CampaignRun playCampaignLevel(const std::string& scene, const std::string
                                      const LevelWatcher& watch = {}, unsigned seed = 5) {
     CampaignRun run;
     Sim sim;
-    Random::initState(seed);
+    Random::seed(seed);
     Recording recording;
     std::vector<std::string> faults;
     if (!loadRecording(recordingFile, recording, faults)) {
@@ -80,7 +80,7 @@ inline CampaignRun playCampaignLevel(const std::string& scene, const std::string
 
 /// True once level list entry `index` (0 is the first level) is open in the stored preferences.
 inline bool levelOpen(int index) {
-    return index == 0 || Preferences::getInt("UnlockLevel" + std::to_string(index), 0) == 1;
+    return index == 0 || Preferences::readInt("UnlockLevel" + std::to_string(index), 0) == 1;
 }
 
 }  // namespace tx::test

@@ -103,7 +103,7 @@ inline Vector2 pendingFingerPosition(Sim& sim, int finger) {
              it->type == InputEvent::Type::FingerUp))
             return it->position;
     for (const Touch& t : input(sim).touches())
-        if (t.fingerId == finger)
+        if (t.finger == finger)
             return t.position;
     return {};
 }

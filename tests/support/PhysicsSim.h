@@ -10,7 +10,7 @@ namespace tx::test {
 
 /// One physics step per frame.
 inline void useFixedFrames(Sim& sim) {
-    sim.dt = sim.world.time().fixedDeltaTime;
+    sim.dt = sim.world.time().physicsDelta;
 }
 
 inline BoxCollider& spawnBox(Sim& sim, Vector3 position, Vector3 size, std::string name = "Box", int layer = 0) {
@@ -31,7 +31,7 @@ inline BoxCollider& spawnTrigger(Sim& sim, Vector3 position, Vector3 size, std::
     SceneObject& o = sim.spawn(std::move(name), position);
     BoxCollider& b = sim.add<BoxCollider>(o);
     b.size = size;
-    b.isTrigger = true;
+    b.trigger = true;
     Physics::syncTransforms();
     return b;
 }
@@ -51,9 +51,9 @@ inline CapsuleMover& spawnMover(Sim& sim, Vector3 feet, std::string name = "Play
     return sim.add<CapsuleMover>(o);
 }
 
-/// Feet height of a default mover (what it stands on is `skinWidth` below them).
+/// Feet height of a default mover (what it stands on is `contactGap` below them).
 inline float feetOf(const CapsuleMover& c) {
-    return c.transform().position().y + c.center.y - c.height * 0.5f - c.skinWidth;
+    return c.transform().position().y + c.center.y - c.height * 0.5f - c.contactGap;
 }
 
 }  // namespace tx::test

@@ -25,12 +25,12 @@ inline Camera& spawnCamera(Sim& sim, Vector3 position = {}, Vector3 euler = {}, 
 }
 
 /// A unit cube with its own material of `color`.
-inline SceneObject& spawnBox(Sim& sim, Vector3 position, Color color, const char* shader = "Standard") {
-    SceneObject& o = createPrimitive(PrimitiveType::Cube, &sim.world);
+inline SceneObject& spawnBox(Sim& sim, Vector3 position, Color color, const char* shader = "Lit") {
+    SceneObject& o = createShape(BasicShape::Cube, &sim.world);
     o.transform().setPosition(position);
     auto m = std::make_shared<Material>(shader);
     m->setColor(color);
-    o.getComponent<MeshRenderer>()->setSharedMaterial(m);
+    o.component<MeshRenderer>()->setSharedMaterial(m);
     return o;
 }
 

@@ -30,7 +30,7 @@ public:
     }
     template <class T>
     T& add(SceneObject& o) {
-        return *o.addComponent<T>();
+        return *o.attach<T>();
     }
 
     void step() { world.frame(dt); }

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted pointers and keys for the UI toolkits: fingers, the mouse and typing, fed to the
 // GUI service's input seam each frame. Positions are screen pixels; fingers and `mouseAt` use
-// the origin at the bottom left (as Input does), the `gui*` helpers top-left (as onGUI does).
+// the origin at the bottom left (as Input does), the `gui*` helpers top-left (as drawGui does).
 #include <map>
 #include <string>
 #include <vector>
@@ -34,13 +34,13 @@ private:
         for (auto it = fingers.begin(); it != fingers.end();) {
             Finger& f = it->second;
             Touch t;
-            t.fingerId = it->first;
+            t.finger = it->first;
             t.position = f.position;
-            t.deltaPosition = f.began ? Vector2{} : f.position - f.last;
-            t.phase = f.ended                                              ? TouchPhase::Ended
-                      : f.began                                            ? TouchPhase::Began
-                      : (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved
-                                                                           : TouchPhase::Stationary;
+            t.delta = f.began ? Vector2{} : f.position - f.last;
+            t.phase = f.ended                                              ? FingerState::Up
+                      : f.began                                            ? FingerState::Down
+                      : (t.delta.x != 0 || t.delta.y != 0) ? FingerState::Moved
+                                                                           : FingerState::Still;
             in.touches.push_back(t);
             f.began = false;
             f.last = f.position;
@@ -83,7 +83,7 @@ inline void tap(Sim& sim, int finger, Vector2 p) {
     sim.step();
 }
 
-/// The mouse at a point given top-left, y down, as onGUI code places controls.
+/// The mouse at a point given top-left, y down, as drawGui code places controls.
 inline void guiMouse(Sim& sim, Vector2 topLeft, bool down) {
     auto& in = uiInput(sim);
     in.mouse = {topLeft.x, static_cast<float>(Screen::height()) - topLeft.y};

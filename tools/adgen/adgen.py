@@ -41,7 +41,7 @@ def staged_scene(scene, position, euler):
     objects.append({"name": "Ad camera", "tag": "MainCamera",
                     "transform": {"position": position, "euler": euler},
                     # No image effects: their grain would make the pictures several times larger.
-                    "components": [{"type": "Camera", "fieldOfView": 62, "farClipPlane": 60}]})
+                    "components": [{"type": "Camera", "fieldOfView": 62, "farPlane": 60}]})
     data["objects"] = objects
     return data
 

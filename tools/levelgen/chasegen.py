@@ -89,24 +89,24 @@ def scare_overlay():
     """A full-screen red flash with the creature's stinger: shown when the creature catches you."""
     return {"id": "scare", "name": "Scare", "layer": "UI", "active": False,
             "components": [{"type": "RectTransform"},
-                           {"type": "Canvas", "sortingOrder": 10, "referenceSize": [1920, 1080], "matchHeight": 0.5},
-                           {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True}],
+                           {"type": "Canvas", "drawOrder": 10, "referenceSize": [1920, 1080], "matchHeight": 0.5},
+                           {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnStart": True}],
             "children": [
                 {"name": "Flash", "layer": "UI",
-                 "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
                                 {"type": "Image", "color": [0.55, 0.02, 0.02, 0.78]}]},
                 {"name": "Face", "layer": "UI",
-                 "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                                 "sizeDelta": [520, 640]},
+                 "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 0.5], "upperAnchor": [0.5, 0.5],
+                                 "extraSize": [520, 640]},
                                 {"type": "Image", "color": [0.05, 0.02, 0.02, 0.95]}],
                  "children": [
                      {"name": "EyeL", "layer": "UI", "components": [
-                         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                          "anchoredPosition": [-110, 90], "sizeDelta": [90, 40]},
+                         {"type": "RectTransform", "lowerAnchor": [0.5, 0.5], "upperAnchor": [0.5, 0.5],
+                          "anchoredPosition": [-110, 90], "extraSize": [90, 40]},
                          {"type": "Image", "color": [1, 0.85, 0.4, 1]}]},
                      {"name": "EyeR", "layer": "UI", "components": [
-                         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                          "anchoredPosition": [110, 90], "sizeDelta": [90, 40]},
+                         {"type": "RectTransform", "lowerAnchor": [0.5, 0.5], "upperAnchor": [0.5, 0.5],
+                          "anchoredPosition": [110, 90], "extraSize": [90, 40]},
                          {"type": "Image", "color": [1, 0.85, 0.4, 1]}]}]}]}
 
 
@@ -140,7 +140,7 @@ def chase_scene():
     # to stay on its point), on a layer the player's own capsule passes through.
     objs.append({"id": "catchBox", "name": "CatchBox", "layer": "PlayerCatch",
                  "transform": {"position": [0, 0.98, 2]},
-                 "components": [{"type": "RigidBody", "isKinematic": True, "useGravity": False},
+                 "components": [{"type": "RigidBody", "kinematic": True, "affectedByGravity": False},
                                 {"type": "BoxCollider", "size": [0.9, 1.7, 0.9]},
                                 {"type": "Patrullador", "puntoDePatrulla": "#body", "distanciaUmbral": 0.01,
                                  "velocidad": 1000},
@@ -154,7 +154,7 @@ def chase_scene():
                  "components": [
                      # A box: it presses flat against the player's capsule, so the touch registers.
                      {"type": "BoxCollider", "size": [0.7, 1.9, 0.7], "center": [0, 0.95, 0]},
-                     {"type": "RigidBody", "mass": 60, "constraints": 112},
+                     {"type": "RigidBody", "mass": 60, "constraints": 56},
                      {"type": "SimpleZombieAI", "player": "#body", "attractor": "#shambler",
                       "playerLayer": ["Player"], "wallLayer": [], "attractorSpeed": 2.6,
                       "detectionRange": 14, "patrolDistance": 2},
@@ -173,7 +173,7 @@ def chase_scene():
                  "transform": {"position": [11, 0, 17], "euler": [0, -90, 0]},
                  "components": [
                      {"type": "CapsuleCollider", "radius": 0.35, "height": 2.0, "center": [0, 1.0, 0]},
-                     {"type": "RigidBody", "isKinematic": True},
+                     {"type": "RigidBody", "kinematic": True},
                      {"type": "NavAgent", "speed": 2, "radius": 0.4, "height": 2},
                      {"type": "AnimationController", "graph": "graphs/stalker.graph.json"}],
                  "children": creature_rig(1.0)})
@@ -201,7 +201,7 @@ def chase_scene():
             {"type": "RigidBody", "mass": 8}, {"type": "BoxCollider", "size": [0.12, 1.0, 0.12], "center": [0, -0.5, 0]}])
     objs.append({"id": "walkerSpot", "name": "WalkerSpot", "transform": {"position": [0, 0, 23]}})
     objs.append({"id": "walkerLine", "name": "WalkerLine", "transform": {"position": [0, 1, 20]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 0.5]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "size": [3, 2, 0.5]},
                                 {"type": "TargetTrigger", "enemy": "#walker", "target": "#walkerSpot"}]})
 
     objs.append({"id": "drone", "name": "Drone", "components": [
@@ -225,10 +225,10 @@ def duct_rig():
     """The player rig with the crawler's catch zone, a reach volume for the key and no quick
     turn (E is the use key of the locked door)."""
     catch_zone = {"id": "catchZone", "name": "CatchZone", "transform": {"position": [0, 0, 0]},
-                  "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+                  "components": [{"type": "SphereCollider", "trigger": True, "radius": 0.9},
                                  {"type": "Restartduct", "objetoDeseado": "#crawler"}]}
     reach = {"name": "Reach", "tag": "Reach", "layer": "Player", "transform": {"position": [0, 0.3, 0]},
-             "components": [{"type": "SphereCollider", "radius": 1.2, "isTrigger": True}]}
+             "components": [{"type": "SphereCollider", "radius": 1.2, "trigger": True}]}
     rig = player([0, 0, 4], 0, extra_children=[catch_zone, reach])
     body = next(c for c in rig["children"] if c.get("id") == "body")
     body["components"] = [c for c in body["components"] if c["type"] != "FP_FastTurn"]
@@ -265,21 +265,21 @@ def room_shell(prefix, z0, z1, width, height, floor_y, floor_mat, wall_mat, floo
 
 def flicker_bulb(id_, pos, color=(1.0, 0.62, 0.32), intensity=1.8, range_=7):
     b = bulb(id_, pos, color, intensity, range_)
-    b["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json", "wrapMode": "Loop"})
+    b["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json", "atEnd": "Repeat"})
     return b
 
 
 def duct_hud():
     """The pick-up prompt and button of the key, and the key once carried."""
     def rect(anchor, pos, size):
-        return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
-                "sizeDelta": size}
+        return {"type": "RectTransform", "lowerAnchor": anchor, "upperAnchor": anchor, "anchoredPosition": pos,
+                "extraSize": size}
 
     def label(id_, text, size, font, color=(0.92, 0.9, 0.86, 1)):
         return {"id": id_, "name": id_, "layer": "UI",
                 "components": [rect([0.5, 0.5], [0, 0], size),
-                               {"type": "Text", "text": text, "fontSize": font, "alignment": "MiddleCenter",
-                                "color": list(color), "raycastTarget": False}]}
+                               {"type": "Text", "text": text, "fontSize": font, "alignment": "Center",
+                                "color": list(color), "takesPointers": False}]}
     take = {"id": "takeKey", "name": "TakeKeyButton", "layer": "UI", "active": False,
             "components": [rect([0.5, 0.5], [0, -200], [300, 90]),
                            {"type": "Image", "color": [0.12, 0.1, 0.09, 0.85]},
@@ -291,11 +291,11 @@ def duct_hud():
     hint["active"] = False
     icon = {"id": "keyIcon", "name": "KeyIcon", "layer": "UI", "active": False,
             "components": [rect([1, 1], [-90, -90], [110, 110]),
-                           {"type": "Image", "color": [0.95, 0.72, 0.2, 1], "raycastTarget": False}],
+                           {"type": "Image", "color": [0.95, 0.72, 0.2, 1], "takesPointers": False}],
             "children": [label("keyIconLabel", "KEY", [110, 110], 30, (0.1, 0.08, 0.02, 1))]}
     return {"id": "ductHud", "name": "DuctHud", "layer": "UI",
             "components": [{"type": "RectTransform"},
-                           {"type": "Canvas", "sortingOrder": 1, "referenceSize": [1920, 1080], "matchHeight": 0.5,
+                           {"type": "Canvas", "drawOrder": 1, "referenceSize": [1920, 1080], "matchHeight": 0.5,
                             "fitSafeArea": True}],
             "children": [take, hint, icon]}
 
@@ -320,7 +320,7 @@ def duct_scene():
                  "transform": {"position": [0, 0, -2.5]},
                  "components": [
                      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0]},
-                     {"type": "RigidBody", "isKinematic": True},
+                     {"type": "RigidBody", "kinematic": True},
                      {"type": "NavAgent", "speed": 2.4, "radius": 0.35, "height": 1.6, "acceleration": 6},
                      {"type": "Playerfollow", "Playerpos": "#body"},
                      {"type": "AnimationController", "graph": "graphs/ragdoll_enemy.graph.json"},
@@ -338,7 +338,7 @@ def duct_scene():
     objs.append(box("Crate0", [3.2, LOW + 0.5, 16], [1, 1, 1], "wood"))
     objs.append(box("Crate1", [3.1, LOW + 1.5, 16.2], [0.9, 0.9, 0.9], "wood"))
     objs.append({"id": "keyPickup", "name": "Key", "transform": {"position": [1.35, LOW + 1.0, 21]},
-                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True},
+                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "trigger": True},
                                 {"type": "PickKey", "keyObject": "#keyPickup", "keyInventory": "#keyIcon",
                                  "keyButton": "#takeKey", "keyText": "#keyHint"}],
                  "children": [part("KeyBow", [0, 0, 0], [0.12, 0.12, 0.03], "gold", "Cylinder"),
@@ -350,7 +350,7 @@ def duct_scene():
     objs.append(bulb("PumpRed", [2.5, LOW + 2.4, PUMP_Z1 - 0.4], color=(1.0, 0.12, 0.08), intensity=1.1, range_=4))
     # The locked door: E inside its volume tries it; with the key, E opens it.
     objs.append({"id": "lockedHinge", "name": "LockedHinge", "transform": {"position": [-DOOR_GAP / 2, LOW, PUMP_Z1 + 0.05]},
-                 "components": [{"type": "SphereCollider", "radius": 2.0, "isTrigger": True}, {"type": "DoorScript"},
+                 "components": [{"type": "SphereCollider", "radius": 2.0, "trigger": True}, {"type": "DoorScript"},
                                 {"type": "DoorCreak", "hinge": "#lockedHinge", "creakSound": "audio/door_open.wav",
                                  "restSound": "audio/door_close.wav", "volume": 0.9}],
                  "children": [{"name": "LockedPanel", "transform": {"position": [0.65, 1.15, 0], "scale": [1.3, 2.3, 0.08]},
@@ -369,17 +369,17 @@ def duct_scene():
     objs.append(bulb("LowGlow", [0, LOW + 1.1, zc - 2], color=(1.0, 0.45, 0.2), intensity=0.7, range_=3))
     figure = {"id": "figure", "name": "Figure", "active": False, "transform": {"position": [0, LOW, EXIT_Z0 + 0.9],
                                                                                "euler": [0, 180, 0]},
-              "components": [{"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True,
+              "components": [{"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnStart": True,
                               "volume": 1.2},
                              {"type": "Light", "color": [1.0, 0.1, 0.06, 1], "intensity": 1.6, "range": 3.5}],
               "children": creature_rig(1.0)}
     objs.append(figure)
     objs.append({"name": "ScareLine", "transform": {"position": [0, LOW + 0.6, zc - 1]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.2, 0.5]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "size": [1.6, 1.2, 0.5]},
                                 {"type": "Activate1", "objectsToActivate": ["#figure"]}]})
     # ... and is gone before the player reaches it.
     objs.append({"name": "ScareGone", "transform": {"position": [0, LOW + 0.6, LOW_DUCT_Z1 - 2.2]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.2, 0.5]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "size": [1.6, 1.2, 0.5]},
                                 {"type": "ScreamerDestroy", "monstr": "#figure"}]})
 
     # The far room and the way out: a ladder shaft under a green lamp.
@@ -395,7 +395,7 @@ def duct_scene():
     objs.append(bulb("ExitGreen", [0, LOW + 2.8, EXIT_Z1 - 1], color=(0.25, 1.0, 0.45), intensity=1.6, range_=7))
     objs.append(box("Bench", [-2.2, LOW + 0.25, 39], [0.8, 0.5, 2.4], "wood"))
     objs.append({"name": "WayOut", "transform": {"position": [0, LOW + 1.1, EXIT_Z1 - 1.2]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2.2, 1.6]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "size": [2.4, 2.2, 1.6]},
                                 {"type": "PlayerEnterEvent", "onPlayerEnter": [
                                     {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 1}]},
                                 {"type": "SCRIPY", "objetoDeseado": "#body"}]})

@@ -28,7 +28,7 @@ CX = -2.5  # the centre line past the opening
 
 def flicker(b):
     b["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
-                            "wrapMode": "Loop"})
+                            "atEnd": "Repeat"})
     return b
 
 
@@ -67,7 +67,7 @@ def bay():
                  "components": [{"type": "BoxCollider", "size": [OPEN_X1 - OPEN_X0, 2.2, 0.25]}],
                  "children": [part("ShutterMesh", (0, 0, 0), (OPEN_X1 - OPEN_X0, 2.2, 0.25), "rust")]})
     objs.append(course_prop("PowerReceiver", (2.4, 1.5, 9.85), (0.7, 0.7, 0.3), "receiver", "GreenPowerReciever",
-                            [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                            [{"type": "AudioSource", "playOnStart": False, "spatialBlend": 1},
                              {"type": "ReceiverGate", "gate": "#shutter", "audioSource": "#receiver/AudioSource",
                               "openSound": "audio/door_open.wav", "lamp": "#shutterLamp", "openOffset": [0, 2.6, 0]}],
                             id="receiver"))
@@ -108,7 +108,7 @@ def upper():
     # Across the pit, something stands watching; it is gone before the platform lands.
     figure = {"id": "watcher", "name": "Watcher", "active": False,
               "transform": {"position": [CX + 0.6, UP, PIT_FAR + 1.2], "euler": [0, 180, 0]},
-              "components": [{"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True},
+              "components": [{"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnStart": True},
                              {"type": "Light", "color": [1.0, 0.1, 0.06, 1], "intensity": 1.4, "range": 4}],
               "children": creature_rig(1.0)}
     objs.append(figure)
@@ -132,10 +132,10 @@ def level():
     objs.append({"prefab": "prefabs/player.json", "id": "rig", "transform": {"position": [0, 0, -2.5]}})
     objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnStart": True}]})
     objs.append({"name": "Breathing", "transform": {"position": [CX, UP - 3, 23]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.1, "spatialBlend": 1,
-         "minDistance": 1.5, "maxDistance": 12, "playOnAwake": True}]})
+         "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]})
     return {"settings": {"ambient": [0.04, 0.045, 0.06], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.1,
                          "skybox": [0.02, 0.022, 0.03]},
             "objects": objs}

@@ -28,7 +28,7 @@ DAYCARE_SETTINGS = {"ambient": [0.04, 0.043, 0.06], "fogColor": [0.015, 0.017, 0
 
 
 def emitter(name, clip=None, loop=False, id=None):
-    c = {"type": "AudioSource", "spatialBlend": 1, "playOnAwake": False, "loop": loop}
+    c = {"type": "AudioSource", "spatialBlend": 1, "playOnStart": False, "loop": loop}
     if clip:
         c["clip"] = clip
     o = {"name": name, "components": [c]}
@@ -56,9 +56,9 @@ def compact_player(pos):
             "components": [{"type": "Light", "lightType": "Spot", "color": [0.95, 0.93, 0.85, 1], "intensity": 2.2,
                             "range": 16, "spotAngle": 45}]}
     camera = {"id": "camera", "name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
-              "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 60},
+              "components": [{"type": "Camera", "fieldOfView": 65, "nearPlane": 0.05, "farPlane": 60},
                              {"type": "AudioListener"},
-                             {"type": "AudioSource", "playOnAwake": False},
+                             {"type": "AudioSource", "playOnStart": False},
                              {"type": "FirstPersonLook", "character": "#player"},
                              {"type": "Zoom"},
                              {"type": "Flashlight", "flashlight": "#lamp/Light"}],
@@ -88,7 +88,7 @@ def compact_player(pos):
     return {"id": "player", "name": "Player", "tag": "Player", "layer": "Player",
             "transform": {"position": list(pos)},
             "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
-                           {"type": "RigidBody", "mass": 70, "constraints": 112},
+                           {"type": "RigidBody", "mass": 70, "constraints": 56},
                            {"type": "FirstPersonMovement"},
                            {"type": "Jump", "jumpStrength": 60, "groundCheck": "#feet/GroundCheck"},
                            {"type": "Crouch", "movement": "#player/FirstPersonMovement",
@@ -122,9 +122,9 @@ def hud():
             "components": [{"type": "RectTransform"},
                            {"type": "Canvas", "referenceSize": [1920, 1080], "matchHeight": 0.5}],
             "children": [{"id": "ammoText", "name": "Cartridges", "layer": "UI",
-                          "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
-                                          "pivot": [1, 0], "anchoredPosition": [-60, 50], "sizeDelta": [200, 80]},
-                                         {"type": "Text", "text": "5", "fontSize": 56, "alignment": "MiddleRight",
+                          "components": [{"type": "RectTransform", "lowerAnchor": [1, 0], "upperAnchor": [1, 0],
+                                          "pivot": [1, 0], "anchoredPosition": [-60, 50], "extraSize": [200, 80]},
+                                         {"type": "Text", "text": "5", "fontSize": 56, "alignment": "Right",
                                           "color": [0.9, 0.88, 0.8, 0.9]}]}]}
 
 
@@ -145,7 +145,7 @@ def figure(name, body_mat, pos, height=1.8):
 
     eyes = [{"name": "Eye" + side, "transform": {"position": [x * s, 0.05 * s, 0.17 * s], "scale": [0.05 * s] * 3},
              "components": [{"type": "MeshFilter", "primitive": "Sphere"},
-                            {"type": "MeshRenderer", "materials": ["materials/bulb.mat.json"], "shadowCastingMode": "Off"}]}
+                            {"type": "MeshRenderer", "materials": ["materials/bulb.mat.json"], "castShadows": "None"}]}
             for side, x in (("L", -0.07), ("R", 0.07))]
     head = part("Head", [0, 0.7 * s, 0], [0.34 * s, 0.36 * s, 0.34 * s], "Sphere", "concrete", eyes)
     torso = part("Torso", [0, 0.5 * s, 0], [0.42 * s, 0.42 * s, 0.26 * s], "Capsule", body_mat,
@@ -191,7 +191,7 @@ def daycare_rig():
     body = rig["children"][0]
     body["children"].append({"name": "Reach", "tag": "Reach", "layer": "Player",
                              "transform": {"position": [0, 0.3, 0]},
-                             "components": [{"type": "SphereCollider", "radius": 1.2, "isTrigger": True}]})
+                             "components": [{"type": "SphereCollider", "radius": 1.2, "trigger": True}]})
     rig["transform"] = {"position": [0, 0, -15.5]}
     return rig
 
@@ -202,7 +202,7 @@ def caretaker():
         return {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
                 "components": [{"type": "MeshFilter", "primitive": prim},
                                {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % mat],
-                                "shadowCastingMode": "Off" if mat == "warning" else "On"}]}
+                                "castShadows": "None" if mat == "warning" else "Cast"}]}
     return {"id": "caretaker", "name": "Caretaker", "active": False,
             "transform": {"position": [-2.6, 0, 8.1], "euler": [0, 120, 0]},
             "children": [piece("Body", (0, 1.15, 0), (0.42, 1.15, 0.28), "Cylinder", "monster"),
@@ -225,9 +225,9 @@ def daycare_hud():
     exit_button["components"][1]["enabled"] = False  # the exit volume shows it
     black = (0.0, 0.0, 0.0, 1)
     leaving = {"id": "leaving", "name": "Leaving", "layer": "UI", "active": False,
-               "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                              {"type": "Image", "color": [0.0, 0.0, 0.0, 0.82], "raycastTarget": False},
-                              {"type": "AudioSource", "clip": "audio/door_close.wav", "playOnAwake": True},
+               "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
+                              {"type": "Image", "color": [0.0, 0.0, 0.0, 0.82], "takesPointers": False},
+                              {"type": "AudioSource", "clip": "audio/door_close.wav", "playOnStart": True},
                               {"type": "res"}],
                "children": [label_text("leavingText", "THE DAYCARE LETS YOU GO", (1200, 80), 52, pos=(0, 120),
                                        color=(0.85, 0.82, 0.76, 1))]}
@@ -237,7 +237,7 @@ def daycare_hud():
     for n in (1, 2, 3):
         tile = ui("count%d" % n, "Count%d" % n, [0.5, 0.5], (0, -40), (220, 160), black,
                   children=[label_text("count%dText" % n, str(n), (220, 160), 110, color=(0.9, 0.2, 0.15, 1))])
-        tile["components"][1]["raycastTarget"] = False
+        tile["components"][1]["takesPointers"] = False
         counts.append(tile)
     timers = [{"name": "CountTimer%d" % n, "components": [
         {"type": "tvnB", "objeto": "#count%d" % n, "tiempoEspera": 4 - n, "botonActivacion": "#exitButton/Button"}]}
@@ -267,7 +267,7 @@ def daycare():
     objs.append(text_mesh("CloakSign", (0, 2.1, -17.0), "HAPPY HOURS DAYCARE", size=0.06, color=(0.8, 0.65, 0.4, 1)))
     flicker = bulb("CloakBulb", (0, 2.35, -14), color=(1.0, 0.7, 0.42), intensity=1.6, rng=6)
     flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
-                                  "wrapMode": "Loop"})
+                                  "atEnd": "Repeat"})
     objs.append(flicker)
     # The playroom, doors in its south and north walls.
     objs += room("Play", -9, 9, -9, 9, 0, 2.6, "carpet", "Carpet", "concrete",
@@ -292,12 +292,12 @@ def daycare():
     objs.append(volume("LightsOut", (0, 1.2, -7.6), (3, 2.4, 1.2), [
         {"type": "TriggerLightController", "lights": ["#lamp0/Light", "#lamp1/Light", "#lamp2/Light"],
          "maxLightChanges": 1, "modelToActivate": "#body"},
-        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "AudioSource", "playOnStart": False},
         {"type": "FirstTriggerSound", "SoundToPlay": "audio/scare_stinger.wav", "Volume": 0.9}]))
     # Near the nap-room door something tall stands in the corner for three seconds.
     objs.append(caretaker())
     objs.append({"id": "screech", "name": "Screech", "components": [
-        {"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]})
+        {"type": "AudioSource", "playOnStart": False, "volume": 0.8}]})
     objs.append(volume("CaretakerScare", (0, 1.2, 4.5), (3, 2.4, 1.2), [
         {"type": "Tiggeanim", "objectToActivate": "#caretaker", "playerModel": "#body",
          "activationAudioSource": "#screech/AudioSource", "activateClip": "audio/alert_screech.wav"}]))
@@ -316,7 +316,7 @@ def daycare():
                        [{"type": "PickKey", "keyObject": "#keypadPanel", "keyInventory": "#keypadPanel",
                          "keyButton": "#keypadPanel", "keyText": "#keypadDisplay"}]))
     objs.append({"id": "keypad", "name": "Keypad",
-                 "components": [{"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+                 "components": [{"type": "AudioSource", "playOnStart": False, "volume": 0.8},
                                 {"type": "Keypad", "Ans": "#keypadDisplay", "Door": "#napDoor/AnimationController",
                                  "keypadCode": DAYCARE_CODE, "digitSound": "audio/keypad_beep.wav",
                                  "correctSound": "audio/keypad_accept.wav",
@@ -339,10 +339,10 @@ def daycare():
     objs.append(daycare_rig())
     objs += daycare_hud()
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnStart": True}]})
     objs.append({"name": "MusicBox", "transform": {"position": [-8.2, 1.3, 0]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 0.7, "spatialBlend": 1,
-         "minDistance": 1.5, "maxDistance": 10, "playOnAwake": True}]})
+         "minDistance": 1.5, "maxDistance": 10, "playOnStart": True}]})
     objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     return {"settings": DAYCARE_SETTINGS, "objects": objs}
 

@@ -23,7 +23,7 @@ def at(dy=0.0):
 
 def camera(id, name, pos, euler=(0, 0, 0), extra=()):
     return {"id": id, "name": name, "tag": "MainCamera", "transform": {"position": list(pos), "euler": list(euler)},
-            "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 60},
+            "components": [{"type": "Camera", "fieldOfView": 65, "nearPlane": 0.05, "farPlane": 60},
                            {"type": "AudioListener"}] + list(extra)}
 
 
@@ -39,18 +39,18 @@ def rig(id, name, pos, components, children):
             "transform": {"position": list(pos)}, "components": components, "children": children}
 
 
-def text(id, name, anchor, pos, size, words, font_size, align="MiddleCenter", color=WHITE):
+def text(id, name, anchor, pos, size, words, font_size, align="Center", color=WHITE):
     return {"id": id, "name": name, "layer": "UI",
-            "components": [{"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
-                            "anchoredPosition": list(pos), "sizeDelta": list(size)},
+            "components": [{"type": "RectTransform", "lowerAnchor": anchor, "upperAnchor": anchor, "pivot": [0.5, 0.5],
+                            "anchoredPosition": list(pos), "extraSize": list(size)},
                            {"type": "Text", "text": words, "fontSize": font_size, "alignment": align,
-                            "color": list(color), "raycastTarget": False}]}
+                            "color": list(color), "takesPointers": False}]}
 
 
 def ui_stick(id, name):
     """The UI stick, bottom left, with its knob."""
     knob = ui(id + "Knob", "Knob", [0.5, 0.5], (0, 0), (110, 110), WHITE, sprite="textures/ui/knob.png")
-    knob["components"][1]["raycastTarget"] = False
+    knob["components"][1]["takesPointers"] = False
     return ui(id, name, [0, 0], (260, 260), (260, 260), WHITE,
               [{"type": "Joystick", "handle": "#%sKnob/RectTransform" % id, "deadZone": 0.1}],
               children=[knob], sprite="textures/ui/stick_ring.png")
@@ -59,7 +59,7 @@ def ui_stick(id, name):
 def group(id, name, children):
     """A full-screen holder for one controller's on-screen controls."""
     return {"id": id, "name": name, "layer": "UI", "active": False,
-            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+            "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]}],
             "children": children}
 
 
@@ -80,13 +80,13 @@ def rigs():
     out = []
     out.append(rig("firstPerson", "FirstPerson", at(1.1),
                    [{"type": "CapsuleCollider", "radius": 0.4, "height": 2},
-                    {"type": "RigidBody", "mass": 70, "constraints": 112},
+                    {"type": "RigidBody", "mass": 70, "constraints": 56},
                     {"type": "FirstPersonController", "movementSpeed": 4, "footstepSounds": STEPS,
                      "footstepVolume": 0.3}],
                    [camera("fpCam", "Head", (0, 0.6, 0))]))
     out.append(rig("stickWalker", "StickWalker", at(1.0),
                    [{"type": "CapsuleCollider", "radius": 0.4, "height": 2},
-                    {"type": "RigidBody", "mass": 1, "constraints": 112},
+                    {"type": "RigidBody", "mass": 1, "constraints": 56},
                     {"type": "PlayerController", "joystick": "#stickA/Joystick", "speed": 3, "runSpeed": 6,
                      "ground": True}],
                    [camera("swCam", "Head", (0, 0.6, 0))]))
@@ -94,7 +94,7 @@ def rigs():
                    [{"type": "MyPlayer", "speed": 3, "joystick": "#myStick/MyJoystick"}],
                    [camera("tsCam", "Head", (0, 0.6, 0))]))
     out.append(rig("touchLook", "TouchWalker", at(1.0),
-                   [{"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepOffset": 0.3},
+                   [{"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepHeight": 0.3},
                     {"type": "TouchLook", "joy": "#stickB/Joystick", "Velocidad": 4, "sensibility": 20}],
                    [camera("tlCam", "Head", (0, 0.6, 0))]))
     # The two world-axis motors are seen from behind and above, so their slide reads on screen.
@@ -104,11 +104,11 @@ def rigs():
                    [body_mesh("hand_purple"), camera("wsCam", "Camera", (0, 3.2, -4), (30, 0, 0))]))
     out.append(rig("sideRoller", "SideRoller", at(1.0),
                    [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
-                    {"type": "RigidBody", "mass": 10, "constraints": 112},
+                    {"type": "RigidBody", "mass": 10, "constraints": 56},
                     {"type": "PlayerControl", "speed": 4}],
                    [body_mesh("left_hand"), camera("srCam", "Camera", (0, 1.2, -5.5), (8, 0, 0))]))
     out.append(rig("easedWalker", "EasedWalker", at(1.0),
-                   [{"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepOffset": 0.3},
+                   [{"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepHeight": 0.3},
                     {"type": "SimpleCharacterMotor", "cameraPivot": "#ewPivot", "movementAcceleration": 4,
                      "lookSpeed": 90}],
                    [{"id": "ewPivot", "name": "Pivot", "transform": {"position": [0, 0.6, 0]},
@@ -128,19 +128,19 @@ def rigs():
 def controls():
     """The touch canvas: every controller's own controls, the row of buttons and the label."""
     pad = {"id": "touchPad", "name": "TouchPad", "layer": "UI",
-           "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
                           {"type": "Image", "color": [0, 0, 0, 0.01]},
                           {"type": "MyRotationTouchpad", "RotatableH": "#touchSet", "RotatableV": "#tsCam",
                            "RotationSpeed": 0.2},
                           {"type": "EventTrigger", "triggers": [
-                              {"event": "PointerDown",
+                              {"event": "Press",
                                "callback": [{"target": "#touchPad/MyRotationTouchpad", "op": "ActivateTouchpad"}]},
-                              {"event": "PointerUp",
+                              {"event": "Release",
                                "callback": [{"target": "#touchPad/MyRotationTouchpad", "op": "DeactivateTouchpad"}]}]}]}
     # The image stick reads from its right-bottom corner: pivot there, the knob its first child.
     my_knob = ui("myKnob", "Knob", [0.5, 0.5], (0, 0), (110, 110), WHITE, sprite="textures/ui/knob.png")
-    my_knob["components"][1]["raycastTarget"] = False
-    my_knob["components"][0]["anchorMin"] = my_knob["components"][0]["anchorMax"] = [0.5, 0.5]
+    my_knob["components"][1]["takesPointers"] = False
+    my_knob["components"][0]["lowerAnchor"] = my_knob["components"][0]["upperAnchor"] = [0.5, 0.5]
     my_stick = ui("myStick", "Stick", [0, 0], (390, 130), (260, 260), WHITE, [{"type": "MyJoystick"}],
                   children=[my_knob], sprite="textures/ui/stick_ring.png")
     my_stick["components"][0]["pivot"] = [1, 0]
@@ -189,7 +189,7 @@ def test_room():
         bulb("LampA", (-3, 3.4, -3), rng=10),
         bulb("LampB", (3, 3.4, 3), rng=10),
         bulb("LampC", (-3, 3.4, 4), rng=10),
-        light("Fill", (0, 6, 0), (0.8, 0.85, 1.0), 0.7, 30, kind="Directional", extra={"shadows": "Soft"}),
+        light("Fill", (0, 6, 0), (0.8, 0.85, 1.0), 0.7, 30, kind="Directional", extra={"shadows": "Smooth"}),
     ]
     objs[-1]["transform"]["euler"] = [55, 30, 0]
     return objs

@@ -66,7 +66,7 @@ def turning_door(prefix, z, extra_components=(), tag="Untagged", trigger_radius=
                                           {"type": "MeshRenderer", "materials": ["materials/wood.mat.json"]},
                                           {"type": "BoxCollider"}]}]}
     if trigger_radius:
-        hinge["components"].insert(0, {"type": "SphereCollider", "radius": trigger_radius, "isTrigger": True})
+        hinge["components"].insert(0, {"type": "SphereCollider", "radius": trigger_radius, "trigger": True})
     hinge["components"].append(creak(prefix + "Hinge"))
     return hinge
 
@@ -92,7 +92,7 @@ def animated_door(prefix, z, extra_components=(), tag="Untagged", speed=1.0, chi
 def coin(i, pos, value=10):
     """A spinning-looking gold disc: Coins on the volume, its XP on a child volume."""
     return {"id": "coin%d" % i, "name": "Coin%d" % i, "transform": {"position": list(pos)},
-            "components": [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
+            "components": [{"type": "SphereCollider", "radius": 0.45, "trigger": True},
                            {"type": "Coins", "objetoActivo": "#coin%dGlow" % i, "objetoInactivo": "#coin%dDisc" % i,
                             "sonido": "audio/pickup_chime.wav"}],
             "children": [
@@ -100,10 +100,10 @@ def coin(i, pos, value=10):
                                                                        "euler": [90, 0, 0]},
                  "components": [{"type": "MeshFilter", "primitive": "Cylinder"},
                                 {"type": "MeshRenderer", "materials": ["materials/gold.mat.json"],
-                                 "shadowCastingMode": "Off"}]},
+                                 "castShadows": "None"}]},
                 {"id": "coin%dGlow" % i, "name": "Glow", "active": False,
                  "components": [{"type": "Light", "color": [1, 0.8, 0.35, 1], "intensity": 1.2, "range": 2.5}]},
-                {"name": "Points", "components": [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
+                {"name": "Points", "components": [{"type": "SphereCollider", "radius": 0.45, "trigger": True},
                                                   {"type": "XPObject", "xpValue": value}]}]}
 
 
@@ -123,13 +123,13 @@ def button(id, name, anchor, pos, size, label, on_click, color=(0.12, 0.13, 0.15
     return o
 
 
-def label_text(id, text, size, font=30, anchor=(0.5, 0.5), pos=(0, 0), align="MiddleCenter",
+def label_text(id, text, size, font=30, anchor=(0.5, 0.5), pos=(0, 0), align="Center",
                color=(0.92, 0.9, 0.86, 1), active=True):
     o = {"id": id, "name": id, "layer": "UI",
-         "components": [{"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-                         "anchoredPosition": list(pos), "sizeDelta": list(size)},
+         "components": [{"type": "RectTransform", "lowerAnchor": list(anchor), "upperAnchor": list(anchor),
+                         "anchoredPosition": list(pos), "extraSize": list(size)},
                         {"type": "Text", "text": text, "fontSize": font, "alignment": align, "color": list(color),
-                         "raycastTarget": False}]}
+                         "takesPointers": False}]}
     if not active:
         o["active"] = False
     return o
@@ -138,7 +138,7 @@ def label_text(id, text, size, font=30, anchor=(0.5, 0.5), pos=(0, 0), align="Mi
 def keypad_panel():
     """Digits 1-9, C, 0, OK on a dark panel; AddDigit, ClearCode and CheckCode on #keypad."""
     screen = ui("keypadScreen", "Screen", [0.5, 0.5], (0, 200), (340, 70), (0.02, 0.05, 0.03, 1))
-    screen["components"][1]["raycastTarget"] = False
+    screen["components"][1]["takesPointers"] = False
     kids = [screen, label_text("keypadDisplay", "", (340, 70), 40, pos=(0, 200), color=(0.5, 1.0, 0.6, 1))]
     keys = [["1", "2", "3"], ["4", "5", "6"], ["7", "8", "9"], ["C", "0", "OK"]]
     for r, row in enumerate(keys):
@@ -153,7 +153,7 @@ def keypad_panel():
             kids.append(button("key" + k, "Key" + k, [0.5, 0.5], pos, (100, 80), k, click, font=36))
     panel = ui("keypadPanel", "KeypadPanel", [1, 0.5], (-420, 40), (400, 520), (0.05, 0.055, 0.065, 0.88),
                children=kids)
-    panel["components"][1]["raycastTarget"] = False
+    panel["components"][1]["takesPointers"] = False
     panel["active"] = False
     return panel
 
@@ -169,16 +169,16 @@ def hud():
     key_hint = label_text("keyHint", "A key. Take it?", (500, 50), 30, pos=(0, -120), active=False)
     key_icon = ui("keyIcon", "KeyIcon", [1, 1], (-90, -90), (110, 110), (0.95, 0.72, 0.2, 1),
                   children=[label_text("keyIconLabel", "KEY", (110, 110), 30, color=(0.1, 0.08, 0.02, 1))])
-    key_icon["components"][1]["raycastTarget"] = False
+    key_icon["components"][1]["takesPointers"] = False
     card_hud = {"id": "cardHud", "name": "CardHud", "layer": "UI", "active": False,
-                "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                "sizeDelta": [0, 0]}],
+                "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1],
+                                "extraSize": [0, 0]}],
                 "children": [
                     ui("cardIcon", "CardIcon", [1, 1], (-220, -90), (150, 100), (0.3, 0.65, 0.95, 1),
                        children=[label_text("cardIconLabel", "CARD", (150, 100), 30, color=(0.02, 0.05, 0.1, 1))]),
                     button("swipeCard", "SwipeCardButton", centre_low, (0, -320), (300, 90), "Swipe card",
                            [{"target": "#cardDoor/Door1", "op": "ToggleDoor"}])]}
-    card_hud["children"][0]["components"][1]["raycastTarget"] = False
+    card_hud["children"][0]["components"][1]["takesPointers"] = False
     counter = label_text("xpText", "XP: 0", (300, 60), 40, anchor=(0.5, 1), pos=(0, -50),
                          color=(1.0, 0.82, 0.35, 1))
     message = label_text("message", "", (900, 60), 32, anchor=(0.5, 0.5), pos=(0, 120))
@@ -196,7 +196,7 @@ def rig():
     body["components"].append({"type": "PlayerXP", "xpText": "#xpText"})
     body["children"].append({"name": "Reach", "tag": "Reach", "layer": "Player",
                              "transform": {"position": [0, 0.3, 0]},
-                             "components": [{"type": "SphereCollider", "radius": 1.2, "isTrigger": True}]})
+                             "components": [{"type": "SphereCollider", "radius": 1.2, "trigger": True}]})
     camera = body["children"][0]["children"][0]
     camera["components"] += [
         {"type": "DoorRaycast", "layerMaskInteract": ["Default"], "doorButton": "#doorButton",
@@ -246,14 +246,14 @@ def rooms():
                           color=(0.9, 0.3, 0.25, 1)))
     objs.append(text_mesh("Sign4", (0, 2.55, WALLS[4] - 0.12), "5  LOOK AND PRESS"))
     look_door = animated_door("look", WALLS[4], extra_components=[
-        {"type": "BoxCollider", "center": [0, 1.1, 0], "size": [GAP, 2.2, 0.3], "isTrigger": True},
+        {"type": "BoxCollider", "center": [0, 1.1, 0], "size": [GAP, 2.2, 0.3], "trigger": True},
         {"type": "Door"}], tag="Door")
     look_door["id"] = "lookDoor"
     objs.append(look_door)
     # Room 5: the key on a table; door 5 is locked until it is taken, then E opens it.
     objs.append(block("KeyTable", (1.5, 0.45, 33.8), (0.8, 0.9, 0.8), "wood"))
     objs.append({"id": "keyPickup", "name": "Key", "transform": {"position": [1.5, 1.0, 33.8]},
-                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True},
+                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "trigger": True},
                                 {"type": "PickKey", "keyObject": "#keyPickup", "keyInventory": "#keyIcon",
                                  "keyButton": "#takeKey", "keyText": "#keyHint"}],
                  "children": [{"name": "KeyBow", "transform": {"scale": [0.12, 0.12, 0.03]},
@@ -291,7 +291,7 @@ def rooms():
                        [{"type": "PickKey", "keyObject": "#keypadPanel", "keyInventory": "#keypadPanel",
                          "keyButton": "#keypadPanel", "keyText": "#keypadDisplay"}]))
     objs.append({"id": "keypad", "name": "Keypad",
-                 "components": [{"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+                 "components": [{"type": "AudioSource", "playOnStart": False, "volume": 0.8},
                                 {"type": "Keypad", "Ans": "#keypadDisplay", "Door": "#vaultDoor/AnimationController",
                                  "keypadCode": CODE, "digitSound": "audio/keypad_beep.wav",
                                  "correctSound": "audio/keypad_accept.wav",
@@ -303,7 +303,7 @@ def rooms():
     # Room 8: a gem, the crate's key hanging at eye height, and the crate on its shelf.
     objs.append(block("GemStand", (1.2, 0.35, 49.3), (0.3, 0.7, 0.3), "rust"))
     objs.append({"id": "gem", "name": "Gem", "transform": {"position": [1.2, 1.0, 49.3]},
-                 "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": True},
+                 "components": [{"type": "BoxCollider", "size": [2, 2, 2], "trigger": True},
                                 {"type": "Collectable", "collectedEffect": "prefabs/sparkle.json",
                                  "collectedSound": "audio/pickup_chime.wav", "newModel": "#gemGone",
                                  "playerLayer": ["Player"]}],
@@ -349,7 +349,7 @@ def level():
     objs.append(player)
     objs.append(hud())
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.07, 0.075, 0.095], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
                          "skybox": [0.02, 0.025, 0.032]},
             "objects": objs}

@@ -74,7 +74,7 @@ def ward():
     objs.append(bulb("WardBulb", (0, 2.6, -1.5), color=(1.0, 0.7, 0.45), intensity=1.1, rng=6))
     flicker = bulb("WardBulbDoor", (1.9, 2.6, 2.6), color=(1.0, 0.62, 0.32), intensity=1.0, rng=5)
     flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
-                                  "wrapMode": "Loop"})
+                                  "atEnd": "Repeat"})
     objs.append(flicker)
     objs.append(text_mesh("WardSign", (0, 2.62, HALL[2] - 0.22), "THEY HEAR THE GRATING\nTHEY SEE THROUGH THE GAPS",
                           size=0.05, color=(0.85, 0.3, 0.25, 1)))
@@ -84,7 +84,7 @@ def ward():
                  "components": [{"type": "MeshFilter", "primitive": "Cube"},
                                 {"type": "MeshRenderer", "materials": ["materials/device_metal.mat.json"]},
                                 {"type": "AudioSource", "clip": "audio/electric_buzz.wav", "loop": True,
-                                 "playOnAwake": False, "spatialBlend": 1, "volume": 0.8, "maxDistance": 10}],
+                                 "playOnStart": False, "spatialBlend": 1, "volume": 0.8, "maxDistance": 10}],
                  "children": [light("RadioDial", (0, 0.1, 0.2), (1.0, 0.5, 0.2), 0.6, 1.5)]})
     objs[-1]["transform"]["scale"] = [0.3, 0.18, 0.15]
     objs.append({"name": "RadioOn", "components": [
@@ -123,7 +123,7 @@ def stacks():
         objs.append(block("Crate%d" % n, (x, 0.5, z), (1, 1, 1), "wood", euler=(0, yaw, 0)))
     objs.append(block("Grating", (-5.5, 0.01, 18), (3.5, 0.04, 2.4), "rust", "Metal", collider=False))
     objs.append({"name": "GratingNoise", "transform": {"position": [-5.5, 0.6, 18]}, "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [3.5, 1.2, 2.4]},
+        {"type": "BoxCollider", "trigger": True, "size": [3.5, 1.2, 2.4]},
         {"type": "NoisyFloor", "creak": "audio/step_metal_3.wav", "volume": 1.3}]})
     objs.append(bulb("StacksBulbS", (-5.5, 4.4, 7), intensity=1.4, rng=8))
     objs.append(bulb("StacksBulbN", (5.5, 4.4, 20), intensity=1.2, rng=8))
@@ -131,7 +131,7 @@ def stacks():
     objs.append(light("StacksGreen", (0, 3.4, z1 - 0.5), (0.25, 1.0, 0.45), 1.2, 6))
     # A door slams somewhere behind as the player steps into the stacks.
     objs.append(volume("SlamBehind", (0, 1.2, z0 + 1.2), (3, 2.4, 1.2), [
-        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "AudioSource", "playOnStart": False},
         {"type": "FirstTriggerSound", "SoundToPlay": "audio/door_close.wav", "Volume": 1}]))
     # The monsters: one down each side aisle, turning at the ends.
     objs.append(enemy("SkulkWest", (-5.5, 0, 21), [(-5.5, 0, 21), (-5.5, 0, 6.5)], maxPatrolWaitTime=2,
@@ -217,9 +217,9 @@ def hud():
     end_button["components"][1]["enabled"] = False
     countdown = label_text("countdown", "", (900, 80), 56, pos=(0, 200), color=(0.94, 0.9, 0.82, 1), active=False)
     end_card = {"id": "endCard", "name": "EndCard", "layer": "UI", "active": False,
-                "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
                                {"type": "Image", "color": [0, 0, 0, 1]},
-                               {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnAwake": True},
+                               {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnStart": True},
                                {"type": "cvna", "sceneToLoad": "MainMenu", "waitTime": 5}],
                 "children": [label_text("endText", "The end", (1200, 160), 120, pos=(0, 40),
                                         color=(0.88, 0.85, 0.8, 1)),
@@ -251,7 +251,7 @@ def player():
     """The shipped rig with health (the monsters hit it) and a quarter quick turn."""
     rig = copy.deepcopy(levelgen.player_rig())
     body = rig["children"][0]
-    body["components"].insert(1, {"type": "AudioSource", "playOnAwake": False, "volume": 0.9})
+    body["components"].insert(1, {"type": "AudioSource", "playOnStart": False, "volume": 0.9})
     body["components"].append({"type": "PlayerHealthManager", "healthSlider": "#healthBar",
                                "damageImage": "#damageFlash", "deathAudio": "audio/scare_stinger.wav"})
     rig["transform"] = {"position": [0, 0, -2.5]}
@@ -263,10 +263,10 @@ def level():
     objs.append(player())
     objs += hud() + ads()
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnStart": True}]})
     objs.append({"name": "Breathing", "transform": {"position": [0, 1.5, 30]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 0.9,
-         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 10, "playOnAwake": True}]})
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 10, "playOnStart": True}]})
     objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     return {"settings": SETTINGS, "objects": objs}
 

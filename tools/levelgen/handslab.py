@@ -14,8 +14,8 @@ def hand(id, name, kind, x, material):
             "transform": {"position": [x, -0.25, 0.45], "scale": [0.16, 0.06, 0.22]},
             "components": [{"type": "MeshFilter", "primitive": "Cube"},
                            {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % material]},
-                           {"type": "BoxCollider", "isTrigger": True},
-                           {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+                           {"type": "BoxCollider", "trigger": True},
+                           {"type": "RigidBody", "kinematic": True, "affectedByGravity": False},
                            {"type": "GrabHands", "Cam": "#head/Camera", "hand": kind, "HandCollisionMask": ["Default"],
                             "ShootSpeed": 8, "RetractSpeed": 0.03}]}
 
@@ -41,18 +41,18 @@ def hands_lab():
     objs.append({"id": "receiver", "name": "HandReceiver", "transform": {"position": [2.5, 1.5, 16.8]},
                  "components": [{"type": "MeshFilter", "primitive": "Cube"},
                                 {"type": "MeshRenderer", "materials": ["materials/receiver.mat.json"]},
-                                {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.2, 1.2]},
+                                {"type": "BoxCollider", "trigger": True, "size": [1.2, 1.2, 1.2]},
                                 {"type": "ActionerHand", "MaxProgress": 10, "IncreiseAmount": 5,
                                  "RequireHand": "Booth", "ProgressBar": "#progress/Image",
-                                 "m_OnComplete": [{"target": "#sideDoor", "op": "SetActive", "arg": False}]},
+                                 "m_OnComplete": [{"target": "#sideDoor", "op": "Active", "arg": False}]},
                                 {"type": "TestComplete"}]})
     objs.append(block("SideDoor", (3.9, 1.1, 14), (0.2, 2.2, 1.4), "rust"))
     objs[-1]["id"] = "sideDoor"
     # The coloured-hand door scans while the object named BlueHand is inside its volume.
     objs.append({"id": "scanDoor", "name": "ScanDoor", "transform": {"position": [-2.5, 0, 16.6]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [1.6, 3, 1]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "center": [0, 1.5, 0], "size": [1.6, 3, 1]},
                                 {"type": "AnimationController", "graph": "graphs/scan_door.graph.json"},
-                                {"type": "AudioSource", "playOnAwake": False},
+                                {"type": "AudioSource", "playOnStart": False},
                                 {"type": "DoorPP3Demo", "targetName": "BlueHand", "doorAnimator": "#scanDoor/AnimationController",
                                  "triggerZoneRadius": 1.5, "audioSource": "#scanDoor/AudioSource",
                                  "openDoorSound": "audio/door_open.wav"}],
@@ -69,7 +69,7 @@ def hands_lab():
                  "components": [{"type": "MeshFilter", "primitive": "Capsule"},
                                 {"type": "MeshRenderer", "materials": ["materials/signal_red.mat.json"]}]})
     objs.append({"id": "scare", "name": "ScareTrigger", "transform": {"position": [-2.5, 1, 12]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 1]},
+                 "components": [{"type": "BoxCollider", "trigger": True, "size": [3, 2, 1]},
                                 {"type": "Agarrable", "enemigo": "#monster", "sonido": "audio/scare_stinger.wav"}]})
     # The player: a frozen body the walker moves; the rope frees it to be pulled across.
     objs.append({"id": "player", "name": "Player", "tag": "Player", "layer": "Player",
@@ -77,7 +77,7 @@ def hands_lab():
                  "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 2},
                                 # Keeps the body in the simulation while the rope switches the capsule off.
                                 {"type": "SphereCollider", "radius": 0.3, "center": [0, -0.6, 0]},
-                                {"type": "RigidBody", "mass": 70, "constraints": 126},
+                                {"type": "RigidBody", "mass": 70, "constraints": 63},
                                 {"type": "FirstPersonController", "movementSpeed": 4}],
                  "children": [{"id": "head", "name": "Head", "tag": "MainCamera", "transform": {"position": [0, 0.6, 0]},
                                "components": [{"type": "Camera", "fieldOfView": 65},

@@ -94,11 +94,11 @@ def monster():
                 {"name": "EyeL", "transform": {"position": [-0.08, 2.6, 0.15], "scale": [0.05, 0.04, 0.04]},
                  "components": [{"type": "MeshFilter", "primitive": "Sphere"},
                                 {"type": "MeshRenderer", "materials": ["materials/warning.mat.json"],
-                                 "shadowCastingMode": "Off"}]},
+                                 "castShadows": "None"}]},
                 {"name": "EyeR", "transform": {"position": [0.08, 2.6, 0.15], "scale": [0.05, 0.04, 0.04]},
                  "components": [{"type": "MeshFilter", "primitive": "Sphere"},
                                 {"type": "MeshRenderer", "materials": ["materials/warning.mat.json"],
-                                 "shadowCastingMode": "Off"}]}]}
+                                 "castShadows": "None"}]}]}
 
 
 def rooms():
@@ -114,7 +114,7 @@ def rooms():
                  "components": [{"type": "TextMesh", "text": "RUN", "characterSize": 0.12, "fontSize": 40,
                                  "color": [0.95, 0.2, 0.15, 1]}]})
     objs.append({"id": "screech", "name": "Screech", "transform": {"position": [0, 1.5, CORRIDOR + 10]},
-                 "components": [{"type": "AudioSource", "clip": "audio/alert_screech.wav", "playOnAwake": True,
+                 "components": [{"type": "AudioSource", "clip": "audio/alert_screech.wav", "playOnStart": True,
                                  "volume": 0.9, "enabled": False}]})
     objs.append(volume("ReleaseTrigger", (0, 1.2, CORRIDOR + 3), (W, 2.4, 1.5),
                        [{"type": "ColliderDetection", "audioSource": "#screech/AudioSource", "enemy": "#monster",
@@ -126,7 +126,7 @@ def rooms():
     objs.append(volume("FlickerTrigger", (0, 1.2, FLICKER + 1.5), (W, 2.4, 1.5), [
         {"type": "TriggerLightController", "lights": ["#fb0/Light", "#fb1/Light", "#fb2/Light"],
          "modelToActivate": "#body"},
-        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "AudioSource", "playOnStart": False},
         {"type": "FirstTriggerSound", "SoundToPlay": "audio/scare_stinger.wav", "Volume": 1}],
         id="flickerTrigger"))
     objs.append(volume("MonsterGone", (0, 1.2, zc + 2), (W, 2.4, 1.5),
@@ -141,12 +141,12 @@ def rooms():
                  "transform": {"position": [1.3, 1.15, tvz - 0.26], "scale": [0.96, 0.72, 0.02]},
                  "components": [{"type": "MeshFilter", "primitive": "Cube"},
                                 {"type": "MeshRenderer", "materials": ["materials/tv_screen.mat.json"],
-                                 "shadowCastingMode": "Off"},
-                                {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2,
+                                 "castShadows": "None"},
+                                {"type": "AudioSource", "playOnStart": False, "spatialBlend": 1, "minDistance": 2,
                                  "maxDistance": 15},
-                                {"type": "VideoPlayer", "url": "streaming/video.mp4", "playOnAwake": False,
-                                 "isLooping": True, "targetRenderer": "#tvScreen",
-                                 "audioOutput": "#tvScreen/AudioSource"}],
+                                {"type": "VideoPlayer", "file": "streaming/video.mp4", "playOnStart": False,
+                                 "loop": True, "screenRenderer": "#tvScreen",
+                                 "soundSource": "#tvScreen/AudioSource"}],
                  "children": [{"name": "TvGlow", "transform": {"position": [0, 0, -20]},
                                "components": [{"type": "Light", "color": [0.6, 0.7, 1.0, 1], "intensity": 1.2,
                                                "range": 5}]}]})
@@ -177,7 +177,7 @@ def hud():
     face = ui("watchFace", "WatchFace", [0, 0], (330, 520), (300, 140), (0.04, 0.05, 0.06, 0.85),
               children=[label_text("watchTime", "03:17", (300, 90), 64, pos=(0, 10), color=(0.55, 1.0, 0.65, 1)),
                         label_text("watchDate", "NIGHT 1", (300, 40), 28, pos=(0, -45), color=(0.7, 0.8, 0.75, 1))])
-    face["components"][1]["raycastTarget"] = False
+    face["components"][1]["takesPointers"] = False
     face["active"] = False
     return canvas("houseCanvas", "HouseHud", [face], order=1)
 
@@ -196,7 +196,7 @@ def level():
     objs.append(player)
     objs.append(hud())
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
                          "skybox": [0.02, 0.025, 0.032]},
             "objects": objs}

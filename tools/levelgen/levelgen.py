@@ -43,7 +43,7 @@ def bulb(name, pos, color=(1.0, 0.62, 0.32), intensity=2.4, rng=8, active=True, 
     o["children"] = [{"name": name + "Glass", "transform": {"scale": [0.18, 0.18, 0.18]},
                       "components": [{"type": "MeshFilter", "primitive": "Sphere"},
                                      {"type": "MeshRenderer", "materials": ["materials/bulb.mat.json"],
-                                      "shadowCastingMode": "Off"}]}]
+                                      "castShadows": "None"}]}]
     return o
 
 
@@ -99,8 +99,8 @@ def ui(id, name, anchor, pos, size, color, extra_components=(), children=(), spr
     if sprite:
         image["sprite"] = sprite
     o = {"id": id, "name": name, "layer": "UI",
-         "components": [{"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
-                         "anchoredPosition": list(pos), "sizeDelta": list(size)}, image] + list(extra_components)}
+         "components": [{"type": "RectTransform", "lowerAnchor": anchor, "upperAnchor": anchor, "pivot": [0.5, 0.5],
+                         "anchoredPosition": list(pos), "extraSize": list(size)}, image] + list(extra_components)}
     if children:
         o["children"] = list(children)
     return o
@@ -119,7 +119,7 @@ def canvas(id, name, children, order=0):
     return {"id": id, "name": name, "layer": "UI",
             "components": [{"type": "RectTransform"},
                            # The whole layout stays on screen, in portrait and on wide screens alike.
-                           {"type": "Canvas", "sortingOrder": order, "referenceSize": [1920, 1080],
+                           {"type": "Canvas", "drawOrder": order, "referenceSize": [1920, 1080],
                             "matchHeight": 0.5, "fitSafeArea": True}],
             "children": children}
 
@@ -131,9 +131,9 @@ def player_rig():
                 {"type": "FP_Joystick", "stick": "#knob", "dragRadius": 100}],
                children=[ui("knob", "Knob", [0.5, 0.5], (0, 0), (120, 120), WHITE, sprite="textures/ui/knob.png")],
                sprite="textures/ui/stick_ring.png")
-    stick["children"][0]["components"][1]["raycastTarget"] = False
+    stick["children"][0]["components"][1]["takesPointers"] = False
     look = {"id": "look", "name": "LookPad", "layer": "UI",
-            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
                            {"type": "Image", "color": [0, 0, 0, 0.01]},
                            {"type": "CanvasGroup"}, {"type": "EventTrigger"}, {"type": "FP_Lookpad"}]}
     buttons = [
@@ -148,14 +148,14 @@ def player_rig():
              ui("turnRight", "TurnRight", [0.5, 0], (110, 80), (110, 90), WHITE, [{"type": "Button"}],
                 sprite="textures/ui/turn_right.png")]
     crosshair = ui("crosshair", "Crosshair", [0.5, 0.5], (0, 0), (10, 10), (1, 1, 1, 0.6))
-    crosshair["components"][1]["raycastTarget"] = False
+    crosshair["components"][1]["takesPointers"] = False
     touch = canvas("touchCanvas", "TouchControls", [look, stick] + buttons + turns + [crosshair])
 
     body = {
         "id": "body", "name": "Player", "tag": "Player", "layer": "Player",
         "transform": {"position": [0, 0.98, 0]},
         "components": [
-            {"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepOffset": 0.3},
+            {"type": "CapsuleMover", "height": 1.8, "radius": 0.4, "slopeLimit": 45, "stepHeight": 0.3},
             {"type": "FP_Input", "UseMobileInput": True,
              "mobileInputs": {"moveJoystick": "#stick", "lookPad": "#look", "runButton": "#run",
                               "jumpButton": "#jump", "crouchButton": "#crouch", "shotButton": "#shot",
@@ -174,7 +174,7 @@ def player_rig():
             "id": "head", "name": "Head", "transform": {"position": [0, 0.65, 0]},
             "children": [{
                 "id": "camera", "name": "Main Camera", "tag": "MainCamera",
-                "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 60},
+                "components": [{"type": "Camera", "fieldOfView": 65, "nearPlane": 0.05, "farPlane": 60},
                                {"type": "AudioListener"},
                                # The grain and vignette that make the dark feel close.
                                {"type": "PostProcessing"},
@@ -194,7 +194,7 @@ def part(name, pos, scale, material, primitive="Cube", euler=None, id=None):
     o = {"name": name, "transform": t,
          "components": [{"type": "MeshFilter", "primitive": primitive},
                         {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % material],
-                         "shadowCastingMode": "Off"}]}
+                         "castShadows": "None"}]}
     if id:
         o["id"] = id
     return o
@@ -251,7 +251,7 @@ def add_device(body, touch):
         {"id": "leftSeat", "name": "LeftBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
     ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.34, -0.1, 0.62]},
             "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.045, "fontSize": 10,
-                            "anchor": "MiddleCenter", "color": [1.0, 0.55, 0.3, 0.9]}]}
+                            "anchor": "Center", "color": [1.0, 0.55, 0.3, 0.9]}]}
     reloading = dict(part("Reloading", (0.34, -0.05, 0.62), (0.018, 0.018, 0.018), "signal_red", "Sphere"),
                      id="reloading", active=False)
     camera.setdefault("children", []).extend([
@@ -292,7 +292,7 @@ def add_device(body, touch):
            "leftHandButton": "#leftHandButton", "rightHandButton": "#rightHandButton",
            "switchHandButton": "#switchHandButton"}
     backpack = {"id": "tethrix", "name": "Tethrix", "transform": {"position": [0, 0.35, -0.28]},
-                "components": [{"type": "AudioSource", "playOnAwake": False}, kit,
+                "components": [{"type": "AudioSource", "playOnStart": False}, kit,
                                {"type": "HandKindModels", "device": "#tethrix/Tethrixkit", "greenModel": "#greenModel",
                                 "purpleModel": "#purpleModel", "flareModel": "#flareModel"}],
                 "children": [part("Pack", (0, 0, 0), (0.42, 0.5, 0.22), "device_metal"),
@@ -305,7 +305,7 @@ def add_device(body, touch):
     touch["children"].extend(device_buttons())
     # Light, so the scanner's impulse throws the player a few units up.
     device_body = {"id": "deviceBody", "name": "DeviceBody",
-                   "components": [{"type": "RigidBody", "mass": 0.4, "useGravity": False, "constraints": 112}]}
+                   "components": [{"type": "RigidBody", "mass": 0.4, "affectedByGravity": False, "constraints": 56}]}
     return [device_body, cable("leftCable", "LeftCable", (0.6, 0.55, 0.45, 1)),
             cable("greenCable", "GreenCable", (0.3, 0.8, 0.4, 1)),
             cable("purpleCable", "PurpleCable", (0.6, 0.35, 0.8, 1)),
@@ -344,7 +344,7 @@ def level():
     # A dying bulb over the duct: it stutters and, now and then, goes out.
     flicker = bulb("DuctBulb", (3.5, 4.6, 23.5), color=(1.0, 0.7, 0.4), intensity=2.0, rng=7)
     flicker["components"].append({"type": "AnimationPlayer", "clip": "animations/bulb_flicker.clip.json",
-                                  "wrapMode": "Loop"})
+                                  "atEnd": "Repeat"})
     objs.append(flicker)
     # The low duct: 1.3 high, 1.6 wide, carpet, from the hall's north wall to the exit room.
     # Its walls and ceiling end inside the rooms' walls (z 25.1 and 30.9, the walls' middles):
@@ -375,9 +375,9 @@ def level():
     # Something breathes behind the duct: heard in the hall, never seen.
     objs.append({"name": "Breathing", "transform": {"position": [3.5, 1.6, 30]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.2,
-         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 14, "playOnAwake": True}]})
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 14, "playOnStart": True}]})
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5, "playOnStart": True}]})
     # Pause button and window, and the unlock store (tools/levelgen/menugen.py writes the prefab).
     objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
@@ -451,8 +451,8 @@ def device_course():
     for i, z in enumerate((0.0, 1.4)):
         sid = "socket%d" % i
         objs.append({"id": sid, "name": "BatterySocket%d" % (i + 1), "transform": {"position": [3.6, 1.5, z]},
-                     "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8], "isTrigger": True},
-                                    {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                     "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.8], "trigger": True},
+                                    {"type": "AudioSource", "playOnStart": False, "spatialBlend": 1},
                                     {"type": "BatterySocket", "batteryLayer": ["Battery"], "seat": "#%sSeat" % sid,
                                      "lamp": "#%sLamp" % sid, "audioSource": "#%s/AudioSource" % sid,
                                      "clunk": "audio/socket_clunk.wav"}],
@@ -466,7 +466,7 @@ def device_course():
                  "components": [{"type": "BoxCollider", "size": [3, 3, 0.25]}],
                  "children": [part("GateMesh", (0, 0, 0), (3, 3, 0.25), "rust")]})
     objs.append(course_prop("PowerReceiver", (2.4, 1.5, 9.85), (0.7, 0.7, 0.3), "receiver", "GreenPowerReciever",
-                            [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                            [{"type": "AudioSource", "playOnStart": False, "spatialBlend": 1},
                              {"type": "ReceiverGate", "gate": "#gate", "audioSource": "#receiver/AudioSource",
                               "openSound": "audio/door_open.wav", "lamp": "#gateLamp"}], id="receiver"))
     objs.append(dict(light("GateLamp", (0, 3.3, 9.6), (0.3, 1.0, 0.45), 1.6, 5), id="gateLamp", active=False))
@@ -483,7 +483,7 @@ def device_course():
                           collider=False))
     objs.append({"prefab": "prefabs/player.json", "id": "rig", "transform": {"position": [0, 0, -2.5]}})
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
                          "skybox": [0.02, 0.025, 0.032]},
             "objects": objs}
@@ -492,7 +492,7 @@ def device_course():
 def volume(name, pos, size, components, id=None):
     """A trigger box with the given components."""
     o = {"name": name, "transform": {"position": list(pos)},
-         "components": [{"type": "BoxCollider", "size": list(size), "isTrigger": True}] + components}
+         "components": [{"type": "BoxCollider", "size": list(size), "trigger": True}] + components}
     if id:
         o["id"] = id
     return o
@@ -506,7 +506,7 @@ def pit_platform(near, far, width, x=0, floor=0, fall_y=-5, extra_components=())
         {"id": "platformEnd", "name": "PlatformEnd", "transform": {"position": [x, floor, far - 1.5]}},
         {"id": "platform", "name": "Platform", "transform": {"position": [x, floor, mid]},
          "components": [{"type": "BoxCollider", "size": [2.8, 0.2, 2.8], "center": [0, -0.1, 0]},
-                        {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0], "isTrigger": True},
+                        {"type": "BoxCollider", "size": [2.6, 1.6, 2.6], "center": [0, 0.9, 0], "trigger": True},
                         {"type": "PlataformaMovil", "puntoDeControl": "#platformEnd", "velocidad": 1.5,
                          "tiempoEnZona": 2.5, "tiempoEsperaEnDestino": 2}] + list(extra_components),
          "children": [{"name": "PlatformDeck", "transform": {"position": [0, -0.1, 0], "scale": [2.8, 0.2, 2.8]},

@@ -50,7 +50,7 @@ def element(type, caption, pos, size, param=0.0, text="", locked=False, align="n
 def window(id, name, caption, size, elements, slide="move_from_bottom", enabled=True, extra=()):
     """A menu window on an object of its own, with the click it makes on every action."""
     return {"id": id, "name": name, "components": [
-        {"type": "AudioSource", "clip": CLICK, "playOnAwake": False, "volume": 0.8},
+        {"type": "AudioSource", "clip": CLICK, "playOnStart": False, "volume": 0.8},
         {"type": "MenuWindow", "enabled": enabled, "caption": caption, "size": list(size),
          "globalAligment": "center_center", "startAnimation": slide, "animationSpeed": 30, "skin": SKIN,
          "interactionSound": CLICK, "Elements": elements}] + list(extra)}
@@ -105,12 +105,12 @@ def main_menu():
     objs.append(light("Emergency", (1.5, 2.2, 26), (0.2, 1.0, 0.45), 1.6, 6))
     objs.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0],
                                                                            "euler": [4, 0, 0]},
-                 "components": [{"type": "Camera", "clearFlags": "SolidColor",
+                 "components": [{"type": "Camera", "clearWith": "Background",
                                  "backgroundColor": [0.015, 0.018, 0.024, 1], "fieldOfView": 62},
                                 {"type": "AudioListener"}]})
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45,
-         "playOnAwake": True}]})
+         "playOnStart": True}]})
     objs += [main, levels, settings, credits, test_rooms_window()]
     objs.append({"id": "menu", "name": "Menu", "components": [
         {"type": "MenuManager",
@@ -193,15 +193,15 @@ def annex():
     objs.append(bulb("LampMid", (0, 2.9, 12), intensity=1.3, rng=6))
     objs.append(light("ExitGreen", (0, 2.4, 22.5), (0.2, 1.0, 0.45), 2.0, 6))
     objs.append({"name": "WayOut", "transform": {"position": [0, 1.2, 22.5]}, "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [5.5, 2.4, 1.5]},
+        {"type": "BoxCollider", "trigger": True, "size": [5.5, 2.4, 1.5]},
         {"type": "Changeecenedemo", "nombreDeEscenaDestino": "MainMenu"}]})
     objs.append({"prefab": "prefabs/player.json", "transform": {"position": [0, 0, -1.5]}})
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5,
-         "playOnAwake": True}]})
+         "playOnStart": True}]})
     objs.append({"name": "Breathing", "transform": {"position": [-2.5, 1.4, 16]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.0,
-         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnAwake": True}]})
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]})
     objs.append({"prefab": "prefabs/level_flow.json"})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.09,
                          "skybox": [0.02, 0.022, 0.03]},
@@ -231,7 +231,7 @@ def picture_menu():
             "UsePreviewTexture": True, "previewtexture": "textures/concrete.png", "widthPreviewTexture": 160,
             "heightPreviewTexture": 90, "previewplacement": "AboveTheHighestButton"}
     objs = [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
-             "components": [{"type": "Camera", "clearFlags": "SolidColor",
+             "components": [{"type": "Camera", "clearWith": "Background",
                              "backgroundColor": [0.015, 0.018, 0.024, 1]}, {"type": "AudioListener"}]},
             {"name": "Picture menu", "components": [menu]}]
     return {"settings": {"ambient": [0.05, 0.055, 0.075]}, "objects": objs}

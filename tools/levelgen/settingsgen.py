@@ -17,23 +17,23 @@ FIELD = "#242933"
 
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    return {"type": "RectTransform", "lowerAnchor": list(anchor), "upperAnchor": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "extraSize": list(size)}
 
 
 def fill():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "extraSize": [0, 0]}
 
 
-def text(id, parent, words, size=30, align="MiddleLeft", r=None):
+def text(id, parent, words, size=30, align="Left", r=None):
     return {"id": id, "name": id, "parent": parent, "layer": "UI",
             "components": [r or fill(), {"type": "Text", "text": words, "fontSize": size, "alignment": align,
-                                         "color": TEXT, "raycastTarget": False}]}
+                                         "color": TEXT, "takesPointers": False}]}
 
 
 def label(id, y, words):
-    return text(id, "#panel", words, 30, "MiddleLeft", rect((0, 1), (50, y), (260, 60), (0, 1)))
+    return text(id, "#panel", words, 30, "Left", rect((0, 1), (50, y), (260, 60), (0, 1)))
 
 
 def dropdown(id, y, options, on_change):
@@ -42,25 +42,25 @@ def dropdown(id, y, options, on_change):
                             {"type": "Dropdown", "options": options, "captionText": "#%sCaption/Text" % id,
                              "onValueChanged": [{"target": "#settings/Settings", "op": on_change}]}]},
             text(id + "Caption", "#" + id, options[0] if options else "", 28,
-                 r={"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                    "anchoredPosition": [0, 0], "sizeDelta": [-40, 0]})]
+                 r={"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0.5, 0.5],
+                    "anchoredPosition": [0, 0], "extraSize": [-40, 0]})]
 
 
 def button(id, parent, anchor, pos, size, words, clicks, extra=()):
     return [{"id": id, "name": id, "parent": parent, "layer": "UI",
              "components": [rect(anchor, pos, size), {"type": "Image", "color": FIELD},
                             {"type": "Button", "onClick": clicks}] + list(extra)},
-            text(id + "Label", "#" + id, words, 30, "MiddleCenter")]
+            text(id + "Label", "#" + id, words, 30, "Center")]
 
 
 def ui(levels):
     objs = [{"id": "canvas", "name": "Canvas", "layer": "UI",
              "components": [{"type": "RectTransform"},
-                            {"type": "Canvas", "sortingOrder": 10, "referenceSize": [1920, 1080],
+                            {"type": "Canvas", "drawOrder": 10, "referenceSize": [1920, 1080],
                              "matchHeight": 0.5}]},
             {"id": "panel", "name": "Settings panel", "parent": "#canvas", "layer": "UI",
              "components": [rect((0, 0.5), (40, 0), (760, 900), (0, 0.5)), {"type": "Image", "color": "#0f1116e6"}]},
-            text("title", "#panel", "Settings", 44, "MiddleCenter", rect((0.5, 1), (0, -24), (700, 70), (0.5, 1)))]
+            text("title", "#panel", "Settings", 44, "Center", rect((0.5, 1), (0, -24), (700, 70), (0.5, 1)))]
     objs.append(label("qualityLabel", -130, "Quality"))
     objs += dropdown("quality", -130, levels, "SetQuality")
     objs.append(label("resolutionLabel", -230, "Resolution"))
@@ -72,7 +72,7 @@ def ui(levels):
                               "onValueChanged": [{"target": "#settings/Settings", "op": "SetFullscreen"}]}]},
              {"id": "check", "name": "check", "parent": "#fullscreen", "layer": "UI",
               "components": [rect((0.5, 0.5), (0, 0), (34, 34)), {"type": "Image", "color": ACCENT,
-                                                                   "raycastTarget": False}]}]
+                                                                   "takesPointers": False}]}]
     objs.append(label("volumeLabel", -430, "Volume"))
     objs += [{"id": "volume", "name": "volume", "parent": "#panel", "layer": "UI",
               "components": [rect((0, 1), (310, -440), (400, 40), (0, 1)), {"type": "Image", "color": "#1b1f27"},
@@ -80,13 +80,13 @@ def ui(levels):
                               "fillRect": "#volumeFill/RectTransform", "handleRect": "#volumeHandle/RectTransform",
                               "onValueChanged": [{"target": "#settings/Settings", "op": "SetVolume"}]}]},
              {"id": "volumeFill", "name": "volumeFill", "parent": "#volume", "layer": "UI",
-              "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
-                              "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-                             {"type": "Image", "color": ACCENT, "raycastTarget": False}]},
+              "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0, 0.5],
+                              "anchoredPosition": [0, 0], "extraSize": [0, 0]},
+                             {"type": "Image", "color": ACCENT, "takesPointers": False}]},
              {"id": "volumeHandle", "name": "volumeHandle", "parent": "#volume", "layer": "UI",
               "components": [rect((1, 0.5), (0, 0), (44, 44)), {"type": "Image", "color": TEXT,
-                                                                 "raycastTarget": False}]}]
-    objs.append(text("presetsLabel", "#panel", "Presets", 30, "MiddleLeft",
+                                                                 "takesPointers": False}]}]
+    objs.append(text("presetsLabel", "#panel", "Presets", 30, "Left",
                      rect((0, 1), (50, -530), (300, 50), (0, 1))))
     for i, (kind, words) in enumerate((("LOWEST", "Lowest"), ("Medium", "Medium"), ("HIGH", "High"),
                                        ("ULTRA", "Ultra"))):
@@ -115,10 +115,10 @@ def toolbar():
     left-handed toggle and Done. Hidden until the editor opens."""
     objs = [{"id": "touchToolbar", "name": "Touch layout toolbar", "layer": "UI", "active": False,
              "components": [{"type": "RectTransform"},
-                            {"type": "Canvas", "sortingOrder": 40, "referenceSize": [1920, 1080],
+                            {"type": "Canvas", "drawOrder": 40, "referenceSize": [1920, 1080],
                              "matchHeight": 0.5, "fitSafeArea": True}]},
             text("touchHint", "#touchToolbar", "Drag a control to move it; drag its corner or pinch to resize it",
-                 28, "MiddleCenter", rect((0.5, 1), (0, -20), (1500, 50), (0.5, 1)))]
+                 28, "Center", rect((0.5, 1), (0, -20), (1500, 50), (0.5, 1)))]
     objs += button("touchReset", "#touchToolbar", (0.5, 1), (-430, -125), (260, 80), "Reset",
                    [{"target": "#settings/TouchLayoutEditor", "op": "Reset"}])
     objs += [{"id": "leftHanded", "name": "leftHanded", "parent": "#touchToolbar", "layer": "UI",
@@ -127,11 +127,11 @@ def toolbar():
                               "onValueChanged": [{"target": "#settings/TouchLayoutEditor", "op": "SetLeftHanded"}]}]},
              {"id": "leftHandedBox", "name": "leftHandedBox", "parent": "#leftHanded", "layer": "UI",
               "components": [rect((0, 0.5), (50, 0), (50, 50)), {"type": "Image", "color": "#1b1f27",
-                                                                  "raycastTarget": False}]},
+                                                                  "takesPointers": False}]},
              {"id": "leftHandedCheck", "name": "leftHandedCheck", "parent": "#leftHandedBox", "layer": "UI",
               "components": [rect((0.5, 0.5), (0, 0), (30, 30)), {"type": "Image", "color": ACCENT,
-                                                                   "raycastTarget": False}]},
-             text("leftHandedLabel", "#leftHanded", "Left-handed", 30, "MiddleLeft",
+                                                                   "takesPointers": False}]},
+             text("leftHandedLabel", "#leftHanded", "Left-handed", 30, "Left",
                   rect((0, 0.5), (95, 0), (270, 60), (0, 0.5)))]
     objs += button("touchDone", "#touchToolbar", (0.5, 1), (430, -125), (260, 80), "Done",
                    [{"target": "#settings/TouchLayoutEditor", "op": "Close"}])
@@ -159,7 +159,7 @@ def panel(levels):
     settings["components"].append(
         {"type": "TouchLayoutEditor", "rigPrefab": "prefabs/player.json", "canvasId": "touchCanvas",
          "hideWhileEditing": "#canvas", "toolbar": "#touchToolbar", "leftHandedToggle": "#leftHanded/Toggle",
-         "sortingOrder": 30})
+         "drawOrder": 30})
     settings["children"] = nest(objs)
     return settings
 
@@ -172,7 +172,7 @@ def backdrop():
         c["type"] == "Light" for c in o.get("components", []))]
     keep.append({"id": "camera", "name": "Main Camera", "tag": "MainCamera",
                  "transform": {"position": [2.6, 1.7, -5.2], "euler": [8, -28, 0]},
-                 "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 60},
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farPlane": 60},
                                 {"type": "PostProcessing"}, {"type": "AudioListener"}]})
     keep.append({"id": "hum", "name": "Hum", "transform": {"position": [0, 2, 0]},
                  "components": [{"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True,

@@ -47,13 +47,13 @@ def skulk():
                 [torso, leg("LegL", -0.11), leg("LegR", 0.11)])
     breath = {"name": "Breath", "transform": {"position": [0, 1.9, 0]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 0.7,
-         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnAwake": True}]}
+         "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]}
     body = {
         "id": "body", "name": "Body", "tag": "Enemy", "layer": "Enemy",
         "components": [
             {"type": "CapsuleCollider", "radius": 0.35, "height": 2.1, "center": [0, 1.05, 0]},
             {"type": "NavAgent", "radius": 0.4, "height": 2.1},
-            {"type": "AudioSource", "spatialBlend": 1, "playOnAwake": False, "minDistance": 2, "maxDistance": 30},
+            {"type": "AudioSource", "spatialBlend": 1, "playOnStart": False, "minDistance": 2, "maxDistance": 30},
             {"type": "AnimationController", "graph": "graphs/enemy_locomotion.graph.json"},
             {"type": "EnemyAI"},
             {"type": "EnemyHealthManager", "deathAudio": "audio/scare_stinger.wav"},
@@ -69,9 +69,9 @@ def skulk():
 def bullet():
     return {"name": "Bullet", "transform": {"scale": [0.06, 0.06, 0.06]}, "components": [
         {"type": "MeshFilter", "primitive": "Sphere"},
-        {"type": "MeshRenderer", "materials": ["materials/bulb.mat.json"], "shadowCastingMode": "Off"},
+        {"type": "MeshRenderer", "materials": ["materials/bulb.mat.json"], "castShadows": "None"},
         {"type": "SphereCollider"},
-        {"type": "RigidBody", "mass": 0.05, "useGravity": False},
+        {"type": "RigidBody", "mass": 0.05, "affectedByGravity": False},
         {"type": "PlayerBullet", "enemyTag": "Enemy"}]}
 
 
@@ -92,32 +92,31 @@ def enemy(name, root, route=(), standing=False, yaw=0, **data):
 def hud():
     """Top-left health bar and the full-screen red flash."""
     flash = {"id": "damageFlash", "name": "DamageFlash", "layer": "UI",
-             "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                            {"type": "Image", "color": [1, 0, 0, 0], "raycastTarget": False}]}
+             "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "extraSize": [0, 0]},
+                            {"type": "Image", "color": [1, 0, 0, 0], "takesPointers": False}]}
     fill = {"id": "healthFill", "name": "Fill", "layer": "UI",
-            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
-                            "sizeDelta": [0, 0]},
-                           {"type": "Image", "color": [0.72, 0.1, 0.08, 0.9], "raycastTarget": False}]}
+            "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0, 0.5],
+                            "extraSize": [0, 0]},
+                           {"type": "Image", "color": [0.72, 0.1, 0.08, 0.9], "takesPointers": False}]}
     bar = {"id": "healthBar", "name": "HealthBar", "layer": "UI",
-           "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                           "anchoredPosition": [40, -40], "sizeDelta": [420, 34]},
-                          {"type": "Image", "color": [0.05, 0.05, 0.06, 0.7], "raycastTarget": False},
+           "components": [{"type": "RectTransform", "lowerAnchor": [0, 1], "upperAnchor": [0, 1], "pivot": [0, 1],
+                           "anchoredPosition": [40, -40], "extraSize": [420, 34]},
+                          {"type": "Image", "color": [0.05, 0.05, 0.06, 0.7], "takesPointers": False},
                           {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
                            "fillRect": "#healthFill/RectTransform"}],
            "children": [fill]}
     # Visible sound cues (off unless the stored preference VisibleSoundCues is 1).
     marker = {"id": "cueMarker", "name": "CueMarker", "layer": "UI", "active": False,
-              "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-                              "sizeDelta": [90, 90]},
-                             {"type": "Image", "color": [1, 0.85, 0.6, 0.85], "raycastTarget": False,
+              "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 0.5], "upperAnchor": [0.5, 0.5],
+                              "extraSize": [90, 90]},
+                             {"type": "Image", "color": [1, 0.85, 0.6, 0.85], "takesPointers": False,
                               "sprite": "textures/ui/jump.png"}]}
     caption = {"id": "cueCaption", "name": "CueCaption", "layer": "UI", "active": False,
-               "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-                               "anchoredPosition": [0, -150], "sizeDelta": [900, 60]},
-                              {"type": "Text", "text": "", "fontSize": 38, "alignment": "MiddleCenter",
-                               "color": "#f0e6d2", "raycastTarget": False}]}
+               "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 1], "upperAnchor": [0.5, 1], "pivot": [0.5, 1],
+                               "anchoredPosition": [0, -150], "extraSize": [900, 60]},
+                              {"type": "Text", "text": "", "fontSize": 38, "alignment": "Center",
+                               "color": "#f0e6d2", "takesPointers": False}]}
     hud = canvas("hud", "HUD", [flash, bar, marker, caption], order=2)
-    del hud["components"][1]["fitSafeArea"]  # laid out before the canvases fitted the safe area
     hud["components"].append({"type": "SoundCues", "marker": "#cueMarker/RectTransform",
                               "caption": "#cueCaption/Text"})
     return hud
@@ -145,7 +144,7 @@ def player():
     """The level's rig, with what this level needs on the player: health and a gun."""
     rig = level_rig()
     body = rig["children"][0]
-    body["components"].insert(1, {"type": "AudioSource", "playOnAwake": False, "volume": 0.9})
+    body["components"].insert(1, {"type": "AudioSource", "playOnStart": False, "volume": 0.9})
     body["components"].append({"type": "PlayerHealthManager", "healthSlider": "#healthBar",
                                "damageImage": "#damageFlash", "deathAudio": "audio/scare_stinger.wav"})
     cam = body["children"][0]["children"][0]
@@ -174,7 +173,7 @@ def warehouse():
     # The loose grating across the far aisle: it creaks under the player.
     objs.append(block("Grating", (0, 0.01, 10), (18, 0.04, 2.4), "rust", "Metal", collider=False))
     objs.append({"name": "GratingNoise", "transform": {"position": [0, 0.6, 10]}, "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [18, 1.2, 2.4]},
+        {"type": "BoxCollider", "trigger": True, "size": [18, 1.2, 2.4]},
         {"type": "NoisyFloor", "creak": "audio/step_metal_3.wav", "volume": 1.3}]})
     # Few, warm, local lights; a green exit light and a red warning lamp.
     objs.append(bulb("BulbNear", (-7.5, 4.2, -6), intensity=1.6, rng=7))
@@ -189,9 +188,11 @@ def warehouse():
                       maxPatrolWaitTime=3, randomPatroler=False))
     objs.append(enemy("SkulkGuard", (-6, 0, 11.5), standing=True, yaw=120, sightDistance=10))
     objs.append(player())
-    objs.append(hud())
+    warehouse_hud = hud()
+    del warehouse_hud["components"][1]["fitSafeArea"]  # laid out before the canvases fitted the safe area
+    objs.append(warehouse_hud)
     objs.append({"name": "Ambience", "components": [
-        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.015, 0.02, 0.028], "fogDensity": 0.07,
                          "skybox": [0.015, 0.02, 0.028]},
             "objects": objs}

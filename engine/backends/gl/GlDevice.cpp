@@ -126,7 +126,7 @@ struct GlDevice::Impl {
     bool gles;
     Program lit, depth, lines, overlay, blit, post;
     struct LitLocations {
-        GLint viewProj, shadowVP, color, emission, mainTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
+        GLint viewProj, shadowVP, color, emission, baseTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
             lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV;
     } L{};
     GLuint instanceVbo = 0;
@@ -274,7 +274,7 @@ struct GlDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, g->tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // The quality level's texture limit skips the top mip levels: a smaller upload.
-        int skip = t2->mipChain() ? Quality::globalTextureMipmapLimit() : 0;
+        int skip = t2->mipChain() ? Quality::mipSkip() : 0;
         std::shared_ptr<Texture> small;
         const Texture* src = t2;
         if (skip > 0 && (t2->width() >> skip) >= 4 && (t2->height() >> skip) >= 4) {
@@ -433,7 +433,7 @@ GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     ++g_generation;
     m->gles = gles;
     const char* pre = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    m->lit = link(pre, shaders::kLitVertex, shaders::kLitFragment, "Standard");
+    m->lit = link(pre, shaders::kLitVertex, shaders::kLitFragment, "Lit");
     m->depth = link(pre, shaders::kDepthVertex, shaders::kDepthFragment, "shadow depth");
     m->lines = link(pre, shaders::kLineVertex, shaders::kColorFragment, "lines");
     m->overlay = link(pre, shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
@@ -441,7 +441,7 @@ GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     m->post = link(pre, shaders::kFullscreenVertex, shaders::kPostFragment, "PostProcess");
     const Program& p = m->lit;
     m->L = {p.loc("u_viewProj"),    p.loc("u_shadowVP"),       p.loc("u_color"),
-            p.loc("u_emission"),    p.loc("u_mainTex"),        p.loc("u_ambient"),
+            p.loc("u_emission"),    p.loc("u_texture"),        p.loc("u_ambient"),
             p.loc("u_fogColor"),    p.loc("u_fogDensity"),     p.loc("u_eye"),
             p.loc("u_lit"),         p.loc("u_lightCount"),     p.loc("u_lightPos"),
             p.loc("u_lightDir"),    p.loc("u_lightColor"),     p.loc("u_lightCone"),
@@ -615,7 +615,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, I.shadowDepthTex);
     glUniform1i(L.shadowMap, 1);
-    glUniform1i(L.mainTex, 0);
+    glUniform1i(L.baseTex, 0);
     I.drawBatches(pass.items, pass.itemCount, m_drawCalls, [&](const Material& mat, const DrawItem& item) {
         const std::string& s = mat.shader();
         int mode = s == "Text" ? 2 : (s == "Unlit" || s.rfind("Unlit/", 0) == 0) ? 0 : 1;
@@ -627,12 +627,12 @@ void GlDevice::drawPass(const CameraPass& pass) {
             glDisable(GL_CULL_FACE);
         Color c = mat.color();
         glUniform4f(L.color, c.r, c.g, c.b, c.a);
-        Color e = mat.getColor("_EmissionColor");
+        Color e = mat.getColor("emission");
         glUniform3f(L.emission, e.r, e.g, e.b);
-        glUniform1f(L.worldUV, mat.getFloat("_WorldUV"));
+        glUniform1f(L.worldUV, mat.getFloat("worldUV"));
         glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, I.texture(mat.mainTexture().get()));
+        glBindTexture(GL_TEXTURE_2D, I.texture(mat.baseTexture().get()));
     });
     glActiveTexture(GL_TEXTURE0);
     if (multisample) {
@@ -717,19 +717,19 @@ void GlDevice::blit(const TextureBase* source, RenderTexture* target, const Mate
     glBindTexture(GL_TEXTURE_2D, src);
     glUniform1i(p.loc("u_source"), 0);
     if (&p == &I.post) {
-        glUniform1f(p.loc("u_vignette"), material->getFloat("_Vignette"));
-        glUniform1f(p.loc("u_saturation"), material->getFloat("_Saturation"));
-        glUniform1f(p.loc("u_contrast"), material->getFloat("_Contrast"));
-        Color t = material->getColor("_Tint");
+        glUniform1f(p.loc("u_vignette"), material->getFloat("vignette"));
+        glUniform1f(p.loc("u_saturation"), material->getFloat("saturation"));
+        glUniform1f(p.loc("u_contrast"), material->getFloat("contrast"));
+        Color t = material->getColor("tint");
         glUniform3f(p.loc("u_tint"), t.r, t.g, t.b);
-        glUniform1f(p.loc("u_grain"), material->getFloat("_Grain"));
-        glUniform1f(p.loc("u_time"), material->getFloat("_Time"));
+        glUniform1f(p.loc("u_grain"), material->getFloat("grain"));
+        glUniform1f(p.loc("u_time"), material->getFloat("time"));
         glDisable(GL_BLEND);
     } else if (shader == "MotionBlur") {
         // Blends over what the destination held: last frame's image, faded by the blur amount.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(p.loc("u_alpha"), std::clamp(1.0f - material->getFloat("_BlurAmount"), 0.05f, 1.0f));
+        glUniform1f(p.loc("u_alpha"), std::clamp(1.0f - material->getFloat("blurAmount"), 0.05f, 1.0f));
     } else {
         glDisable(GL_BLEND);
         glUniform1f(p.loc("u_alpha"), 1.0f);

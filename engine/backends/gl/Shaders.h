@@ -36,7 +36,7 @@ in vec4 v_shadow;
 out vec4 o_color;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform sampler2D u_mainTex;
+uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform vec3 u_fogColor;
 uniform float u_fogDensity;
@@ -72,7 +72,7 @@ void main() {
         vec3 p = v_world / u_worldUV;
         uv = an.x > an.y && an.x > an.z ? p.zy : an.y > an.z ? p.xz : p.xy;
     }
-    vec4 tex = texture(u_mainTex, uv);
+    vec4 tex = texture(u_texture, uv);
     vec4 base = u_color * tex;
     if (u_lit == 2 && base.a < 0.35)
         discard;

@@ -113,8 +113,8 @@ unsigned OpenALBackend::bufferFor(const std::shared_ptr<AudioClip>& clip) {
     // Two channels stay stereo (and are not panned); more are folded to mono.
     int in = clip->channels(), out = in == 2 ? 2 : 1;
     const std::vector<float>& data = clip->data();
-    std::vector<int16_t> pcm(static_cast<size_t>(clip->samples()) * out);
-    for (size_t f = 0; f < static_cast<size_t>(clip->samples()); ++f)
+    std::vector<int16_t> pcm(static_cast<size_t>(clip->frames()) * out);
+    for (size_t f = 0; f < static_cast<size_t>(clip->frames()); ++f)
         for (int c = 0; c < out; ++c) {
             float x = 0;
             if (out == in)
@@ -171,7 +171,7 @@ void OpenALBackend::submit(bool listenerPaused, const std::vector<VoiceOutput>& 
         alSourcef(voice.source, AL_PITCH, v.pitch);
         alSourcei(voice.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
         // Engine space is left-handed with +z forward; OpenAL's listener looks down -z.
-        float length = v.direction.magnitude();
+        float length = v.direction.length();
         if (v.spatial && length > 1e-6f)
             alSource3f(voice.source, AL_POSITION, v.direction.x / length, v.direction.y / length,
                        -v.direction.z / length);

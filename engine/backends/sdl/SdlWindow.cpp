@@ -96,7 +96,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
                         [self](int rw, int rh, bool fs) { self->setResolution(rw, rh, fs); }});
     RenderDevice::setCurrent(win->m_device.get());
     // SDL hands the address to the desktop's opener as a single argument (no shell).
-    Application::setURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::setLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return win;
 }
 
@@ -106,7 +106,7 @@ SdlWindow::~SdlWindow() {
     if (RenderDevice::current() == m_device.get())
         RenderDevice::setCurrent(nullptr);
     Screen::setBackend({});
-    Application::setURLOpener(nullptr);
+    Application::setLinkOpener(nullptr);
     m_device.reset();  // while its context is still current
     SDL_GL_DeleteContext(m->context);
     SDL_DestroyWindow(m->window);
@@ -160,14 +160,14 @@ void SdlWindow::swap() {
     SDL_GL_SwapWindow(m->window);
 }
 
-std::vector<Resolution> SdlWindow::resolutions() const {
-    std::vector<Resolution> out;
+std::vector<DisplayMode> SdlWindow::resolutions() const {
+    std::vector<DisplayMode> out;
     int display = std::max(0, SDL_GetWindowDisplayIndex(m->window));
     for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(display, i, &mode) != 0)
             continue;
-        Resolution r{mode.w, mode.h, mode.refresh_rate};
+        DisplayMode r{mode.w, mode.h, mode.refresh_rate};
         if (std::find(out.begin(), out.end(), r) == out.end())
             out.push_back(r);
     }
@@ -176,7 +176,7 @@ std::vector<Resolution> SdlWindow::resolutions() const {
     return out;
 }
 
-Resolution SdlWindow::currentResolution() const {
+DisplayMode SdlWindow::currentResolution() const {
     SDL_DisplayMode mode;
     int display = std::max(0, SDL_GetWindowDisplayIndex(m->window));
     if (SDL_GetCurrentDisplayMode(display, &mode) == 0)

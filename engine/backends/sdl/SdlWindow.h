@@ -41,8 +41,8 @@ public:
     void swap();
 
     /// The display's modes, largest first, without duplicates.
-    std::vector<Resolution> resolutions() const;
-    Resolution currentResolution() const;
+    std::vector<DisplayMode> resolutions() const;
+    DisplayMode currentResolution() const;
     /// Resizes the window (or switches the display mode in full screen).
     void setResolution(int width, int height, bool fullScreen);
     void setVsync(bool on);

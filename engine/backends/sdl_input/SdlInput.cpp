@@ -218,19 +218,19 @@ int pushSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) {
 
 void applyCursorState(SDL_Window* window) {
     // Only on a change: switching relative mode warps the pointer.
-    static CursorMode lastMode = CursorMode::None;
+    static CursorGrab lastMode = CursorGrab::Free;
     static bool lastVisible = true;
     static bool applied = false;
-    CursorMode mode = Input::cursorLockState();
+    CursorGrab mode = Input::cursorGrab();
     if (applied && mode == lastMode && Input::cursorVisible() == lastVisible)
         return;
     applied = true;
     lastMode = mode;
     lastVisible = Input::cursorVisible();
-    SDL_SetRelativeMouseMode(mode == CursorMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRelativeMouseMode(mode == CursorGrab::Locked ? SDL_TRUE : SDL_FALSE);
     if (window)
-        SDL_SetWindowGrab(window, mode == CursorMode::Confined ? SDL_TRUE : SDL_FALSE);
-    SDL_ShowCursor(Input::cursorVisible() && mode != CursorMode::Locked ? SDL_ENABLE : SDL_DISABLE);
+        SDL_SetWindowGrab(window, mode == CursorGrab::InWindow ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(Input::cursorVisible() && mode != CursorGrab::Locked ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace tx

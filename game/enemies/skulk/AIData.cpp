@@ -77,7 +77,7 @@ void AIData::describe(Schema<AIData>& s) {
 std::string AIData::checkConfiguration(const AIData& d) {
     std::string missing;
     for (Transform* child : d.transform().children()) {
-        auto* animator = child->sceneObject().getComponent<AnimationController>();
+        auto* animator = child->sceneObject().component<AnimationController>();
         if (!animator || !animator->graph)
             continue;
         const StateGraph& g = *animator->graph;
@@ -113,20 +113,20 @@ SceneObject* AIData::findPlayer() {
     World* w = World::current();
     if (SceneObject* named = w->find("Player"))
         return named;
-    for (SceneObject* o : w->findSceneObjectsWithTag("Player")) {
+    for (SceneObject* o : w->findAllTagged("Player")) {
         bool underPlayer = false;
         for (Transform* t = o->transform().parent(); t && !underPlayer; t = t->parent())
-            underPlayer = t->sceneObject().compareTag("Player");
+            underPlayer = t->sceneObject().hasTag("Player");
         if (!underPlayer)
             return o;
     }
     return nullptr;
 }
 
-void AIData::awake() {
+void AIData::created() {
     if (!player)
         player = findPlayer();
-    sceneObject().broadcastMessage("setPlayer", Ref<Object>(player.get()));
+    sceneObject().broadcast("setPlayer", Ref<Object>(player.get()));
     refreshDerived();
 }
 

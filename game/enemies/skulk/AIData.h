@@ -88,7 +88,7 @@ public:
 
     static void describe(tx::Schema<AIData>& s);
     static std::string checkConfiguration(const AIData& d);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
 

@@ -39,18 +39,18 @@ void EnemyAI::describe(Schema<EnemyAI>& s) {
 // Primitives come with their collider where the physics module provides one; made here
 // otherwise, since the radar and the marker are nothing without theirs.
 static Collider& triggerBox(SceneObject& o) {
-    Collider* c = o.getComponent<Collider>();
+    Collider* c = o.component<Collider>();
     if (!c)
-        c = o.addComponent<BoxCollider>();
-    c->isTrigger = true;
+        c = o.attach<BoxCollider>();
+    c->trigger = true;
     return *c;
 }
 
 // ---- creation ----------------------------------------------------------------------------------
 
-void EnemyAI::awake() {
+void EnemyAI::created() {
     Transform* root = transform().parent();
-    AIData* data = root ? root->sceneObject().getComponent<AIData>() : nullptr;
+    AIData* data = root ? root->sceneObject().component<AIData>() : nullptr;
     if (!data) {
         logError("EnemyAI: its parent object carries no AIData, so this enemy does nothing");
         setEnabled(false);
@@ -60,31 +60,31 @@ void EnemyAI::awake() {
     player = data->player;
     if (!player)
         player = AIData::findPlayer();
-    animator = getComponent<AnimationController>();
+    animator = component<AnimationController>();
 
     for (Transform* child : root->children()) {
         SceneObject& o = child->sceneObject();
-        if (!o.getComponent<WaypointIdentifier>())
+        if (!o.component<WaypointIdentifier>())
             continue;
         waypoints.push_back(child);
-        if (auto* r = o.getComponent<MeshRenderer>())
+        if (auto* r = o.component<MeshRenderer>())
             r->setEnabled(false);
-        if (auto* c = o.getComponent<Collider>())
+        if (auto* c = o.component<Collider>())
             c->setEnabled(false);
     }
 
     bodyScale = transform().localScale();
     playerScale = player ? player->transform().localScale() : Vector3::one;
 
-    SceneObject& r = createPrimitive(PrimitiveType::Cube, &sceneObject().world());
+    SceneObject& r = createShape(BasicShape::Cube, &sceneObject().world());
     r.transform().setParent(&transform(), false);
     r.transform().setLocalPosition({0, 0.5f * bodyScale.y, 0});
     r.transform().setLocalScale(bodyScale / 5);
     r.setName("EnemyRadar");
     radarObject = &r;
-    r.addComponent<EnemyRadar>();
+    r.attach<EnemyRadar>();
     triggerBox(r);
-    if (auto* mr = r.getComponent<MeshRenderer>())
+    if (auto* mr = r.component<MeshRenderer>())
         mr->setEnabled(false);
 
     attachMarker();
@@ -101,16 +101,16 @@ void EnemyAI::attachMarker() {
         playerMarker = &existing->sceneObject();
         return;
     }
-    SceneObject& m = createPrimitive(PrimitiveType::Cube, &sceneObject().world());
+    SceneObject& m = createShape(BasicShape::Cube, &sceneObject().world());
     m.transform().setParent(&player->transform(), false);
     m.transform().setLocalPosition(Vector3::zero);
     m.transform().setLocalScale(playerScale / 5);
     m.setName("playerLookAt");
     m.setTag("Player");
-    if (auto* mr = m.getComponent<MeshRenderer>())
-        sceneObject().world().destroyImmediate(*mr);
-    if (auto* mf = m.getComponent<MeshFilter>())
-        sceneObject().world().destroyImmediate(*mf);
+    if (auto* mr = m.component<MeshRenderer>())
+        sceneObject().world().removeNow(*mr);
+    if (auto* mf = m.component<MeshFilter>())
+        sceneObject().world().removeNow(*mf);
     triggerBox(m);
     playerMarker = &m;
 }
@@ -148,18 +148,18 @@ void EnemyAI::start() {
     minAttackDistance = d.minAttackDistance;
     maxAttackDistance = d.maxAttackDistance;
 
-    NavAgent* a = getComponent<NavAgent>();
+    NavAgent* a = component<NavAgent>();
     if (!a)
-        a = sceneObject().addComponent<NavAgent>();
+        a = sceneObject().attach<NavAgent>();
     a->angularSpeed = 360;
     a->speed = walkSpeed;
     a->autoBraking = false;
     a->stoppingDistance = 1;
     navAgent = a;
 
-    AudioSource* source = getComponent<AudioSource>();
+    AudioSource* source = component<AudioSource>();
     if (!source) {
-        source = sceneObject().addComponent<AudioSource>();
+        source = sceneObject().attach<AudioSource>();
         source->spatialBlend = 1;  // a monster is heard from where it is
     }
     source->volume = d.aiVolume;
@@ -174,7 +174,7 @@ void EnemyAI::start() {
     waypointCount = static_cast<int>(waypoints.size());
     homePosition = seekPoint = transform().position();
     waitingAtWaypoint = false;
-    attackDistance = Random::range(minAttackDistance, maxAttackDistance);
+    attackDistance = Random::between(minAttackDistance, maxAttackDistance);
     PlayIdleAnimation();
     started = true;
 }
@@ -189,7 +189,7 @@ float EnemyAI::DistanceToPlayer() const {
 // Without a planned path the agent reports 0 left to walk, which would read as "in reach"
 // from anywhere (an off-mesh player, a failed plan): the straight line decides then.
 float EnemyAI::attackCheckDistance(float straight) const {
-    return navAgent->hasPath() ? navAgent->remainingDistance() : straight;
+    return navAgent->hasRoute() ? navAgent->remainingDistance() : straight;
 }
 
 void EnemyAI::update() {
@@ -225,7 +225,7 @@ void EnemyAI::update() {
         // On a temporary source of its own, so neither the stop in Die nor the removal of the
         // enemy cuts the death cry off.
         if (enemyDeathSound)
-            AudioSource::playClipAtPoint(enemyDeathSound, transform().position(), d.aiVolume);
+            AudioSource::playAt(enemyDeathSound, transform().position(), d.aiVolume);
         Die();
         return;
     }
@@ -251,16 +251,16 @@ void EnemyAI::update() {
     float distance = DistanceToPlayer();
     if (radarObj) {
         if (distance >= radarSwitchOffRange)
-            radarObj->SetActive(false);
+            radarObj->setActive(false);
         else if (!radarSuspended)
-            radarObj->SetActive(true);
+            radarObj->setActive(true);
     }
 
     SceneObject* p = player.get();
     if (isSeeking && p) {
         seekPoint = p->transform().position();
         agent.setDestination(seekPoint);
-        if ((transform().position() - seekPoint).sqrMagnitude() < 1e-10f)
+        if ((transform().position() - seekPoint).lengthSquared() < 1e-10f)
             isSeeking = false;
     }
 
@@ -285,7 +285,7 @@ void EnemyAI::update() {
         Vector3 here = transform().position();
         transform().lookAt({target.x, here.y, target.z});
         if (!playerIsDead && !attackPending)
-            startCoroutine(AttackSequence());
+            startSequence(AttackSequence());
     }
 }
 
@@ -293,15 +293,15 @@ void EnemyAI::update() {
 
 void EnemyAI::BeginWaypointPause() {
     if (!waypoints.empty())
-        startCoroutine(WaypointPauseSequence());
+        startSequence(WaypointPauseSequence());
 }
 
 Routine EnemyAI::WaypointPauseSequence() {
     navAgent->stoppingDistance = 1;
     waitingAtWaypoint = true;
     PlayIdleAnimation();
-    float wait = Random::range(maxPatrolWaitTime - 3, maxPatrolWaitTime);
-    co_await Seconds{wait <= 0 ? 1.0f : wait};
+    float wait = Random::between(maxPatrolWaitTime - 3, maxPatrolWaitTime);
+    co_await seconds(wait <= 0 ? 1.0f : wait);
     GoToNextWaypoint();
     waitingAtWaypoint = false;
 }
@@ -331,7 +331,7 @@ void EnemyAI::advanceWaypointIndex() {
             return;  // one waypoint: no other to draw, so it stays the goal
         int current = nextWaypointIndex;
         while (nextWaypointIndex == current)
-            nextWaypointIndex = Random::range(0, waypointCount);
+            nextWaypointIndex = Random::between(0, waypointCount);
     } else {
         nextWaypointIndex = (nextWaypointIndex + 1) % waypointCount;
     }
@@ -341,8 +341,8 @@ void EnemyAI::ReturnToPatrol() {
     alertPlayed = false;
     if (playerIsDead) {
         if (radarObject)
-            radarObject->SetActive(false);
-        startCoroutine(PlayerDeathCooldown());
+            radarObject->setActive(false);
+        startSequence(PlayerDeathCooldown());
     }
     playerIsDead = playerDetected = patrolReset = isSeeking = false;
     NavAgent& agent = *navAgent;
@@ -358,12 +358,12 @@ void EnemyAI::ReturnToPatrol() {
 // ---- attack and death --------------------------------------------------------------------------
 
 void EnemyAI::StartAttack() {
-    startCoroutine(AttackSequence());
+    startSequence(AttackSequence());
 }
 
 Routine EnemyAI::AttackSequence() {
     attackPending = true;
-    co_await Seconds{Random::range(0.8f, 1.6f)};
+    co_await seconds(Random::between(0.8f, 1.6f));
     shoot();
     attackPending = false;
     gunfirePlayed = false;
@@ -374,14 +374,14 @@ void EnemyAI::shoot() {
         playOnce(gunfireSound);
     gunfirePlayed = true;
     if (SceneObject* p = player.get())
-        p->sendMessage("PlayerTakeDamage", playerTakeDamageValue);
+        p->deliver("PlayerTakeDamage", playerTakeDamageValue);
 }
 
 Routine EnemyAI::PlayerDeathCooldown() {
     radarSuspended = true;
-    co_await Seconds{10};
+    co_await seconds(10);
     if (radarObject)
-        radarObject->SetActive(true);
+        radarObject->setActive(true);
     radarSuspended = false;
 }
 
@@ -391,30 +391,30 @@ void EnemyAI::Die() {
     enemyDead = true;
     if (audioSource)
         audioSource->stop();
-    stopAllCoroutines();  // an attack under way must not land from a dead enemy
+    stopSequences();  // an attack under way must not land from a dead enemy
     if (hasDeathAnim && !aiData->deathAnimations.empty()) {
         PlayDeathAnimation();
         if (radarObject)
-            radarObject->SetActive(false);
+            radarObject->setActive(false);
         if (navAgent) {
-            navAgent->resetPath();
-            navAgent->isStopped = true;
+            navAgent->clearPath();
+            navAgent->halted = true;
         }
         return;
     }
     Vector3 where = transform().position();
-    destroy(aiData->sceneObject());
+    remove(aiData->sceneObject());
     for (const Ref<SceneObject>& item : deathSpawnItems) {
         if (!item)
             continue;
-        SceneObject& left = instantiate(*item, where, Quaternion::identity);
-        left.addComponent<TimedDestroy>();
+        SceneObject& left = spawn(*item, where, Quaternion::identity);
+        left.attach<TimedDestroy>();
     }
 }
 
 void EnemyAI::playOnce(const std::shared_ptr<AudioClip>& clip) {
     if (audioSource)
-        audioSource->playOneShot(clip);
+        audioSource->playOnce(clip);
 }
 
 // ---- animation ---------------------------------------------------------------------------------
@@ -425,19 +425,19 @@ void EnemyAI::playState(AnimState state) {
         return;
     switch (triggerType) {
         case MechanimTriggerType::Trigger:
-            a->setTrigger(triggers[state]);
+            a->raiseTrigger(triggers[state]);
             for (const std::string& other : triggers)
                 if (other != triggers[state])
-                    a->resetTrigger(other);
+                    a->clearTrigger(other);
             break;
         case MechanimTriggerType::Bool:
-            a->setBool(bools[state], true);
+            a->setBoolParameter(bools[state], true);
             for (const std::string& other : bools)
                 if (other != bools[state])
-                    a->setBool(other, false);
+                    a->setBoolParameter(other, false);
             break;
         case MechanimTriggerType::Int:
-            a->setInteger(ints[state].triggerName, ints[state].intValue);
+            a->setIntegerParameter(ints[state].triggerName, ints[state].intValue);
             break;
     }
 }
@@ -458,32 +458,32 @@ const char* EnemyAI::stateName() const {
     return patrolMode == 2 ? "holding its post" : "walking";
 }
 
-void EnemyAI::lateUpdate() {
+void EnemyAI::afterUpdate() {
     auto* render = sceneObject().world().findService<RenderSystem>();
     bool show = render && render->gizmosVisible && started;
     SceneObject* label = stateLabel.get();
     if (!show) {
-        if (label && label->activeSelf())
-            label->SetActive(false);
+        if (label && label->activeFlag())
+            label->setActive(false);
         return;
     }
     if (!label) {
         label = &sceneObject().world().createObject("StateLabel", &transform());
         label->transform().setLocalPosition({0, 2.5f, 0});
-        auto* text = label->addComponent<TextMesh>();
+        auto* text = label->attach<TextMesh>();
         text->characterSize = 0.25f;
         text->color = Color(1, 0.9f, 0.5f);
         stateLabel = label;
     }
-    label->SetActive(true);
-    auto* text = label->getComponent<TextMesh>();
+    label->setActive(true);
+    auto* text = label->component<TextMesh>();
     if (text->text != stateName())
         text->setText(stateName());
     // Read from the front: its back (+Z) turned away from the camera.
     if (Camera* cam = Camera::main()) {
         Vector3 away = label->transform().position() - cam->transform().position();
         away.y = 0;
-        if (away.sqrMagnitude() > 1e-6f)
+        if (away.lengthSquared() > 1e-6f)
             label->transform().setForward(away.normalized());
     }
 }
@@ -504,12 +504,12 @@ void EnemyAI::drawGizmos(DebugDraw& draw) {
         c = attackPending ? Color::red : Color(1, 0.55f, 0.1f);
     else if (isSeeking)
         c = Color::yellow;
-    draw.color = radarObj && radarObj->activeSelf() ? c : c * 0.4f;
+    draw.color = radarObj && radarObj->activeFlag() ? c : c * 0.4f;
     draw.cone(eye, forward * d.sightDistance, d.viewAngle);
     draw.color = Color(0.3f, 0.6f, 1);
     if (d.canHear)
         draw.wireSphere(eye, d.hearingRadius);
-    if (navAgent && navAgent->hasPath()) {
+    if (navAgent && navAgent->hasRoute()) {
         navAgent->pathCorners(gizmoPath);
         draw.color = Color::cyan;
         draw.polyline(gizmoPath);

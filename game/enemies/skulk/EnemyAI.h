@@ -29,11 +29,11 @@ public:
     float currentEnemyHealth = 100;
 
     static void describe(tx::Schema<EnemyAI>& s);
-    void awake() override;
+    void created() override;
     void start() override;
     void update() override;
     /// With the gizmos on (F4), a label over the enemy names its situation.
-    void lateUpdate() override;
+    void afterUpdate() override;
     void drawGizmos(tx::DebugDraw& draw) override;
 
     void StartAttack();

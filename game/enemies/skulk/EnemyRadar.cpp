@@ -20,7 +20,7 @@ void EnemyRadar::describe(Schema<EnemyRadar>& s) {
 
 EnemyAI* EnemyRadar::brain() const {
     Transform* body = transform().parent();
-    return body ? body->sceneObject().getComponent<EnemyAI>() : nullptr;
+    return body ? body->sceneObject().component<EnemyAI>() : nullptr;
 }
 
 void EnemyRadar::start() {
@@ -29,13 +29,13 @@ void EnemyRadar::start() {
     created = true;
     Transform* body = transform().parent();
     Transform* root = body ? body->parent() : nullptr;
-    aiData = root ? root->sceneObject().getComponent<AIData>() : nullptr;
+    aiData = root ? root->sceneObject().component<AIData>() : nullptr;
     if (aiData)
         player = aiData->player;
     transform().setRotation(Quaternion::identity);
 }
 
-void EnemyRadar::onEnable() {
+void EnemyRadar::turnedOn() {
     if (created)
         seenObjects.clear();
     clearPending = false;
@@ -78,14 +78,14 @@ void EnemyRadar::update() {
 void EnemyRadar::LookForPlayer(Transform& origin, float angleOfView, float distance) {
     Vector3 eye = origin.position();
     Vector3 forward = origin.forward();
-    Physics::overlapSphere(eye, distance, overlaps, LayerMask::all(), TriggerQuery::Ignore);
+    Physics::overlapSphere(eye, distance, overlaps, LayerMask::all(), Triggers::Skip);
     DebugDraw* lines = nullptr;
     if (drawRays)
         if (auto* render = sceneObject().world().findService<RenderSystem>(); render && render->gizmosVisible)
             lines = &render->debugDraw();
     for (Collider* c : overlaps) {
         Vector3 toward = c->transform().position() - eye;
-        float length = toward.magnitude();
+        float length = toward.length();
         // Something whose origin sits on the radar has no direction to look along.
         if (length <= 1e-5f)
             continue;
@@ -96,12 +96,12 @@ void EnemyRadar::LookForPlayer(Transform& origin, float angleOfView, float dista
             lines->color = Color::blue;
             lines->ray(eye, direction * distance);
         }
-        hit = Physics::raycast(eye, direction, distance, LayerMask::queried(), TriggerQuery::Ignore);
+        hit = Physics::castRay(eye, direction, distance, LayerMask::queried(), Triggers::Skip);
         if (!hit)
             continue;
         seenObjects.push_back(&hit->transform().sceneObject());
         if (!clearPending)
-            startCoroutine(ClearSeenObjects());
+            startSequence(ClearSeenObjects());
     }
 }
 
@@ -113,7 +113,7 @@ void EnemyRadar::ListenForPlayer(Transform& origin, float threshold, float radiu
     bool heard = false;
     if (p) {
         // Only the player's own collider decides, so only the player's layer is searched.
-        Physics::overlapSphere(origin.position(), radius, overlaps, LayerMask::layer(p->layer()), TriggerQuery::Ignore);
+        Physics::overlapSphere(origin.position(), radius, overlaps, LayerMask::layer(p->layer()), Triggers::Skip);
         bool inRange = false;
         for (Collider* c : overlaps)
             if (&c->sceneObject() == p) {
@@ -134,7 +134,7 @@ void EnemyRadar::ListenForPlayer(Transform& origin, float threshold, float radiu
 
 Routine EnemyRadar::ClearSeenObjects() {
     clearPending = true;
-    co_await RealSeconds{0.5f};
+    co_await realSeconds(0.5f);
     seenObjects.clear();
     clearPending = false;
 }

@@ -17,7 +17,7 @@ class EnemyRadar : public tx::Behaviour {
 public:
     static void describe(tx::Schema<EnemyRadar>& s);
     void start() override;
-    void onEnable() override;
+    void turnedOn() override;
     void update() override;
     void drawGizmos(tx::DebugDraw& draw) override;
 

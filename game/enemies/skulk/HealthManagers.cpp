@@ -17,7 +17,7 @@ void HealthDisplay::describeShared(Schema<T>& s) {
 }
 
 void HealthDisplay::fetchAudioSource() {
-    audioSource = getComponent<AudioSource>();
+    audioSource = component<AudioSource>();
 }
 
 void HealthDisplay::applyDamage(float& pool, float amount) {
@@ -43,7 +43,7 @@ void HealthDisplay::flash(float pool) {
         if (damaged)
             image->color = flashColour;
         else
-            image->color = Color::lerp(image->color, Color::clear, flashSpeed * Time::deltaTime());
+            image->color = Color::lerp(image->color, Color::transparent, flashSpeed * Time::delta());
     }
     damaged = false;
     currentHealth = pool;
@@ -58,7 +58,7 @@ void PlayerHealthManager::describe(Schema<PlayerHealthManager>& s) {
     s.help("The player's health (shared by every instance), its bar, the red hit flash and the death sound.");
 }
 
-void PlayerHealthManager::awake() {
+void PlayerHealthManager::created() {
     fetchAudioSource();
     startingH = startingHealth;
     currentPlayerHealth = startingHealth;
@@ -82,7 +82,7 @@ void EnemyHealthManager::describe(Schema<EnemyHealthManager>& s) {
     s.help("Enemy health lowered by the player's bullets; one pool shared by every enemy; plays the death sound.");
 }
 
-void EnemyHealthManager::awake() {
+void EnemyHealthManager::created() {
     fetchAudioSource();
     startingH = startingHealth;
     currentEnemyHealth = startingHealth;

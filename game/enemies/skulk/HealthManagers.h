@@ -44,7 +44,7 @@ public:
     static inline float currentPlayerHealth = 100;
 
     static void describe(tx::Schema<PlayerHealthManager>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
     void PlayerTakeDamage(float amount);
@@ -63,7 +63,7 @@ public:
 
     EnemyHealthManager() { currentHealth = 0; }
     static void describe(tx::Schema<EnemyHealthManager>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
     void TakeDamage(float amount);

@@ -23,7 +23,7 @@ void PlayerAttack::describe(Schema<PlayerAttack>& s) {
     s.help("Fires bullets from the child \"BulletSpawnPos\" every frame the shoot key is held.");
 }
 
-void PlayerAttack::awake() {
+void PlayerAttack::created() {
     Transform* child = transform().find("BulletSpawnPos");
     spawnPoint = child ? &child->sceneObject() : nullptr;
     if (!child)
@@ -31,7 +31,7 @@ void PlayerAttack::awake() {
 }
 
 void PlayerAttack::update() {
-    if (Input::getKey(shootKey))
+    if (Input::held(shootKey))
         shoot();
 }
 
@@ -43,22 +43,22 @@ void PlayerAttack::shoot() {
         return;
     }
     const Transform& from = spawnPoint ? spawnPoint->transform() : transform();
-    SceneObject& bullet = instantiate(*bulletPrefab, from.position(), from.rotation());
-    if (!bullet.getComponent<PlayerBullet>())
-        bullet.addComponent<PlayerBullet>();
+    SceneObject& bullet = spawn(*bulletPrefab, from.position(), from.rotation());
+    if (!bullet.component<PlayerBullet>())
+        bullet.attach<PlayerBullet>();
     Vector3 forward = transform().forward();
-    if (auto* body = bullet.getComponent<RigidBody>())
+    if (auto* body = bullet.component<RigidBody>())
         body->setVelocity(forward * 100);
     // The bullet must not hit whoever fired it.
-    Collider* own = transform().root().sceneObject().getComponent<Collider>();
-    Collider* bulletCollider = bullet.getComponent<Collider>();
+    Collider* own = transform().root().sceneObject().component<Collider>();
+    Collider* bulletCollider = bullet.component<Collider>();
     if (own && bulletCollider)
-        Physics::ignoreCollision(*bulletCollider, *own);
+        Physics::ignorePair(*bulletCollider, *own);
     if (auto* render = World::current()->findService<RenderSystem>()) {
         render->debugDraw().color = Color::green;
         render->debugDraw().ray(transform().position(), forward * bulletRange);
     }
-    hit = Physics::raycast(transform().position(), forward, bulletRange);
+    hit = Physics::castRay(transform().position(), forward, bulletRange);
     if (hit)
         Log::info("Has hit of tag: " + hit->transform().sceneObject().tag());
 }
@@ -70,21 +70,21 @@ void PlayerBullet::describe(Schema<PlayerBullet>& s) {
     s.help("A bullet: on striking an object with enemyTag it lowers that enemy's health; removed after 3 s.");
 }
 
-void PlayerBullet::awake() {
-    destroy(sceneObject(), 3);
+void PlayerBullet::created() {
+    remove(sceneObject(), 3);
 }
 
-void PlayerBullet::onCollisionEnter(Collision& collision) {
+void PlayerBullet::collisionBegan(Collision& collision) {
     SceneObject& other = collision.sceneObject();
     if (other.tag() != enemyTag)
         return;
     Log::info("Bullet Hit Enemy");
     Transform* parent = other.transform().parent();
-    Enemy::AIData* data = parent ? parent->sceneObject().getComponent<Enemy::AIData>() : nullptr;
+    Enemy::AIData* data = parent ? parent->sceneObject().component<Enemy::AIData>() : nullptr;
     aiData = data;
     if (!data)
         return;
-    if (auto* health = other.getComponent<EnemyHealthManager>())
+    if (auto* health = other.component<EnemyHealthManager>())
         health->TakeDamage(data->enemyTakeDamageValue);
 }
 

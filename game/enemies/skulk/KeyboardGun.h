@@ -18,7 +18,7 @@ public:
     float bulletRange = 10;
 
     static void describe(tx::Schema<PlayerAttack>& s);
-    void awake() override;
+    void created() override;
     void update() override;
 
 private:
@@ -33,8 +33,8 @@ public:
     std::string enemyTag;
 
     static void describe(tx::Schema<PlayerBullet>& s);
-    void awake() override;
-    void onCollisionEnter(tx::Collision& collision) override;
+    void created() override;
+    void collisionBegan(tx::Collision& collision) override;
 
 private:
     tx::Ref<tx::Behaviour> aiData;  // the AIData of the enemy last hit

@@ -25,22 +25,22 @@ void WaypointCreator::describe(Schema<WaypointCreator>& s) {
 }
 
 SceneObject& WaypointCreator::CreateWaypoint(Transform& parent) {
-    SceneObject& w = createPrimitive(PrimitiveType::Sphere, &parent.sceneObject().world());
+    SceneObject& w = createShape(BasicShape::Sphere, &parent.sceneObject().world());
     w.transform().setParent(&parent, false);
     w.transform().setLocalScale({0.2f, 0.2f, 0.2f});
     w.transform().setLocalPosition(
-        {Random::range(-5.0f, 5.0f), 0.25f * parent.localScale().y, Random::range(-5.0f, 5.0f)});
+        {Random::between(-5.0f, 5.0f), 0.25f * parent.localScale().y, Random::between(-5.0f, 5.0f)});
     w.setName("waypoint");
-    if (auto* renderer = w.getComponent<MeshRenderer>()) {
-        auto material = std::make_shared<Material>("Standard");
+    if (auto* renderer = w.component<MeshRenderer>()) {
+        auto material = std::make_shared<Material>("Lit");
         material->setColor(Color(1, 235 / 255.0f, 4 / 255.0f, 1));
         renderer->setMaterial(material);
     }
-    Collider* collider = w.getComponent<Collider>();
+    Collider* collider = w.component<Collider>();
     if (!collider)
-        collider = w.addComponent<SphereCollider>();
-    collider->isTrigger = true;
-    w.addComponent<WaypointIdentifier>();
+        collider = w.attach<SphereCollider>();
+    collider->trigger = true;
+    w.attach<WaypointIdentifier>();
     return w;
 }
 }  // namespace Brackwater::Skulk::Waypoint

@@ -9,7 +9,7 @@ void TimedDestroy::describe(Schema<TimedDestroy>& s) {
 }
 
 void TimedDestroy::start() {
-    destroy(sceneObject(), lifetime);
+    remove(sceneObject(), lifetime);
 }
 
 }  // namespace Brackwater::Skulk::Enemy

@@ -37,7 +37,7 @@ inline void writeHouseInventory(TempContent& content) {
           "url": "https://tethrix.example/hall" },
         { "id": "duct", "formats": ["Interstitial", "Rewarded"], "title": "The duct",
           "url": "https://tethrix.example/duct" },
-        { "id": "strip", "formats": ["Banner", "MRec"], "title": "New level", "url": "https://tethrix.example/new" } ] })");
+        { "id": "strip", "formats": ["Banner", "MediumRectangle"], "title": "New level", "url": "https://tethrix.example/new" } ] })");
 }
 
 /// Every event raised, as "kind unit detail" lines, in order.
@@ -52,7 +52,7 @@ struct AdEventLog {
             lines.push_back("rewarded reward " + u + " " + r.label + " " + std::to_string(r.amount));
         });
         watchView("banner", ads.banner);
-        watchView("mrec", ads.mrec);
+        watchView("mrec", ads.mediumRectangle);
     }
     size_t count(std::string_view prefix) const {
         size_t n = 0;
@@ -70,7 +70,7 @@ struct AdEventLog {
 private:
     void watch(std::string f, FullscreenAdEvents& e) {
         e.loaded.subscribe([this, f](const std::string& u, const AdInfo& i) {
-            lines.push_back(f + " loaded " + u + " " + i.creativeId);
+            lines.push_back(f + " loaded " + u + " " + i.adId);
         });
         e.loadFailed.subscribe([this, f](const std::string& u, const AdError& x) {
             lines.push_back(f + " loadFailed " + u + " " + errorCodeName(x.code));

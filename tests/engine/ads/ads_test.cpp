@@ -37,7 +37,7 @@ struct AdsFixture {
     /// Centre of an element on screen, origin bottom-left, as fingers touch it.
     Vector2 centreOf(SceneObject& o) {
         Vector3 c[4];
-        dynamic_cast<RectTransform&>(o.transform()).getWorldCorners(c);
+        dynamic_cast<RectTransform&>(o.transform()).worldCorners(c);
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
 };
@@ -55,7 +55,7 @@ TEST(AdSettings, MalformedValuesSwitchTheirFormatOffWithOneLineEach) {
         {"interstitialAdUnitId", "0123456789ABCDEF", AdFormat::Interstitial},  // upper case
         {"rewardedAdUnitId", "0123456789abcde", AdFormat::Rewarded},           // 15 digits
         {"bannerAdUnitId", "0123456789abcdeg", AdFormat::Banner},              // not hexadecimal
-        {"mrecAdUnitId", "", AdFormat::MRec},                                  // not set
+        {"mrecAdUnitId", "", AdFormat::MediumRectangle},                                  // not set
     };
     for (const Case& c : cases) {
         Json j = {{"sdkKey", kTestKey},
@@ -69,7 +69,7 @@ TEST(AdSettings, MalformedValuesSwitchTheirFormatOffWithOneLineEach) {
         ASSERT_EQ(faults.size(), 1u) << c.key;
         EXPECT_NE(faults[0].find(c.key), std::string::npos) << faults[0];
         EXPECT_TRUE(s.enabled());
-        for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MRec})
+        for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MediumRectangle})
             EXPECT_EQ(s.unitOf(f).empty(), f == c.format) << c.key << " " << formatName(f);
     }
 }
@@ -151,7 +151,7 @@ public:
     void load(AdFormat, const std::string&) override {}
     bool isReady(AdFormat, const std::string&) const override { return false; }
     void show(AdFormat, const std::string&, const std::string&, const std::string&) override {}
-    void createView(AdFormat, const std::string&, AdViewPosition) override {}
+    void createView(AdFormat, const std::string&, ViewPlace) override {}
     void setViewBackground(AdFormat, const std::string&, Color) override {}
     void setViewVisible(AdFormat, const std::string&, bool) override {}
     void destroyView(AdFormat, const std::string&) override {}
@@ -189,17 +189,17 @@ TEST(HouseAds, AnInterstitialLoadsAfterItsDelayShowsOnceAndClosesAfterItsCountdo
     EXPECT_TRUE(f.events.has("interstitial loaded " + kInterUnit + " hall"));
 
     f.sim.world.service<InputSystem>();
-    Input::setCursorLockState(CursorMode::Locked);  // playing with keyboard and mouse
+    Input::setCursorGrab(CursorGrab::Locked);  // playing with keyboard and mouse
     Input::setCursorVisible(false);
     ads.showInterstitial(kInterUnit);
     f.sim.step();
     EXPECT_TRUE(f.events.has("interstitial displayed " + kInterUnit));
-    EXPECT_EQ(Input::cursorLockState(), CursorMode::None) << "the mouse can reach the close button";
+    EXPECT_EQ(Input::cursorGrab(), CursorGrab::Free) << "the mouse can reach the close button";
     EXPECT_TRUE(Input::cursorVisible());
     EXPECT_EQ(f.events.count("interstitial revenue"), 1u);
     EXPECT_FALSE(ads.isInterstitialReady(kInterUnit)) << "a shown ad is used up";
     ASSERT_NE(f.house().overlay(), nullptr);
-    EXPECT_EQ(f.sim.world.time().timeScale, 0) << "the game stands still under the ad";
+    EXPECT_EQ(f.sim.world.time().scale, 0) << "the game stands still under the ad";
 
     EXPECT_FALSE(f.house().closeFullscreen()) << "no close button yet";
     f.run(2.1f);
@@ -207,8 +207,8 @@ TEST(HouseAds, AnInterstitialLoadsAfterItsDelayShowsOnceAndClosesAfterItsCountdo
     f.sim.step();
     EXPECT_TRUE(f.events.has("interstitial hidden " + kInterUnit));
     EXPECT_EQ(f.house().overlay(), nullptr);
-    EXPECT_EQ(f.sim.world.time().timeScale, 1);
-    EXPECT_EQ(Input::cursorLockState(), CursorMode::Locked);
+    EXPECT_EQ(f.sim.world.time().scale, 1);
+    EXPECT_EQ(Input::cursorGrab(), CursorGrab::Locked);
     EXPECT_FALSE(Input::cursorVisible());
 
     // The next load brings the other ad of the inventory.
@@ -233,7 +233,7 @@ TEST(HouseAds, ScriptedAndRealFailuresComeBackWithTheirErrorCodes) {
         {"network error",
          [](AdsFixture& f) {
              f.house().failNextLoads(AdErrorCode::NetworkError, 1, AdFormat::Rewarded);
-             f.ads->loadRewardedAd(kRewardUnit);
+             f.ads->loadRewarded(kRewardUnit);
          },
          "rewarded loadFailed " + kRewardUnit + " NetworkError"},
         {"display failure",
@@ -244,17 +244,17 @@ TEST(HouseAds, ScriptedAndRealFailuresComeBackWithTheirErrorCodes) {
              f.ads->showInterstitial(kInterUnit);
          },
          "interstitial displayFailed " + kInterUnit + " CannotDisplay"},
-        {"show without a load", [](AdsFixture& f) { f.ads->showRewardedAd(kRewardUnit); },
+        {"show without a load", [](AdsFixture& f) { f.ads->showRewarded(kRewardUnit); },
          "rewarded displayFailed " + kRewardUnit + " NotLoaded"},
         {"malformed unit", [](AdsFixture& f) { f.ads->loadInterstitial("../../etc"); },
          "interstitial loadFailed ../../etc MalformedAdUnitId"},
         {"second full-screen ad",
          [](AdsFixture& f) {
              f.ads->loadInterstitial(kInterUnit);
-             f.ads->loadRewardedAd(kRewardUnit);
+             f.ads->loadRewarded(kRewardUnit);
              f.run(1);
              f.ads->showInterstitial(kInterUnit);
-             f.ads->showRewardedAd(kRewardUnit);
+             f.ads->showRewarded(kRewardUnit);
          },
          "rewarded displayFailed " + kRewardUnit + " AnotherAdShowing"},
     };
@@ -280,7 +280,7 @@ TEST(HouseAds, FillRateZeroNeverFillsAndAFormatSwitchedOffNeverReachesTheProvide
     s.rewardedAdUnitId.clear();
     AdsFixture f(s);
     f.ads->loadInterstitial(kInterUnit);
-    f.ads->loadRewardedAd(kRewardUnit);
+    f.ads->loadRewarded(kRewardUnit);
     f.run(1);
     EXPECT_TRUE(f.events.has("interstitial loadFailed " + kInterUnit + " NoFill"));
     EXPECT_TRUE(f.events.has("rewarded loadFailed " + kRewardUnit + " FormatDisabled"));
@@ -289,14 +289,14 @@ TEST(HouseAds, FillRateZeroNeverFillsAndAFormatSwitchedOffNeverReachesTheProvide
 TEST(HouseAds, ARewardedAdGrantsItsRewardOnlyWhenItsCountdownEnds) {
     for (bool waitForIt : {false, true}) {
         AdsFixture f;
-        f.ads->loadRewardedAd(kRewardUnit);
+        f.ads->loadRewarded(kRewardUnit);
         f.run(1);
-        f.ads->showRewardedAd(kRewardUnit);
+        f.ads->showRewarded(kRewardUnit);
         f.run(2.2f);  // the close button is there, the reward not yet
         EXPECT_GT(f.house().rewardIn(), 0);
         auto rewardText = [&] {
             Transform* t = f.house().overlay()->transform().find("Reward/Label");
-            return t ? t->sceneObject().getComponent<Text>()->text : "(none)";
+            return t ? t->sceneObject().component<Text>()->text : "(none)";
         };
         EXPECT_EQ(rewardText(), "Reward in 2 s");
         if (waitForIt) {
@@ -315,7 +315,7 @@ TEST(HouseAds, ARewardedAdGrantsItsRewardOnlyWhenItsCountdownEnds) {
 
 TEST(HouseAds, TheCloseButtonAndTheAdTakeRealTaps) {
     g_opened.clear();
-    Application::setURLOpener(&recordOpen);
+    Application::setLinkOpener(&recordOpen);
     Application::setHeadless(false);  // a headless run only logs the address
     AdsFixture f;
     f.ads->loadInterstitial(kInterUnit);
@@ -330,11 +330,11 @@ TEST(HouseAds, TheCloseButtonAndTheAdTakeRealTaps) {
     EXPECT_TRUE(f.events.has("interstitial clicked " + kInterUnit));
     EXPECT_EQ(g_opened, std::vector<std::string>{"https://tethrix.example/hall"});
     SceneObject& close = overlay->transform().find("Close")->sceneObject();
-    ASSERT_TRUE(close.activeInHierarchy());
+    ASSERT_TRUE(close.activeWithParents());
     tap(f.sim, 1, f.centreOf(close));
     f.sim.step();
     EXPECT_TRUE(f.events.has("interstitial hidden " + kInterUnit));
-    Application::setURLOpener(nullptr);
+    Application::setLinkOpener(nullptr);
     Application::setHeadless(true);
 }
 
@@ -344,7 +344,7 @@ TEST(HouseAds, TheFullscreenAdOutlivesASceneLoad) {
     f.run(1);
     f.ads->showInterstitial(kInterUnit);
     f.sim.step();
-    f.sim.world.destroyAllObjects(true);
+    f.sim.world.removeAllObjects(true);
     f.sim.step();
     ASSERT_NE(f.house().overlay(), nullptr);
     f.run(2.2f);
@@ -354,15 +354,15 @@ TEST(HouseAds, TheFullscreenAdOutlivesASceneLoad) {
     f.run(1);
     f.ads->showInterstitial(kInterUnit);
     f.sim.step();
-    f.sim.world.destroyAllObjects(false);
+    f.sim.world.removeAllObjects(false);
     f.sim.steps(2);
     EXPECT_FALSE(f.house().fullscreenShowing());
-    EXPECT_EQ(f.sim.world.time().timeScale, 1);
+    EXPECT_EQ(f.sim.world.time().scale, 1);
 }
 
 TEST(HouseAds, ABadInventoryEntryIsLeftOutAndAnAddressOtherThanTheWebOpensNothing) {
     g_opened.clear();
-    Application::setURLOpener(&recordOpen);
+    Application::setLinkOpener(&recordOpen);
     Application::setHeadless(false);  // a headless run only logs the address
     TempContent content;
     content.write("ads/house.json", R"({ "ads": [
@@ -385,36 +385,36 @@ TEST(HouseAds, ABadInventoryEntryIsLeftOutAndAnAddressOtherThanTheWebOpensNothin
     sim.step();
     EXPECT_TRUE(g_opened.empty());
     EXPECT_TRUE(events.has("interstitial clicked " + kInterUnit));
-    Application::setURLOpener(nullptr);
+    Application::setLinkOpener(nullptr);
     Application::setHeadless(true);
 }
 
 // ---- views ---------------------------------------------------------------------------------------
 TEST(HouseAds, ABannerSitsAtTheTopCentreInItsColourAndShowsOnlyWhenAsked) {
     AdsFixture f;
-    f.ads->createBanner(kBannerUnit, AdViewPosition::UpperCenter);
-    f.ads->setBannerBackgroundColor(kBannerUnit, {0, 0, 0, 1});
-    f.ads->createMRec(kMRecUnit, AdViewPosition::LowerCenter);
+    f.ads->createBanner(kBannerUnit, ViewPlace::Top);
+    f.ads->setBannerBackground(kBannerUnit, {0, 0, 0, 1});
+    f.ads->createMediumRectangle(kMRecUnit, ViewPlace::Bottom);
     f.run(1);
     EXPECT_TRUE(f.events.has("banner loaded " + kBannerUnit));
     EXPECT_TRUE(f.events.has("mrec loaded " + kMRecUnit));
     SceneObject* banner = f.house().view(AdFormat::Banner, kBannerUnit);
-    SceneObject* mrec = f.house().view(AdFormat::MRec, kMRecUnit);
-    ASSERT_TRUE(banner && mrec);
-    EXPECT_FALSE(banner->activeInHierarchy()) << "views are created hidden";
+    SceneObject* mediumRectangle = f.house().view(AdFormat::MediumRectangle, kMRecUnit);
+    ASSERT_TRUE(banner && mediumRectangle);
+    EXPECT_FALSE(banner->activeWithParents()) << "views are created hidden";
     EXPECT_EQ(f.events.count("banner revenue"), 0u);
 
     f.ads->showBanner(kBannerUnit);
-    f.ads->showMRec(kMRecUnit);
+    f.ads->showMediumRectangle(kMRecUnit);
     f.sim.steps(2);
-    ASSERT_TRUE(banner->activeInHierarchy());
+    ASSERT_TRUE(banner->activeWithParents());
     Vector3 c[4];
-    dynamic_cast<RectTransform&>(banner->transform()).getWorldCorners(c);
+    dynamic_cast<RectTransform&>(banner->transform()).worldCorners(c);
     EXPECT_NEAR(c[1].y, 720, 0.5f);  // its top edge on the screen's
     EXPECT_NEAR(c[0].x, 0, 0.5f);
     EXPECT_NEAR(c[2].x, 1280, 0.5f);
-    EXPECT_EQ(banner->getComponent<Image>()->color, (Color{0, 0, 0, 1}));
-    dynamic_cast<RectTransform&>(mrec->transform()).getWorldCorners(c);
+    EXPECT_EQ(banner->component<Image>()->color, (Color{0, 0, 0, 1}));
+    dynamic_cast<RectTransform&>(mediumRectangle->transform()).worldCorners(c);
     EXPECT_NEAR(c[0].y, 0, 0.5f);
     EXPECT_NEAR((c[0].x + c[2].x) / 2, 640, 0.5f);
     EXPECT_EQ(f.events.count("banner revenue"), 1u);
@@ -423,10 +423,10 @@ TEST(HouseAds, ABannerSitsAtTheTopCentreInItsColourAndShowsOnlyWhenAsked) {
     f.ads->showBanner(kBannerUnit);
     f.ads->hideBanner(kBannerUnit);
     f.sim.steps(2);
-    EXPECT_FALSE(banner->activeInHierarchy());
+    EXPECT_FALSE(banner->activeWithParents());
     EXPECT_EQ(f.events.count("banner revenue"), 1u) << "one impression per load";
 
-    f.house().clickView(AdFormat::MRec, kMRecUnit);
+    f.house().clickView(AdFormat::MediumRectangle, kMRecUnit);
     f.sim.step();
     EXPECT_TRUE(f.events.has("mrec clicked " + kMRecUnit));
 }
@@ -434,7 +434,7 @@ TEST(HouseAds, ABannerSitsAtTheTopCentreInItsColourAndShowsOnlyWhenAsked) {
 TEST(HouseAds, AViewWithoutFillReportsItsFailureAndStaysEmpty) {
     AdsFixture f;
     f.house().failNextLoads(AdErrorCode::NoFill, 1, AdFormat::Banner);
-    f.ads->createBanner(kBannerUnit, AdViewPosition::UpperCenter);
+    f.ads->createBanner(kBannerUnit, ViewPlace::Top);
     f.ads->showBanner(kBannerUnit);
     f.run(1);
     EXPECT_TRUE(f.events.has("banner loadFailed " + kBannerUnit + " NoFill"));

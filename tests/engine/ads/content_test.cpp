@@ -16,13 +16,13 @@ TEST(ShippedAds, SettingsAreWellFormedAndEveryFormatHasAnAdWithItsPicture) {
     std::vector<std::string> faults;
     AdSettings s = AdSettings::load("ads/settings.json", faults);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MRec})
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MediumRectangle})
         EXPECT_FALSE(s.unitOf(f).empty()) << formatName(f);
 
     HouseAdProvider house;
     house.configure(s.house);
     const auto& ads = house.inventory();
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MRec}) {
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MediumRectangle}) {
         size_t n = 0;
         for (const HouseCreative& c : ads)
             n += std::count(c.formats.begin(), c.formats.end(), f);

@@ -28,7 +28,7 @@ std::shared_ptr<StateGraph> twoStates(const std::string& parameters, const std::
 }
 
 std::string state(const AnimationController& a, int layer = 0) {
-    return a.currentStateInfo(layer).name;
+    return a.currentState(layer).name;
 }
 
 }  // namespace
@@ -41,24 +41,24 @@ TEST(AnimationController, TransitionsFollowEveryKindOfCondition) {
         std::function<void(AnimationController&)> near;  // a value just short of it
     };
     const Case cases[] = {
-        {R"({"name": "go", "type": "trigger"})", R"({"parameter": "go", "mode": "if"})",
-         [](AnimationController& a) { a.setTrigger("go"); }, [](AnimationController& a) { a.resetTrigger("go"); }},
-        {R"({"name": "go", "type": "bool"})", R"({"parameter": "go", "mode": "if"})",
-         [](AnimationController& a) { a.setBool("go", true); }, [](AnimationController& a) { a.setBool("go", false); }},
-        {R"({"name": "go", "type": "bool", "default": true})", R"({"parameter": "go", "mode": "ifNot"})",
-         [](AnimationController& a) { a.setBool("go", false); }, [](AnimationController& a) { a.setBool("go", true); }},
-        {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "mode": "greater", "value": 2})",
-         [](AnimationController& a) { a.setInteger("n", 3); }, [](AnimationController& a) { a.setInteger("n", 2); }},
-        {R"({"name": "n", "type": "int", "default": 9})", R"({"parameter": "n", "mode": "less", "value": 2})",
-         [](AnimationController& a) { a.setInteger("n", 1); }, [](AnimationController& a) { a.setInteger("n", 2); }},
-        {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "mode": "equals", "value": 4})",
-         [](AnimationController& a) { a.setInteger("n", 4); }, [](AnimationController& a) { a.setInteger("n", 5); }},
-        {R"({"name": "n", "type": "int", "default": 4})", R"({"parameter": "n", "mode": "notEqual", "value": 4})",
-         [](AnimationController& a) { a.setInteger("n", -4); }, [](AnimationController& a) { a.setInteger("n", 4); }},
-        {R"({"name": "f", "type": "float"})", R"({"parameter": "f", "mode": "greater", "value": 0.5})",
-         [](AnimationController& a) { a.setFloat("f", 0.51f); }, [](AnimationController& a) { a.setFloat("f", 0.5f); }},
-        {R"({"name": "f", "type": "float", "default": 1})", R"({"parameter": "f", "mode": "less", "value": 0.5})",
-         [](AnimationController& a) { a.setFloat("f", 0.49f); }, [](AnimationController& a) { a.setFloat("f", 0.5f); }},
+        {R"({"name": "go", "type": "trigger"})", R"({"parameter": "go", "test": "set"})",
+         [](AnimationController& a) { a.raiseTrigger("go"); }, [](AnimationController& a) { a.clearTrigger("go"); }},
+        {R"({"name": "go", "type": "bool"})", R"({"parameter": "go", "test": "set"})",
+         [](AnimationController& a) { a.setBoolParameter("go", true); }, [](AnimationController& a) { a.setBoolParameter("go", false); }},
+        {R"({"name": "go", "type": "bool", "default": true})", R"({"parameter": "go", "test": "unset"})",
+         [](AnimationController& a) { a.setBoolParameter("go", false); }, [](AnimationController& a) { a.setBoolParameter("go", true); }},
+        {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "test": "above", "value": 2})",
+         [](AnimationController& a) { a.setIntegerParameter("n", 3); }, [](AnimationController& a) { a.setIntegerParameter("n", 2); }},
+        {R"({"name": "n", "type": "int", "default": 9})", R"({"parameter": "n", "test": "below", "value": 2})",
+         [](AnimationController& a) { a.setIntegerParameter("n", 1); }, [](AnimationController& a) { a.setIntegerParameter("n", 2); }},
+        {R"({"name": "n", "type": "int"})", R"({"parameter": "n", "test": "is", "value": 4})",
+         [](AnimationController& a) { a.setIntegerParameter("n", 4); }, [](AnimationController& a) { a.setIntegerParameter("n", 5); }},
+        {R"({"name": "n", "type": "int", "default": 4})", R"({"parameter": "n", "test": "isNot", "value": 4})",
+         [](AnimationController& a) { a.setIntegerParameter("n", -4); }, [](AnimationController& a) { a.setIntegerParameter("n", 4); }},
+        {R"({"name": "f", "type": "float"})", R"({"parameter": "f", "test": "above", "value": 0.5})",
+         [](AnimationController& a) { a.setFloatParameter("f", 0.51f); }, [](AnimationController& a) { a.setFloatParameter("f", 0.5f); }},
+        {R"({"name": "f", "type": "float", "default": 1})", R"({"parameter": "f", "test": "below", "value": 0.5})",
+         [](AnimationController& a) { a.setFloatParameter("f", 0.49f); }, [](AnimationController& a) { a.setFloatParameter("f", 0.5f); }},
     };
     for (const Case& c : cases) {
         Sim sim;
@@ -83,12 +83,12 @@ TEST(AnimationController, ConditionsOfOneTransitionMustAllHold) {
     SceneObject& o = sim.spawn();
     AnimationController& a = addAnimationController(sim, o,
                               twoStates(R"([{"name": "x", "type": "bool"}, {"name": "y", "type": "bool"}])",
-                                        R"({"to": "B", "conditions": [{"parameter": "x", "mode": "if"},
-                                                                              {"parameter": "y", "mode": "if"}]})"));
-    a.setBool("x", true);
+                                        R"({"to": "B", "conditions": [{"parameter": "x", "test": "set"},
+                                                                              {"parameter": "y", "test": "set"}]})"));
+    a.setBoolParameter("x", true);
     sim.steps(2);
     EXPECT_EQ(state(a), "A");
-    a.setBool("y", true);
+    a.setBoolParameter("y", true);
     sim.step();
     EXPECT_EQ(state(a), "B");
 }
@@ -100,21 +100,21 @@ TEST(AnimationController, ATriggerIsConsumedByTheTransitionThatUsesIt) {
     AnimationController& a =
         addAnimationController(sim, o,
                     twoStates(R"([{"name": "hit", "type": "trigger"}, {"name": "other", "type": "trigger"}])",
-                              R"({"to": "B", "conditions": [{"parameter": "hit", "mode": "if"}]})",
-                              R"(, "transitions": [{"to": "A", "conditions": [{"parameter": "hit", "mode": "if"}]}])"));
-    a.setTrigger("hit");
-    a.setTrigger("other");
+                              R"({"to": "B", "conditions": [{"parameter": "hit", "test": "set"}]})",
+                              R"(, "transitions": [{"to": "A", "conditions": [{"parameter": "hit", "test": "set"}]}])"));
+    a.raiseTrigger("hit");
+    a.raiseTrigger("other");
     sim.step();
     EXPECT_EQ(state(a), "B");
-    EXPECT_FALSE(a.getBool("hit"));
-    EXPECT_TRUE(a.getBool("other")) << "a trigger no transition tested stays set";
+    EXPECT_FALSE(a.boolParameter("hit"));
+    EXPECT_TRUE(a.boolParameter("other")) << "a trigger no transition tested stays set";
     sim.steps(5);
     EXPECT_EQ(state(a), "B") << "the trigger was used up by the first transition";
-    a.setTrigger("hit");
+    a.raiseTrigger("hit");
     sim.step();
     EXPECT_EQ(state(a), "A");
-    a.resetTrigger("other");
-    EXPECT_FALSE(a.getBool("other"));
+    a.clearTrigger("other");
+    EXPECT_FALSE(a.boolParameter("other"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -126,36 +126,36 @@ TEST(AnimationController, ExitTimeWaitsForTheNormalizedTimeOfTheState) {
     AnimationController& a =
         addAnimationController(sim, o,
                     twoStates(R"([{"name": "go", "type": "bool"}])",
-                              R"({"to": "B", "exitTime": 0.55, "conditions": [{"parameter": "go", "mode": "if"}]})"));
+                              R"({"to": "B", "leaveAt": 0.55, "conditions": [{"parameter": "go", "test": "set"}]})"));
     sim.steps(4);  // 0.4
-    a.setBool("go", true);
+    a.setBoolParameter("go", true);
     sim.step();  // 0.5
     EXPECT_EQ(state(a), "A");
     sim.step();  // 0.6: passes 0.55
     EXPECT_EQ(state(a), "B");
 
-    // Set after the exit time of this loop: waits for the next one.
+    // Set after the leave time of this loop: waits for the next one.
     Sim sim2;
     sim2.dt = 0.1f;
     SceneObject& o2 = sim2.spawn();
     AnimationController& b =
         addAnimationController(sim2, o2,
                     twoStates(R"([{"name": "go", "type": "bool"}])",
-                              R"({"to": "B", "exitTime": 0.55, "conditions": [{"parameter": "go", "mode": "if"}]})"));
+                              R"({"to": "B", "leaveAt": 0.55, "conditions": [{"parameter": "go", "test": "set"}]})"));
     sim2.steps(7);  // 0.7
-    b.setBool("go", true);
+    b.setBoolParameter("go", true);
     sim2.steps(8);  // 1.5
     EXPECT_EQ(state(b), "A");
     sim2.step();  // 1.6
     EXPECT_EQ(state(b), "B");
-    EXPECT_NEAR(b.currentStateInfo(0).normalizedTime, 0, 1e-6f) << "B starts from its beginning";
+    EXPECT_NEAR(b.currentState(0).progress, 0, 1e-6f) << "B starts from its beginning";
 }
 
 TEST(AnimationController, ExitTimeAloneLeavesAStateThatDoesNotLoopWhenItEnds) {
     clipFromJson(R"({"curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [0.5, [1, 0, 0]]]}]})", "once");
     putStateClips();
     auto c = controllerFromJson(R"({"states": [
-        {"name": "Swing", "clip": "animations/once.clip.json", "transitions": [{"to": "Rest", "exitTime": 1}]},
+        {"name": "Swing", "clip": "animations/once.clip.json", "transitions": [{"to": "Rest", "leaveAt": 1}]},
         {"name": "Rest", "clip": "animations/at_b.clip.json"}]})");
     Sim sim;
     sim.dt = 0.1f;
@@ -172,24 +172,24 @@ TEST(AnimationController, AnyStateTransitionsLeaveEveryStateButDoNotRestartTheir
     putStateClips();
     auto c = controllerFromJson(R"({"parameters": [{"name": "die", "type": "bool"}, {"name": "walk", "type": "bool"}],
         "states": [{"name": "Idle", "clip": "animations/at_a.clip.json",
-                    "transitions": [{"to": "Walk", "conditions": [{"parameter": "walk", "mode": "if"}]}]},
+                    "transitions": [{"to": "Walk", "conditions": [{"parameter": "walk", "test": "set"}]}]},
                    {"name": "Walk", "clip": "animations/at_a.clip.json"},
                    {"name": "Dead", "clip": "animations/at_b.clip.json"}],
-        "anyState": [{"to": "Dead", "conditions": [{"parameter": "die", "mode": "if"}]}]})");
+        "fromAnyState": [{"to": "Dead", "conditions": [{"parameter": "die", "test": "set"}]}]})");
     for (bool walkFirst : {false, true}) {
         Sim sim;
         AnimationController& a = addAnimationController(sim, sim.spawn(), c);
         if (walkFirst) {
-            a.setBool("walk", true);
+            a.setBoolParameter("walk", true);
             sim.step();
             ASSERT_EQ(state(a), "Walk");
         }
-        a.setBool("die", true);
+        a.setBoolParameter("die", true);
         sim.step();
         EXPECT_EQ(state(a), "Dead") << walkFirst;
         sim.steps(30);
         EXPECT_EQ(state(a), "Dead");
-        EXPECT_NEAR(a.currentStateInfo(0).normalizedTime, 30 / 60.0f, 1e-4f)
+        EXPECT_NEAR(a.currentState(0).progress, 30 / 60.0f, 1e-4f)
             << "a bool that stays true does not restart the state it leads to";
     }
 }
@@ -198,24 +198,24 @@ TEST(AnimationController, UnknownOrMistypedParametersAreReportedOnceAndChangeNot
     Sim sim;
     AnimationController& a = addAnimationController(sim, sim.spawn("Door"),
                               twoStates(R"([{"name": "Open", "type": "bool"}])",
-                                        R"({"to": "B", "conditions": [{"parameter": "Open", "mode": "if"}]})"));
-    a.setBool("Opne", true);
-    a.setBool("Opne", true);
+                                        R"({"to": "B", "conditions": [{"parameter": "Open", "test": "set"}]})"));
+    a.setBoolParameter("Opne", true);
+    a.setBoolParameter("Opne", true);
     EXPECT_EQ(sim.errors(), 1);
     EXPECT_TRUE(sim.logged("parameter 'Opne' does not exist in controller 'test'")) << sim.logText();
-    a.setTrigger("Open");  // a bool set as a trigger
+    a.raiseTrigger("Open");  // a bool set as a trigger
     EXPECT_TRUE(sim.logged("parameter 'Open' of controller 'test' is a bool, not a trigger")) << sim.logText();
-    EXPECT_EQ(a.getFloat("Speed"), 0);
+    EXPECT_EQ(a.floatParameter("Speed"), 0);
     sim.steps(3);
     EXPECT_EQ(state(a), "A");
-    EXPECT_FALSE(a.getBool("Open"));
+    EXPECT_FALSE(a.boolParameter("Open"));
     a.play("Nowhere");
     EXPECT_TRUE(sim.logged("state 'Nowhere' does not exist in controller 'test'")) << sim.logText();
     EXPECT_EQ(state(a), "A");
 
     Sim bare;
     AnimationController& none = bare.add<AnimationController>(bare.spawn());
-    none.setBool("Open", true);
+    none.setBoolParameter("Open", true);
     none.play("Open");
     bare.steps(2);
     EXPECT_EQ(bare.errors(), 1) << bare.logText();
@@ -233,13 +233,13 @@ public:
         if (g_calls)
             g_calls->push_back(label + ":" + what + "(" + info.name + "," + std::to_string(layer) + ")");
     }
-    void onStateEnter(AnimationController& a, const StateInfo& info, int layer) override {
+    void stateEntered(AnimationController& a, const StateInfo& info, int layer) override {
         note("enter", info, layer);
         if (playOnEnter)
             a.play("A");  // bounces back at once
     }
-    void onStateUpdate(AnimationController&, const StateInfo& info, int layer) override { note("update", info, layer); }
-    void onStateExit(AnimationController&, const StateInfo& info, int layer) override { note("exit", info, layer); }
+    void stateUpdated(AnimationController&, const StateInfo& info, int layer) override { note("update", info, layer); }
+    void stateLeft(AnimationController&, const StateInfo& info, int layer) override { note("exit", info, layer); }
     static void describe(Schema<Journal>& s) {
         s.field("label", &Journal::label).field("playOnEnter", &Journal::playOnEnter);
     }
@@ -253,9 +253,9 @@ TEST(StateBehaviour, EnterUpdateAndExitComeInOrder) {
         controllerFromJson(R"({"parameters": [{"name": "go", "type": "trigger"}, {"name": "back", "type": "trigger"}],
         "states": [
           {"name": "A", "clip": "animations/at_a.clip.json", "behaviours": [{"type": "Journal", "label": "a"}],
-           "transitions": [{"to": "B", "conditions": [{"parameter": "go", "mode": "if"}]}]},
+           "transitions": [{"to": "B", "conditions": [{"parameter": "go", "test": "set"}]}]},
           {"name": "B", "clip": "animations/at_b.clip.json", "behaviours": [{"type": "Journal", "label": "b"}],
-           "transitions": [{"to": "A", "duration": 0.05, "conditions": [{"parameter": "back", "mode": "if"}]}]}]})");
+           "transitions": [{"to": "A", "duration": 0.05, "conditions": [{"parameter": "back", "test": "set"}]}]}]})");
     std::vector<std::string> calls;
     g_calls = &calls;
     Sim sim;
@@ -264,11 +264,11 @@ TEST(StateBehaviour, EnterUpdateAndExitComeInOrder) {
     sim.steps(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:enter(A,0)", "a:update(A,0)"}));
     calls.clear();
-    a.setTrigger("go");  // instant: A leaves before B starts
+    a.raiseTrigger("go");  // instant: A leaves before B starts
     sim.steps(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:exit(A,0)", "b:enter(B,0)", "b:update(B,0)"}));
     calls.clear();
-    a.setTrigger("back");  // a 0.05 s fade: both play, then B leaves
+    a.raiseTrigger("back");  // a 0.05 s fade: both play, then B leaves
     sim.steps(4);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:enter(A,0)", "b:update(B,0)",   // the fade starts
                                                "b:update(B,0)", "a:update(A,0)",  // both play
@@ -329,7 +329,7 @@ TEST(AnimationController, BlendTreesWeighTheirClipsByFloatParameters) {
                  "x8");
     auto c =
         controllerFromJson(R"({"parameters": [{"name": "speed", "type": "float"}, {"name": "turn", "type": "float"}],
-        "layers": [{"states": [{"name": "Move", "blendTree": {"type": "1D", "parameter": "speed", "children": [
+        "layers": [{"states": [{"name": "Move", "blend": {"type": "1D", "parameter": "speed", "children": [
             {"clip": "animations/p4.clip.json", "threshold": 2}, {"clip": "animations/p0.clip.json", "threshold": 0}]}}]}]})");
     Sim sim;
     SceneObject& o = sim.spawn();
@@ -338,19 +338,19 @@ TEST(AnimationController, BlendTreesWeighTheirClipsByFloatParameters) {
         float speed, z;
     };
     for (Case k : {Case{-1, 0}, Case{0.5f, 1}, Case{1.5f, 3}, Case{2, 4}, Case{9, 4}}) {
-        a.setFloat("speed", k.speed);
+        a.setFloatParameter("speed", k.speed);
         sim.step();
         EXPECT_NEAR(o.transform().position().z, k.z, 1e-5f) << k.speed;
     }
     auto d = controllerFromJson(R"({"parameters": [{"name": "x", "type": "float"}, {"name": "y", "type": "float"}],
-        "states": [{"name": "Move", "blendTree": {"type": "2D", "parameters": ["x", "y"], "children": [
+        "states": [{"name": "Move", "blend": {"type": "2D", "parameters": ["x", "y"], "children": [
             {"clip": "animations/p0.clip.json", "position": [0, 0]}, {"clip": "animations/x8.clip.json", "position": [1, 0]},
             {"clip": "animations/p4.clip.json", "position": [0, 1]}]}}]})");
     a.setGraph(d);
-    a.setFloat("x", 1);
+    a.setFloatParameter("x", 1);
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 8, 1e-5f) << "on a child's point: that child alone";
-    a.setFloat("x", 0.5f);
+    a.setFloatParameter("x", 0.5f);
     sim.step();  // half way between (0,0) and (1,0); (0,1) is further and weighs less
     Vector3 p = o.transform().position();
     EXPECT_GT(p.x, 3);
@@ -359,36 +359,36 @@ TEST(AnimationController, BlendTreesWeighTheirClipsByFloatParameters) {
     EXPECT_LT(p.z, p.x / 2);
 }
 
-TEST(AnimationController, CrossFadeBlendsThePosesOverItsDuration) {
+TEST(AnimationController, FadeToBlendsThePosesOverItsDuration) {
     putStateClips();
     auto c = controllerFromJson(R"({"parameters": [{"name": "go", "type": "trigger"}], "states": [
         {"name": "A", "clip": "animations/at_a.clip.json",
-         "transitions": [{"to": "B", "duration": 0.5, "conditions": [{"parameter": "go", "mode": "if"}]}]},
+         "transitions": [{"to": "B", "duration": 0.5, "conditions": [{"parameter": "go", "test": "set"}]}]},
         {"name": "B", "clip": "animations/at_b.clip.json"}]})");
     Sim sim;
     sim.dt = 0.125f;
     SceneObject& o = sim.spawn();
     AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
-    a.setTrigger("go");
+    a.raiseTrigger("go");
     sim.step();  // the fade starts: B weighs 0
-    EXPECT_TRUE(a.isInTransition(0));
-    EXPECT_EQ(a.nextStateInfo(0).name, "B");
+    EXPECT_TRUE(a.isFading(0));
+    EXPECT_EQ(a.nextState(0).name, "B");
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 2.5f, 1e-4f);
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 5, 1e-4f);
     sim.steps(2);
-    EXPECT_FALSE(a.isInTransition(0));
+    EXPECT_FALSE(a.isFading(0));
     EXPECT_EQ(state(a), "B");
     EXPECT_NEAR(o.transform().position().x, 10, 1e-4f);
 
-    a.crossFade("A", 0.25f);  // called between frames: the next frame is already a step into it
+    a.fadeTo("A", 0.25f);  // called between frames: the next frame is already a step into it
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 5, 1e-4f);
     sim.step();
     EXPECT_NEAR(o.transform().position().x, 0, 1e-4f);
-    EXPECT_FALSE(a.isInTransition(0));
+    EXPECT_FALSE(a.isFading(0));
 }
 
 TEST(AnimationController, UpperLayersOverrideWhatTheyAnimateByTheirWeight) {
@@ -404,7 +404,7 @@ TEST(AnimationController, UpperLayersOverrideWhatTheyAnimateByTheirWeight) {
     AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
     EXPECT_NEAR(localYaw(arm.transform()), 45, 1e-3f);
-    EXPECT_EQ(a.currentStateInfo(1).name, "Wave");
+    EXPECT_EQ(a.currentState(1).name, "Wave");
     a.play("Walk");  // found in the base layer
     EXPECT_EQ(state(a), "Walk");
 }
@@ -414,7 +414,7 @@ struct Mover : Behaviour {
     Ref<AnimationController> animator;
     int calls = 0;
     Vector3 seen;
-    void onRootMotion() override {
+    void ownMotion() override {
         ++calls;
         seen = animator->rootPosition();
         Vector3 p = seen;
@@ -434,23 +434,23 @@ TEST(AnimationController, RootMotionMovesTheObjectAlongItsOwnAxes) {
     o.transform().setEulerAngles({0, 90, 0});
     AnimationController& a = addAnimationController(sim, o, c);
     sim.step();
-    EXPECT_EQ(o.transform().position(), Vector3(1, 0, 0)) << "applyRootMotion is off by default";
-    EXPECT_NEAR(a.deltaPosition().x, 0.5f, 1e-4f);
-    a.applyRootMotion = true;
+    EXPECT_EQ(o.transform().position(), Vector3(1, 0, 0)) << "useRootMotion is off by default";
+    EXPECT_NEAR(a.movedBy().x, 0.5f, 1e-4f);
+    a.useRootMotion = true;
     sim.steps(4);  // a full cycle: 2 forward, a quarter turn
     Vector3 p = o.transform().position();
     EXPECT_GT(p.x, 1.5f);
     EXPECT_LT(p.z, 0) << "turning right while walking forward";
     EXPECT_NEAR(std::fabs(localYaw(o.transform())), 180, 1e-2f);
-    EXPECT_NEAR((p - Vector3(1, 0, 0)).magnitude(), 1.80f, 0.05f);  // a chord of the arc walked
+    EXPECT_NEAR((p - Vector3(1, 0, 0)).length(), 1.80f, 0.05f);  // a chord of the arc walked
 
-    // A behaviour with onRootMotion takes over: the animator leaves the object alone.
+    // A behaviour with ownMotion takes over: the animator leaves the object alone.
     auto& m = sim.add<Mover>(o);
     m.animator = &a;
     Vector3 before = o.transform().position();
     sim.step();
     EXPECT_EQ(m.calls, 1);
-    EXPECT_NEAR((m.seen - before).magnitude(), 0.5f, 0.02f);
+    EXPECT_NEAR((m.seen - before).length(), 0.5f, 0.02f);
     EXPECT_EQ(o.transform().position().y, 5);
 }
 
@@ -534,7 +534,7 @@ TEST(AnimationController, ClipsDriveComponentFieldsAndActiveFlags) {
         EXPECT_NEAR(lamp.intensity, e.intensity, 1e-5f);
         EXPECT_EQ(lamp.level, e.level);  // rounded: 2.5 -> 3
         EXPECT_EQ(lamp.lit, e.lit);
-        EXPECT_EQ(glow.activeSelf(), e.glowing);
+        EXPECT_EQ(glow.activeFlag(), e.glowing);
     }
     // Unbindable curves are reported once each when the clip is bound, and left out.
     EXPECT_EQ(sim.errors(), 3) << sim.logText();
@@ -543,14 +543,14 @@ TEST(AnimationController, ClipsDriveComponentFieldsAndActiveFlags) {
     EXPECT_TRUE(sim.logged("no object 'Nowhere' below prop")) << sim.logText();
 }
 
-TEST(AnimationController, RunsAfterUpdateAndBeforeLateUpdateOnScaledTime) {
+TEST(AnimationController, RunsAfterUpdateAndBeforeTheAfterUpdateStepOnScaledTime) {
     clipFromJson(R"({"loop": true, "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})",
                  "ramp");
     auto c = controllerFromJson(R"({"states": [{"name": "Ramp", "clip": "animations/ramp.clip.json"}]})");
     struct Watcher : Behaviour {
         float inUpdate = -1, inLate = -1;
         void update() override { inUpdate = transform().position().x; }
-        void lateUpdate() override { inLate = transform().position().x; }
+        void afterUpdate() override { inLate = transform().position().x; }
     };
     Sim sim;
     sim.dt = 0.25f;
@@ -580,20 +580,20 @@ TEST(AnimationController, BrokenControllersNameTheFaultAndItsPath) {
         {R"({"layers": []})", "/layers: a controller needs a base layer"},
         {R"({"parameters": [{"name": "a", "type": "vector"}], "states": [{"name": "S"}]})",
          "/parameters/0/type: unknown parameter type \"vector\""},
-        {R"({"states": [{"name": "S", "transitions": [{"to": "T", "exitTime": 1}]}]})",
+        {R"({"states": [{"name": "S", "transitions": [{"to": "T", "leaveAt": 1}]}]})",
          "/states/0/transitions/0/to: no state named \"T\" in this layer"},
         {R"({"states": [{"name": "S", "transitions": [{"to": "S"}]}]})",
-         "/states/0/transitions/0: a transition needs conditions or an exit time"},
-        {R"({"states": [{"name": "S", "transitions": [{"to": "S", "conditions": [{"parameter": "x", "mode": "if"}]}]}]})",
+         "/states/0/transitions/0: a transition needs conditions or a leave time"},
+        {R"({"states": [{"name": "S", "transitions": [{"to": "S", "conditions": [{"parameter": "x", "test": "set"}]}]}]})",
          "/states/0/transitions/0/conditions/0/parameter: no parameter named \"x\""},
         {R"({"parameters": [{"name": "f", "type": "float"}],
-             "states": [{"name": "S", "transitions": [{"to": "S", "conditions": [{"parameter": "f", "mode": "if"}]}]}]})",
-         "/states/0/transitions/0/conditions/0/mode: \"if\" does not apply to the float parameter \"f\""},
-        {R"({"parameters": [{"name": "b", "type": "bool"}], "states": [{"name": "S", "blendTree":
+             "states": [{"name": "S", "transitions": [{"to": "S", "conditions": [{"parameter": "f", "test": "set"}]}]}]})",
+         "/states/0/transitions/0/conditions/0/test: \"set\" does not apply to the float parameter \"f\""},
+        {R"({"parameters": [{"name": "b", "type": "bool"}], "states": [{"name": "S", "blend":
              {"type": "1D", "parameter": "b", "children": [{"clip": "animations/at_a.clip.json", "threshold": 0}]}}]})",
-         "/states/0/blendTree: blend trees are driven by float parameters"},
+         "/states/0/blend: blends are driven by float parameters"},
         {R"({"states": [{"name": "S"}, {"name": "S"}]})", "/states/1/name: a second state named \"S\""},
-        {R"({"states": [{"name": "S"}], "defaultState": "T"})", "/defaultState: no state named \"T\""},
+        {R"({"states": [{"name": "S"}], "firstState": "T"})", "/firstState: no state named \"T\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -605,7 +605,7 @@ TEST(AnimationController, BrokenControllersNameTheFaultAndItsPath) {
 
 namespace {
 struct SelfDestruct : Behaviour {
-    void Vanish() { world().destroyImmediate(sceneObject()); }
+    void Vanish() { world().removeNow(sceneObject()); }
     static void describe(Schema<SelfDestruct>& s) { s.op("Vanish", &SelfDestruct::Vanish); }
 };
 TX_REGISTER(SelfDestruct);

@@ -39,9 +39,9 @@ TEST(ShippedStateGraphs, TheDoorOpensOnItsFlagAndFreezesWhenSwitchedOff) {
     AnimationController& a = addAnimationController(sim, door, Assets::load<StateGraph>("graphs/door.graph.json"));
     sim.steps(10);
     EXPECT_NEAR(localYaw(hinge), 0, 1e-3f);
-    a.setBool("Open", true);
+    a.setBoolParameter("Open", true);
     sim.run(0.5f);
-    a.setBool("Open", false);
+    a.setBoolParameter("Open", false);
     a.setEnabled(false);
     float reached = localYaw(hinge);
     EXPECT_GT(reached, 40);
@@ -52,7 +52,7 @@ TEST(ShippedStateGraphs, TheDoorOpensOnItsFlagAndFreezesWhenSwitchedOff) {
     a.setEnabled(true);  // goes on from there: "Open" is false, so it closes
     sim.run(2);
     EXPECT_NEAR(localYaw(hinge), 0, 1e-3f);
-    EXPECT_EQ(a.currentStateInfo(0).name, "Closing");
+    EXPECT_EQ(a.currentState(0).name, "Closing");
 }
 
 TEST(ShippedStateGraphs, TheDoorPlaysItsOpenAndCloseStatesByName) {
@@ -65,7 +65,7 @@ TEST(ShippedStateGraphs, TheDoorPlaysItsOpenAndCloseStatesByName) {
     sim.step();
     a.play("Open", 0, 0);
     sim.run(1.5f);
-    EXPECT_EQ(a.currentStateInfo(0).name, "Open") << "no flag pulls a played state away";
+    EXPECT_EQ(a.currentState(0).name, "Open") << "no flag pulls a played state away";
     EXPECT_NEAR(localYaw(hinge), 90, 1e-3f);
     a.play("Close", 0, 0);
     sim.run(1.5f);
@@ -80,10 +80,10 @@ TEST(ShippedStateGraphs, TheEnemyRigFollowsTheBrainsTriggersAndBools) {
         addAnimationController(sim, enemy, Assets::load<StateGraph>("graphs/enemy_locomotion.graph.json"));
     Transform& legL = *enemy.transform().find("Hips/LegL");
     sim.step();
-    EXPECT_EQ(a.currentStateInfo(0).name, "Idle");
-    a.setTrigger("isRunning");
+    EXPECT_EQ(a.currentState(0).name, "Idle");
+    a.raiseTrigger("isRunning");
     sim.run(0.5f);
-    EXPECT_EQ(a.currentStateInfo(0).name, "Run");
+    EXPECT_EQ(a.currentState(0).name, "Run");
     float swing = 0;
     for (int i = 0; i < 40; ++i) {
         sim.step();
@@ -91,9 +91,9 @@ TEST(ShippedStateGraphs, TheEnemyRigFollowsTheBrainsTriggersAndBools) {
         swing = std::max(swing, pitch > 180 ? 360 - pitch : pitch);
     }
     EXPECT_GT(swing, 35) << "the run swings the legs";
-    a.setBool("isDeadBool", true);
+    a.setBoolParameter("isDeadBool", true);
     sim.run(2);
-    EXPECT_EQ(a.currentStateInfo(0).name, "Death");
+    EXPECT_EQ(a.currentState(0).name, "Death");
     EXPECT_LT(enemy.transform().find("Hips")->localPosition().y, 0.4f) << "the body lies on the floor";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
@@ -102,11 +102,11 @@ TEST(ShippedStateGraphs, TheCrowdWalkIsDrivenByMoveAndItsRootMotion) {
     Sim sim;
     SceneObject& npc = spawnRig(sim, "npc");
     AnimationController& a = addAnimationController(sim, npc, Assets::load<StateGraph>("graphs/npc_walk.graph.json"));
-    a.applyRootMotion = true;
+    a.useRootMotion = true;
     sim.run(1);
     EXPECT_NEAR(npc.transform().position().z, 0, 1e-5f) << "idle does not travel";
-    a.setBool("move", true);
-    a.setFloat("vely", 1);
+    a.setBoolParameter("move", true);
+    a.setFloatParameter("vely", 1);
     sim.run(0.5f);  // through the fade
     float z = npc.transform().position().z;
     sim.run(2);

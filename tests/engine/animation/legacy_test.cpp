@@ -36,7 +36,7 @@ TEST(AnimationPlayer, PlaysTheDefaultClipAutomaticallyAndStopsAtTheEndOfAOnceCli
     EXPECT_NEAR(f.pos().x, 1, 1e-5f);
 
     LegacyFixture manual;
-    manual.player.playAutomatically = false;
+    manual.player.playOnStart = false;
     manual.sim.steps(2);
     EXPECT_FALSE(manual.player.isPlaying());
     EXPECT_EQ(manual.pos(), Vector3::zero);
@@ -44,7 +44,7 @@ TEST(AnimationPlayer, PlaysTheDefaultClipAutomaticallyAndStopsAtTheEndOfAOnceCli
 
 TEST(AnimationPlayer, PlayStopAndIsPlayingByName) {
     LegacyFixture f;
-    f.player.playAutomatically = false;
+    f.player.playOnStart = false;
     f.sim.step();
     EXPECT_TRUE(f.player.play("hum"));
     f.sim.steps(2);
@@ -71,21 +71,21 @@ TEST(AnimationPlayer, PlayStopAndIsPlayingByName) {
     EXPECT_TRUE(f.player.isPlaying("pull")) << "an unknown name changes nothing";
 }
 
-TEST(AnimationPlayer, WrapModeOverridesTheClipsOwnLoopFlag) {
+TEST(AnimationPlayer, EndModeOverridesTheClipsOwnLoopFlag) {
     struct Case {
-        WrapMode mode;
+        EndMode mode;
         float x;  // after 1.5 s of the 1 s clip "pull"
         bool playing;
     };
     const Case cases[] = {
-        {WrapMode::Default, 1, false},
-        {WrapMode::Loop, 0.5f, true},
-        {WrapMode::PingPong, 0.5f, true},
-        {WrapMode::ClampForever, 1, true},
+        {EndMode::ClipSetting, 1, false},
+        {EndMode::Repeat, 0.5f, true},
+        {EndMode::Bounce, 0.5f, true},
+        {EndMode::Hold, 1, true},
     };
     for (const Case& c : cases) {
         LegacyFixture f;
-        f.player.wrapMode = c.mode;
+        f.player.atEnd = c.mode;
         f.sim.steps(6);
         EXPECT_NEAR(f.pos().x, c.x, 1e-5f) << static_cast<int>(c.mode);
         EXPECT_EQ(f.player.isPlaying(), c.playing) << static_cast<int>(c.mode);
@@ -104,5 +104,5 @@ TEST(AnimationPlayer, DisablingFreezesThePoseAndAddedClipsPlayByTheirName) {
     f.player.addClip(f.player.clip, "yank");
     EXPECT_TRUE(f.player.play("yank"));
     EXPECT_TRUE(f.player.isPlaying("yank"));
-    EXPECT_EQ(f.player.getClip("yank"), f.player.clip.get());
+    EXPECT_EQ(f.player.clipNamed("yank"), f.player.clip.get());
 }

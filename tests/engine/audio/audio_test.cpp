@@ -60,7 +60,7 @@ TEST(AudioSource, PlayOnAPausedSourceRestartsAndUnPauseResumes) {
     ASSERT_NE(heardVoice(sim, s.clip), nullptr);
     EXPECT_TRUE(heardVoice(sim, s.clip)->paused);
 
-    s.unPause();
+    s.resume();
     sim.step();
     EXPECT_TRUE(s.isPlaying());
     EXPECT_NEAR(s.time(), 0.4f, 1e-4f) << "resumed where it was";
@@ -82,9 +82,9 @@ TEST(AudioSource, OneShotsOverlapAmplifyAndStopWithTheSource) {
     AudioSource& s = spawnSource(sim, makeClip(0.15f, "clip"));
     s.volume = 0.5f;
     s.play();
-    s.playOneShot(shot, 1.1f);
+    s.playOnce(shot, 1.1f);
     sim.step();
-    s.playOneShot(shot, 30);  // game code plays some one-shots at 30: louder, not clamped here
+    s.playOnce(shot, 30);  // game code plays some one-shots at 30: louder, not clamped here
     sim.step();
     std::vector<float> gains = heardGains(sim, shot);
     ASSERT_EQ(gains.size(), 2u) << "both one-shots sound at once";
@@ -106,12 +106,12 @@ TEST(AudioSource, DisablingStopsAndEnablingAPlayOnAwakeSourceStarts) {
     Sim sim;
     sim.dt = 0.1f;
     SceneObject& o = sim.spawn("Radio");
-    o.SetActive(false);
+    o.setActive(false);
     auto& s = sim.add<AudioSource>(o);
     s.clip = makeClip(5);
     s.loop = true;
-    o.SetActive(true);
-    EXPECT_TRUE(s.isPlaying()) << "play on awake";
+    o.setActive(true);
+    EXPECT_TRUE(s.isPlaying()) << "play on start";
     sim.steps(2);
 
     s.setEnabled(false);
@@ -125,10 +125,10 @@ TEST(AudioSource, DisablingStopsAndEnablingAPlayOnAwakeSourceStarts) {
     EXPECT_TRUE(s.isPlaying());
     EXPECT_EQ(s.time(), 0) << "enabled again: starts from the beginning";
 
-    o.SetActive(false);
+    o.setActive(false);
     EXPECT_FALSE(s.isPlaying()) << "deactivating the object stops it";
-    s.playOnAwake = false;
-    o.SetActive(true);
+    s.playOnStart = false;
+    o.setActive(true);
     EXPECT_FALSE(s.isPlaying());
 }
 
@@ -138,7 +138,7 @@ TEST(AudioSource, PlayingWithoutAClipIsReportedOncePerSource) {
     AudioSource& b = spawnSource(sim);
     for (int i = 0; i < 3; ++i) {
         a.play();
-        a.playOneShot(nullptr);
+        a.playOnce(nullptr);
         sim.step();
     }
     EXPECT_FALSE(a.isPlaying());
@@ -146,7 +146,7 @@ TEST(AudioSource, PlayingWithoutAClipIsReportedOncePerSource) {
     EXPECT_TRUE(sim.logged("no audio clip assigned"));
     b.play();
     EXPECT_EQ(Log::count(LogLevel::Warning), 2) << "another source reports for itself";
-    spawnSource(sim).playOnAwake = true;  // an empty play-on-awake source is not a fault
+    spawnSource(sim).playOnStart = true;  // an empty play-on-start source is not a fault
     sim.step();
     EXPECT_EQ(Log::count(LogLevel::Warning), 2);
 }
@@ -156,7 +156,7 @@ TEST(AudioSource, PlayClipAtPointUsesATemporary3DSourceRemovedWhenItEnds) {
     sim.dt = 0.1f;
     auto clip = makeClip(0.25f);
     size_t before = sim.world.objects().size();
-    AudioSource::playClipAtPoint(clip, {3, 0, 4}, 0.8f);
+    AudioSource::playAt(clip, {3, 0, 4}, 0.8f);
     sim.step();
     ASSERT_EQ(sim.world.objects().size(), before + 1);
     const VoiceOutput* v = heardVoice(sim, clip);
@@ -165,7 +165,7 @@ TEST(AudioSource, PlayClipAtPointUsesATemporary3DSourceRemovedWhenItEnds) {
     EXPECT_NEAR(v->gain, 0.8f / 5, 1e-5f) << "3D: logarithmic fade at 5 units";
     sim.steps(3);
     EXPECT_EQ(sim.world.objects().size(), before) << "removed once the clip has played";
-    AudioSource::playClipAtPoint(nullptr, {}, 1);
+    AudioSource::playAt(nullptr, {}, 1);
     sim.step();
     EXPECT_EQ(sim.world.objects().size(), before);
 }
@@ -181,22 +181,22 @@ struct SpatialCase {
 
 TEST(AudioSource, ThreeDSoundsFadeWithDistanceFromTheListener) {
     const SpatialCase cases[] = {
-        {"2D ignores distance", 0, Rolloff::Logarithmic, 40, 1},
-        {"inside min distance", 1, Rolloff::Logarithmic, 0.5f, 1},
-        {"logarithmic: min / distance", 1, Rolloff::Logarithmic, 4, 0.25f},
-        {"logarithmic stops at max distance", 1, Rolloff::Logarithmic, 50, 0.05f},
+        {"2D ignores distance", 0, Rolloff::Inverse, 40, 1},
+        {"inside min distance", 1, Rolloff::Inverse, 0.5f, 1},
+        {"inverse: min / distance", 1, Rolloff::Inverse, 4, 0.25f},
+        {"inverse stops at max distance", 1, Rolloff::Inverse, 50, 0.05f},
         {"linear half way", 1, Rolloff::Linear, 10.5f, 0.5f},
         {"linear silent beyond max", 1, Rolloff::Linear, 30, 0},
-        {"half blend", 0.5f, Rolloff::Logarithmic, 4, 0.625f},
+        {"half blend", 0.5f, Rolloff::Inverse, 4, 0.625f},
     };
     for (const SpatialCase& c : cases) {
         Sim sim;
         SceneObject& ear = sim.spawn("Camera", {0, 1, 0});
-        ear.transform().setRotation(Quaternion::euler(0, 90, 0));  // facing +x
+        ear.transform().setRotation(Quaternion::fromEuler(0, 90, 0));  // facing +x
         sim.add<AudioListener>(ear);
         AudioSource& s = spawnSource(sim, makeClip(1), {c.distance, 1, 0});
         s.spatialBlend = c.blend;
-        s.rolloffMode = c.rolloff;
+        s.rolloff = c.rolloff;
         s.maxDistance = 20;
         s.play();
         sim.step();
@@ -226,11 +226,11 @@ TEST(AudioListener, VolumeScalesEverySoundAndPauseHoldsThem) {
     EXPECT_TRUE(s.isPlaying()) << "muted by the listener, still playing";
 
     AudioListener::setVolume(1);
-    AudioListener::setPause(true);
+    AudioListener::setPaused(true);
     float t = s.time();
     sim.steps(3);
     EXPECT_EQ(s.time(), t) << "listener pause holds every sound";
-    AudioListener::setPause(false);
+    AudioListener::setPaused(false);
     sim.step();
     EXPECT_NEAR(s.time(), t + 0.1f, 1e-4f);
 
@@ -244,7 +244,7 @@ TEST(AudioListener, ListenerVolumeSurvivesDestroyingTheScene) {
     Sim sim;
     sim.add<AudioListener>(sim.spawn("Camera"));
     AudioListener::setVolume(0);  // the pause menu silences the game, then a scene loads
-    sim.world.destroyAllObjects(false);
+    sim.world.removeAllObjects(false);
     sim.step();
     EXPECT_EQ(AudioListener::volume(), 0);
 }
@@ -268,7 +268,7 @@ TEST(AudioMixer, VolumeParameterInDecibelsReachesTheSourcesRoutedToIt) {
     Sim sim;
     auto mixer = mixerFrom(kMixer);
     AudioSource& s = spawnSource(sim, makeClip(5));
-    s.outputAudioMixerGroup = {mixer, "Effects"};
+    s.mixerGroup = {mixer, "Effects"};
     s.loop = true;
     s.play();
     struct {
@@ -276,22 +276,22 @@ TEST(AudioMixer, VolumeParameterInDecibelsReachesTheSourcesRoutedToIt) {
         float gain;
     } cases[] = {{0, 0.501187f}, {-6, 0.251189f}, {6, 1.0f}, {-80, 0}};
     for (auto c : cases) {
-        EXPECT_TRUE(mixer->setFloat("Volume", c.decibels));
+        EXPECT_TRUE(mixer->setParameter("Volume", c.decibels));
         sim.step();
         EXPECT_NEAR(heardGains(sim, s.clip).at(0), c.gain, 1e-5f) << c.decibels << " dB";
         float read = 1234;
-        EXPECT_TRUE(mixer->getFloat("Volume", read));
+        EXPECT_TRUE(mixer->readParameter("Volume", read));
         EXPECT_EQ(read, c.decibels);
     }
-    EXPECT_FALSE(mixer->setFloat("Volume", std::nanf("")));
+    EXPECT_FALSE(mixer->setParameter("Volume", std::nanf("")));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(mixer->setFloat("MusicVolume", -10));
+        EXPECT_FALSE(mixer->setParameter("MusicVolume", -10));
         float unchanged = 7;
-        EXPECT_FALSE(mixer->getFloat("MusicVolume", unchanged));
+        EXPECT_FALSE(mixer->readParameter("MusicVolume", unchanged));
         EXPECT_EQ(unchanged, 7);
     }
     EXPECT_EQ(sim.errors(), 1) << "an unknown parameter is reported once\n" << sim.logText();
-    s.outputAudioMixerGroup.group = "Musik";
+    s.mixerGroup.group = "Musik";
     sim.steps(2);
     EXPECT_EQ(sim.errors(), 2) << "an unknown group is reported once";
     EXPECT_NEAR(heardGains(sim, s.clip).at(0), 0, 1e-6f) << "routed to the root, at -80 dB";
@@ -307,7 +307,7 @@ TEST(AudioMixer, SourcesRoutedNowhereFollowTheProjectsMainMixer) {
     sim.step();
     EXPECT_NEAR(heardGains(sim, s.clip).at(0), 1.0f, 1e-5f) << "no main mixer named: full gain";
     Project::settings().raw["audio"] = {{"mixer", "audio/test.mixer.json"}};
-    mixer->setFloat("Volume", -6);
+    mixer->setParameter("Volume", -6);
     sim.step();
     EXPECT_NEAR(heardGains(sim, s.clip).at(0), 0.501187f, 1e-5f) << "the master volume applies";
     Project::settings().raw.erase("audio");
@@ -366,16 +366,16 @@ TEST(AudioSource, SceneDataConfiguresTheSource) {
     SnippetReader reader;
     reader.configure(s, Json::parse(R"({
         "clip": "audio/ambient_drone.wav", "loop": true, "volume": 0.4, "spatialBlend": 1,
-        "rolloffMode": "Linear", "maxDistance": 12,
-        "outputAudioMixerGroup": {"mixer": "audio/main.mixer.json", "group": "Ambience"} })"));
+        "rolloff": "Linear", "maxDistance": 12,
+        "mixerGroup": {"mixer": "audio/main.mixer.json", "group": "Ambience"} })"));
     EXPECT_TRUE(reader.faults.empty()) << reader.faults.at(0);
     ASSERT_TRUE(s.clip);
     EXPECT_GE(s.clip->length(), 10.0f);
-    EXPECT_EQ(s.rolloffMode, Rolloff::Linear);
-    EXPECT_NEAR(s.outputAudioMixerGroup.gain(), 0.501187f, 1e-5f) << "the Ambience group sits at -6 dB";
+    EXPECT_EQ(s.rolloff, Rolloff::Linear);
+    EXPECT_NEAR(s.mixerGroup.gain(), 0.501187f, 1e-5f) << "the Ambience group sits at -6 dB";
     EXPECT_EQ(typeInfo<AudioSource>().findField("clip")->type->write(&s.clip), "audio/ambient_drone.wav");
 
-    reader.configure(s, Json::parse(R"({"clip": "audio/no_such_sound.wav", "rolloffMode": "Loud"})"));
+    reader.configure(s, Json::parse(R"({"clip": "audio/no_such_sound.wav", "rolloff": "Loud"})"));
     EXPECT_EQ(reader.faults.size(), 2u);
     EXPECT_FALSE(s.clip) << "a missing clip reads as empty";
     Assets::clear();

@@ -23,10 +23,10 @@ struct WindowedRun {
     explicit WindowedRun(bool headless) {
         g_opened.clear();
         Application::setHeadless(headless);
-        Application::setURLOpener(recordOpen);
+        Application::setLinkOpener(recordOpen);
     }
     ~WindowedRun() {
-        Application::setURLOpener(nullptr);
+        Application::setLinkOpener(nullptr);
         Application::setHeadless(true);
     }
 };
@@ -56,7 +56,7 @@ TEST(OpenURL, OnlyPlainWebAddressesReachTheSystemOpenerAsTheyAre) {
     for (const UrlCase& c : cases) {
         Sim sim;
         WindowedRun run(false);
-        EXPECT_EQ(Application::openURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(Application::openLink(c.url), c.opened) << c.url;
         if (c.opened) {
             ASSERT_EQ(g_opened.size(), 1u) << c.url;
             EXPECT_EQ(g_opened[0], c.url);
@@ -72,7 +72,7 @@ TEST(OpenURL, OnlyPlainWebAddressesReachTheSystemOpenerAsTheyAre) {
 TEST(OpenURL, AHeadlessRunLogsTheAddressInsteadOfOpeningIt) {
     Sim sim;
     WindowedRun run(true);
-    EXPECT_TRUE(Application::openURL("https://example.org/credits"));
+    EXPECT_TRUE(Application::openLink("https://example.org/credits"));
     EXPECT_TRUE(g_opened.empty());
     EXPECT_TRUE(sim.logged("would open https://example.org/credits"));
     EXPECT_EQ(sim.errors(), 0);
@@ -81,8 +81,8 @@ TEST(OpenURL, AHeadlessRunLogsTheAddressInsteadOfOpeningIt) {
 TEST(OpenURL, AnOpenerThatFailsIsReportedAsAFailure) {
     Sim sim;
     WindowedRun run(false);
-    Application::setURLOpener([](const std::string&) { return false; });
-    EXPECT_FALSE(Application::openURL("https://example.org/"));
+    Application::setLinkOpener([](const std::string&) { return false; });
+    EXPECT_FALSE(Application::openLink("https://example.org/"));
     EXPECT_TRUE(sim.logged("could not open https://example.org/"));
 }
 

@@ -30,7 +30,7 @@ TEST(Quaternion, EulerFollowsTheLeftHandedConvention) {
         {{0, 0, 90}, Vector3::forward, Vector3::left},  // positive roll: clockwise looking forward
     };
     for (const EulerCase& c : cases) {
-        Quaternion q = Quaternion::euler(c.euler);
+        Quaternion q = Quaternion::fromEuler(c.euler);
         expectNear(q * Vector3::forward, c.forward);
         expectNear(q * Vector3::up, c.up);
     }
@@ -46,7 +46,7 @@ TEST(Quaternion, EulerFollowsTheLeftHandedConvention) {
 TEST(Quaternion, EulerComposesRollThenPitchThenYawAsTheHandWorkedMatrix) {
     const float r3 = std::sqrt(3.0f);
     const float M[3][3] = {{r3 / 4, 0.25f, r3 / 2}, {0.75f, r3 / 4, -0.5f}, {-0.5f, r3 / 2, 0}};
-    Quaternion q = Quaternion::euler(30, 90, 60);
+    Quaternion q = Quaternion::fromEuler(30, 90, 60);
     const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
     Matrix4 rot = Matrix4::rotate(q);
     for (int col = 0; col < 3; ++col) {
@@ -61,34 +61,34 @@ TEST(Quaternion, EulerComposesRollThenPitchThenYawAsTheHandWorkedMatrix) {
 TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
     const Vector3 angles[] = {{10, 20, 30}, {-30, -45, 0}, {0, 270, 0}, {45, 190, -10}, {0, 0, 0}};
     for (Vector3 a : angles) {
-        Quaternion q = Quaternion::euler(a);
+        Quaternion q = Quaternion::fromEuler(a);
         Vector3 back = q.eulerAngles();
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
         }
         // Same rotation, whatever the representation.
-        EXPECT_LT(Quaternion::angle(q, Quaternion::euler(back)), 0.01f) << a;
+        EXPECT_LT(Quaternion::angle(q, Quaternion::fromEuler(back)), 0.01f) << a;
     }
-    Vector3 e = Quaternion::euler(-30, -45, 0).eulerAngles();
+    Vector3 e = Quaternion::fromEuler(-30, -45, 0).eulerAngles();
     EXPECT_NEAR(e.x, 330, 1e-3f);
     EXPECT_NEAR(e.y, 315, 1e-3f);
 }
 
 TEST(Quaternion, LookRotationFacesTheDirectionWithUpKept) {
-    Quaternion q = Quaternion::lookRotation({1, 0, 1});
+    Quaternion q = Quaternion::rotationLookingAt({1, 0, 1});
     expectNear(q * Vector3::forward, Vector3(1, 0, 1).normalized());
     expectNear(q * Vector3::up, Vector3::up);
-    EXPECT_EQ(Quaternion::lookRotation(Vector3::zero), Quaternion::identity);
+    EXPECT_EQ(Quaternion::rotationLookingAt(Vector3::zero), Quaternion::identity);
     // Straight up is allowed and still faces it.
-    expectNear(Quaternion::lookRotation(Vector3::up) * Vector3::forward, Vector3::up);
+    expectNear(Quaternion::rotationLookingAt(Vector3::up) * Vector3::forward, Vector3::up);
 }
 
 TEST(Quaternion, SlerpHalfWayAndRotateTowardsStopsAtTarget) {
-    Quaternion a = Quaternion::euler(0, 0, 0), b = Quaternion::euler(0, 90, 0);
+    Quaternion a = Quaternion::fromEuler(0, 0, 0), b = Quaternion::fromEuler(0, 90, 0);
     EXPECT_NEAR(Quaternion::slerp(a, b, 0.5f).eulerAngles().y, 45, 1e-3f);
-    EXPECT_NEAR(Quaternion::rotateTowards(a, b, 30).eulerAngles().y, 30, 1e-3f);
-    EXPECT_EQ(Quaternion::rotateTowards(a, b, 500), b);
+    EXPECT_NEAR(Quaternion::turnTowards(a, b, 30).eulerAngles().y, 30, 1e-3f);
+    EXPECT_EQ(Quaternion::turnTowards(a, b, 500), b);
 }
 
 TEST(Quaternion, AngleBetweenRotationsHoldsDownToHundredthsOfADegree) {
@@ -101,51 +101,51 @@ TEST(Quaternion, AngleBetweenRotationsHoldsDownToHundredthsOfADegree) {
         {30, 30.002f, 0.002f}, {0, 180, 180},       {170, -170, 20},  // the short way round
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Quaternion::angle(Quaternion::euler(0, c.yawA, 0), Quaternion::euler(0, c.yawB, 0)), c.expected,
+        EXPECT_NEAR(Quaternion::angle(Quaternion::fromEuler(0, c.yawA, 0), Quaternion::fromEuler(0, c.yawB, 0)), c.expected,
                     c.expected * 0.05f + 1e-4f)
             << c.yawA << " to " << c.yawB;
-    Quaternion q = Quaternion::euler(20, 40, 60);
+    Quaternion q = Quaternion::fromEuler(20, 40, 60);
     EXPECT_EQ(Quaternion::angle(q, {-q.x, -q.y, -q.z, -q.w}), 0.0f) << "q and -q are the same rotation";
 }
 
 TEST(Matrix4, TrsInverseRoundTripsAndPerspectiveMapsDepth) {
-    Matrix4 m = Matrix4::trs({1, 2, 3}, Quaternion::euler(10, 20, 30), {2, 2, 2});
+    Matrix4 m = Matrix4::compose({1, 2, 3}, Quaternion::fromEuler(10, 20, 30), {2, 2, 2});
     Vector3 p{0.5f, -1, 4};
-    expectNear(m.inverse().multiplyPoint3x4(m.multiplyPoint3x4(p)), p);
+    expectNear(m.inverse().applyToPointAffine(m.applyToPointAffine(p)), p);
     Matrix4 proj = Matrix4::perspective(60, 1.5f, 0.1f, 100);
-    EXPECT_NEAR(proj.multiplyPoint({0, 0, 0.1f}).z, -1, 1e-4f);
-    EXPECT_NEAR(proj.multiplyPoint({0, 0, 100}).z, 1, 1e-4f);
+    EXPECT_NEAR(proj.applyToPoint({0, 0, 0.1f}).z, -1, 1e-4f);
+    EXPECT_NEAR(proj.applyToPoint({0, 0, 100}).z, 1, 1e-4f);
 }
 
 TEST(ScalarMath, SmoothDampReachesWithoutOvershootAndMoveTowardsClamps) {
     float v = 0, x = 0;
     for (int i = 0; i < 600; ++i) {
-        x = math::smoothDamp(x, 10, v, 0.3f, 1 / 60.f);
+        x = math::springTowards(x, 10, v, 0.3f, 1 / 60.f);
         ASSERT_LE(x, 10.0f);
     }
     EXPECT_NEAR(x, 10, 1e-3f);
-    EXPECT_EQ(math::moveTowards(0, 1, 5), 1);
-    EXPECT_EQ(Vector3::moveTowards({0, 0, 0}, {10, 0, 0}, 2), Vector3(2, 0, 0));
-    EXPECT_NEAR(math::deltaAngle(350, 10), 20, 1e-4f);
-    EXPECT_NEAR(math::deltaAngle(10, 350), -20, 1e-4f);
+    EXPECT_EQ(math::stepTowards(0, 1, 5), 1);
+    EXPECT_EQ(Vector3::stepTowards({0, 0, 0}, {10, 0, 0}, 2), Vector3(2, 0, 0));
+    EXPECT_NEAR(math::angleDifference(350, 10), 20, 1e-4f);
+    EXPECT_NEAR(math::angleDifference(10, 350), -20, 1e-4f);
 }
 
 TEST(Random, IntRangeExcludesMaxFloatRangeIncludesBoth) {
-    Random::initState(7);
+    Random::seed(7);
     bool sawMin = false;
     for (int i = 0; i < 2000; ++i) {
-        int r = Random::range(0, 3);
+        int r = Random::between(0, 3);
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 3);
         sawMin |= r == 0;
-        float f = Random::range(1.0f, 2.0f);
+        float f = Random::between(1.0f, 2.0f);
         ASSERT_GE(f, 1.0f);
         ASSERT_LE(f, 2.0f);
     }
     EXPECT_TRUE(sawMin);
-    EXPECT_EQ(Random::range(5, 5), 5);
-    Random::initState(42);
-    float a = Random::value();
-    Random::initState(42);
-    EXPECT_EQ(a, Random::value());
+    EXPECT_EQ(Random::between(5, 5), 5);
+    Random::seed(42);
+    float a = Random::unit();
+    Random::seed(42);
+    EXPECT_EQ(a, Random::unit());
 }

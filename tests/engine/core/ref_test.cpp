@@ -16,12 +16,12 @@ public:
 TEST(Ref, ReachesAComponentWithAFieldNamedHandleAndEmptiesWhenItIsDestroyed) {
     Sim sim;
     SceneObject& o = sim.spawn("Stick");
-    auto* k = o.addComponent<Knobbed>();
+    auto* k = o.attach<Knobbed>();
     Ref<Knobbed> byPointer = k;
     Ref<Knobbed> byReference = *k;
     EXPECT_EQ(byPointer.get(), k);
     EXPECT_EQ(byReference.get(), k);
-    sim.world.destroyImmediate(o);
+    sim.world.removeNow(o);
     EXPECT_FALSE(byPointer);
     EXPECT_FALSE(byReference);
 }

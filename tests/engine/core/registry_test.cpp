@@ -77,11 +77,11 @@ public:
         auto* go = static_cast<SceneObject*>(it->second);
         if (!type.empty()) {
             const TypeInfo* t = Registry::find(type);
-            return t ? go->getComponent(*t) : nullptr;
+            return t ? go->component(*t) : nullptr;
         }
         if (wanted.isInstance(go))
             return go;
-        return go->getComponent(wanted);
+        return go->component(wanted);
     }
     std::shared_ptr<Asset> loadAsset(const std::string&, std::type_index) override { return nullptr; }
 
@@ -115,7 +115,7 @@ TEST(Registry, EveryFieldKindReadsFromSceneData) {
         "tint": "#ff000080", "mode": "Run", "target": "#door", "head": "#head",
         "weights": [0.5, 1], "switches": [true, false, true], "steps": [{"volume": 0.3, "marker": "#door"}],
         "onDone": [{"target": "#holder/Configured", "op": "Open"},
-                   {"target": "#door", "op": "SetActive", "arg": false}]
+                   {"target": "#door", "op": "Active", "arg": false}]
     })"));
     EXPECT_TRUE(r.faults.empty()) << r.faults[0];
     EXPECT_TRUE(c.flag);
@@ -131,9 +131,9 @@ TEST(Registry, EveryFieldKindReadsFromSceneData) {
     EXPECT_EQ(c.switches, (std::vector<bool>{true, false, true}));
     ASSERT_EQ(c.steps.size(), 1u);
     EXPECT_EQ(c.steps[0].marker.get(), &t);
-    c.onDone.invoke();
+    c.onDone.fire();
     EXPECT_EQ(c.opens, 1);
-    EXPECT_FALSE(t.activeSelf());
+    EXPECT_FALSE(t.activeFlag());
 }
 
 TEST(Registry, WrongValuesAreReportedWithTheirPathAndKeepTheDefault) {
@@ -194,7 +194,7 @@ TEST(Registry, TwoClassesOfOneNameAreBothCreatableWhenOneIsRegisteredUnderAnothe
     EXPECT_EQ(Registry::find("OtherTwin"), &b);
     Sim sim;
     SceneObject& o = sim.spawn("holder");
-    EXPECT_NE(dynamic_cast<second::Twin*>(o.addComponent(*Registry::find("OtherTwin"))), nullptr);
+    EXPECT_NE(dynamic_cast<second::Twin*>(o.attach(*Registry::find("OtherTwin"))), nullptr);
 }
 
 TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
@@ -212,8 +212,8 @@ TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
     r.ids = {{"root", &root}};
     r.readAll(c, Json::parse(R"({"onDone": [{"target": "#root/Configured", "op": "Open"}]})"));
 
-    SceneObject& copy = sim.world.instantiate(root, {5, 0, 0}, Quaternion::identity);
-    auto* cc = copy.getComponent<Configured>();
+    SceneObject& copy = sim.world.spawn(root, {5, 0, 0}, Quaternion::identity);
+    auto* cc = copy.component<Configured>();
     ASSERT_NE(cc, nullptr);
     EXPECT_EQ(copy.name(), "Enemy copy");
     EXPECT_EQ(copy.tag(), "Enemy");
@@ -224,7 +224,7 @@ TEST(Instantiate, CopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
     EXPECT_EQ(cc->steps[0].marker.get(), &copiedEye->sceneObject());
     EXPECT_EQ(cc->head.get(), &outside.transform()) << "references outside the tree stay";
     EXPECT_NEAR(copiedEye->position().x, 5, 1e-5f);
-    cc->onDone.invoke();
+    cc->onDone.fire();
     EXPECT_EQ(cc->opens, 1) << "the copied binding calls the copy";
     EXPECT_EQ(c.opens, 0);
 }

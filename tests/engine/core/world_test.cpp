@@ -17,15 +17,15 @@ public:
         if (g_journal)
             g_journal->push_back(label + ":" + hook);
     }
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
+    void created() override { note("created"); }
+    void turnedOn() override { note("turnedOn"); }
     void start() override { note("start"); }
-    void fixedUpdate() override { note("fixedUpdate"); }
+    void physicsUpdate() override { note("physicsUpdate"); }
     void update() override { note("update"); }
-    void lateUpdate() override { note("lateUpdate"); }
-    void onGUI() override { note("onGUI"); }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
+    void afterUpdate() override { note("afterUpdate"); }
+    void drawGui() override { note("drawGui"); }
+    void turnedOff() override { note("turnedOff"); }
+    void removed() override { note("removed"); }
 };
 
 struct Journal {
@@ -45,16 +45,16 @@ TEST(Frame, StepsRunInTheContractOrder) {
     Sim sim;
     sim.dt = 0.02f;  // exactly one fixed step a frame
     sim.add<Recorder>(sim.spawn());
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:created", "r:turnedOn"}));
     j.lines.clear();
     sim.step();
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:start", "r:fixedUpdate", "r:update", "r:lateUpdate", "r:onGUI"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:start", "r:physicsUpdate", "r:update", "r:afterUpdate", "r:drawGui"}));
 }
 
 TEST(Frame, FixedStepsFollowAccumulatedScaledTime) {
     struct Counter : Behaviour {
         int fixed = 0;
-        void fixedUpdate() override { ++fixed; }
+        void physicsUpdate() override { ++fixed; }
     };
     Sim sim;
     auto& c = sim.add<Counter>(sim.spawn());
@@ -65,8 +65,8 @@ TEST(Frame, FixedStepsFollowAccumulatedScaledTime) {
     sim.world.setTimeScale(0);
     sim.steps(10);
     EXPECT_EQ(c.fixed, 3) << "no fixed steps while paused";
-    EXPECT_EQ(Time::deltaTime(), 0);
-    EXPECT_GT(Time::unscaledDeltaTime(), 0);
+    EXPECT_EQ(Time::delta(), 0);
+    EXPECT_GT(Time::unscaledDelta(), 0);
     sim.world.setTimeScale(1);
     sim.step(5.0f);  // a long stall: see AStallCatchesUp... for the exact count
     EXPECT_EQ(c.fixed, 3 + 16);
@@ -77,7 +77,7 @@ TEST(Frame, FixedStepsFollowAccumulatedScaledTime) {
 TEST(Frame, AStallCatchesUpExactlyTheFixedStepsItsClampedTimeHolds) {
     struct Counter : Behaviour {
         int fixed = 0;
-        void fixedUpdate() override { ++fixed; }
+        void physicsUpdate() override { ++fixed; }
     };
     struct Case {
         float frame;
@@ -108,21 +108,21 @@ class FrameOrderProbe : public Recorder {
 public:
     Routine everyFrame() {
         for (;;) {
-            co_await NextFrame{};
+            co_await nextFrame();
             note("routine");
         }
     }
-    void Ping() { note("invoke"); }
+    void Ping() { note("call"); }
     void start() override {
         Recorder::start();
-        startCoroutine(everyFrame());
-        invokeRepeating("Ping", 0, 0);
+        startSequence(everyFrame());
+        callRepeating("Ping", 0, 0);
     }
     static void describe(Schema<FrameOrderProbe>& s) { s.op("Ping", &FrameOrderProbe::Ping); }
 };
 }  // namespace
 
-TEST(Frame, TimedSequencesThenDelayedCallsRunBetweenUpdateAndLateUpdate) {
+TEST(Frame, TimedSequencesThenDelayedCallsRunBetweenUpdateAndAfterUpdate) {
     Journal j;
     Sim sim;
     sim.dt = 0.02f;
@@ -130,11 +130,11 @@ TEST(Frame, TimedSequencesThenDelayedCallsRunBetweenUpdateAndLateUpdate) {
     sim.step();  // start: the routine waits for the next frame; the call is due at once
     j.lines.clear();
     sim.step();
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:fixedUpdate", "r:update", "r:routine", "r:invoke",
-                                                 "r:lateUpdate", "r:onGUI"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:physicsUpdate", "r:update", "r:routine", "r:call",
+                                                 "r:afterUpdate", "r:drawGui"}));
 }
 
-// destroy(target, delay): the target lives through every frame before the one whose game
+// remove(target, delay): the target lives through every frame before the one whose game
 // time reaches the delay, and goes at that frame's end.
 TEST(Lifecycle, DestroyWithADelayWaitsForGameTime) {
     Journal j;
@@ -147,8 +147,8 @@ TEST(Lifecycle, DestroyWithADelayWaitsForGameTime) {
     part.label = "part";
     Ref<SceneObject> ref = &o;
     Ref<Recorder> partRef = &part;
-    sim.world.destroy(o, 0.3f);
-    sim.world.destroy(part, 0.25f);  // a component alone, due exactly at a frame's time
+    sim.world.remove(o, 0.3f);
+    sim.world.remove(part, 0.25f);  // a component alone, due exactly at a frame's time
     sim.step();                      // 0.125
     EXPECT_TRUE(ref);
     EXPECT_TRUE(partRef);
@@ -156,11 +156,11 @@ TEST(Lifecycle, DestroyWithADelayWaitsForGameTime) {
     EXPECT_FALSE(partRef);
     EXPECT_TRUE(holder.alive());
     EXPECT_TRUE(ref);
-    EXPECT_EQ(j.count("r:onDestroy"), 0);
+    EXPECT_EQ(j.count("r:removed"), 0);
     sim.step();  // 0.375
     EXPECT_FALSE(ref);
-    EXPECT_EQ(j.count("r:onDestroy"), 1);
-    EXPECT_EQ(j.count("part:onDestroy"), 1);
+    EXPECT_EQ(j.count("r:removed"), 1);
+    EXPECT_EQ(j.count("part:removed"), 1);
     EXPECT_EQ(j.count("r:update"), 3) << "updated in each frame it lived";
     (void)r;
 }
@@ -173,14 +173,14 @@ TEST(Lifecycle, BehaviourCreatedDuringUpdateGetsItsFirstUpdateNextFrame) {
             if (done)
                 return;
             done = true;
-            auto* r = world().createObject("late").addComponent<Recorder>();
+            auto* r = world().createObject("late").attach<Recorder>();
             r->label = "late";
         }
     };
     Sim sim;
     sim.add<Spawner>(sim.spawn());
     sim.step();
-    EXPECT_EQ(j.count("r:awake"), 1);  // the label is set after awake
+    EXPECT_EQ(j.count("r:created"), 1);  // the label is set after `created`
     EXPECT_EQ(j.count("late:update"), 0);
     EXPECT_EQ(j.count("late:start"), 0);
     sim.step();
@@ -193,23 +193,23 @@ TEST(Lifecycle, InactiveObjectsAndDisabledBehavioursGetNoSteps) {
     Sim sim;
     SceneObject& parent = sim.spawn("parent");
     SceneObject& child = sim.spawn("child", {}, &parent.transform());
-    parent.SetActive(false);
-    auto* r = child.addComponent<Recorder>();
+    parent.setActive(false);
+    auto* r = child.attach<Recorder>();
     sim.steps(2);
-    EXPECT_TRUE(j.lines.empty()) << "no awake while the parent is inactive";
-    parent.SetActive(true);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    EXPECT_TRUE(j.lines.empty()) << "no `created` while the parent is inactive";
+    parent.setActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r:created", "r:turnedOn"}));
     sim.step();
     EXPECT_EQ(j.count("r:update"), 1);
     r->setEnabled(false);
-    EXPECT_EQ(j.count("r:onDisable"), 1);
+    EXPECT_EQ(j.count("r:turnedOff"), 1);
     sim.step();
     EXPECT_EQ(j.count("r:update"), 1);
     r->setEnabled(true);
     sim.step();
     EXPECT_EQ(j.count("r:update"), 2);
     EXPECT_EQ(j.count("r:start"), 1) << "start runs once";
-    EXPECT_EQ(j.count("r:awake"), 1);
+    EXPECT_EQ(j.count("r:created"), 1);
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
@@ -220,21 +220,21 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
         void update() override {
             if (!victim)
                 return;
-            destroy(*victim);
+            remove(*victim);
             sawAliveAfterDestroy = static_cast<bool>(victim);
         }
     };
     Sim sim;
     SceneObject& v = sim.spawn("victim");
-    v.addComponent<Recorder>();
+    v.attach<Recorder>();
     auto& k = sim.add<Killer>(sim.spawn("killer"));
     k.victim = &v;
-    Ref<Recorder> rec = v.getComponent<Recorder>();
+    Ref<Recorder> rec = v.component<Recorder>();
     sim.step();
     EXPECT_TRUE(k.sawAliveAfterDestroy) << "still there until the frame ends";
     EXPECT_FALSE(k.victim);
     EXPECT_FALSE(rec);
-    EXPECT_LT(j.indexOf("r:onDisable"), j.indexOf("r:onDestroy"));
+    EXPECT_LT(j.indexOf("r:turnedOff"), j.indexOf("r:removed"));
     EXPECT_EQ(sim.world.find("victim"), nullptr);
 }
 
@@ -248,13 +248,13 @@ TEST(Lifecycle, DestroyDuringIterationAndCallbacksIsSafe) {
             if (!next)
                 return;
             if (immediate)
-                world().destroyImmediate(*next);
+                world().removeNow(*next);
             else
-                destroy(*next);
+                remove(*next);
         }
-        void onDestroy() override {
+        void removed() override {
             if (next)
-                destroy(*next);  // destroying more from onDestroy
+                remove(*next);  // removing more from removed()
         }
     };
     Sim sim;
@@ -273,20 +273,20 @@ TEST(Lifecycle, DestroyDuringIterationAndCallbacksIsSafe) {
 TEST(Lifecycle, DeactivatingDuringCallbacksAndDestroyingParentTakesChildren) {
     Journal j;
     struct SelfOff : Behaviour {
-        void update() override { sceneObject().SetActive(false); }
+        void update() override { sceneObject().setActive(false); }
     };
     Sim sim;
     SceneObject& a = sim.spawn("a");
     sim.add<SelfOff>(a);
-    a.addComponent<Recorder>();
+    a.attach<Recorder>();
     sim.step();
-    EXPECT_FALSE(a.activeInHierarchy());
-    EXPECT_EQ(j.count("r:onDisable"), 1);
+    EXPECT_FALSE(a.activeWithParents());
+    EXPECT_EQ(j.count("r:turnedOff"), 1);
 
     SceneObject& parent = sim.spawn("p");
     SceneObject& child = sim.spawn("kid", {}, &parent.transform());
     Ref<SceneObject> kid = &child;
-    sim.world.destroy(parent);
+    sim.world.remove(parent);
     sim.step();
     EXPECT_FALSE(kid);
 }
@@ -298,29 +298,29 @@ TEST(Lifecycle, DestroyWatchersTakeTheirPartsBackBeforeATreeGoes) {
     SceneObject& part = sim.spawn("part", {1, 2, 3});
     Ref<SceneObject> partRef = &part;
     std::vector<std::string> seen;
-    sim.world.watchDestroys(watcher, [&](SceneObject& root) {
+    sim.world.watchRemovals(watcher, [&](SceneObject& root) {
         seen.push_back(root.name());
-        if (part.transform().isChildOf(root.transform()))
+        if (part.transform().isBelow(root.transform()))
             part.transform().setParent(&holder.transform());
     });
 
     SceneObject& target = sim.spawn("target", {5, 0, 0});
     part.transform().setParent(&target.transform());
-    sim.world.destroy(target);
+    sim.world.remove(target);
     sim.step();
     ASSERT_TRUE(partRef) << "the part was taken back before its parent went";
     EXPECT_EQ(part.transform().parent(), &holder.transform());
     EXPECT_EQ(part.transform().position(), Vector3(1, 2, 3));
 
     SceneObject& other = sim.spawn("other");
-    sim.world.destroyImmediate(other);
+    sim.world.removeNow(other);
     EXPECT_EQ(seen, (std::vector<std::string>{"target", "other"}));
 
     // Once the watcher is gone its callback is never called again.
-    sim.world.destroy(holder);
+    sim.world.remove(holder);
     sim.step();
     SceneObject& last = sim.spawn("last");
-    sim.world.destroy(last);
+    sim.world.remove(last);
     sim.step();
     EXPECT_EQ(seen.size(), 3u) << "the holder itself was announced, then nothing";
 }
@@ -340,7 +340,7 @@ TEST(Refs, CallingThroughADestroyedRefLogsOneLineAndTheFrameGoesOn) {
     u.target = &t.transform();
     sim.step();
     EXPECT_EQ(sim.errors(), 0);
-    sim.world.destroy(t);
+    sim.world.remove(t);
     sim.step();
     EXPECT_EQ(sim.errors(), 0) << "destroyed only at the end of that frame";
     sim.step();
@@ -361,22 +361,22 @@ struct Sequencer : Behaviour {
     std::vector<std::string> trace;
     Routine waitFrames() {
         trace.push_back("begin");
-        co_await NextFrame{};
+        co_await nextFrame();
         trace.push_back("frame1");
-        co_await NextFrame{};
+        co_await nextFrame();
         trace.push_back("frame2");
     }
     Routine waitSeconds(float s, bool real) {
         trace.push_back("begin");
         if (real)
-            co_await RealSeconds{s};
+            co_await realSeconds(s);
         else
-            co_await Seconds{s};
+            co_await seconds(s);
         trace.push_back("after");
     }
     Routine child() {
         trace.push_back("child");
-        co_await NextFrame{};
+        co_await nextFrame();
         trace.push_back("child done");
     }
     Routine parent() {
@@ -385,8 +385,8 @@ struct Sequencer : Behaviour {
     }
     Routine stopsItself() {
         trace.push_back("before");
-        stopAllCoroutines();
-        co_await NextFrame{};
+        stopSequences();
+        co_await nextFrame();
         trace.push_back("never");
     }
 };
@@ -395,14 +395,14 @@ struct Sequencer : Behaviour {
 TEST(Routine, FirstStepRunsAtOnceThenOncePerFrame) {
     Sim sim;
     auto& s = sim.add<Sequencer>(sim.spawn());
-    s.startCoroutine(s.waitFrames());
+    s.startSequence(s.waitFrames());
     EXPECT_EQ(s.trace, (std::vector<std::string>{"begin"}));
     sim.step();
     EXPECT_EQ(s.trace.back(), "frame1");
     sim.step();
     EXPECT_EQ(s.trace.back(), "frame2");
     sim.step();
-    EXPECT_EQ(sim.world.runningCoroutines(), 0u);
+    EXPECT_EQ(sim.world.runningSequences(), 0u);
 }
 
 TEST(Routine, GameSecondsStallWhilePausedRealSecondsDoNot) {
@@ -411,7 +411,7 @@ TEST(Routine, GameSecondsStallWhilePausedRealSecondsDoNot) {
         sim.dt = 0.1f;
         auto& s = sim.add<Sequencer>(sim.spawn());
         sim.world.setTimeScale(0);
-        s.startCoroutine(s.waitSeconds(0.5f, real));
+        s.startSequence(s.waitSeconds(0.5f, real));
         sim.steps(10);
         EXPECT_EQ(s.trace.back() == "after", real) << (real ? "real" : "game");
         sim.world.setTimeScale(1);
@@ -423,7 +423,7 @@ TEST(Routine, GameSecondsStallWhilePausedRealSecondsDoNot) {
 TEST(Routine, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
     Sim sim;
     auto& s = sim.add<Sequencer>(sim.spawn());
-    s.startCoroutine(s.parent());
+    s.startSequence(s.parent());
     EXPECT_EQ(s.trace, (std::vector<std::string>{"child"}));
     sim.steps(3);
     EXPECT_EQ(s.trace, (std::vector<std::string>{"child", "child done", "parent done"}));
@@ -432,25 +432,25 @@ TEST(Routine, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
 TEST(Routine, EndsOnDeactivationOrDestroyAndMayStopItself) {
     Sim sim;
     auto& a = sim.add<Sequencer>(sim.spawn("a"));
-    a.startCoroutine(a.waitFrames());
-    a.sceneObject().SetActive(false);
-    a.sceneObject().SetActive(true);
+    a.startSequence(a.waitFrames());
+    a.sceneObject().setActive(false);
+    a.sceneObject().setActive(true);
     sim.steps(3);
     EXPECT_EQ(a.trace, (std::vector<std::string>{"begin"}));
 
     auto& b = sim.add<Sequencer>(sim.spawn("b"));
-    b.startCoroutine(b.waitFrames());
-    sim.world.destroy(b.sceneObject());
+    b.startSequence(b.waitFrames());
+    sim.world.remove(b.sceneObject());
     sim.steps(3);  // would touch freed memory if it resumed
 
     auto& c = sim.add<Sequencer>(sim.spawn("c"));
-    c.startCoroutine(c.stopsItself());
+    c.startSequence(c.stopsItself());
     sim.steps(2);
     EXPECT_EQ(c.trace, (std::vector<std::string>{"before"}));
-    EXPECT_EQ(sim.world.runningCoroutines(), 0u);
+    EXPECT_EQ(sim.world.runningSequences(), 0u);
 
-    c.sceneObject().SetActive(false);
-    EXPECT_FALSE(c.startCoroutine(c.waitFrames())) << "cannot start on an inactive object";
+    c.sceneObject().setActive(false);
+    EXPECT_FALSE(c.startSequence(c.waitFrames())) << "cannot start on an inactive object";
     EXPECT_EQ(sim.errors(), 1);
 }
 
@@ -474,11 +474,11 @@ TEST(Routine, AnEndedSequencesFrameIsReusedByTheNextOfItsSize) {
     auto& s = sim.add<Sequencer>(sim.spawn());
     for (int i = 0; i < 50; ++i) {
         s.trace.clear();
-        s.startCoroutine(s.waitFrames());
+        s.startSequence(s.waitFrames());
         sim.steps(3);
         EXPECT_EQ(s.trace, (std::vector<std::string>{"begin", "frame1", "frame2"})) << i;
     }
-    EXPECT_EQ(sim.world.runningCoroutines(), 0u);
+    EXPECT_EQ(sim.world.runningSequences(), 0u);
 }
 
 // ---- delayed calls and messages ------------------------------------------------------------
@@ -499,39 +499,39 @@ struct Delayed : Behaviour {
 };
 }  // namespace
 
-TEST(Invoke, CallsByNameAfterTheDelayAndIsCancelledWithItsObject) {
+TEST(DelayedCall, CallsByNameAfterTheDelayAndIsCancelledWithItsObject) {
     Sim sim;
     sim.dt = 0.1f;
     auto& d = sim.add<Delayed>(sim.spawn());
-    d.invoke("ResetAttack", 0.55f);
-    EXPECT_TRUE(d.isInvoking("ResetAttack"));
+    d.callLater("ResetAttack", 0.55f);
+    EXPECT_TRUE(d.isCallPending("ResetAttack"));
     sim.steps(5);
     EXPECT_EQ(d.resets, 0);
     sim.step();
     EXPECT_EQ(d.resets, 1);
-    EXPECT_FALSE(d.isInvoking());
+    EXPECT_FALSE(d.anyCallPending());
 
-    d.invokeRepeating("Tick", 0, 0.2f);
+    d.callRepeating("Tick", 0, 0.2f);
     sim.steps(10);  // 1 s
     EXPECT_NEAR(d.ticks, 5, 1);
-    d.cancelInvoke("Tick");
+    d.cancelCall("Tick");
     int before = d.ticks;
     sim.steps(5);
     EXPECT_EQ(d.ticks, before);
 
     auto& gone = sim.add<Delayed>(sim.spawn());
-    gone.invoke("ResetAttack", 0.2f);
-    sim.world.destroy(gone.sceneObject());
+    gone.callLater("ResetAttack", 0.2f);
+    sim.world.remove(gone.sceneObject());
     sim.steps(5);  // must not call into the destroyed behaviour
 
-    d.invoke("NoSuchThing", 0);
+    d.callLater("NoSuchThing", 0);
     EXPECT_TRUE(sim.logged("NoSuchThing"));
 }
 
-TEST(Invoke, ZeroIntervalRepeatsOncePerFrameNotForEver) {
+TEST(DelayedCall, ZeroIntervalRepeatsOncePerFrameNotForEver) {
     Sim sim;
     auto& d = sim.add<Delayed>(sim.spawn());
-    d.invokeRepeating("Tick", 0, 0);
+    d.callRepeating("Tick", 0, 0);
     sim.steps(4);
     EXPECT_EQ(d.ticks, 4);
 }
@@ -542,14 +542,14 @@ TEST(Messages, SendAndBroadcastReachReceiversAndDropSilently) {
     SceneObject& kid = sim.spawn("kid", {}, &root.transform());
     auto& a = sim.add<Delayed>(root);
     auto& b = sim.add<Delayed>(kid);
-    root.sendMessage("PlayerTakeDamage", 5.0f);
+    root.deliver("PlayerTakeDamage", 5.0f);
     EXPECT_EQ(a.got, 5);
     EXPECT_EQ(b.got, 0);
-    root.broadcastMessage("PlayerTakeDamage", 2);  // an int converts to the float parameter
+    root.broadcast("PlayerTakeDamage", 2);  // an int converts to the float parameter
     EXPECT_EQ(a.got, 7);
     EXPECT_EQ(b.got, 2);
-    root.sendMessage("NobodyListens");
-    root.sendMessage("Explode");
+    root.deliver("NobodyListens");
+    root.deliver("Explode");
     EXPECT_EQ(sim.errors(), 1) << "the receiver's fault is logged, a missing receiver is not";
 }
 
@@ -558,8 +558,8 @@ TEST(Messages, ReentrantSendMessageThatDestroysTheSenderIsSafe) {
         int depth = 0;
         void Poke() {
             if (++depth < 3)
-                sceneObject().sendMessage("Poke");
-            world().destroyImmediate(*this);
+                sceneObject().deliver("Poke");
+            world().removeNow(*this);
         }
         static void describe(Schema<Reentrant>& s) { s.op("Poke", &Reentrant::Poke); }
     };
@@ -567,10 +567,10 @@ TEST(Messages, ReentrantSendMessageThatDestroysTheSenderIsSafe) {
     SceneObject& o = sim.spawn();
     auto& r = sim.add<Reentrant>(o);
     Ref<Reentrant> ref = &r;
-    o.sendMessage("Poke");
+    o.deliver("Poke");
     EXPECT_FALSE(ref);
     sim.step();
-    EXPECT_EQ(o.getComponent<Reentrant>(), nullptr);
+    EXPECT_EQ(o.component<Reentrant>(), nullptr);
 }
 
 TEST(Find, ByNameTagAndTypeSeeActiveObjectsOnly) {
@@ -583,10 +583,10 @@ TEST(Find, ByNameTagAndTypeSeeActiveObjectsOnly) {
     e2.setTag("Enemy");
     sim.add<Delayed>(e2);
     EXPECT_EQ(sim.world.find("Player"), &p);
-    EXPECT_EQ(sim.world.findWithTag("Player"), &p);
-    EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 2u);
-    e2.SetActive(false);
-    EXPECT_EQ(sim.world.findSceneObjectsWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(sim.world.findTagged("Player"), &p);
+    EXPECT_EQ(sim.world.findAllTagged("Enemy").size(), 2u);
+    e2.setActive(false);
+    EXPECT_EQ(sim.world.findAllTagged("Enemy").size(), 1u);
     EXPECT_EQ(sim.world.findFirst<Delayed>(), nullptr);
     EXPECT_NE(sim.world.findFirst<Delayed>(true), nullptr);
     SceneObject& head = sim.spawn("Head", {}, &p.transform());
@@ -597,19 +597,19 @@ TEST(Find, ByNameTagAndTypeSeeActiveObjectsOnly) {
 TEST(Transform, ReparentingKeepsTheWorldPoseUnlessTold) {
     Sim sim;
     SceneObject& parent = sim.spawn("p", {10, 0, 0});
-    parent.transform().setRotation(Quaternion::euler(0, 90, 0));
+    parent.transform().setRotation(Quaternion::fromEuler(0, 90, 0));
     SceneObject& c = sim.spawn("c", {1, 2, 3});
     c.transform().setParent(&parent.transform());
-    EXPECT_NEAR((c.transform().position() - Vector3(1, 2, 3)).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((c.transform().position() - Vector3(1, 2, 3)).length(), 0, 1e-4f);
     EXPECT_NEAR(c.transform().eulerAngles().y, 0, 1e-3f);
     SceneObject& d = sim.spawn("d", {1, 0, 0});
     d.transform().setParent(&parent.transform(), false);
-    EXPECT_NEAR((d.transform().position() - Vector3(10, 0, -1)).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((d.transform().position() - Vector3(10, 0, -1)).length(), 0, 1e-4f);
     // A cycle is refused.
     parent.transform().setParent(&c.transform());
     EXPECT_EQ(parent.transform().parent(), nullptr);
     EXPECT_EQ(sim.errors(), 1);
-    EXPECT_NEAR((parent.transform().right() - Vector3(0, 0, -1)).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((parent.transform().right() - Vector3(0, 0, -1)).length(), 0, 1e-4f);
 }
 
 TEST(Services, PhasesRunByOrderAndOneCreatedMidFrameJoinsAtTheFrameEnd) {

@@ -16,17 +16,17 @@ using namespace tx::test;
 
 namespace {
 
-/// A behaviour whose onGUI is a lambda, so each test writes only the pass it needs.
+/// A behaviour whose drawGui is a lambda, so each test writes only the pass it needs.
 class Pass : public Behaviour {
 public:
     std::function<void()> draw;
-    void onGUI() override {
+    void drawGui() override {
         if (draw)
             draw();
     }
 };
 
-Pass& onGUI(Sim& sim, std::function<void()> draw) {
+Pass& drawGui(Sim& sim, std::function<void()> draw) {
     auto& p = sim.add<Pass>(sim.spawn("gui"));
     p.draw = std::move(draw);
     return p;
@@ -42,17 +42,17 @@ TEST(Gui, WindowWithToggleSliderAndScrollViewFollowsScriptedClicksAndDrags) {
     float volume = 0.5f;
     Vector2 scroll;
     int rowsClicked = 0;
-    onGUI(sim, [&] {
+    drawGui(sim, [&] {
         win = GUI::window(
             0, win,
             [&](int) {
                 fullscreen = GUI::toggle({10, 40, 200, 30}, fullscreen, "Full screen");
-                volume = GUI::horizontalSlider({10, 80, 300, 30}, volume, 0, 1);
-                scroll = GUI::beginScrollView({10, 120, 300, 150}, scroll, {0, 0, 280, 600});
+                volume = GUI::slider({10, 80, 300, 30}, volume, 0, 1);
+                scroll = GUI::beginScroll({10, 120, 300, 150}, scroll, {0, 0, 280, 600});
                 for (int i = 0; i < 20; ++i)
                     if (GUI::button({0, i * 30.0f, 260, 28}, "row " + std::to_string(i)))
                         ++rowsClicked;
-                GUI::endScrollView();
+                GUI::endScroll();
             },
             "Settings");
     });
@@ -114,7 +114,7 @@ TEST(Gui, DragAreaMovesTheReturnedWindowRectangle) {
     uiScreen(sim);
     Rect win{50, 50, 300, 200};
     bool clicked = false;
-    onGUI(sim, [&] {
+    drawGui(sim, [&] {
         win = GUI::window(
             7, win,
             [&](int) {
@@ -135,9 +135,9 @@ TEST(Gui, ButtonActsOnReleaseAndRepeatButtonWhileHeld) {
     Sim sim;
     uiScreen(sim);
     int clicks = 0, heldPasses = 0;
-    onGUI(sim, [&] {
+    drawGui(sim, [&] {
         clicks += GUI::button({0, 0, 100, 50}, "Play");
-        heldPasses += GUI::repeatButton({0, 100, 100, 50}, "1280x720 60Hz");
+        heldPasses += GUI::holdButton({0, 100, 100, 50}, "1280x720 60Hz");
     });
     sim.step();  // the pointer is seen over a control only once it has been drawn
     guiMouse(sim, {50, 25}, true);
@@ -160,14 +160,14 @@ TEST(Gui, TextAreaTakesTypingWhileFocusedAndLosesFocusToAnUnknownName) {
     std::string notes = "hello";
     bool defocus = false;
     std::string focused;
-    onGUI(sim, [&] {
-        GUI::setNextControlName("notes");
+    drawGui(sim, [&] {
+        GUI::nameNextControl("notes");
         notes = GUI::textArea({10, 10, 300, 120}, notes);
         if (defocus) {
-            GUI::setNextControlName("none");
-            GUI::focusControl("none");
+            GUI::nameNextControl("none");
+            GUI::focusOn("none");
         }
-        focused = GUI::nameOfFocusedControl();
+        focused = GUI::focusedControl();
     });
     guiClick(sim, {100, 60});  // the player taps into the field
     EXPECT_EQ(focused, "notes");
@@ -190,7 +190,7 @@ TEST(Gui, SkinSetDuringThePassStaysUntilThePassEnds) {
     auto big = std::make_shared<GuiSkin>(*GuiSkin::defaults());
     big->fontSize = 48;
     std::vector<float> seen;
-    onGUI(sim, [&] {
+    drawGui(sim, [&] {
         seen.push_back(GUI::skin()->fontSize);
         GUI::window(
             1, {0, 0, 300, 300}, [&](int) { GUI::setSkin(big); }, "w");
@@ -215,10 +215,10 @@ TEST(Gui, SkinSetDuringThePassStaysUntilThePassEnds) {
 TEST(Gui, ColourTintAndLayoutLabelsStackDownTheScreen) {
     Sim sim;
     uiScreen(sim, 1280, 720);
-    onGUI(sim, [&] {
+    drawGui(sim, [&] {
         GUI::setColor({1, 1, 1, 0.5f});
-        GUILayout::label("AMMO: 5");
-        GUILayout::label("FLARES: 2");
+        GUI::stackedLabel("AMMO: 5");
+        GUI::stackedLabel("FLARES: 2");
     });
     sim.step();
     ImDrawData* d = sim.world.service<GuiSystem>().drawData();
@@ -243,8 +243,8 @@ TEST(Gui, CallsOutsideAPassAreReportedAndReturnTheirInput) {
     uiScreen(sim);
     sim.step();
     EXPECT_FALSE(GUI::button({0, 0, 10, 10}, "x"));
-    EXPECT_EQ(GUI::horizontalSlider({0, 0, 10, 10}, 0.3f, 0, 1), 0.3f);
-    EXPECT_TRUE(sim.logged("outside onGUI")) << sim.logText();
+    EXPECT_EQ(GUI::slider({0, 0, 10, 10}, 0.3f, 0, 1), 0.3f);
+    EXPECT_TRUE(sim.logged("outside drawGui")) << sim.logText();
 }
 
 TEST(GuiSkin, ParsesColoursAndReportsBadKeysKeepingTheRest) {

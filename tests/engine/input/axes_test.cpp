@@ -32,14 +32,14 @@ void apply(Sim& sim, const char* event) {
 }
 
 Json axisWith(bool snap) {
-    Json a = {{"name", "Horizontal"}, {"positive", "d"},  {"negative", "a"}, {"altPositive", "right"},
-              {"gravity", 2},         {"sensitivity", 4}, {"dead", 0.001},   {"snap", snap}};
+    Json a = {{"name", "Horizontal"}, {"positive", "d"},  {"negative", "a"}, {"secondPositive", "right"},
+              {"returnSpeed", 2},         {"sensitivity", 4}, {"deadZone", 0.001},   {"snap", snap}};
     return Json::array({a});
 }
 
 }  // namespace
 
-TEST(Axes, KeyAxesRiseWithSensitivityFallWithGravityAndSnapOnReversal) {
+TEST(Axes, KeyAxesRiseWithSensitivityFallAtReturnSpeedAndSnapOnReversal) {
     // dt 0.125: each frame moves 0.5 towards a held direction and 0.25 back towards 0.
     const AxisCase cases[] = {
         {"rise, hold at 1, fall",
@@ -61,8 +61,8 @@ TEST(Axes, KeyAxesRiseWithSensitivityFallWithGravityAndSnapOnReversal) {
         for (size_t i = 0; i < c.frames.size(); ++i) {
             apply(sim, c.frames[i].event);
             sim.step();
-            EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), c.frames[i].value) << c.label << ", frame " << i;
-            EXPECT_EQ(Input::getAxisRaw("Horizontal"), c.frames[i].raw) << c.label << ", frame " << i;
+            EXPECT_FLOAT_EQ(Input::axis("Horizontal"), c.frames[i].value) << c.label << ", frame " << i;
+            EXPECT_EQ(Input::axisUnsmoothed("Horizontal"), c.frames[i].raw) << c.label << ", frame " << i;
         }
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
     }
@@ -75,7 +75,7 @@ TEST(Axes, SmoothingRunsOnRealTimeSoItWorksWhilePaused) {
     sim.world.setTimeScale(0);
     keyDown(sim, "d");
     sim.step();
-    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::axis("Horizontal"), 0.5f);
 }
 
 TEST(Axes, MouseAxesReadThisFramesMotionScaled) {
@@ -86,18 +86,18 @@ TEST(Axes, MouseAxesReadThisFramesMotionScaled) {
     moveMouseBy(sim, {10, 0});
     scroll(sim, {0, -3});
     sim.step();
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 4.0f);      // 40 px at the default 0.1
-    EXPECT_FLOAT_EQ(Input::getAxisRaw("Mouse Y"), -2.0f);  // down is negative
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse ScrollWheel"), -0.3f);
+    EXPECT_FLOAT_EQ(Input::axis("Mouse X"), 4.0f);      // 40 px at the default 0.1
+    EXPECT_FLOAT_EQ(Input::axisUnsmoothed("Mouse Y"), -2.0f);  // down is negative
+    EXPECT_FLOAT_EQ(Input::axis("Mouse ScrollWheel"), -0.3f);
     sim.step();
-    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
-    EXPECT_EQ(Input::getAxis("Mouse ScrollWheel"), 0.0f);
+    EXPECT_EQ(Input::axis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::axis("Mouse ScrollWheel"), 0.0f);
 
     input(sim).setAxes(Json::parse(R"([{"name": "Look", "type": "mouse", "axis": "y", "sensitivity": 2,
                                         "invert": true}])"));
     moveMouseBy(sim, {0, 5});
     sim.step();
-    EXPECT_FLOAT_EQ(Input::getAxis("Look"), -10.0f);
+    EXPECT_FLOAT_EQ(Input::axis("Look"), -10.0f);
 }
 
 TEST(Axes, ButtonsReadTheirKeysAndMouseButtons) {
@@ -105,24 +105,24 @@ TEST(Axes, ButtonsReadTheirKeysAndMouseButtons) {
     input(sim).setMobileMode(false);
     keyDown(sim, "space");
     sim.step();
-    EXPECT_TRUE(Input::getButton("Jump"));
-    EXPECT_TRUE(Input::getButtonDown("Jump"));
-    EXPECT_FLOAT_EQ(Input::getAxisRaw("Jump"), 1.0f);
+    EXPECT_TRUE(Input::buttonHeld("Jump"));
+    EXPECT_TRUE(Input::buttonPressed("Jump"));
+    EXPECT_FLOAT_EQ(Input::axisUnsmoothed("Jump"), 1.0f);
     keyUp(sim, "space");
     mouseDown(sim, 0);
     sim.step();
-    EXPECT_TRUE(Input::getButtonUp("Jump"));
-    EXPECT_FALSE(Input::getButton("Jump"));
-    EXPECT_TRUE(Input::getButtonDown("Fire1"));  // "mouse 0" is Fire1's alternative
-    EXPECT_FALSE(Input::getButton("Fire2"));
+    EXPECT_TRUE(Input::buttonReleased("Jump"));
+    EXPECT_FALSE(Input::buttonHeld("Jump"));
+    EXPECT_TRUE(Input::buttonPressed("Fire1"));  // "mouse 0" is Fire1's alternative
+    EXPECT_FALSE(Input::buttonHeld("Fire2"));
 }
 
 TEST(Axes, AnUnknownAxisReadsZeroAndIsReportedOncePerName) {
     Sim sim;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Input::getAxis("Horizontl"), 0.0f);
-        EXPECT_FALSE(Input::getButton("Horizontl"));
-        EXPECT_EQ(Input::getAxisRaw("Sprint"), 0.0f);
+        EXPECT_EQ(Input::axis("Horizontl"), 0.0f);
+        EXPECT_FALSE(Input::buttonHeld("Horizontl"));
+        EXPECT_EQ(Input::axisUnsmoothed("Sprint"), 0.0f);
         sim.step();
     }
     EXPECT_EQ(sim.errors(), 2) << sim.logText();
@@ -133,23 +133,28 @@ TEST(Axes, AnUnknownAxisReadsZeroAndIsReportedOncePerName) {
 TEST(Axes, TheProjectsAxesReplaceTheDefaultsAndFaultyEntriesAreSkipped) {
     Json saved = Project::settings().inputAxes;
     Project::settings().inputAxes = Json::parse(R"([
-        {"name": "Lean", "positive": "e", "negative": "q", "gravity": 1000, "sensitivity": 1000},
+        {"name": "Lean", "positive": "e", "negative": "q", "returnSpeed": 1000, "sensitivity": 1000},
         {"name": "Crouch", "positive": "ctrl"},
         {"name": "Spin", "type": "gamepad"},
         {"positive": "x"},
-        {"name": "Lean", "positive": "z"}
+        {"name": "Lean", "positive": "z"},
+        {"name": "Peek", "positive": "p", "gravity": 3}
     ])");
     {
         Sim sim;
         keyDown(sim, "q");
         sim.step();
-        EXPECT_FLOAT_EQ(Input::getAxis("Lean"), -1.0f);
-        EXPECT_EQ(Input::getAxis("Crouch"), 0.0f);  // its key name was wrong: left out
+        EXPECT_FLOAT_EQ(Input::axis("Lean"), -1.0f);
+        EXPECT_EQ(Input::axis("Crouch"), 0.0f);  // its key name was wrong: left out
         EXPECT_TRUE(sim.logged("\"ctrl\""));
         EXPECT_TRUE(sim.logged("\"gamepad\""));
         EXPECT_TRUE(sim.logged("needs a \"name\""));
         EXPECT_TRUE(sim.logged("second axis"));
-        EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);  // defaults are replaced, not merged
+        EXPECT_TRUE(sim.logged("(\"Peek\"): unknown field \"gravity\", ignored"));
+        keyDown(sim, "p");
+        sim.step();
+        EXPECT_TRUE(Input::buttonHeld("Peek")) << "an unknown field does not drop its entry";
+        EXPECT_EQ(Input::axis("Horizontal"), 0.0f);  // defaults are replaced, not merged
         EXPECT_TRUE(sim.logged("'Horizontal'"));
     }
     Project::settings().inputAxes = saved;
@@ -157,7 +162,7 @@ TEST(Axes, TheProjectsAxesReplaceTheDefaultsAndFaultyEntriesAreSkipped) {
     Sim sim;  // without project axes, the built-in ones
     keyDown(sim, "w");
     sim.step();
-    EXPECT_GT(Input::getAxis("Vertical"), 0.0f);
+    EXPECT_GT(Input::axis("Vertical"), 0.0f);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -169,7 +174,7 @@ TEST(Axes, TheShippedProjectFileDefinesEveryAxisWithoutFaults) {
     input(sim).setAxes(project.at("inputAxes"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Jump", "Fire1"}) {
-        Input::getAxis(axis);
+        Input::axis(axis);
         EXPECT_FALSE(sim.logged(std::string("'") + axis + "'")) << axis;
     }
 }

@@ -26,11 +26,11 @@ struct Walker : Behaviour {
     std::vector<Vector3> trail;
     void update() override {
         Vector3 p = transform().position();
-        p.x += Input::getAxis("Horizontal") * 4.0f * Time::deltaTime();
-        p.z += Input::getAxis("Vertical") * 4.0f * Time::deltaTime();
-        p.y += Input::getAxis("Mouse X") * 0.01f + (Input::getButton("Jump") ? 0.5f : 0.0f);
+        p.x += Input::axis("Horizontal") * 4.0f * Time::delta();
+        p.z += Input::axis("Vertical") * 4.0f * Time::delta();
+        p.y += Input::axis("Mouse X") * 0.01f + (Input::buttonHeld("Jump") ? 0.5f : 0.0f);
         for (const Touch& t : Input::touches())
-            p.x += t.deltaPosition.x * 0.001f;
+            p.x += t.delta.x * 0.001f;
         transform().setPosition(p);
         trail.push_back(p);
     }
@@ -233,8 +233,8 @@ wait 3
         double dt = replayer.nextFrameTime(0.02);
         replayer.feed(sim.world);
         sim.world.frame(dt);
-        held += Input::getKey("w");
-        jumps += Input::getButtonDown("Jump");
+        held += Input::held("w");
+        jumps += Input::buttonPressed("Jump");
     }
     EXPECT_EQ(held, 101);
     EXPECT_EQ(jumps, 1);

@@ -49,10 +49,10 @@ TEST(NavAgent, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
         EXPECT_LE(gap, c.stoppingDistance + 0.1f) << "autoBraking " << c.autoBraking;
         EXPECT_GE(gap, c.stoppingDistance - 0.5f) << "no long overshoot, autoBraking " << c.autoBraking;
         EXPECT_LE(agent.remainingDistance(), c.stoppingDistance + 0.1f);
-        EXPECT_LT(agent.velocity().magnitude(), 0.01f) << "stands still once arrived";
-        EXPECT_TRUE(agent.hasPath());
-        EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
-        EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
+        EXPECT_LT(agent.velocity().length(), 0.01f) << "stands still once arrived";
+        EXPECT_TRUE(agent.hasRoute());
+        EXPECT_EQ(agent.pathState(), PathState::Reaches);
+        EXPECT_NEAR(flatDistance(agent.pathEnd(), goal), 0, 0.1f);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(NavAgent, ReachesTopSpeedAndFacesWhereItGoes) {
     agent.transform().setEulerAngles({0, 180, 0});  // facing back
     ASSERT_TRUE(agent.setDestination({8, 0, 0}));
     sim.run(1.5f);
-    EXPECT_NEAR(agent.velocity().magnitude(), 3, 0.05f);
+    EXPECT_NEAR(agent.velocity().length(), 3, 0.05f);
     EXPECT_NEAR(agent.velocity().x, 3, 0.1f);
     EXPECT_NEAR(agent.desiredVelocity().x, 3, 0.1f);
     EXPECT_GT(Vector3::dot(agent.transform().forward(), Vector3::right), 0.99f) << "turned to face +x";
@@ -80,17 +80,17 @@ TEST(NavAgent, NewDestinationIsPlannedInTheSameFrame) {
     NavAgent& agent = spawnAgent(sim, {-4, 0, -8});
     ASSERT_TRUE(agent.setDestination({-4, 0, 8}));
     sim.steps(10);
-    const Vector3 at = agent.nextPosition();
+    const Vector3 at = agent.simulatedPosition();
     // Behind the wall: about 12 along the path, 11 in a straight line, and the stale value
     // from the old destination would be over 15.
     const Vector3 goal{4, 0, 0};
     ASSERT_TRUE(agent.setDestination(goal));
-    EXPECT_FALSE(agent.pathPending());
-    EXPECT_TRUE(agent.hasPath());
-    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
-    EXPECT_NEAR(flatDistance(agent.pathEndPosition(), goal), 0, 0.1f);
+    EXPECT_FALSE(agent.planning());
+    EXPECT_TRUE(agent.hasRoute());
+    EXPECT_EQ(agent.pathState(), PathState::Reaches);
+    EXPECT_NEAR(flatDistance(agent.pathEnd(), goal), 0, 0.1f);
     NavPath path;
-    ASSERT_TRUE(NavMesh::calculatePath(at, goal, path));
+    ASSERT_TRUE(NavMesh::planPath(at, goal, path));
     EXPECT_NEAR(agent.remainingDistance(), path.length(), 0.2f);
     EXPECT_GT(agent.remainingDistance(), flatDistance(at, goal) + 0.5f) << "goes round the wall's end";
 }
@@ -100,18 +100,18 @@ TEST(NavAgent, RemainingDistanceIsZeroWithoutADestination) {
     bakeLevel(sim, flatFloor());
     NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     sim.step();
-    EXPECT_TRUE(agent.isOnNavMesh());
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_TRUE(agent.onMesh());
+    EXPECT_FALSE(agent.hasRoute());
     EXPECT_EQ(agent.remainingDistance(), 0);
     ASSERT_TRUE(agent.setDestination({5, 0, 0}));
     EXPECT_NEAR(agent.remainingDistance(), 5, 0.1f);
     sim.steps(5);
-    agent.resetPath();
-    EXPECT_FALSE(agent.hasPath());
+    agent.clearPath();
+    EXPECT_FALSE(agent.hasRoute());
     EXPECT_EQ(agent.remainingDistance(), 0);
-    const Vector3 stopped = agent.nextPosition();
+    const Vector3 stopped = agent.simulatedPosition();
     sim.run(1);
-    EXPECT_LT(flatDistance(agent.nextPosition(), stopped), 0.5f) << "brakes after the reset";
+    EXPECT_LT(flatDistance(agent.simulatedPosition(), stopped), 0.5f) << "brakes after the reset";
 }
 
 TEST(NavAgent, NonFiniteDestinationIsRefusedWithOneLogLine) {
@@ -134,24 +134,24 @@ TEST(NavAgent, UpdatePositionOffLeavesTheTransformWhileTheAgentWalks) {
     Sim sim;
     bakeLevel(sim, flatFloor());
     NavAgent& agent = spawnAgent(sim, {0, 0.5f, 0});
-    agent.baseOffset = 0.5f;
-    agent.updatePosition = false;
-    agent.updateRotation = false;
+    agent.originHeight = 0.5f;
+    agent.movesTransform = false;
+    agent.turnsTransform = false;
     ASSERT_TRUE(agent.setDestination({6, 0, 0}));
-    float lastX = agent.nextPosition().x;
+    float lastX = agent.simulatedPosition().x;
     for (int i = 0; i < 60; ++i) {
         sim.step();
-        EXPECT_GE(agent.nextPosition().x, lastX);
-        lastX = agent.nextPosition().x;
+        EXPECT_GE(agent.simulatedPosition().x, lastX);
+        lastX = agent.simulatedPosition().x;
     }
     EXPECT_GT(lastX, 1.5f);
-    EXPECT_NEAR(agent.nextPosition().y, 0.5f, 0.15f) << "with the base offset";
+    EXPECT_NEAR(agent.simulatedPosition().y, 0.5f, 0.15f) << "with the origin height";
     EXPECT_EQ(agent.transform().position(), Vector3(0, 0.5f, 0));
     EXPECT_EQ(agent.transform().rotation(), Quaternion::identity);
     // A root-motion character moving itself does not drag the agent back.
     agent.transform().setPosition({0.5f, 0.5f, 0});
     sim.step();
-    EXPECT_GT(agent.nextPosition().x, lastX);
+    EXPECT_GT(agent.simulatedPosition().x, lastX);
 }
 
 TEST(NavAgent, TransformMovedByCodeTakesTheAgentAlong) {
@@ -162,8 +162,8 @@ TEST(NavAgent, TransformMovedByCodeTakesTheAgentAlong) {
     sim.steps(5);
     agent.transform().setPosition({-5, 0, 6});
     sim.step();
-    EXPECT_NEAR(agent.nextPosition().z, 6, 0.2f);
-    EXPECT_TRUE(agent.hasPath()) << "keeps its destination";
+    EXPECT_NEAR(agent.simulatedPosition().z, 6, 0.2f);
+    EXPECT_TRUE(agent.hasRoute()) << "keeps its destination";
     sim.run(6);
     EXPECT_NEAR(flatDistance(agent.transform().position(), {5, 0, 0}), 0, 0.15f);
 }
@@ -174,13 +174,13 @@ TEST(NavAgent, WarpMovesAtOnceAndDropsThePath) {
     NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     ASSERT_TRUE(agent.setDestination({5, 0, 0}));
     sim.steps(3);
-    ASSERT_TRUE(agent.warp({-6, 0, 6}));
+    ASSERT_TRUE(agent.placeAt({-6, 0, 6}));
     EXPECT_NEAR(flatDistance(agent.transform().position(), {-6, 0, 6}), 0, 0.05f);
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.hasRoute());
     EXPECT_EQ(agent.remainingDistance(), 0);
     sim.run(1);
     EXPECT_NEAR(flatDistance(agent.transform().position(), {-6, 0, 6}), 0, 0.05f);
-    EXPECT_FALSE(agent.warp({40, 0, 0})) << "no mesh there";
+    EXPECT_FALSE(agent.placeAt({40, 0, 0})) << "no mesh there";
 }
 
 TEST(NavAgent, UnreachableDestinationWalksToThePartialEnd) {
@@ -190,16 +190,16 @@ TEST(NavAgent, UnreachableDestinationWalksToThePartialEnd) {
     bakeLevel(sim, g);
     NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     EXPECT_TRUE(agent.setDestination({30, 0, 0}));
-    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
-    EXPECT_NEAR(agent.pathEndPosition().x, 9.5f, 0.3f) << "at the floor's edge nearest the island";
-    EXPECT_NEAR(agent.remainingDistance(), flatDistance(agent.nextPosition(), agent.pathEndPosition()), 0.15f);
+    EXPECT_EQ(agent.pathState(), PathState::Partial);
+    EXPECT_NEAR(agent.pathEnd().x, 9.5f, 0.3f) << "at the floor's edge nearest the island";
+    EXPECT_NEAR(agent.remainingDistance(), flatDistance(agent.simulatedPosition(), agent.pathEnd()), 0.15f);
     sim.run(10);
     EXPECT_NEAR(agent.transform().position().x, 9.5f, 0.3f);
-    EXPECT_LT(agent.velocity().magnitude(), 0.05f);
+    EXPECT_LT(agent.velocity().length(), 0.05f);
 
     EXPECT_FALSE(agent.setDestination({0, 40, 0})) << "nothing near the destination";
-    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid);
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.pathState(), PathState::None);
+    EXPECT_FALSE(agent.hasRoute());
     EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
@@ -209,14 +209,14 @@ TEST(NavAgent, StoppedAgentBrakesAndResumes) {
     NavAgent& agent = spawnAgent(sim, {-8, 0, 0});
     ASSERT_TRUE(agent.setDestination({8, 0, 0}));
     sim.run(1);
-    agent.isStopped = true;
+    agent.halted = true;
     sim.run(1.5f);
-    EXPECT_LT(agent.velocity().magnitude(), 0.01f);
-    EXPECT_TRUE(agent.hasPath());
+    EXPECT_LT(agent.velocity().length(), 0.01f);
+    EXPECT_TRUE(agent.hasRoute());
     const float held = agent.transform().position().x;
     sim.run(1);
     EXPECT_FLOAT_EQ(agent.transform().position().x, held);
-    agent.isStopped = false;
+    agent.halted = false;
     sim.run(8);
     EXPECT_NEAR(agent.transform().position().x, 8, 0.1f);
 }
@@ -247,7 +247,7 @@ TEST(NavAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
     for (NavAgent* a : {&gone, &paused, &walker})
         ASSERT_TRUE(a->setDestination(a->transform().position() + Vector3(12, 0, 0)));
     sim.steps(30);
-    destroy(gone.sceneObject());
+    remove(gone.sceneObject());
     paused.setEnabled(false);
     sim.step();
     EXPECT_EQ(nav.agentCount(), 1);
@@ -256,8 +256,8 @@ TEST(NavAgent, DestroyedOrDisabledMidPathLeavesTheOthersWalking) {
     EXPECT_NEAR(walker.transform().position().x, 6, 0.1f);
     EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
     paused.setEnabled(true);
-    EXPECT_TRUE(paused.isOnNavMesh()) << "placed again where it stood";
-    EXPECT_FALSE(paused.hasPath()) << "switching off dropped the path";
+    EXPECT_TRUE(paused.onMesh()) << "placed again where it stood";
+    EXPECT_FALSE(paused.hasRoute()) << "switching off dropped the path";
     sim.run(1);
     EXPECT_FLOAT_EQ(paused.transform().position().x, pausedAt);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -269,14 +269,14 @@ TEST(NavAgent, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 150; ++i) {
         NavAgent& a = spawnAgent(sim, {-15.0f + (i % 15) * 2.0f, 0, -15.0f + (i / 15) * 1.5f});
-        ASSERT_TRUE(a.isOnNavMesh()) << i;
+        ASSERT_TRUE(a.onMesh()) << i;
         ASSERT_TRUE(a.setDestination(a.transform().position() + Vector3(0, 0, 12))) << i;
         agents.push_back(&a);
     }
     sim.step();
     int moving = 0;
     for (NavAgent* a : agents)
-        moving += a->hasPath() && a->remainingDistance() > 10;
+        moving += a->hasRoute() && a->remainingDistance() > 10;
     EXPECT_EQ(moving, 150) << "the crowd grew past its first size without dropping a path";
 }
 

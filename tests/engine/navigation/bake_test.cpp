@@ -45,7 +45,7 @@ TEST(NavMeshBake, SamplePositionFindsTheNearestWalkablePoint) {
         {"inside the wall", {0.2f, 0.5f, 0}, 3, true, {1.0f, 0, 0}, 0.25f},
     };
     for (const Case& c : cases) {
-        auto hit = NavMesh::samplePosition(c.point, c.maxDistance);
+        auto hit = NavMesh::nearestPoint(c.point, c.maxDistance);
         ASSERT_EQ(hit.has_value(), c.found) << c.what;
         if (!c.found)
             continue;
@@ -66,11 +66,11 @@ TEST(NavMeshBake, NothingWalkableLogsOnceAndLeavesAgentsOffTheMesh) {
     EXPECT_TRUE(sim.logged("no walkable static geometry"));
     auto& agent = spawnAgent(sim, {2, 0, 0});
     sim.steps(3);
-    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.onMesh());
     EXPECT_FALSE(agent.setDestination({-2, 0, 0}));
     EXPECT_FALSE(agent.setDestination({-3, 0, 0}));
     EXPECT_EQ(agent.remainingDistance(), 0);
-    EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, 10));
+    EXPECT_FALSE(NavMesh::nearestPoint({0, 0, 0}, 10));
     int warnings = 0;
     for (const LogLine& l : Log::lines())
         warnings += l.text.find("no walkable") != std::string::npos;
@@ -82,8 +82,8 @@ TEST(NavMeshBake, PathGoesRoundTheWall) {
     Sim sim;
     bakeLevel(sim, floorWithWall());
     NavPath path;
-    ASSERT_TRUE(NavMesh::calculatePath({-4, 0, 0}, {4, 0, 0}, path));
-    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_TRUE(NavMesh::planPath({-4, 0, 0}, {4, 0, 0}, path));
+    EXPECT_EQ(path.status, PathState::Reaches);
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_NEAR(path.corners.front().x, -4, 0.1f);
     EXPECT_NEAR(path.corners.back().x, 4, 0.1f);
@@ -102,42 +102,42 @@ TEST(NavMeshBake, UnreachableAndOffMeshPaths) {
     bakeLevel(sim, g);
 
     NavPath path;
-    ASSERT_TRUE(NavMesh::calculatePath({0, 0, 0}, {30, 0, 0}, path));
-    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    ASSERT_TRUE(NavMesh::planPath({0, 0, 0}, {30, 0, 0}, path));
+    EXPECT_EQ(path.status, PathState::Partial);
     ASSERT_FALSE(path.corners.empty());
     EXPECT_NEAR(path.corners.back().x, 9.5f, 0.3f) << "ends at the floor's edge nearest the island";
 
     const Vector3 offMesh[] = {{0, 50, 0}, {100, 0, 0}, {NAN, 0, 0}, {0, INFINITY, 0}};
     for (Vector3 p : offMesh) {
-        EXPECT_FALSE(NavMesh::calculatePath({0, 0, 0}, p, path)) << p;
-        EXPECT_EQ(path.status, NavPathStatus::Invalid) << p;
+        EXPECT_FALSE(NavMesh::planPath({0, 0, 0}, p, path)) << p;
+        EXPECT_EQ(path.status, PathState::None) << p;
         EXPECT_TRUE(path.corners.empty()) << p;
-        EXPECT_FALSE(NavMesh::calculatePath(p, {0, 0, 0}, path)) << p;
+        EXPECT_FALSE(NavMesh::planPath(p, {0, 0, 0}, path)) << p;
     }
 }
 
 TEST(NavMeshBake, RaycastStopsAtTheWallAndPassesOpenFloor) {
     Sim sim;
     bakeLevel(sim, floorWithWall());
-    auto blocked = NavMesh::raycast({-4, 0, 0}, {4, 0, 0});
+    auto blocked = NavMesh::walkTowards({-4, 0, 0}, {4, 0, 0});
     ASSERT_TRUE(blocked);
     EXPECT_NEAR(blocked->position.x, -1.0f, 0.25f);
     EXPECT_NEAR(blocked->normal.x, -1.0f, 0.1f);
     EXPECT_NEAR(blocked->distance, 3.0f, 0.25f);
-    EXPECT_FALSE(NavMesh::raycast({-4, 0, 8}, {4, 0, 8})) << "past the wall's end";
+    EXPECT_FALSE(NavMesh::walkTowards({-4, 0, 8}, {4, 0, 8})) << "past the wall's end";
 }
 
 TEST(NavMeshBake, RandomPointsLieOnTheMeshWithinTheRadius) {
     Sim sim;
     bakeLevel(sim, floorWithWall());
-    Random::initState(7);
+    Random::seed(7);
     const Vector3 centre{-3, 0, 0};
     bool sawFarSide = false;
     for (int i = 0; i < 200; ++i) {
         auto p = NavMesh::randomPoint(centre, 4);
         ASSERT_TRUE(p);
         EXPECT_LE(Vector3::distance(*p, centre), 4.0f + 1e-3f);
-        auto onMesh = NavMesh::samplePosition(*p, 0.1f);
+        auto onMesh = NavMesh::nearestPoint(*p, 0.1f);
         ASSERT_TRUE(onMesh) << *p;
         EXPECT_LT(onMesh->distance, 0.05f);
         EXPECT_FALSE(std::fabs(p->x) < 0.5f && std::fabs(p->z) < 6) << "inside the wall " << *p;
@@ -175,8 +175,8 @@ TEST(NavMeshBake, LargeLevelBakesInManyTilesThatJoin) {
     NavigationSystem& nav = bakeLevel(sim, flatFloor(60));
     ASSERT_TRUE(nav.mesh());
     NavPath path;
-    ASSERT_TRUE(NavMesh::calculatePath({-28, 0, -28}, {28, 0, 28}, path));
-    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_TRUE(NavMesh::planPath({-28, 0, -28}, {28, 0, 28}, path));
+    EXPECT_EQ(path.status, PathState::Reaches);
     EXPECT_NEAR(path.length(), Vector3::distance({-28, 0, -28}, {28, 0, 28}), 0.5f) << "straight across the tiles";
 }
 
@@ -190,7 +190,7 @@ TEST(NavMeshCache, UnchangedLevelLoadsFromTheCacheAndAChangeBakesAgain) {
         nav.settings.agentRadius = radius;
         EXPECT_TRUE(nav.bake(g));
         NavPath path;
-        EXPECT_TRUE(nav.calculatePath({-4, 0, 0}, {4, 0, 0}, path));
+        EXPECT_TRUE(nav.planPath({-4, 0, 0}, {4, 0, 0}, path));
         return std::pair{nav.meshSource(), path.length()};
     };
     NavGeometry level = floorWithWall();

@@ -104,7 +104,7 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
          false},
         {"inactive object",
          [](Sim& s) {
-             staticBox(s, {0, 1, 0}, {2, 2, 2}).sceneObject().SetActive(false);
+             staticBox(s, {0, 1, 0}, {2, 2, 2}).sceneObject().setActive(false);
          },
          false},
     };
@@ -116,8 +116,8 @@ TEST(NavigationScene, OnlySolidCollidersOfStaticObjectsOnTheNavigationLayersAreB
         c.build(sim);
         sim.step();
         ASSERT_TRUE(nav.ensureMesh()) << c.what;
-        EXPECT_EQ(NavMesh::samplePosition({0, 0, 0}, 0.3f).has_value(), !c.blocks) << c.what;
-        EXPECT_TRUE(NavMesh::samplePosition({8, 0, 8}, 0.3f)) << c.what << ": the floor is walkable";
+        EXPECT_EQ(NavMesh::nearestPoint({0, 0, 0}, 0.3f).has_value(), !c.blocks) << c.what;
+        EXPECT_TRUE(NavMesh::nearestPoint({8, 0, 8}, 0.3f)) << c.what << ": the floor is walkable";
     }
 }
 
@@ -134,7 +134,7 @@ TEST(NavigationScene, AgentsWalkRoundAWallBakedOnFirstUse) {
     EXPECT_GT(agent.remainingDistance(), 15);
     ASSERT_TRUE(runUntil(
         sim,
-        [&] { return agent.hasPath() && agent.velocity().magnitude() < 0.01f && agent.remainingDistance() <= 0.6f; },
+        [&] { return agent.hasRoute() && agent.velocity().length() < 0.01f && agent.remainingDistance() <= 0.6f; },
         10));
     EXPECT_NEAR(Vector3::distance(agent.transform().position(), {4, 0, 0}), 0.5f, 0.15f);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -146,7 +146,7 @@ TEST(NavigationScene, EmptySceneLogsOnceAndAgentsAreNotOnAMesh) {
     spawnBox(sim, {0, -0.5f, 0}, {20, 1, 20}, "Floor (not marked static)");
     NavAgent& agent = spawnAgent(sim, {0, 0, 0});
     sim.steps(5);
-    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.onMesh());
     EXPECT_EQ(agent.remainingDistance(), 0);
     int lines = 0;
     for (const LogLine& l : Log::lines())
@@ -186,8 +186,8 @@ TEST(NavigationScene, EachSceneLoadBakesItsOwnMeshAndAnUnchangedOneReadsTheCache
         EXPECT_EQ(nav.meshSource(), l.source) << "wall at z = " << l.wallZ;
         SceneObject* enemy = objectNamed(sim, "Enemy");
         ASSERT_TRUE(enemy);
-        NavAgent& agent = *enemy->getComponent<NavAgent>();
-        EXPECT_TRUE(agent.isOnNavMesh());
+        NavAgent& agent = *enemy->component<NavAgent>();
+        EXPECT_TRUE(agent.onMesh());
         EXPECT_EQ(agent.speed, 5);
         ASSERT_TRUE(agent.setDestination({4, 0, 0}));
         EXPECT_NEAR(agent.remainingDistance(), l.pathLength, 0.4f) << "wall at z = " << l.wallZ;

@@ -15,9 +15,9 @@ TEST(RigidBody, FallingBoxLandsOnTheFloorAndGoesToSleep) {
     EXPECT_LT(box.transform().position().y, 5 - 0.5f * 9.81f * 0.2f) << "falls under gravity";
     sim.run(3);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
-    EXPECT_NEAR(box.velocity().magnitude(), 0, 0.05f);
+    EXPECT_NEAR(box.velocity().length(), 0, 0.05f);
     sim.run(3);
-    EXPECT_TRUE(box.isSleeping());
+    EXPECT_TRUE(box.asleep());
 }
 
 struct ForceCase {
@@ -27,7 +27,7 @@ struct ForceCase {
 
 TEST(RigidBody, EachForceModeChangesVelocityAsDocumented) {
     const ForceCase cases[] = {
-        {ForceMode::Force, 4 / 2.0f * 0.02f},  // F / m * dt
+        {ForceMode::Continuous, 4 / 2.0f * 0.02f},  // F / m * dt
         {ForceMode::Acceleration, 4 * 0.02f},  // a * dt
         {ForceMode::Impulse, 4 / 2.0f},        // J / m
         {ForceMode::VelocityChange, 4},
@@ -36,7 +36,7 @@ TEST(RigidBody, EachForceModeChangesVelocityAsDocumented) {
         Sim sim;
         useFixedFrames(sim);
         RigidBody& rb = spawnBody(sim, {0, 10, 0});
-        rb.useGravity = false;
+        rb.affectedByGravity = false;
         rb.mass = 2;
         Physics::syncTransforms();
         rb.addForce({4, 0, 0}, c.mode);
@@ -51,7 +51,7 @@ TEST(RigidBody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
     Sim sim;
     useFixedFrames(sim);
     RigidBody& rb = spawnBody(sim, {0, 10, 0});
-    rb.useGravity = false;
+    rb.affectedByGravity = false;
     rb.angularDrag = 0;
     Physics::syncTransforms();
     rb.addTorque({0, 3, 0}, ForceMode::VelocityChange);
@@ -59,9 +59,9 @@ TEST(RigidBody, TorqueVelocityChangeSpinsAndRotationConstraintStopsIt) {
     EXPECT_NEAR(rb.angularVelocity().y, 3, 1e-3f);
     EXPECT_GT(Quaternion::angle(Quaternion::identity, rb.transform().rotation()), 1.0f);
 
-    rb.constraints = RigidBodyConstraints::FreezeRotation | RigidBodyConstraints::FreezePositionY;
+    rb.constraints = BodyLock::Rotation | BodyLock::PositionY;
     rb.setAngularVelocity({});
-    rb.useGravity = true;
+    rb.affectedByGravity = true;
     sim.step();
     rb.addTorque({0, 3, 0}, ForceMode::VelocityChange);
     float y = rb.transform().position().y;
@@ -74,13 +74,13 @@ TEST(RigidBody, KinematicBodyIgnoresGravityAndCarriesADynamicOne) {
     Sim sim;
     useFixedFrames(sim);
     RigidBody& lift = spawnBody(sim, {0, 0, 0}, {4, 1, 4}, "Lift");
-    lift.isKinematic = true;
+    lift.kinematic = true;
     RigidBody& crate = spawnBody(sim, {0, 1.01f, 0});
     sim.run(1);
     EXPECT_NEAR(lift.transform().position().y, 0, 1e-6f);
     EXPECT_NEAR(crate.transform().position().y, 1, 0.03f);
     for (int i = 0; i < 50; ++i) {  // up 1 unit in 1 s
-        lift.movePosition(lift.transform().position() + Vector3(0, 0.02f, 0));
+        lift.moveTo(lift.transform().position() + Vector3(0, 0.02f, 0));
         sim.step();
     }
     EXPECT_NEAR(lift.transform().position().y, 1, 1e-4f);
@@ -92,12 +92,12 @@ TEST(RigidBody, SwitchingToKinematicAtRunTimeStopsTheFall) {
     useFixedFrames(sim);
     RigidBody& rb = spawnBody(sim, {0, 10, 0});
     sim.run(0.2f);
-    rb.isKinematic = true;
+    rb.kinematic = true;
     sim.step();
     float y = rb.transform().position().y;
     sim.run(0.5f);
     EXPECT_FLOAT_EQ(rb.transform().position().y, y);
-    rb.isKinematic = false;
+    rb.kinematic = false;
     sim.run(0.2f);
     EXPECT_LT(rb.transform().position().y, y - 0.1f);
 }
@@ -108,13 +108,13 @@ TEST(RigidBody, ExplosionPushesAwayWithFalloffAndNothingBeyondRadius) {
     RigidBody& near = spawnBody(sim, {2, 10, 0}, Vector3::one, "Near");
     RigidBody& far = spawnBody(sim, {20, 10, 0}, Vector3::one, "Far");
     for (RigidBody* rb : {&near, &far})
-        rb->useGravity = false;
+        rb->affectedByGravity = false;
     Physics::syncTransforms();
-    near.addExplosionForce(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
-    far.addExplosionForce(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
+    near.addBlast(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
+    far.addBlast(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
     sim.step();
     EXPECT_NEAR(near.velocity().x, 10 * (1 - 2 / 4.0f), 1e-3f);
-    EXPECT_NEAR(far.velocity().magnitude(), 0, 1e-6f);
+    EXPECT_NEAR(far.velocity().length(), 0, 1e-6f);
 }
 
 TEST(RigidBody, TransformMovedByCodeTeleportsTheBody) {
@@ -136,12 +136,12 @@ TEST(Colliders, RegisteredWithTheFieldsADesignerSets) {
         std::vector<const char*> fields;
     };
     const Case cases[] = {
-        {"BoxCollider", {"isTrigger", "center", "size"}},
-        {"SphereCollider", {"isTrigger", "center", "radius"}},
+        {"BoxCollider", {"trigger", "center", "size"}},
+        {"SphereCollider", {"trigger", "center", "radius"}},
         {"CapsuleCollider", {"radius", "height", "direction"}},
         {"MeshCollider", {"vertices", "triangles"}},
-        {"RigidBody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
-        {"CapsuleMover", {"slopeLimit", "stepOffset", "skinWidth", "center", "radius", "height"}},
+        {"RigidBody", {"mass", "drag", "angularDrag", "affectedByGravity", "kinematic", "constraints"}},
+        {"CapsuleMover", {"slopeLimit", "stepHeight", "contactGap", "center", "radius", "height"}},
     };
     for (const Case& c : cases) {
         const TypeInfo* t = Registry::find(c.type);

@@ -15,25 +15,25 @@ public:
     std::vector<std::string>* mirror = nullptr;  // outlives the object, for tests that destroy it
     std::function<void(Collider&)> onEnter;
 
-    void onTriggerEnter(Collider& c) override {
+    void triggerEntered(Collider& c) override {
         events.push_back("Enter:" + c.name());
         if (mirror)
             mirror->push_back(events.back());
         if (onEnter)
             onEnter(c);
     }
-    void onTriggerStay(Collider& c) override {
+    void triggerStayed(Collider& c) override {
         events.push_back("Stay:" + c.name());
         if (mirror)
             mirror->push_back(events.back());
     }
-    void onTriggerExit(Collider& c) override { events.push_back("Exit:" + c.name()); }
-    void onCollisionEnter(Collision& c) override {
+    void triggerLeft(Collider& c) override { events.push_back("Exit:" + c.name()); }
+    void collisionBegan(Collision& c) override {
         events.push_back("CollisionEnter:" + c.collider().name());
         last = c;
     }
-    void onCollisionStay(Collision& c) override { events.push_back("CollisionStay:" + c.collider().name()); }
-    void onCollisionExit(Collision& c) override { events.push_back("CollisionExit:" + c.collider().name()); }
+    void collisionStayed(Collision& c) override { events.push_back("CollisionStay:" + c.collider().name()); }
+    void collisionEnded(Collision& c) override { events.push_back("CollisionExit:" + c.collider().name()); }
     int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
     Collision last;
 };
@@ -49,7 +49,7 @@ struct Crossing {
         trigger = &spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Zone");
         log = &sim.add<ContactLog>(trigger->sceneObject());
         mover = &spawnBody(sim, {-3, 0, 0}, Vector3::one, "Walker");
-        mover->isKinematic = true;
+        mover->kinematic = true;
         Physics::syncTransforms();
     }
     void walkTo(float x) {
@@ -89,7 +89,7 @@ TEST(Triggers, ExitWhenTheOtherSideIsDestroyedOrDeactivated) {
         c.walkTo(0);
         c.walkTo(0);
         if (destroyIt)
-            destroy(c.mover->sceneObject());
+            remove(c.mover->sceneObject());
         else
             c.mover->sceneObject().setActive(false);
         c.sim.step();
@@ -113,9 +113,9 @@ TEST(Triggers, DestroyingEitherSideInsideTheCallbackIsSafe) {
         c.log->onEnter = [&, k](Collider& other) {
             SceneObject& victim = k.destroyTrigger ? zone : other.sceneObject();
             if (k.immediate)
-                world.destroyImmediate(victim);
+                world.removeNow(victim);
             else
-                destroy(victim);
+                remove(victim);
         };
         c.walkTo(0);
         c.sim.steps(3);
@@ -132,7 +132,7 @@ TEST(Triggers, ChildTriggerOfAMoverMeetsOtherTriggers) {
     CapsuleMover& player = spawnMover(sim, {0, 0, 0});
     SceneObject& marker = sim.spawn("playerLookAt", {0, 0, 0}, &player.transform());
     BoxCollider& cube = sim.add<BoxCollider>(marker);
-    cube.isTrigger = true;
+    cube.trigger = true;
     cube.size = Vector3::one * 0.2f;
     ContactLog& playerLog = sim.add<ContactLog>(player.sceneObject());
     sim.step();
@@ -163,10 +163,10 @@ TEST(Collisions, EnterStayExitWithContactsAndRelativeVelocity) {
     EXPECT_GT(hit.relativeVelocity().y, 5) << "the floor comes up at the falling ball";
     ASSERT_GT(hit.contactCount(), 0);
     EXPECT_NEAR(hit.contacts()[0].normal.y, 1, 1e-3f) << "from the floor towards the ball";
-    EXPECT_EQ(hit.contacts()[0].thisCollider, ball.getComponent<Collider>());
+    EXPECT_EQ(hit.contacts()[0].own, ball.component<Collider>());
     EXPECT_NEAR(floorLog.last.contacts()[0].normal.y, -1, 1e-3f);
-    EXPECT_EQ(hit.rigidbody(), nullptr);
-    EXPECT_EQ(floorLog.last.rigidbody(), &ball);
+    EXPECT_EQ(hit.body(), nullptr);
+    EXPECT_EQ(floorLog.last.body(), &ball);
     sim.steps(5);
     EXPECT_GE(ballLog.count("CollisionStay:Floor"), 4);
     ball.setVelocity({0, 20, 0});
@@ -181,10 +181,10 @@ TEST(Collisions, IgnoredPairsAndLayersFallThrough) {
         BoxCollider& floor = spawnFloor(sim);
         RigidBody& crate = spawnBody(sim, {0, 2, 0});
         if (variant == 1)
-            Physics::ignoreCollision(floor, *crate.getComponent<Collider>());
+            Physics::ignorePair(floor, *crate.component<Collider>());
         if (variant == 2) {
             crate.sceneObject().setLayer(12);
-            Physics::ignoreLayerCollision(0, 12);
+            Physics::ignoreLayerPair(0, 12);
         }
         sim.run(1);
         if (variant == 0)
@@ -192,8 +192,8 @@ TEST(Collisions, IgnoredPairsAndLayersFallThrough) {
         else
             EXPECT_LT(crate.transform().position().y, -1) << "variant " << variant;
         if (variant == 2) {
-            EXPECT_TRUE(Physics::getIgnoreLayerCollision(12, 0));
-            Physics::ignoreLayerCollision(0, 12, false);
+            EXPECT_FALSE(Physics::layersCollide(12, 0));
+            Physics::ignoreLayerPair(0, 12, false);
         }
     }
 }
@@ -211,8 +211,8 @@ TEST(Bodies, ChildCollidersFormOneBody) {
     Physics::syncTransforms();
     sim.run(2);
     EXPECT_NEAR(table.transform().position().y, 1, 0.03f) << "rests on its legs";
-    auto hit = Physics::raycast({1, 5, 0}, {0, -1, 0});
+    auto hit = Physics::castRay({1, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "Leg");
-    EXPECT_EQ(hit->rigidbody(), &rb);
+    EXPECT_EQ(hit->body(), &rb);
 }

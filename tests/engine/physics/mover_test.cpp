@@ -14,7 +14,7 @@ class HitLog : public Behaviour {
 public:
     std::vector<std::string> names;
     std::vector<Vector3> normals;
-    void onMoverHit(MoverHit& hit) override {
+    void moverTouched(MoverHit& hit) override {
         names.push_back(hit.collider().name());
         normals.push_back(hit.normal);
     }
@@ -49,8 +49,8 @@ TEST(CapsuleMover, WalksFlatGroundAtTheGivenPaceAndStaysGrounded) {
     Vector3 p = c.transform().position();
     EXPECT_NEAR(p.z, 5, 1e-3f);
     EXPECT_NEAR(p.y, kRestY, 2e-3f);
-    EXPECT_TRUE(c.isGrounded());
-    EXPECT_EQ(c.collisionFlags(), CollisionFlags::Below);
+    EXPECT_TRUE(c.grounded());
+    EXPECT_EQ(c.touching(), MoverContact::Ground);
     EXPECT_NEAR(c.velocity().z, 0.1f / 0.02f, 0.01f);
 }
 
@@ -78,9 +78,9 @@ TEST(CapsuleMover, ClimbsAStepBelowStepOffsetAndStopsAtAHigherOne) {
         } else {
             EXPECT_NEAR(p.z, 3 - 0.58f, 0.01f) << k.stepHeight;
             EXPECT_NEAR(p.y, kRestY, 0.01f) << k.stepHeight;
-            EXPECT_TRUE(c.collisionFlags() & CollisionFlags::Sides) << k.stepHeight;
+            EXPECT_TRUE(c.touching() & MoverContact::Side) << k.stepHeight;
         }
-        EXPECT_TRUE(c.isGrounded()) << k.stepHeight;
+        EXPECT_TRUE(c.grounded()) << k.stepHeight;
     }
 }
 
@@ -104,7 +104,7 @@ TEST(CapsuleMover, WalksUpAWalkableSlopeButNotASteepOne) {
             float a = k.degrees * math::kDegToRad;
             float surface = p.z * std::tan(a);
             EXPECT_NEAR(p.y, surface + 0.58f / std::cos(a) + 0.5f, 0.03f) << k.degrees;
-            EXPECT_TRUE(c.isGrounded()) << k.degrees;
+            EXPECT_TRUE(c.grounded()) << k.degrees;
         } else {
             EXPECT_LT(p.y, kRestY + 0.1f) << k.degrees;
             EXPECT_LT(p.z, 0) << k.degrees;
@@ -123,7 +123,7 @@ TEST(CapsuleMover, SlidesAlongAWall) {
     Vector3 p = c.transform().position();
     EXPECT_NEAR(p.x, 2 - 0.58f, 0.01f);
     EXPECT_NEAR(p.z, 5, 0.02f) << "the forward part of the motion is kept";
-    EXPECT_EQ(c.collisionFlags(), CollisionFlags::Sides | CollisionFlags::Below);
+    EXPECT_EQ(c.touching(), MoverContact::Side | MoverContact::Ground);
     ASSERT_NE(std::find(log.names.begin(), log.names.end(), "Wall"), log.names.end());
     size_t wall = std::find(log.names.begin(), log.names.end(), "Wall") - log.names.begin();
     EXPECT_NEAR(log.normals[wall].x, -1, 1e-3f);
@@ -136,11 +136,11 @@ TEST(CapsuleMover, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
     CapsuleMover& c = spawnMover(sim, {0.3f, 0, 0});
     for (int i = 0; i < 4; ++i)
         c.move({0, -0.05f, 0});
-    EXPECT_TRUE(c.isGrounded()) << "the rounded bottom rests on the edge";
+    EXPECT_TRUE(c.grounded()) << "the rounded bottom rests on the edge";
     c.transform().setPosition({3, kRestY, 0});
     c.move({0, -0.05f, 0});
-    EXPECT_FALSE(c.isGrounded());
-    EXPECT_EQ(c.collisionFlags(), CollisionFlags::None);
+    EXPECT_FALSE(c.grounded());
+    EXPECT_EQ(c.touching(), MoverContact::None);
 
     Sim slope;
     useFixedFrames(slope);
@@ -148,7 +148,7 @@ TEST(CapsuleMover, GroundedOnASlopeAndAtALedgeAndNotInTheAir) {
     CapsuleMover& d = spawnMover(slope, {0, 5 * std::tan(30 * math::kDegToRad) + 0.5f, 5});
     for (int i = 0; i < 10; ++i)
         d.move({0, -0.1f, 0});
-    EXPECT_TRUE(d.isGrounded());
+    EXPECT_TRUE(d.grounded());
     float y = d.transform().position().y;
     d.move({0, -0.1f, 0});
     EXPECT_NEAR(d.transform().position().y, y, 1e-3f) << "gravity alone does not slide it down";
@@ -162,7 +162,7 @@ TEST(CapsuleMover, HitsACeilingAboveAndReportsEachTouchedCollider) {
     CapsuleMover& c = spawnMover(sim, {0, 0, 0});
     HitLog& log = sim.add<HitLog>(c.sceneObject());
     int flags = c.move({0, 2, 0});
-    EXPECT_EQ(flags, CollisionFlags::Above);
+    EXPECT_EQ(flags, MoverContact::Ceiling);
     EXPECT_NEAR(c.transform().position().y, 3 - 1.08f, 0.01f);
     ASSERT_EQ(log.names.size(), 1u);
     EXPECT_EQ(log.names[0], "Ceiling");
@@ -179,7 +179,7 @@ TEST(CapsuleMover, CrouchResizeKeepsItOnTheFloor) {
     c.height = 1;
     walk(sim, c, {}, 30);
     EXPECT_NEAR(feetOf(c), 0, 2e-3f);
-    EXPECT_TRUE(c.isGrounded());
+    EXPECT_TRUE(c.grounded());
     // Growing back pushes it up out of the floor rather than through it.
     c.height = 2;
     walk(sim, c, {}, 3);
@@ -190,7 +190,7 @@ TEST(CapsuleMover, CrouchResizeKeepsItOnTheFloor) {
     c.center = {0, -0.5f, 0};
     walk(sim, c, {0, 0, 0.05f}, 10);
     EXPECT_NEAR(c.transform().position().y, kRestY, 2e-3f);
-    EXPECT_TRUE(c.isGrounded());
+    EXPECT_TRUE(c.grounded());
 }
 
 TEST(CapsuleMover, RidesAPlatformThatParentsItOrPushesItUp) {
@@ -199,7 +199,7 @@ TEST(CapsuleMover, RidesAPlatformThatParentsItOrPushesItUp) {
         useFixedFrames(sim);
         BoxCollider& platform = spawnBox(sim, {0, -0.5f, 0}, {4, 1, 4}, "Platform");
         RigidBody& rb = sim.add<RigidBody>(platform.sceneObject());
-        rb.isKinematic = true;
+        rb.kinematic = true;
         CapsuleMover& c = spawnMover(sim, {0, 0, 0});
         walk(sim, c, {}, 2);
         if (parented)
@@ -210,8 +210,8 @@ TEST(CapsuleMover, RidesAPlatformThatParentsItOrPushesItUp) {
             sim.step();
         }
         EXPECT_NEAR(feetOf(c), 2, 0.01f) << parented;
-        EXPECT_TRUE(c.isGrounded()) << parented;
-        auto hit = Physics::raycast({0, 10, 0}, {0, -1, 0});
+        EXPECT_TRUE(c.grounded()) << parented;
+        auto hit = Physics::castRay({0, 10, 0}, {0, -1, 0});
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->collider, &c) << "queries hit the mover where it now stands";
     }
@@ -222,10 +222,10 @@ TEST(CapsuleMover, DisabledMoverIsOutOfTheWorldAndDoesNotMove) {
     useFixedFrames(sim);
     spawnFloor(sim);
     CapsuleMover& c = spawnMover(sim, {0, 0, 0});
-    EXPECT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0})->collider == &c);
+    EXPECT_TRUE(Physics::castRay({0, 10, 0}, {0, -1, 0})->collider == &c);
     c.setEnabled(false);
-    EXPECT_EQ(Physics::raycast({0, 10, 0}, {0, -1, 0})->collider->name(), "Floor");
-    EXPECT_EQ(c.move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(Physics::castRay({0, 10, 0}, {0, -1, 0})->collider->name(), "Floor");
+    EXPECT_EQ(c.move({1, 0, 0}), MoverContact::None);
     c.move({1, 0, 0});
     EXPECT_NEAR(c.transform().position().x, 0, 1e-6f);
     EXPECT_TRUE(sim.logged("disabled or inactive controller"));
@@ -237,10 +237,10 @@ TEST(CapsuleMover, SimpleMoveFallsUnderGravityAndWalks) {
     spawnFloor(sim);
     CapsuleMover& c = spawnMover(sim, {0, 2, 0});
     for (int i = 0; i < 60; ++i) {
-        c.simpleMove({0, 5, 2});  // y is ignored
+        c.walk({0, 5, 2});  // y is ignored
         sim.step();
     }
-    EXPECT_TRUE(c.isGrounded());
+    EXPECT_TRUE(c.grounded());
     EXPECT_NEAR(c.transform().position().y, kRestY, 0.01f);
     EXPECT_NEAR(c.velocity().z, 2, 0.01f);
 }

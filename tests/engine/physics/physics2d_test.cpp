@@ -8,7 +8,7 @@
 using namespace tx;
 using namespace tx::test;
 
-TEST(Physics2D, PointTestsFollowShapeOffsetScaleAndRotation) {
+TEST(Picking2D, PointTestsFollowShapeOffsetScaleAndRotation) {
     Sim sim;
     SceneObject& card = sim.spawn("Card", {10, 0, 0});
     BoxCollider2D& box = sim.add<BoxCollider2D>(card);
@@ -27,32 +27,32 @@ TEST(Physics2D, PointTestsFollowShapeOffsetScaleAndRotation) {
         {{0.8f, 10.8f}, nullptr}, {{-9.5f, 1.5f}, "Arrow"}, {{-8.5f, 1.5f}, nullptr},  // the L's notch
     };
     for (const Case& c : cases) {
-        Collider2D* hit = Physics2D::overlapPoint(c.point);
+        Collider2D* hit = Picking2D::colliderAt(c.point);
         EXPECT_EQ(hit ? hit->name() : "none", c.expected ? c.expected : "none") << c.point.x << "," << c.point.y;
     }
     card.transform().setEulerAngles({0, 0, 90});  // now 1 wide, 2 tall
-    EXPECT_FALSE(Physics2D::overlapPoint({10.9f, 0}));
-    EXPECT_TRUE(Physics2D::overlapPoint({10, 0.9f}));
+    EXPECT_FALSE(Picking2D::colliderAt({10.9f, 0}));
+    EXPECT_TRUE(Picking2D::colliderAt({10, 0.9f}));
     card.transform().setLocalScale({3, 3, 1});
     box.offset = {0, 0};
-    EXPECT_TRUE(Physics2D::overlapPoint({10, 2.9f}));
+    EXPECT_TRUE(Picking2D::colliderAt({10, 2.9f}));
     card.setActive(false);
-    EXPECT_FALSE(Physics2D::overlapPoint({10, 0}));
+    EXPECT_FALSE(Picking2D::colliderAt({10, 0}));
 }
 
-TEST(Physics2D, RayThroughTheScreenPicksTheNearestSprite) {
+TEST(Picking2D, RayThroughTheScreenPicksTheNearestSprite) {
     Sim sim;
     SceneObject& back = sim.spawn("Back", {0, 0, 10});
     sim.add<BoxCollider2D>(back).size = {4, 4};
     SceneObject& front = sim.spawn("Front", {1, 0, 5});
     sim.add<BoxCollider2D>(front);
-    auto hit = Physics2D::getRayIntersection({1, 0, -10}, {0, 0, 1});
+    auto hit = Picking2D::pickAlongRay({1, 0, -10}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "Front");
     EXPECT_NEAR(hit->distance, 15, 1e-4f);
-    hit = Physics2D::getRayIntersection({-1, 0, -10}, {0, 0, 1});
+    hit = Picking2D::pickAlongRay({-1, 0, -10}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "Back");
-    EXPECT_FALSE(Physics2D::getRayIntersection({-1, 0, -10}, {0, 0, 1}, 15));
-    EXPECT_FALSE(Physics2D::getRayIntersection({-1, 0, -10}, {0, 0, -1}));
+    EXPECT_FALSE(Picking2D::pickAlongRay({-1, 0, -10}, {0, 0, 1}, 15));
+    EXPECT_FALSE(Picking2D::pickAlongRay({-1, 0, -10}, {0, 0, -1}));
 }

@@ -32,10 +32,10 @@ void writeFile(const std::string& path, const std::string& bytes) {
 /// A healthy store holding a few settings, closed, so the file alone holds everything.
 void makeStore(const std::string& path) {
     ASSERT_TRUE(Preferences::open(path));
-    Preferences::setInt("QualitySettingPreference", 1);
-    Preferences::setFloat("VolumePreference", -20);
+    Preferences::writeInt("QualitySettingPreference", 1);
+    Preferences::writeFloat("VolumePreference", -20);
     for (int i = 0; i < 200; ++i)  // several pages, so a damaged page can be in the middle
-        Preferences::setString("Filler" + std::to_string(i), std::string(100, 'a' + i % 26));
+        Preferences::writeString("Filler" + std::to_string(i), std::string(100, 'a' + i % 26));
     Preferences::close();
 }
 
@@ -119,12 +119,12 @@ TEST(PreferencesRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
         }
 
         // The fresh store starts with defaults and keeps what is set from now on.
-        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 3);
-        Preferences::setInt("QualitySettingPreference", 4);
+        EXPECT_EQ(Preferences::readInt("QualitySettingPreference", 3), 3);
+        Preferences::writeInt("QualitySettingPreference", 4);
         Preferences::close();
         Log::clear();
         EXPECT_TRUE(Preferences::open(path));
-        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 4);
+        EXPECT_EQ(Preferences::readInt("QualitySettingPreference", 3), 4);
         EXPECT_TRUE(Log::lines().empty()) << sim.logText();
         Preferences::openInMemory();
     }
@@ -151,8 +151,8 @@ TEST(PreferencesRecovery, AGarbageLogBesideAHealthyStoreLosesNothing) {
     writeFile(path + "-wal", std::string(5000, '\x5a'));
     Log::clear();
     EXPECT_TRUE(Preferences::open(path));
-    EXPECT_EQ(Preferences::getInt("QualitySettingPreference"), 1);
-    EXPECT_EQ(Preferences::getFloat("VolumePreference"), -20);
+    EXPECT_EQ(Preferences::readInt("QualitySettingPreference"), 1);
+    EXPECT_EQ(Preferences::readFloat("VolumePreference"), -20);
     EXPECT_TRUE(movedAside(folder).empty());
     EXPECT_TRUE(Log::lines().empty()) << sim.logText();
     Preferences::openInMemory();
@@ -187,13 +187,13 @@ TEST(PreferencesRecovery, AStoreThatCanBeReadButNotWrittenIsReadAndKeptWhereItIs
         EXPECT_EQ(Preferences::path(), path);
         EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
         EXPECT_TRUE(sim.logged("can be read but not written")) << sim.logText();
-        EXPECT_EQ(Preferences::getInt("QualitySettingPreference", 3), 1) << "its keys are read";
-        EXPECT_EQ(Preferences::getFloat("VolumePreference"), -20);
+        EXPECT_EQ(Preferences::readInt("QualitySettingPreference", 3), 1) << "its keys are read";
+        EXPECT_EQ(Preferences::readFloat("VolumePreference"), -20);
 
         // Each key refused is one line, however often it is set.
         for (int i = 0; i < 5; ++i) {
-            Preferences::setInt("QualitySettingPreference", 4);
-            Preferences::setFloat("VolumePreference", 0);
+            Preferences::writeInt("QualitySettingPreference", 4);
+            Preferences::writeFloat("VolumePreference", 0);
         }
         EXPECT_EQ(Log::count(LogLevel::Error), 2) << sim.logText();
         EXPECT_TRUE(sim.logged("cannot store 'QualitySettingPreference'")) << sim.logText();
@@ -212,8 +212,8 @@ TEST(PreferencesRecovery, AFolderThatCannotBeMadeKeepsSettingsInMemoryForTheRun)
     EXPECT_EQ(Log::count(LogLevel::Error), 1) << sim.logText();
     EXPECT_TRUE(sim.logged("settings will not be kept")) << sim.logText();
     EXPECT_EQ(Preferences::path(), "");
-    Preferences::setInt("FullscreenPreference", 0);
-    EXPECT_EQ(Preferences::getInt("FullscreenPreference", 1), 0);
+    Preferences::writeInt("FullscreenPreference", 0);
+    EXPECT_EQ(Preferences::readInt("FullscreenPreference", 1), 0);
     EXPECT_TRUE(readFile(folder / "taken") == "a file where the folder should be");
     Preferences::openInMemory();
 }
@@ -236,9 +236,9 @@ TEST(PreferencesRecovery, AKillDuringABurstOfWritesLosesNoCommittedValue) {
             if (!Preferences::open(path))
                 ::_exit(2);
             for (int i = 0;; ++i) {
-                Preferences::setInt("Counter", i);
-                Preferences::setString("UnlockLevel" + std::to_string(i), "level " + std::to_string(i));
-                Preferences::setFloat("MouseSens", static_cast<float>(i) / 8);
+                Preferences::writeInt("Counter", i);
+                Preferences::writeString("UnlockLevel" + std::to_string(i), "level " + std::to_string(i));
+                Preferences::writeFloat("MouseSens", static_cast<float>(i) / 8);
                 if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
                     ::_exit(3);
             }
@@ -259,12 +259,12 @@ TEST(PreferencesRecovery, AKillDuringABurstOfWritesLosesNoCommittedValue) {
         Log::clear();
         ASSERT_TRUE(Preferences::open(path));
         EXPECT_TRUE(Log::lines().empty()) << sim.logText();  // neither damaged nor moved aside
-        int counter = Preferences::getInt("Counter", -1);
+        int counter = Preferences::readInt("Counter", -1);
         EXPECT_GE(counter, last);
         EXPECT_LE(counter, last + 1);  // at most the set in flight when it died
-        EXPECT_GE(Preferences::getFloat("MouseSens", -1), static_cast<float>(last) / 8);
+        EXPECT_GE(Preferences::readFloat("MouseSens", -1), static_cast<float>(last) / 8);
         for (int i = 0; i <= last; ++i)
-            ASSERT_EQ(Preferences::getString("UnlockLevel" + std::to_string(i)), "level " + std::to_string(i)) << i;
+            ASSERT_EQ(Preferences::readString("UnlockLevel" + std::to_string(i)), "level " + std::to_string(i)) << i;
         Preferences::openInMemory();
     }
 }

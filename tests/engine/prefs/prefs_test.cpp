@@ -22,13 +22,13 @@ const char* name(Kind k) {
 void setAs(Kind k, const std::string& key) {
     switch (k) {
         case Kind::Int:
-            Preferences::setInt(key, 7);
+            Preferences::writeInt(key, 7);
             break;
         case Kind::Float:
-            Preferences::setFloat(key, 1.01f);
+            Preferences::writeFloat(key, 1.01f);
             break;
         case Kind::String:
-            Preferences::setString(key, "seven");
+            Preferences::writeString(key, "seven");
             break;
     }
 }
@@ -57,21 +57,21 @@ TEST(Preferences, EachKeyKeepsItsTypeAndOtherTypesReadAsTheDefault) {
     for (Kind stored : kinds) {
         std::string key = std::string("Stored") + name(stored);
         SCOPED_TRACE(key);
-        EXPECT_TRUE(Preferences::hasKey(key));
-        EXPECT_EQ(Preferences::getInt(key, -3), stored == Kind::Int ? 7 : -3);
-        EXPECT_EQ(Preferences::getFloat(key, -3.5f), stored == Kind::Float ? 1.01f : -3.5f);
-        EXPECT_EQ(Preferences::getString(key, "none"), stored == Kind::String ? "seven" : "none");
+        EXPECT_TRUE(Preferences::has(key));
+        EXPECT_EQ(Preferences::readInt(key, -3), stored == Kind::Int ? 7 : -3);
+        EXPECT_EQ(Preferences::readFloat(key, -3.5f), stored == Kind::Float ? 1.01f : -3.5f);
+        EXPECT_EQ(Preferences::readString(key, "none"), stored == Kind::String ? "seven" : "none");
     }
     // A set of another type replaces the value and its type.
-    Preferences::setFloat("Storedint", 2.5f);
+    Preferences::writeFloat("Storedint", 2.5f);
     store.reopen();
-    EXPECT_EQ(Preferences::getInt("Storedint", -1), -1);
-    EXPECT_EQ(Preferences::getFloat("Storedint"), 2.5f);
+    EXPECT_EQ(Preferences::readInt("Storedint", -1), -1);
+    EXPECT_EQ(Preferences::readFloat("Storedint"), 2.5f);
     // Missing keys give the caller's default, or the type's zero.
-    EXPECT_FALSE(Preferences::hasKey("Missing"));
-    EXPECT_EQ(Preferences::getInt("Missing"), 0);
-    EXPECT_EQ(Preferences::getFloat("Missing", 1.01f), 1.01f);
-    EXPECT_EQ(Preferences::getString("Missing"), "");
+    EXPECT_FALSE(Preferences::has("Missing"));
+    EXPECT_EQ(Preferences::readInt("Missing"), 0);
+    EXPECT_EQ(Preferences::readFloat("Missing", 1.01f), 1.01f);
+    EXPECT_EQ(Preferences::readString("Missing"), "");
     EXPECT_EQ(store.sim.errors(), 0) << store.sim.logText();
 }
 
@@ -97,66 +97,66 @@ TEST(Preferences, ValuesAndKeysComeBackExactlyAfterARestart) {
     int n = 0;
     for (const std::string& key : keys) {
         for (int v : ints)
-            Preferences::setInt(key + "i" + std::to_string(n++), v);
+            Preferences::writeInt(key + "i" + std::to_string(n++), v);
         for (float v : floats)
-            Preferences::setFloat(key + "f" + std::to_string(n++), v);
+            Preferences::writeFloat(key + "f" + std::to_string(n++), v);
         for (const std::string& v : strings)
-            Preferences::setString(key + "s" + std::to_string(n++), v);
+            Preferences::writeString(key + "s" + std::to_string(n++), v);
     }
-    Preferences::setFloat("NotANumber", std::numeric_limits<float>::quiet_NaN());
+    Preferences::writeFloat("NotANumber", std::numeric_limits<float>::quiet_NaN());
     store.reopen();
     n = 0;
     for (const std::string& key : keys) {
         for (int v : ints)
-            EXPECT_EQ(Preferences::getInt(key + "i" + std::to_string(n++), 42), v) << key;
+            EXPECT_EQ(Preferences::readInt(key + "i" + std::to_string(n++), 42), v) << key;
         for (float v : floats)
-            EXPECT_EQ(Preferences::getFloat(key + "f" + std::to_string(n++), 42), v) << key;
+            EXPECT_EQ(Preferences::readFloat(key + "f" + std::to_string(n++), 42), v) << key;
         for (const std::string& v : strings)
-            EXPECT_EQ(Preferences::getString(key + "s" + std::to_string(n++), "default"), v) << key;
+            EXPECT_EQ(Preferences::readString(key + "s" + std::to_string(n++), "default"), v) << key;
     }
-    EXPECT_TRUE(std::isnan(Preferences::getFloat("NotANumber", 1)));
+    EXPECT_TRUE(std::isnan(Preferences::readFloat("NotANumber", 1)));
     EXPECT_EQ(store.sim.errors(), 0) << store.sim.logText();
 }
 
 TEST(Preferences, DeletingRemovesExactlyTheNamedKeys) {
     FileStore store;
     for (const char* key : {"UnlockLevel1", "UnlockLevel12", "unlocklevel1", "UnlockLevel"})
-        Preferences::setInt(key, 1);
-    Preferences::deleteKey("UnlockLevel1");
-    Preferences::deleteKey("NeverSet");
+        Preferences::writeInt(key, 1);
+    Preferences::erase("UnlockLevel1");
+    Preferences::erase("NeverSet");
     store.reopen();
-    EXPECT_FALSE(Preferences::hasKey("UnlockLevel1"));
-    EXPECT_TRUE(Preferences::hasKey("UnlockLevel12"));  // keys are compared whole, not as prefixes
-    EXPECT_TRUE(Preferences::hasKey("unlocklevel1"));   // and case-sensitively
-    EXPECT_TRUE(Preferences::hasKey("UnlockLevel"));
+    EXPECT_FALSE(Preferences::has("UnlockLevel1"));
+    EXPECT_TRUE(Preferences::has("UnlockLevel12"));  // keys are compared whole, not as prefixes
+    EXPECT_TRUE(Preferences::has("unlocklevel1"));   // and case-sensitively
+    EXPECT_TRUE(Preferences::has("UnlockLevel"));
 
-    Preferences::deleteAll();
+    Preferences::eraseAll();
     store.reopen();
     for (const char* key : {"UnlockLevel12", "unlocklevel1", "UnlockLevel"})
-        EXPECT_FALSE(Preferences::hasKey(key)) << key;
-    Preferences::setInt("UnlockLevel3", 1);  // the store is still usable afterwards
-    EXPECT_EQ(Preferences::getInt("UnlockLevel3"), 1);
+        EXPECT_FALSE(Preferences::has(key)) << key;
+    Preferences::writeInt("UnlockLevel3", 1);  // the store is still usable afterwards
+    EXPECT_EQ(Preferences::readInt("UnlockLevel3"), 1);
 }
 
 TEST(Preferences, AnEmptyStringIsAStoredValueNotAMissingKey) {
     Sim sim;
     tx::test::useMemoryPrefs(sim);
-    Preferences::setString("Name", "");
-    EXPECT_TRUE(Preferences::hasKey("Name"));
-    EXPECT_EQ(Preferences::getString("Name", "Player"), "");
+    Preferences::writeString("Name", "");
+    EXPECT_TRUE(Preferences::has("Name"));
+    EXPECT_EQ(Preferences::readString("Name", "Player"), "");
 }
 
 TEST(Preferences, InMemoryStoresStartEmptyAndTouchNoFile) {
     FileStore store;
-    Preferences::setInt("MouseInverted", -1);
+    Preferences::writeInt("MouseInverted", -1);
     Preferences::openInMemory();
     EXPECT_EQ(Preferences::path(), "");
-    EXPECT_FALSE(Preferences::hasKey("MouseInverted"));
-    Preferences::setInt("MouseInverted", 1);
+    EXPECT_FALSE(Preferences::has("MouseInverted"));
+    Preferences::writeInt("MouseInverted", 1);
     Preferences::openInMemory();
-    EXPECT_FALSE(Preferences::hasKey("MouseInverted"));
+    EXPECT_FALSE(Preferences::has("MouseInverted"));
     store.reopen();
-    EXPECT_EQ(Preferences::getInt("MouseInverted"), -1);
+    EXPECT_EQ(Preferences::readInt("MouseInverted"), -1);
 }
 
 TEST(Preferences, FirstUseCreatesTheStoreInTheUsersDataFolder) {
@@ -168,12 +168,12 @@ TEST(Preferences, FirstUseCreatesTheStoreInTheUsersDataFolder) {
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     Preferences::close();
 
-    Preferences::setInt("QualitySettingPreference", 2);
+    Preferences::writeInt("QualitySettingPreference", 2);
     std::string expected = dataHome + "/tethrix/prefs.db";
     EXPECT_EQ(Preferences::path(), expected);
     EXPECT_TRUE(std::filesystem::is_regular_file(expected));
     Preferences::close();
-    EXPECT_EQ(Preferences::getInt("QualitySettingPreference"), 2);  // reopened on demand
+    EXPECT_EQ(Preferences::readInt("QualitySettingPreference"), 2);  // reopened on demand
 
     Preferences::openInMemory();
     if (old)
@@ -186,15 +186,15 @@ TEST(Preferences, FirstUseCreatesTheStoreInTheUsersDataFolder) {
 TEST(Preferences, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
     // The menus store the sensitivity slider's value in every GUI pass.
     FileStore store;
-    Preferences::setFloat("MouseSens", 1.01f);
+    Preferences::writeFloat("MouseSens", 1.01f);
     auto walSize = [&] { return std::filesystem::file_size(store.path + "-wal"); };
     auto before = walSize();
     for (int i = 0; i < 100; ++i)
-        Preferences::setFloat("MouseSens", 1.01f);
+        Preferences::writeFloat("MouseSens", 1.01f);
     EXPECT_EQ(walSize(), before);
-    Preferences::setFloat("MouseSens", 1.5f);
+    Preferences::writeFloat("MouseSens", 1.5f);
     EXPECT_GT(walSize(), before);
-    Preferences::setInt("MouseSens", 1);  // same number, another type: a change
+    Preferences::writeInt("MouseSens", 1);  // same number, another type: a change
     store.reopen();
-    EXPECT_EQ(Preferences::getInt("MouseSens"), 1);
+    EXPECT_EQ(Preferences::readInt("MouseSens"), 1);
 }

@@ -19,7 +19,7 @@ bool reddish(Rgba8 c) {
 void redCubeScene(Sim& sim) {
     SceneLook::reset();
     Camera& cam = spawnCamera(sim, {0, 1, -4});
-    cam.clearFlags = ClearMode::SolidColor;
+    cam.clearWith = ClearWith::Background;
     cam.backgroundColor = {0.02f, 0.02f, 0.03f, 1};
     spawnBox(sim, {0, 1, 0}, Color::red, "Unlit");
     SceneObject& floor = spawnBox(sim, {0, -0.5f, 0}, {0.6f, 0.6f, 0.6f, 1});
@@ -53,9 +53,9 @@ TEST(GlRender, CameraIntoARenderTextureReadsBackThroughTexture) {
     Sim sim;
     redCubeScene(sim);
     Camera& rtCam = spawnCamera(sim, {0, 1, -4}, {}, "Untagged");
-    rtCam.targetTexture = std::make_shared<RenderTexture>(32, 32, 24);
+    rtCam.outputTexture = std::make_shared<RenderTexture>(32, 32, 24);
     sim.step();
-    RenderTexture::setActive(rtCam.targetTexture);
+    RenderTexture::setActive(rtCam.outputTexture);
     Texture copy(32, 32, false);
     ASSERT_TRUE(copy.readPixels(0, 0, 32, 32));
     RenderTexture::setActive(nullptr);
@@ -67,7 +67,7 @@ class CountingEffect : public Behaviour {
 public:
     static int calls;
     static int width;
-    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+    void imageEffect(RenderTexture& source, RenderTexture& destination) override {
         ++calls;
         width = source.width();
         Graphics::blit(source, &destination);
@@ -83,8 +83,8 @@ TEST(GlRender, ImageEffectsRunAfterTheirCameraAndPostProcessingSwitches) {
     redCubeScene(sim);
     CountingEffect::calls = 0;
     SceneObject& camObject = Camera::main()->sceneObject();
-    auto* effect = camObject.addComponent<CountingEffect>();
-    auto* post = camObject.addComponent<PostProcessing>();
+    auto* effect = camObject.attach<CountingEffect>();
+    auto* post = camObject.attach<PostProcessing>();
     sim.steps(2);
     EXPECT_EQ(CountingEffect::calls, 2);
     EXPECT_EQ(CountingEffect::width, 120);
@@ -108,7 +108,7 @@ TEST(GlRender, ShadowsGizmosAndOverlayDrawWithoutFaults) {
     auto& spot = sim.add<Light>(sun);
     spot.type = LightType::Spot;
     spot.spotAngle = 90;
-    spot.shadows = ShadowType::Hard;
+    spot.shadows = ShadowType::Sharp;
     auto& rs = sim.world.service<RenderSystem>();
     rs.gizmosVisible = true;
     rs.overlayVisible = true;
@@ -126,10 +126,10 @@ TEST(GlRender, GizmosDrawCollidersByKindAndALegend) {
     Sim sim;
     SceneLook::reset();
     Camera& cam = spawnCamera(sim, {0, 1, -5});
-    cam.clearFlags = ClearMode::SolidColor;
+    cam.clearWith = ClearWith::Background;
     cam.backgroundColor = Color::black;
     sim.add<BoxCollider>(sim.spawn("Wall", {0.5f, 1, 0}));
-    sim.add<BoxCollider>(sim.spawn("Zone", {2, 1, 0})).isTrigger = true;
+    sim.add<BoxCollider>(sim.spawn("Zone", {2, 1, 0})).trigger = true;
     auto& rs = sim.world.service<RenderSystem>();
     auto count = [&](bool (*match)(Rgba8), int x0, int x1) {
         std::vector<Rgba8> px = gl.readScreen();
@@ -163,7 +163,7 @@ TEST(GlRender, AntiAliasingSamplesSoftenEdges) {
     Sim sim;
     SceneLook::reset();
     Camera& cam = spawnCamera(sim, {0, 0, -4});
-    cam.clearFlags = ClearMode::SolidColor;
+    cam.clearWith = ClearWith::Background;
     cam.backgroundColor = Color::black;
     SceneObject& box = spawnBox(sim, {0, 0, 0}, Color::red, "Unlit");
     box.transform().setLocalEulerAngles({0, 0, 27});
@@ -176,7 +176,7 @@ TEST(GlRender, AntiAliasingSamplesSoftenEdges) {
         return n;
     };
     int plain = blended();
-    Quality::setQualityLevel(1, true);
+    Quality::selectLevel(1, true);
     int smooth = blended();
     Quality::load(Json::object());
     EXPECT_LT(plain, 10) << "without samples an edge pixel is red or not";

@@ -60,7 +60,7 @@ Picture draw(const std::string& scene, int frames, int quality, bool gles) {
         Sim sim;
         if (startBuildListScene(sim.world, scene)) {
             if (quality >= 0)
-                Quality::setQualityLevel(quality, true);
+                Quality::selectLevel(quality, true);
             for (int i = 0; i < frames; ++i) {
                 sim.step();
                 renderGuiDrawData();
@@ -168,7 +168,7 @@ TEST(GlRender, AMultisampledCameraOnPartOfTheScreenIsResolvedOnBothContexts) {
             Sim sim;
             SceneLook::reset();
             Camera& cam = spawnCamera(sim, {0, 0, -4});
-            cam.clearFlags = ClearMode::SolidColor;
+            cam.clearWith = ClearWith::Background;
             cam.backgroundColor = {0, 0, 1, 1};
             cam.rect = {0.5f, 0, 0.5f, 1};
             spawnBox(sim, {0, 0, 0}, Color::red, "Unlit").transform().setLocalEulerAngles({0, 0, 27});

@@ -38,16 +38,16 @@ TEST(Camera, ScreenPointsRoundTripAndLandWhereTheyShould) {
     for (const Case& c : cases) {
         Camera& cam = spawnCamera(sim, {0, 0, 0});
         cam.orthographic = c.ortho;
-        Vector3 s = cam.worldToScreenPoint(c.world);
+        Vector3 s = cam.worldToScreen(c.world);
         EXPECT_TRUE(near(s, c.screen, 1e-2f)) << s << " for " << c.world;
-        EXPECT_TRUE(near(cam.screenToWorldPoint(s), c.world, 1e-2f)) << c.world;
+        EXPECT_TRUE(near(cam.screenToWorld(s), c.world, 1e-2f)) << c.world;
     }
     // A turned camera: yaw 90 looks along +X, so a point there is in the centre.
     Camera& turned = spawnCamera(sim, {1, 2, 3}, {0, 90, 0});
-    Vector3 s = turned.worldToScreenPoint({11, 2, 3});
+    Vector3 s = turned.worldToScreen({11, 2, 3});
     EXPECT_TRUE(near(s, {400, 300, 10}, 1e-2f)) << s;
     // Behind the camera: negative distance.
-    EXPECT_LT(turned.worldToScreenPoint({-5, 2, 3}).z, 0);
+    EXPECT_LT(turned.worldToScreen({-5, 2, 3}).z, 0);
 }
 
 TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
@@ -59,7 +59,7 @@ TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
     main.setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
     main.setEnabled(true);
-    sim.world.destroy(main.sceneObject());
+    sim.world.remove(main.sceneObject());
     sim.step();
     EXPECT_EQ(Camera::main(), nullptr);
 }
@@ -73,7 +73,7 @@ TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
     SceneObject& hiddenLayer = spawnBox(sim, {1, 0, 5}, Color::red);
     hiddenLayer.setLayer(8);
     SceneObject& shadowOnly = spawnBox(sim, {-1, 0, 5}, Color::red);
-    shadowOnly.getComponent<MeshRenderer>()->shadowCastingMode = ShadowCasting::ShadowsOnly;
+    shadowOnly.component<MeshRenderer>()->castShadows = ShadowCast::CastOnly;
     SceneObject& inactive = spawnBox(sim, {0, 1, 5}, Color::red);
     inactive.setActive(false);
     cam.cullingMask = LayerMask(~(1u << 8));
@@ -87,7 +87,7 @@ TEST(RenderSystem, DrawListKeepsOnlyWhatTheCameraSees) {
 
     cam.cullingMask = LayerMask::all();
     EXPECT_EQ(rs.buildDrawList(cam, 1.5f).size(), 2u);
-    sim.world.destroy(ahead);
+    sim.world.remove(ahead);
     sim.step();
     EXPECT_EQ(rs.buildDrawList(cam, 1.5f).size(), 1u);
 }
@@ -110,9 +110,9 @@ TEST(RenderSystem, DrawsOfOneMaterialAndMeshSortTogether) {
     Camera& cam = spawnCamera(sim);
     auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
     for (int i = 0; i < 6; ++i) {
-        SceneObject& o = createPrimitive(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, &sim.world);
+        SceneObject& o = createShape(i % 2 ? BasicShape::Cube : BasicShape::Sphere, &sim.world);
         o.transform().setPosition({float(i) - 3, 0, 8});
-        o.getComponent<MeshRenderer>()->setSharedMaterial(i % 3 ? a : b);
+        o.component<MeshRenderer>()->setSharedMaterial(i % 3 ? a : b);
     }
     sim.step();
     const auto& items = sim.world.service<RenderSystem>().buildDrawList(cam, 1);
@@ -126,17 +126,17 @@ TEST(RenderSystem, DrawsOfOneMaterialAndMeshSortTogether) {
 // ---- materials ------------------------------------------------------------------------------
 TEST(Material, PropertiesByNameAndMissingOnesReadEmpty) {
     Material m;
-    m.setFloat("_BlurAmount", 0.2f);
-    m.setColor("_EmissionColor", Color::green);
-    EXPECT_FLOAT_EQ(m.getFloat("_BlurAmount"), 0.2f);
-    EXPECT_EQ(m.getColor("_EmissionColor"), Color::green);
+    m.setFloat("blurAmount", 0.2f);
+    m.setColor("emission", Color::green);
+    EXPECT_FLOAT_EQ(m.getFloat("blurAmount"), 0.2f);
+    EXPECT_EQ(m.getColor("emission"), Color::green);
     EXPECT_EQ(m.color(), Color::white);
-    EXPECT_FLOAT_EQ(m.getFloat("_Missing"), 0);
-    EXPECT_FALSE(m.hasProperty("_Missing"));
-    EXPECT_EQ(m.mainTexture(), nullptr);
+    EXPECT_FLOAT_EQ(m.getFloat("missing"), 0);
+    EXPECT_FALSE(m.hasProperty("missing"));
+    EXPECT_EQ(m.baseTexture(), nullptr);
     Material copy(m);
     EXPECT_NE(copy.id(), m.id());
-    EXPECT_FLOAT_EQ(copy.getFloat("_BlurAmount"), 0.2f);
+    EXPECT_FLOAT_EQ(copy.getFloat("blurAmount"), 0.2f);
 }
 
 TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
@@ -144,8 +144,8 @@ TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
     auto shared = std::make_shared<Material>();
     SceneObject& a = spawnBox(sim, {}, Color::white);
     SceneObject& b = spawnBox(sim, {}, Color::white);
-    auto* ra = a.getComponent<MeshRenderer>();
-    auto* rb = b.getComponent<MeshRenderer>();
+    auto* ra = a.component<MeshRenderer>();
+    auto* rb = b.component<MeshRenderer>();
     ra->setSharedMaterial(shared);
     rb->setSharedMaterial(shared);
 
@@ -169,13 +169,13 @@ TEST(Material, InstanceCopiesChangeOneRendererSharedChangesEveryUser) {
 TEST(Material, FilesReadOrSayWhatIsWrong) {
     std::string error;
     auto m = Material::fromJson(Json::parse(R"({"shader": "Unlit", "color": [1, 0, 0], "emission": [0, 1, 0, 1],
-        "floats": {"_BlurAmount": 0.5}, "colors": {"_Tint": [0.5, 0.5, 0.5]}})"),
+        "floats": {"blurAmount": 0.5}, "colors": {"tint": [0.5, 0.5, 0.5]}})"),
                                 error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->shader(), "Unlit");
     EXPECT_EQ(m->color(), Color::red);
-    EXPECT_FLOAT_EQ(m->getFloat("_BlurAmount"), 0.5f);
-    EXPECT_EQ(m->getColor("_Tint"), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(m->getFloat("blurAmount"), 0.5f);
+    EXPECT_EQ(m->getColor("tint"), Color(0.5f, 0.5f, 0.5f, 1));
 
     const std::pair<const char*, const char*> bad[] = {
         {R"([1, 2])", "one JSON object"},
@@ -196,28 +196,28 @@ TEST(Quality, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
     Quality::load(Json::parse(R"({"default": 1, "levels": [
         {"name": "Low", "antiAliasing": 0, "textureLimit": 2, "shadows": false},
         {"name": "Medium", "antiAliasing": 2},
-        {"name": "High", "antiAliasing": 4, "pixelLightCount": 99},
+        {"name": "High", "antiAliasing": 4, "lightsPerPass": 99},
         {"shadows": true}]})"));
     EXPECT_EQ(Quality::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_TRUE(sim.logged("quality.levels[3]"));
-    EXPECT_EQ(Quality::getQualityLevel(), 1);
-    EXPECT_EQ(Quality::levels()[2].pixelLightCount, 32);
+    EXPECT_EQ(Quality::levelIndex(), 1);
+    EXPECT_EQ(Quality::levels()[2].lightsPerPass, 32);
 
-    Quality::setQualityLevel(2, false);
-    EXPECT_EQ(Quality::getQualityLevel(), 2);
+    Quality::selectLevel(2, false);
+    EXPECT_EQ(Quality::levelIndex(), 2);
     EXPECT_EQ(Quality::antiAliasing(), 2);  // kept until an expensive change
-    Quality::setQualityLevel(2, true);
+    Quality::selectLevel(2, true);
     EXPECT_EQ(Quality::antiAliasing(), 4);
 
-    Quality::setQualityLevel(12);  // presets name levels the table may not have
-    EXPECT_EQ(Quality::getQualityLevel(), 2);
-    Quality::setQualityLevel(-1);
-    EXPECT_EQ(Quality::getQualityLevel(), 0);
-    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 2);
-    Quality::setGlobalTextureMipmapLimit(3);
-    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 3);
-    Quality::setQualityLevel(1);
-    EXPECT_EQ(Quality::globalTextureMipmapLimit(), 0);
+    Quality::selectLevel(12);  // presets name levels the table may not have
+    EXPECT_EQ(Quality::levelIndex(), 2);
+    Quality::selectLevel(-1);
+    EXPECT_EQ(Quality::levelIndex(), 0);
+    EXPECT_EQ(Quality::mipSkip(), 2);
+    Quality::setMipSkip(3);
+    EXPECT_EQ(Quality::mipSkip(), 3);
+    Quality::selectLevel(1);
+    EXPECT_EQ(Quality::mipSkip(), 0);
 
     Quality::load(Json::object());  // none in the project: the built-in six
     EXPECT_EQ(Quality::levels().size(), 6u);
@@ -274,12 +274,12 @@ TEST(Texture, PixelsEditScaleAndCopyThroughARenderTextureHeadless) {
 // ---- meshes ---------------------------------------------------------------------------------
 TEST(Mesh, PrimitivesFaceOutwardsAndHaveTheirSize) {
     struct Case {
-        PrimitiveType type;
+        BasicShape type;
         Vector3 size;
     };
-    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
-                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
-                          {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
+    const Case cases[] = {{BasicShape::Cube, {1, 1, 1}},    {BasicShape::Sphere, {1, 1, 1}},
+                          {BasicShape::Capsule, {1, 2, 1}}, {BasicShape::Cylinder, {1, 2, 1}},
+                          {BasicShape::Plane, {10, 0, 10}}, {BasicShape::Quad, {1, 1, 0}}};
     for (const Case& c : cases) {
         auto m = Mesh::primitive(c.type);
         EXPECT_TRUE(near(m->bounds().size(), c.size, 1e-3f)) << int(c.type) << " " << m->bounds().size();
@@ -423,13 +423,13 @@ TEST(TextMesh, TextBecomesGlyphQuadsAnchoredAsAsked) {
     SceneObject& o = sim.spawn("Label");
     auto& text = sim.add<TextMesh>(o);
     text.setText("12");
-    text.anchor = TextMesh::Anchor::MiddleCenter;
+    text.anchor = TextMesh::Anchor::Center;
     text.prepare({});
     const Mesh* m = text.drawMesh();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->vertices().size(), 8u);  // two glyphs
     EXPECT_NEAR(m->bounds().center.x, 0, 0.1f);
-    text.anchor = TextMesh::Anchor::UpperLeft;
+    text.anchor = TextMesh::Anchor::TopLeft;
     text.prepare({});
     EXPECT_GE(m->bounds().min().x, 0);
     EXPECT_LE(m->bounds().max().y, 1e-4f);

@@ -46,19 +46,19 @@ public:
     Event onDone;
 
     int opens = 0;
-    bool targetSetAtAwake = false;
+    bool targetSetAtCreation = false;
     void Open() { ++opens; }
 
     static std::vector<std::string>& journal() {
         static std::vector<std::string> j;
         return j;
     }
-    void awake() override {
-        targetSetAtAwake = static_cast<bool>(target);
-        journal().push_back("awake " + name());
+    void created() override {
+        targetSetAtCreation = static_cast<bool>(target);
+        journal().push_back("created " + name());
     }
-    void onDisable() override { journal().push_back("disable " + name()); }
-    void onDestroy() override { journal().push_back("destroy " + name()); }
+    void turnedOff() override { journal().push_back("disable " + name()); }
+    void removed() override { journal().push_back("destroy " + name()); }
 
     static void describe(Schema<Every>& s);
 };

@@ -52,14 +52,14 @@ TEST(Prefab, PlacedCopiesTakeTheirOverridesAndKeepTheirOwnIds) {
     SceneObject& aBulb = *childNamed(a, "Bulb");
     SceneObject& bBulb = *childNamed(b, "Bulb");
     EXPECT_EQ(a.transform().position(), Vector3(5, 0, 0));
-    EXPECT_EQ(a.getComponent<Every>()->speed, 7);
-    EXPECT_EQ(b.getComponent<Every>()->speed, 2) << "an override changes only its own copy";
-    EXPECT_EQ(a.getComponent<Every>()->target.get(), &aBulb) << "the prefab's #bulb is its own child";
-    EXPECT_EQ(b.getComponent<Every>()->target.get(), objectNamed(sim, "SceneBulb"))
+    EXPECT_EQ(a.component<Every>()->speed, 7);
+    EXPECT_EQ(b.component<Every>()->speed, 2) << "an override changes only its own copy";
+    EXPECT_EQ(a.component<Every>()->target.get(), &aBulb) << "the prefab's #bulb is its own child";
+    EXPECT_EQ(b.component<Every>()->target.get(), objectNamed(sim, "SceneBulb"))
         << "an override's value is read in the scene, where #bulb is the scene's";
-    EXPECT_EQ(aBulb.getComponent<Every>()->label, "red");
-    EXPECT_EQ(bBulb.getComponent<Every>()->label, "bulb");
-    EXPECT_FALSE(aBulb.activeSelf());
+    EXPECT_EQ(aBulb.component<Every>()->label, "red");
+    EXPECT_EQ(bBulb.component<Every>()->label, "bulb");
+    EXPECT_FALSE(aBulb.activeFlag());
     EXPECT_NE(childNamed(b, "Extra"), nullptr);
 }
 
@@ -77,8 +77,8 @@ TEST(Prefab, NestedPrefabsBuildWholeTrees) {
     for (SceneObject* room : rooms) {
         SceneObject* lamp = childNamed(*room, "Lamp");
         ASSERT_NE(lamp, nullptr);
-        EXPECT_EQ(room->getComponent<Every>()->peer.get(), lamp->getComponent<Every>());
-        EXPECT_EQ(lamp->getComponent<Every>()->target.get(), childNamed(*lamp, "Bulb"));
+        EXPECT_EQ(room->component<Every>()->peer.get(), lamp->component<Every>());
+        EXPECT_EQ(lamp->component<Every>()->target.get(), childNamed(*lamp, "Bulb"));
         EXPECT_EQ(lamp->transform().position(), Vector3(0, 3, 0));
     }
     EXPECT_NE(childNamed(*rooms[0], "Lamp"), childNamed(*rooms[1], "Lamp"));
@@ -93,23 +93,23 @@ TEST(Prefab, AReferenceToAPrefabIsATemplateThatNeverRunsAndInstantiatesWithRemap
         {"name": "Spawner", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]},
         {"name": "Other", "components": [{"type": "Every", "target": "prefabs/lamp.json"}]}]})");
     ASSERT_TRUE(faults.empty()) << joined(faults);
-    Ref<SceneObject> tmpl = objectNamed(sim, "Spawner")->getComponent<Every>()->target;
+    Ref<SceneObject> tmpl = objectNamed(sim, "Spawner")->component<Every>()->target;
     ASSERT_TRUE(tmpl);
-    EXPECT_EQ(tmpl.get(), objectNamed(sim, "Other")->getComponent<Every>()->target.get()) << "loaded once";
+    EXPECT_EQ(tmpl.get(), objectNamed(sim, "Other")->component<Every>()->target.get()) << "loaded once";
     EXPECT_NE(&tmpl->world(), &sim.world);
-    EXPECT_FALSE(tmpl->activeInHierarchy());
+    EXPECT_FALSE(tmpl->activeWithParents());
     sim.step();
-    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"awake Spawner", "awake Other"}))
+    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"created Spawner", "created Other"}))
         << "nothing in a template wakes";
 
-    SceneObject& copy = sim.world.instantiate(*tmpl);
+    SceneObject& copy = sim.world.spawn(*tmpl);
     EXPECT_EQ(&copy.world(), &sim.world);
     EXPECT_EQ(copy.name(), "Lamp copy");
-    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_TRUE(copy.activeWithParents());
     SceneObject* bulb = childNamed(copy, "Bulb");
     ASSERT_NE(bulb, nullptr);
-    EXPECT_EQ(copy.getComponent<Every>()->target.get(), bulb) << "points at the copy's bulb, not the template's";
-    EXPECT_EQ(copy.getComponent<Every>()->speed, 2);
+    EXPECT_EQ(copy.component<Every>()->target.get(), bulb) << "points at the copy's bulb, not the template's";
+    EXPECT_EQ(copy.component<Every>()->speed, 2);
 }
 
 TEST(Prefab, ACycleIsReportedAndTheRestLoads) {

@@ -23,8 +23,8 @@ TEST(ProjectSettings, ProjectFileFillsTagsLayersMatrixStepAndBuildList) {
     EXPECT_TRUE(faults.empty()) << faults[0];
     const ProjectSettings& s = Project::settings();
     EXPECT_EQ(s.tags, (std::vector<std::string>{"Untagged", "Player", "Enemy"}));
-    EXPECT_EQ(Project::nameToLayer("Handle"), 8);
-    EXPECT_EQ(Project::nameToLayer("Water"), -1) << "layers the file does not name are gone";
+    EXPECT_EQ(Project::layerNamed("Handle"), 8);
+    EXPECT_EQ(Project::layerNamed("Water"), -1) << "layers the file does not name are gone";
     EXPECT_FALSE(Project::layersCollide(9, 10));
     EXPECT_FALSE(Project::layersCollide(10, 9));
     EXPECT_TRUE(Project::layersCollide(9, 8));
@@ -36,7 +36,7 @@ TEST(ProjectSettings, ProjectFileFillsTagsLayersMatrixStepAndBuildList) {
     EXPECT_EQ(s.raw.at("audio").at("volume"), 1) << "modules' own sections stay readable";
     Sim sim;
     applyProjectSettings(sim.world);
-    EXPECT_EQ(sim.world.time().fixedDeltaTime, 0.01f);
+    EXPECT_EQ(sim.world.time().physicsDelta, 0.01f);
 }
 
 TEST(ProjectSettings, FaultsAreReportedAndTheRestOfTheFileHolds) {

@@ -12,7 +12,7 @@ namespace {
 Every& every(Sim& sim, std::string_view name) {
     SceneObject* o = objectNamed(sim, name);
     EXPECT_NE(o, nullptr) << "no object " << name;
-    return *o->getComponent<Every>();
+    return *o->component<Every>();
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -45,7 +45,7 @@ TEST(SceneLoader, EveryPlainFieldTypeReadsBackAsWritten) {
         const FieldInfo* f = e.typeInfo().findField(key);
         EXPECT_EQ(f->type->write(f->address(static_cast<Object*>(&e))), value) << key;
     }
-    EXPECT_EQ(e.turn, Quaternion::euler(10, 20, 30));
+    EXPECT_EQ(e.turn, Quaternion::fromEuler(10, 20, 30));
     // Fields the scene leaves out keep their construction defaults.
     LoadReport again;
     SceneLoader::load(sim.world, Json::parse(R"({"objects": [{"name": "B", "components": [{"type": "Every"}]}]})"),
@@ -80,8 +80,8 @@ TEST(SceneLoader, ObjectKeysSetPoseHierarchyTagLayerAndActivity) {
     EXPECT_NEAR(p.y, 2, 1e-4f);
     EXPECT_NEAR(p.z, 3, 1e-4f);
     EXPECT_EQ(adopted.transform().parent(), &root.transform());
-    EXPECT_FALSE(adopted.activeInHierarchy());
-    EXPECT_EQ(adopted.transform().localRotation(), Quaternion::euler(0, 90, 0));
+    EXPECT_FALSE(adopted.activeWithParents());
+    EXPECT_EQ(adopted.transform().localRotation(), Quaternion::fromEuler(0, 90, 0));
 }
 
 TEST(SceneLoader, ReferencesResolveBeforeAnyObjectWakesInFileOrder) {
@@ -91,21 +91,21 @@ TEST(SceneLoader, ReferencesResolveBeforeAnyObjectWakesInFileOrder) {
         {"name": "Switch", "components": [{"type": "Every",
             "target": "#door", "head": "#door", "peer": "#door/Every",
             "stops": [{"wait": 2, "marker": "#door"}],
-            "onDone": [{"target": "#door", "op": "Open"}, {"target": "#door", "op": "SetActive", "arg": false}]}]},
+            "onDone": [{"target": "#door", "op": "Open"}, {"target": "#door", "op": "Active", "arg": false}]}]},
         {"id": "door", "name": "Door", "components": [{"type": "Every", "enabled": false}]}
     ]})");
     ASSERT_TRUE(faults.empty()) << joined(faults);
     Every& sw = every(sim, "Switch");
     Every& door = every(sim, "Door");
-    EXPECT_TRUE(sw.targetSetAtAwake) << "a reference further down the file is set before awake";
+    EXPECT_TRUE(sw.targetSetAtCreation) << "a reference further down the file is set before `created`";
     EXPECT_EQ(sw.head.get(), &door.transform()) << "an object reference where a component is wanted";
     EXPECT_EQ(sw.peer.get(), &door);
     EXPECT_EQ(sw.stops.at(0).marker.get(), &door.sceneObject());
     EXPECT_FALSE(door.enabled());
-    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"awake Switch", "awake Door"}));
-    sw.onDone.invoke();
+    EXPECT_EQ(Every::journal(), (std::vector<std::string>{"created Switch", "created Door"}));
+    sw.onDone.fire();
     EXPECT_EQ(door.opens, 1);
-    EXPECT_FALSE(door.sceneObject().activeSelf());
+    EXPECT_FALSE(door.sceneObject().activeFlag());
 }
 
 struct FaultCase {
@@ -160,7 +160,7 @@ TEST(SceneLoader, EachFaultIsOneLineWithFileAndPathAndTheRestLoads) {
         if (parsed) {
             SceneObject* a = objectNamed(sim, "A");
             ASSERT_NE(a, nullptr) << c.what << ": the object loads without the bad value";
-            if (Every* e = a->getComponent<Every>()) {
+            if (Every* e = a->component<Every>()) {
                 EXPECT_EQ(e->speed, 1.5f) << c.what << ": the field keeps its default";
             }
         } else {

@@ -43,14 +43,14 @@ TEST(SceneManager, ALoadWaitsForTheFrameEndAndTheOldSceneIsGoneBeforeTheNewWakes
     auto at = [&](const std::string& line) { return std::find(j.begin(), j.end(), line) - j.begin(); };
     for (std::string object : {"first 1", "first 2"}) {
         EXPECT_LT(at("disable " + object), at("destroy " + object));
-        EXPECT_LT(at("destroy " + object), at("awake second 1"));
+        EXPECT_LT(at("destroy " + object), at("created second 1"));
     }
-    EXPECT_EQ(j[4], "awake second 1");
-    EXPECT_EQ(j[5], "awake second 2");
+    EXPECT_EQ(j[4], "created second 1");
+    EXPECT_EQ(j[5], "created second 2");
     EXPECT_EQ(objectNamed(s.sim, "first 1"), nullptr);
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
-    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+    EXPECT_EQ(SceneManager::buildSceneCount(), 3);
 }
 
 TEST(SceneManager, SurvivorsAndTimeScaleCarryOverALoad) {
@@ -65,7 +65,7 @@ TEST(SceneManager, SurvivorsAndTimeScaleCarryOverALoad) {
     EXPECT_TRUE(kept);
     EXPECT_NE(objectNamed(s.sim, "Child"), nullptr);
     EXPECT_NE(objectNamed(s.sim, "third 1"), nullptr);
-    EXPECT_EQ(s.sim.world.time().timeScale, 0.5f);
+    EXPECT_EQ(s.sim.world.time().scale, 0.5f);
 }
 
 TEST(SceneManager, UnknownNamesAndIndicesOutsideTheBuildListKeepTheScene) {
@@ -99,13 +99,13 @@ TEST(SceneManager, UnknownNamesAndIndicesOutsideTheBuildListKeepTheScene) {
 
 TEST(SceneManager, ReloadStartsTheSceneAfreshFromItsFile) {
     ThreeScenes s;
-    Every* before = objectNamed(s.sim, "first 1")->getComponent<Every>();
+    Every* before = objectNamed(s.sim, "first 1")->component<Every>();
     before->label = "changed while playing";
-    uint64_t oldId = before->instanceId();
+    uint64_t oldId = before->objectId();
     EXPECT_TRUE(SceneManager::reloadActiveScene());
     s.sim.step();
-    Every* after = objectNamed(s.sim, "first 1")->getComponent<Every>();
-    EXPECT_NE(after->instanceId(), oldId);
+    Every* after = objectNamed(s.sim, "first 1")->component<Every>();
+    EXPECT_NE(after->objectId(), oldId);
     EXPECT_EQ(after->label, "from file");
     EXPECT_EQ(s.sim.world.objects().size(), 2u);
 }

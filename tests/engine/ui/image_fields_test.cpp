@@ -12,7 +12,7 @@ TEST(Image, SceneDataSetsTheFillTypeAsImageType) {
     auto faults = loadScene(sim, R"({"objects": [{"id": "bar", "name": "Bar", "components": [
         {"type": "RectTransform"}, {"type": "Image", "imageType": "Filled", "fillAmount": 0.25}]}]})");
     ASSERT_TRUE(faults.empty()) << faults.front();
-    Image* image = objectNamed(sim, "Bar")->getComponent<Image>();
+    Image* image = objectNamed(sim, "Bar")->component<Image>();
     EXPECT_EQ(image->type, ImageType::Filled);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
 }

@@ -17,23 +17,23 @@ std::vector<std::string>* g_events = nullptr;
 class PointerLog : public Behaviour, public PointerListener {
 public:
     unsigned pointerEvents() const override {
-        return kAllPointerEvents & ~(pointerBit(PointerEventKind::PointerEnter) | pointerBit(PointerEventKind::PointerExit));
+        return kAllPointerEvents & ~(pointerBit(PointerEventKind::Enter) | pointerBit(PointerEventKind::Leave));
     }
     bool useDown = false;
     void note(const char* what, const PointerEvent& e) {
         if (g_events)
             g_events->push_back(name() + ":" + what + ":" + std::to_string(e.pointerId));
     }
-    void onPointerDown(PointerEvent& e) override {
+    void pointerPressed(PointerEvent& e) override {
         note("down", e);
         if (useDown)
             e.use();
     }
-    void onPointerUp(PointerEvent& e) override { note("up", e); }
-    void onPointerClick(PointerEvent& e) override { note("click", e); }
-    void onBeginDrag(PointerEvent& e) override { note("beginDrag", e); }
-    void onDrag(PointerEvent& e) override { note("drag", e); }
-    void onEndDrag(PointerEvent& e) override { note("endDrag", e); }
+    void pointerReleased(PointerEvent& e) override { note("up", e); }
+    void pointerClicked(PointerEvent& e) override { note("click", e); }
+    void dragStarted(PointerEvent& e) override { note("beginDrag", e); }
+    void dragged(PointerEvent& e) override { note("drag", e); }
+    void dragEnded(PointerEvent& e) override { note("endDrag", e); }
 };
 
 /// Receives control bindings as a scene would bind them.
@@ -60,19 +60,19 @@ struct Events {
 SceneObject& makeCanvas(Sim& sim, int w = 1280, int h = 720) {
     uiScreen(sim, w, h);
     SceneObject& c = sim.spawn("Canvas");
-    c.addComponent<RectTransform>();
-    c.addComponent<Canvas>();
+    c.attach<RectTransform>();
+    c.attach<Canvas>();
     return c;
 }
 
 /// An element with an image, placed by its lower-left corner from the parent's lower-left.
 SceneObject& element(Sim& sim, SceneObject& parent, const std::string& name, Vector2 corner, Vector2 size) {
     SceneObject& o = sim.world.createObject(name, &parent.transform());
-    auto* r = o.addComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-    r->sizeDelta = size;
+    auto* r = o.attach<RectTransform>();
+    r->lowerAnchor = r->upperAnchor = r->pivot = {0, 0};
+    r->extraSize = size;
     r->setAnchoredPosition(corner);
-    o.addComponent<Image>();
+    o.attach<Image>();
     return o;
 }
 
@@ -96,8 +96,8 @@ TEST(EventSystem, TwoFingersOnTwoElementsAreRoutedIndependently) {
     Events ev;
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    element(sim, canvas, "stick", {0, 0}, {300, 300}).addComponent<PointerLog>();
-    element(sim, canvas, "look", {640, 0}, {640, 720}).addComponent<PointerLog>();
+    element(sim, canvas, "stick", {0, 0}, {300, 300}).attach<PointerLog>();
+    element(sim, canvas, "look", {640, 0}, {640, 720}).attach<PointerLog>();
     touchDown(sim, 0, {150, 150});
     touchDown(sim, 1, {900, 300});
     sim.step();
@@ -117,8 +117,8 @@ TEST(EventSystem, ADragThatLeavesTheElementStillReachesItAndEndsThere) {
     Events ev;
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    element(sim, canvas, "button", {100, 100}, {100, 100}).addComponent<PointerLog>();
-    element(sim, canvas, "other", {600, 100}, {100, 100}).addComponent<PointerLog>();
+    element(sim, canvas, "button", {100, 100}, {100, 100}).attach<PointerLog>();
+    element(sim, canvas, "other", {600, 100}, {100, 100}).attach<PointerLog>();
     touchDown(sim, 3, {150, 150});
     sim.step();
     touchMove(sim, 3, {650, 150});  // over the other element
@@ -134,7 +134,7 @@ TEST(EventSystem, TapIsPointerUpAndClickWithoutEndDrag) {
     Events ev;
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    element(sim, canvas, "pad", {0, 0}, {640, 720}).addComponent<PointerLog>();
+    element(sim, canvas, "pad", {0, 0}, {640, 720}).attach<PointerLog>();
     touchDown(sim, 0, {100, 100});
     sim.step();
     touchMove(sim, 0, {104, 100});  // within the drag threshold: still a tap
@@ -147,8 +147,8 @@ TEST(EventSystem, TapIsPointerUpAndClickWithoutEndDrag) {
 TEST(EventSystem, UsedFlagTellsWhetherAHandlerTookTheEvent) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    element(sim, canvas, "taker", {0, 0}, {100, 100}).addComponent<PointerLog>()->useDown = true;
-    element(sim, canvas, "watcher", {200, 0}, {100, 100}).addComponent<PointerLog>();
+    element(sim, canvas, "taker", {0, 0}, {100, 100}).attach<PointerLog>()->useDown = true;
+    element(sim, canvas, "watcher", {200, 0}, {100, 100}).attach<PointerLog>();
     auto& es = sim.world.service<EventSystem>();
     touchDown(sim, 0, {50, 50});
     touchDown(sim, 1, {250, 50});
@@ -157,18 +157,18 @@ TEST(EventSystem, UsedFlagTellsWhetherAHandlerTookTheEvent) {
     EXPECT_TRUE(es.wasUsed(0));
     EXPECT_FALSE(es.wasUsed(1));
     EXPECT_FALSE(es.wasUsed(2));
-    EXPECT_TRUE(es.isPointerOverSceneObject(1));
-    EXPECT_FALSE(es.isPointerOverSceneObject(2));
+    EXPECT_TRUE(es.isPointerOverUi(1));
+    EXPECT_FALSE(es.isPointerOverUi(2));
 }
 
 TEST(EventSystem, CanvasGroupsFadeWithoutLosingTouchesAndCanLetThemThrough) {
     Events ev;
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    element(sim, canvas, "below", {0, 0}, {400, 400}).addComponent<PointerLog>();
+    element(sim, canvas, "below", {0, 0}, {400, 400}).attach<PointerLog>();
     SceneObject& above = element(sim, canvas, "above", {0, 0}, {400, 400});
-    above.addComponent<PointerLog>();
-    auto* group = above.addComponent<CanvasGroup>();
+    above.attach<PointerLog>();
+    auto* group = above.attach<CanvasGroup>();
     group->alpha = 0;  // an invisible look area still takes touches
     tap(sim, 0, {100, 100});
     ASSERT_FALSE(ev.lines.empty());
@@ -185,17 +185,17 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& pad = element(sim, canvas, "pad", {0, 0}, {300, 300});
     auto& receiver = sim.add<Receiver>(sim.spawn("receiver"));
-    auto* trigger = pad.addComponent<EventTrigger>();
+    auto* trigger = pad.attach<EventTrigger>();
     EventTrigger::Entry down;
-    down.event = PointerEventKind::PointerDown;
+    down.event = PointerEventKind::Press;
     down.callback.bindings.push_back(bind(receiver, "Ping"));
     trigger->triggers.push_back(down);
     int endDrags = 0, ups = 0;
-    trigger->addListener(PointerEventKind::EndDrag, [&](PointerEvent& e) {
+    trigger->addListener(PointerEventKind::DragEnd, [&](PointerEvent& e) {
         ++endDrags;
         e.use();
     });
-    trigger->addListener(PointerEventKind::PointerUp, [&](PointerEvent&) { ++ups; });
+    trigger->addListener(PointerEventKind::Release, [&](PointerEvent&) { ++ups; });
     touchDown(sim, 0, {10, 10});
     sim.step();
     touchMove(sim, 0, {200, 10});
@@ -210,16 +210,16 @@ TEST(EventSystem, EventTriggerCallsBindingsAndCodeHandlersPerEventType) {
 
 TEST(EventSystem, AHandlerThatThrowsIsReportedAndOthersStillRun) {
     struct Faulty : Behaviour, PointerListener {
-        unsigned pointerEvents() const override { return pointerBit(PointerEventKind::PointerDown); }
+        unsigned pointerEvents() const override { return pointerBit(PointerEventKind::Press); }
         Ref<SceneObject> missing;
-        void onPointerDown(PointerEvent&) override { missing->setName("x"); }
+        void pointerPressed(PointerEvent&) override { missing->setName("x"); }
     };
     Events ev;
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& b = element(sim, canvas, "b", {0, 0}, {100, 100});
-    b.addComponent<Faulty>();
-    b.addComponent<PointerLog>();
+    b.attach<Faulty>();
+    b.attach<PointerLog>();
     tap(sim, 0, {50, 50});
     EXPECT_EQ(sim.errors(), 1) << sim.logText();
     EXPECT_NE(std::find(ev.lines.begin(), ev.lines.end(), "b:down:0"), ev.lines.end());
@@ -235,11 +235,11 @@ TEST(Canvas, ScalerKeepsControlsTheSameShareOfTheScreen) {
     for (Case c : {Case{800, 600, 1}, Case{1600, 1200, 2}, Case{2400, 1800, 3}}) {
         Sim sim;
         SceneObject& canvas = makeCanvas(sim, c.w, c.h);
-        canvas.getComponent<Canvas>()->referenceSize = {800, 600};
+        canvas.component<Canvas>()->referenceSize = {800, 600};
         SceneObject& b = element(sim, canvas, "button", {10, 10}, {100, 50});
         sim.step();
         Vector3 corners[4];
-        b.getComponent<RectTransform>()->getWorldCorners(corners);
+        b.component<RectTransform>()->worldCorners(corners);
         EXPECT_NEAR(corners[0].x, 10 * c.factor, 1e-3f) << c.w;
         EXPECT_NEAR(corners[0].y, 10 * c.factor, 1e-3f) << c.w;
         EXPECT_NEAR(corners[2].x, 110 * c.factor, 1e-3f) << c.w;
@@ -251,20 +251,20 @@ TEST(Canvas, StretchedAnchorsFollowTheParentAndPointsConvertBothWays) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim, 1000, 500);
     SceneObject& panel = sim.world.createObject("panel", &canvas.transform());
-    auto* r = panel.addComponent<RectTransform>();
+    auto* r = panel.attach<RectTransform>();
     r->setAnchors({0.5f, 0}, {1, 1});  // the right half
-    r->setSizeDelta({-20, -20});       // 10 px margin on each side
+    r->setExtraSize({-20, -20});       // 10 px margin on each side
     Rect rect = r->rect();
     EXPECT_FLOAT_EQ(rect.width, 480);
     EXPECT_FLOAT_EQ(rect.height, 480);
     EXPECT_NEAR(r->position().x, 750, 1e-3f);
     EXPECT_NEAR(r->position().y, 250, 1e-3f);
     Vector2 local;
-    ASSERT_TRUE(screenPointToLocalPointInRectangle(*r, {760, 300}, nullptr, local));
+    ASSERT_TRUE(screenToRectPoint(*r, {760, 300}, nullptr, local));
     EXPECT_NEAR(local.x, 10, 1e-3f);
     EXPECT_NEAR(local.y, 50, 1e-3f);
-    EXPECT_TRUE(rectangleContainsScreenPoint(*r, {511, 11}, nullptr));
-    EXPECT_FALSE(rectangleContainsScreenPoint(*r, {505, 250}, nullptr));
+    EXPECT_TRUE(rectHasScreenPoint(*r, {511, 11}, nullptr));
+    EXPECT_FALSE(rectHasScreenPoint(*r, {505, 250}, nullptr));
     // Moving it through its world position keeps the anchored position in step.
     r->setPosition({760, 250, 0});
     EXPECT_NEAR(r->anchoredPosition.x, 10, 1e-3f);
@@ -273,19 +273,19 @@ TEST(Canvas, StretchedAnchorsFollowTheParentAndPointsConvertBothWays) {
 TEST(Canvas, ScreenPointsConvertThroughTheCanvasCamera) {
     // A camera 100 units behind the canvas plane whose rays fan out from its position.
     struct PinholeCamera : Behaviour, CanvasCamera {
-        void screenPointToRay(Vector2 s, Vector3& origin, Vector3& dir) const override {
+        void screenRay(Vector2 s, Vector3& origin, Vector3& dir) const override {
             origin = {640, 360, -100};
             dir = Vector3{s.x - 640, s.y - 360, 50}.normalized();  // screen offsets doubled at the plane
         }
     };
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
-    canvas.getComponent<Canvas>()->mode = CanvasMode::Camera;
-    canvas.getComponent<Canvas>()->camera = Ref<Component>(canvas.addComponent<PinholeCamera>());
-    auto* root = canvas.getComponent<RectTransform>();
+    canvas.component<Canvas>()->mode = CanvasMode::Camera;
+    canvas.component<Canvas>()->camera = Ref<Component>(canvas.attach<PinholeCamera>());
+    auto* root = canvas.component<RectTransform>();
     Vector2 local;
     ASSERT_TRUE(
-        screenPointToLocalPointInRectangle(*root, {700, 380}, canvas.getComponent<Canvas>()->eventCamera(), local));
+        screenToRectPoint(*root, {700, 380}, canvas.component<Canvas>()->pointerCamera(), local));
     EXPECT_NEAR(local.x, 120, 1e-2f);
     EXPECT_NEAR(local.y, 40, 1e-2f);
 }
@@ -294,8 +294,8 @@ TEST(Text, LayoutIsMeasuredInPixelsFromTheRealFont) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& o = sim.world.createObject("label", &canvas.transform());
-    o.addComponent<RectTransform>()->setSizeDelta({120, 40});
-    auto* t = o.addComponent<Text>();
+    o.attach<RectTransform>()->setExtraSize({120, 40});
+    auto* t = o.attach<Text>();
     t->text = "Settings";
     t->fontSize = 28;
     Vector2 one = t->measure();
@@ -315,12 +315,12 @@ TEST(Canvas, GraphicsAreDrawnInHierarchyOrderWithGroupAlpha) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& back = element(sim, canvas, "back", {0, 0}, {100, 100});
-    back.getComponent<Image>()->color = Color::red;
+    back.component<Image>()->color = Color::red;
     SceneObject& bar = element(sim, canvas, "bar", {0, 0}, {200, 20});
-    auto* img = bar.getComponent<Image>();
+    auto* img = bar.component<Image>();
     img->type = ImageType::Filled;
     img->fillAmount = 0.25f;
-    bar.addComponent<CanvasGroup>()->alpha = 0.5f;
+    bar.attach<CanvasGroup>()->alpha = 0.5f;
     sim.step();
     ImDrawData* d = sim.world.service<GuiSystem>().drawData();
     ASSERT_NE(d, nullptr);
@@ -345,12 +345,12 @@ TEST(Controls, BoundOperationsGetTheNewValueOnceAndSilentSettersStaySilent) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
     auto& r = sim.add<Receiver>(sim.spawn("settings"));
-    auto* slider = element(sim, canvas, "volume", {100, 100}, {400, 40}).addComponent<Slider>();
+    auto* slider = element(sim, canvas, "volume", {100, 100}, {400, 40}).attach<Slider>();
     slider->onValueChanged.bindings.push_back(bind(r, "SetVolume"));
-    auto* toggle = element(sim, canvas, "fullscreen", {100, 200}, {40, 40}).addComponent<Toggle>();
+    auto* toggle = element(sim, canvas, "fullscreen", {100, 200}, {40, 40}).attach<Toggle>();
     toggle->isOn = false;
     toggle->onValueChanged.bindings.push_back(bind(r, "SetFull"));
-    auto* dropdown = element(sim, canvas, "quality", {100, 400}, {300, 50}).addComponent<Dropdown>();
+    auto* dropdown = element(sim, canvas, "quality", {100, 400}, {300, 50}).attach<Dropdown>();
     dropdown->options = {"Low", "Medium", "High"};
     dropdown->onValueChanged.bindings.push_back(bind(r, "SetQuality"));
     dropdown->onValueChanged.bindings.push_back(bind(r, "Ping"));  // takes no argument: still called
@@ -380,15 +380,15 @@ TEST(Controls, SliderClampsRoundsAndMovesItsFillAndHandle) {
     Sim sim;
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& o = element(sim, canvas, "s", {0, 0}, {200, 20});
-    auto* s = o.addComponent<Slider>();
+    auto* s = o.attach<Slider>();
     SceneObject& fill = element(sim, o, "fill", {0, 0}, {0, 0});
-    s->fillRect = fill.getComponent<RectTransform>();
+    s->fillRect = fill.component<RectTransform>();
     s->minValue = 0;
     s->maxValue = 10;
     s->wholeNumbers = true;
     s->setValue(3.6f);
     EXPECT_EQ(s->value, 4);
-    EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax.x, 0.4f);
+    EXPECT_FLOAT_EQ(fill.component<RectTransform>()->upperAnchor.x, 0.4f);
     s->setValue(25);
     EXPECT_EQ(s->value, 10);
     s->setValue(std::nanf(""));
@@ -403,11 +403,11 @@ TEST(Controls, ButtonClicksOnlyWhenInteractableAndReleasedOverIt) {
     SceneObject& canvas = makeCanvas(sim);
     auto& r = sim.add<Receiver>(sim.spawn("r"));
     SceneObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
-    auto* b = o.addComponent<Button>();
+    auto* b = o.attach<Button>();
     b->onClick.bindings.push_back(bind(r, "Ping"));
     tap(sim, 0, {50, 50});
     EXPECT_EQ(r.calls.size(), 1u);
-    o.addComponent<CanvasGroup>()->interactable = false;
+    o.attach<CanvasGroup>()->interactable = false;
     tap(sim, 0, {50, 50});
     EXPECT_EQ(r.calls.size(), 1u);
 }
@@ -431,10 +431,10 @@ TEST(Joystick, ReadsFollowTheThumbStopAtTheRimAndIgnoreTheDeadZone) {
         SceneObject& canvas = makeCanvas(sim);
         SceneObject& bg = element(sim, canvas, "stick", {100, 100}, {200, 200});  // centre (200, 200)
         SceneObject& knob = element(sim, bg, "knob", {0, 0}, {80, 80});
-        auto* kr = knob.getComponent<RectTransform>();
-        kr->anchorMin = kr->anchorMax = kr->pivot = {0.5f, 0.5f};
+        auto* kr = knob.component<RectTransform>();
+        kr->lowerAnchor = kr->upperAnchor = kr->pivot = {0.5f, 0.5f};
         kr->setAnchoredPosition({});
-        auto* stick = bg.addComponent<Joystick>();
+        auto* stick = bg.attach<Joystick>();
         stick->handle = kr;
         stick->deadZone = 0.1f;
         touchDown(sim, 0, {200, 200});
@@ -456,13 +456,13 @@ TEST(Joystick, FloatingStickCentresWhereTheThumbLands) {
     SceneObject& canvas = makeCanvas(sim);
     SceneObject& area = element(sim, canvas, "area", {0, 0}, {640, 720});
     SceneObject& bg = sim.world.createObject("bg", &area.transform());
-    auto* bgr = bg.addComponent<RectTransform>();
-    bgr->anchorMin = bgr->anchorMax = {0, 0};
-    bgr->setSizeDelta({200, 200});
+    auto* bgr = bg.attach<RectTransform>();
+    bgr->lowerAnchor = bgr->upperAnchor = {0, 0};
+    bgr->setExtraSize({200, 200});
     bgr->setAnchoredPosition({150, 150});
-    auto* stick = area.addComponent<Joystick>();
+    auto* stick = area.attach<Joystick>();
     stick->background = bgr;
-    stick->mode = JoystickMode::Floating;
+    stick->mode = StickMode::UnderThumb;
     touchDown(sim, 0, {400, 500});
     sim.step();
     EXPECT_EQ(stick->direction(), (Vector2{0, 0})) << "landing is the centre";
@@ -480,11 +480,11 @@ TEST(EventSystem, TheInputServiceFeedsTheUiWithTheMouseActingAsAFinger) {
     Sim sim;
     Screen::setSize(1280, 720);
     SceneObject& canvas = sim.spawn("Canvas");  // no scripted feed: the default one reads Input
-    canvas.addComponent<RectTransform>();
-    canvas.addComponent<Canvas>();
+    canvas.attach<RectTransform>();
+    canvas.attach<Canvas>();
     auto& r = sim.add<Receiver>(sim.spawn("r"));
     SceneObject& o = element(sim, canvas, "b", {0, 0}, {100, 100});
-    o.addComponent<Button>()->onClick.bindings.push_back(bind(r, "Ping"));
+    o.attach<Button>()->onClick.bindings.push_back(bind(r, "Ping"));
     Input::push({.type = InputEvent::Type::MouseMove, .position = {50, 50}});
     Input::push({.type = InputEvent::Type::MouseDown, .button = 0, .position = {50, 50}});
     sim.step();

@@ -22,9 +22,9 @@ struct Screen {
         sim.dt = 0.02f;
         SceneObject& o = sim.spawn("TV");
         player = &sim.add<VideoPlayer>(o);
-        player->url = url;
-        player->isLooping = loop;
-        player->loopPointReached.addListener([this](const Value&) { ++ends; });
+        player->file = url;
+        player->loop = loop;
+        player->finished.addListener([this](const Value&) { ++ends; });
     }
     uint64_t pictureHash() const {
         uint64_t h = 1469598103934665603ull;
@@ -87,8 +87,8 @@ TEST(VideoPlayer, TheEndIsSentOnceOrAtEachWrapWhenLooping) {
 TEST(VideoPlayer, TheSoundTrackPlaysThroughTheAudioOutput) {
     Screen s(kClip);
     auto& source = s.sim.add<AudioSource>(s.player->sceneObject());
-    source.playOnAwake = false;
-    s.player->audioOutput = &source;
+    source.playOnStart = false;
+    s.player->soundSource = &source;
     s.player->Play();
     s.sim.steps(2);
     ASSERT_TRUE(source.clip);
@@ -131,8 +131,8 @@ TEST(VideoPlayer, ShowsOnARenderersMaterial) {
     SceneObject& tv = s.sim.spawn("Screen");
     auto& r = s.sim.add<MeshRenderer>(tv);
     r.sharedMaterials = {std::make_shared<Material>("Unlit")};
-    s.player->targetRenderer = &r;
+    s.player->screenRenderer = &r;
     s.player->Play();
     s.sim.step();
-    EXPECT_EQ(r.material()->mainTexture(), s.player->texture());
+    EXPECT_EQ(r.material()->baseTexture(), s.player->texture());
 }

@@ -20,7 +20,7 @@ struct ControllerFixture {
         ads = &adService(sim, s);
         events.attach(*ads);
         SceneObject& o = sim.spawn("Ads");
-        controller = o.addComponent<AdController>();
+        controller = o.attach<AdController>();
         sim.run(0.5f);  // initialised, first loads answered
     }
     static AdSettings quickSettings() {

@@ -28,16 +28,16 @@ TEST(AdController, LaunchInitialisesOnceSetsUpEveryFormatAndSurvivesLoads) {
 
     SceneObject* banner = f.house().view(AdFormat::Banner, kBannerUnit);
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->getComponent<Image>()->color, (Color{0, 0, 0, 1}));
-    EXPECT_FALSE(banner->activeInHierarchy());
+    EXPECT_EQ(banner->component<Image>()->color, (Color{0, 0, 0, 1}));
+    EXPECT_FALSE(banner->activeWithParents());
     f.controller->ShowBannerAd();
     f.controller->ShowMRecAd();
     f.sim.step();
-    EXPECT_TRUE(banner->activeInHierarchy());
-    EXPECT_TRUE(f.house().view(AdFormat::MRec, kMRecUnit)->activeInHierarchy());
+    EXPECT_TRUE(banner->activeWithParents());
+    EXPECT_TRUE(f.house().view(AdFormat::MediumRectangle, kMRecUnit)->activeWithParents());
     f.controller->HideBannerAd();
     f.sim.step();
-    EXPECT_FALSE(banner->activeInHierarchy());
+    EXPECT_FALSE(banner->activeWithParents());
     EXPECT_EQ(f.logCount("Banner ad revenue paid"), 1u);
 }
 
@@ -129,7 +129,7 @@ TEST(AdController, ACompletedRewardedAdOnlyLogsItsReward) {
     EXPECT_EQ(f.logCount("Rewarded ad displayed"), 1u);
     EXPECT_EQ(f.logCount("Rewarded ad received reward"), 1u);
     EXPECT_EQ(f.logCount("Rewarded ad dismissed"), 1u);
-    EXPECT_EQ(f.sim.world.time().timeScale, 1);
+    EXPECT_EQ(f.sim.world.time().scale, 1);
 }
 
 TEST(AdController, AMalformedUnitSwitchesOnlyItsFormatOffWithOneLine) {
@@ -139,7 +139,7 @@ TEST(AdController, AMalformedUnitSwitchesOnlyItsFormatOffWithOneLine) {
         "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "REWARDED",
         "bannerAdUnitId": "00000000000000bb", "mrecAdUnitId": "00000000000000cc" })");
     Sim sim;
-    sim.spawn("Ads").addComponent<AdController>();
+    sim.spawn("Ads").attach<AdController>();
     sim.run(2);
     size_t lines = 0;
     for (const LogLine& l : Log::lines())
@@ -182,7 +182,7 @@ TEST(AdController, TheFirstControllerStaysAcrossLoadsAndLaterScenesReachIt) {
     EXPECT_EQ(sim.world.service<AdService>().interstitial.hidden.size(), 1u);
 
     // Once its object is gone the class-wide instance reads empty instead of dangling.
-    sim.world.destroy(first->sceneObject());
+    sim.world.remove(first->sceneObject());
     sim.step();
     EXPECT_FALSE(AdController::Instance());
 }

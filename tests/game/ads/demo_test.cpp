@@ -27,24 +27,24 @@ TEST(AdsDemo, ATimedInterstitialFollowsItsCountdownAndClosesWithATap) {
     bool counted = false;
     for (int i = 0; i < 130 * 60 && !house.fullscreenShowing(); ++i) {
         sim.step();
-        counted = counted || (label->sceneObject().activeInHierarchy() && label->text == "Ad in 1...");
+        counted = counted || (label->sceneObject().activeWithParents() && label->text == "Ad in 1...");
     }
     ASSERT_TRUE(house.fullscreenShowing()) << "no timed ad within the longest interval";
     EXPECT_TRUE(counted);
-    EXPECT_FALSE(label->sceneObject().activeInHierarchy());
-    EXPECT_EQ(sim.world.time().timeScale, 0);
+    EXPECT_FALSE(label->sceneObject().activeWithParents());
+    EXPECT_EQ(sim.world.time().scale, 0);
 
     sim.run(5.5f);
     SceneObject* close = house.overlay()->transform().find("Close")
                              ? &house.overlay()->transform().find("Close")->sceneObject()
                              : nullptr;
-    ASSERT_TRUE(close && close->activeInHierarchy());
+    ASSERT_TRUE(close && close->activeWithParents());
     Vector3 c[4];
-    dynamic_cast<RectTransform&>(close->transform()).getWorldCorners(c);
+    dynamic_cast<RectTransform&>(close->transform()).worldCorners(c);
     tap(sim, 5, {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
     sim.steps(2);
     EXPECT_FALSE(house.fullscreenShowing());
-    EXPECT_EQ(sim.world.time().timeScale, 1);
+    EXPECT_EQ(sim.world.time().scale, 1);
     EXPECT_TRUE(sim.logged("Interstitial dismissed"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }

@@ -18,18 +18,18 @@ struct ManagerFixture : ControllerFixture {
 
     explicit ManagerFixture(Vector2 clamp = {3, 3}, bool timed = true, bool withLabel = true) {
         SceneObject& canvas = sim.spawn("Canvas");
-        canvas.addComponent<RectTransform>();
-        canvas.addComponent<Canvas>();
+        canvas.attach<RectTransform>();
+        canvas.attach<Canvas>();
         if (withLabel) {
             SceneObject& l = sim.spawn("Countdown", {}, &canvas.transform());
-            l.addComponent<RectTransform>();
-            label = l.addComponent<Text>();
+            l.attach<RectTransform>();
+            label = l.attach<Text>();
             l.setActive(false);
         }
         world().beginLoad();  // fields set before the manager wakes, as a scene file does
         SceneObject& m = sim.spawn("Timed ads");
-        manager = m.addComponent<AdManager>();
-        rotator = m.addComponent<AdDataRotator>();
+        manager = m.attach<AdManager>();
+        rotator = m.attach<AdDataRotator>();
         rotator->interRotatedData = kPlacements;
         manager->useTimedAds = timed;
         manager->adsClamp = clamp;
@@ -38,7 +38,7 @@ struct ManagerFixture : ControllerFixture {
         sim.step();
     }
     World& world() { return sim.world; }
-    std::string shown() const { return label && label->sceneObject().activeSelf() ? label->text : "(hidden)"; }
+    std::string shown() const { return label && label->sceneObject().activeFlag() ? label->text : "(hidden)"; }
 };
 
 }  // namespace
@@ -46,7 +46,7 @@ struct ManagerFixture : ControllerFixture {
 TEST(AdDataRotator, PicksNeverRepeatAndTwoPlacementsAlternateStartingWithTheSecond) {
     for (int n : {2, 3, 5}) {
         Sim sim;
-        Random::initState(7);
+        Random::seed(7);
         auto& r = sim.add<AdDataRotator>(sim.spawn());
         for (int i = 0; i < n; ++i)
             r.interRotatedData.push_back(std::string(16, static_cast<char>('a' + i)));
@@ -137,9 +137,9 @@ TEST(AdManager, APausedCountdownHoldsItsNumberAndEndStopsOnlyNewOnes) {
 TEST(AdManager, NoPositiveIntervalMeansNoTimedAdsAndOneLine) {
     for (Vector2 clamp : {Vector2{0, 0}, Vector2{-3, 0}}) {
         ManagerFixture f(clamp);
-        size_t routines = f.sim.world.runningCoroutines();
+        size_t routines = f.sim.world.runningSequences();
         f.sim.run(3);
-        EXPECT_EQ(f.sim.world.runningCoroutines(), routines);
+        EXPECT_EQ(f.sim.world.runningSequences(), routines);
         EXPECT_EQ(f.logCount("adsClamp gives no positive interval; no timed ads in this scene"), 1u);
         EXPECT_EQ(f.shown(), "(hidden)");
     }
@@ -159,14 +159,14 @@ TEST(AdManager, WithoutALabelTheAdIsAskedForAtOnceAndLevelPlacementsAreUsed) {
 TEST(AdManager, TheFirstManagerWinsUntilItsSceneIsGone) {
     ManagerFixture f({100, 100}, false);
     Ref<SceneObject> second = f.sim.spawn("Second");
-    second->addComponent<AdManager>();
+    second->attach<AdManager>();
     f.sim.step();
     EXPECT_FALSE(second) << "a second manager removes its own object";
     EXPECT_EQ(AdManager::_Instance.get(), f.manager);
-    f.sim.world.destroy(f.manager->sceneObject());
+    f.sim.world.remove(f.manager->sceneObject());
     f.sim.step();
     EXPECT_FALSE(AdManager::_Instance);
     SceneObject& third = f.sim.spawn("Third");
-    AdManager* m3 = third.addComponent<AdManager>();
+    AdManager* m3 = third.attach<AdManager>();
     EXPECT_EQ(AdManager::_Instance.get(), m3);
 }

@@ -35,7 +35,7 @@ Walk walkLevel() {
                                                         player->transform().position().z > 6.5f) {
             pastTheDoor = walk.lampsOutAtTheDoor = true;
             for (const char* lamp : {"Lamp0", "Lamp1", "Lamp2"})
-                walk.lampsOutAtTheDoor &= !world.find(lamp)->getComponent<Light>()->enabled();
+                walk.lampsOutAtTheDoor &= !world.find(lamp)->component<Light>()->enabled();
         }
         if (SceneObject* crowd = world.find("Crowd")) {
             Transform& t = crowd->transform();
@@ -45,7 +45,7 @@ Walk walkLevel() {
                     spawned.push_back(p);
                     moved.push_back(false);
                 }
-                moved[i] = moved[i] || (p - spawned[i]).magnitude() > 2;
+                moved[i] = moved[i] || (p - spawned[i]).length() > 2;
             }
         }
         if (SceneObject* hinge = world.find("Hinge"))

@@ -42,12 +42,12 @@ Walk walkLevel() {
         SceneObject* player = world.find("Player");
         for (const char* name : {"SkulkWest", "SkulkEast"})
             if (SceneObject* skulk = world.find(name)) {
-                auto* brain = skulk->getComponentInChildren<EnemyAI>();
+                auto* brain = skulk->componentBelow<EnemyAI>();
                 std::string state = brain->stateName();
                 walk.chased |= state == "chasing" || state == "attacking";
                 if (player)
                     walk.closestSkulk = std::min(
-                        walk.closestSkulk, (brain->transform().position() - player->transform().position()).magnitude());
+                        walk.closestSkulk, (brain->transform().position() - player->transform().position()).length());
             }
         walk.endCard |= world.find("EndCard") != nullptr;
         walk.lowestHealth = std::min(walk.lowestHealth, PlayerHealthManager::currentPlayerHealth);

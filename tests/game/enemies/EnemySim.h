@@ -60,12 +60,12 @@ inline TestPlayer spawnTestPlayer(Sim& sim, Vector3 feet, bool withHealth = true
     TestPlayer p;
     p.capsule = &spawnMover(sim, feet, "Player");
     p.body = &p.capsule->sceneObject();
-    p.voice = p.body->addComponent<AudioSource>();
-    p.voice->playOnAwake = false;
+    p.voice = p.body->attach<AudioSource>();
+    p.voice->playOnStart = false;
     p.voice->loop = true;
     p.voice->clip = toneClip("voice");
     if (withHealth)
-        p.health = p.body->addComponent<PlayerHealthManager>();
+        p.health = p.body->attach<PlayerHealthManager>();
     return p;
 }
 
@@ -76,7 +76,7 @@ struct TestEnemy {
     EnemyAI* brain = nullptr;
     AnimationController* animator = nullptr;
     std::vector<SceneObject*> waypoints;
-    EnemyRadar* radar() const { return brain->radar() ? brain->radar()->getComponent<EnemyRadar>() : nullptr; }
+    EnemyRadar* radar() const { return brain->radar() ? brain->radar()->component<EnemyRadar>() : nullptr; }
 };
 
 /// An enemy whose root stands at `position` facing +Z, with waypoints at the given world
@@ -86,7 +86,7 @@ TestEnemy spawnEnemy(Sim& sim, Vector3 position, std::vector<Vector3> route, Con
     TestEnemy e;
     sim.world.beginLoad();
     e.root = &sim.spawn("Enemy", position);
-    e.data = e.root->addComponent<AIData>();
+    e.data = e.root->attach<AIData>();
     e.body = &sim.spawn("Body", {}, &e.root->transform());
     // The rig the shipped clips move.
     SceneObject& hips = sim.spawn("Hips", {0, 1, 0}, &e.body->transform());
@@ -95,13 +95,13 @@ TestEnemy spawnEnemy(Sim& sim, Vector3 position, std::vector<Vector3> route, Con
         sim.spawn(limb, {0, 0.5f, 0}, &torso.transform());
     for (const char* limb : {"LegL", "LegR"})
         sim.spawn(limb, {}, &hips.transform());
-    e.animator = e.body->addComponent<AnimationController>();
+    e.animator = e.body->attach<AnimationController>();
     e.animator->graph = Assets::load<StateGraph>("graphs/enemy_locomotion.graph.json");
-    e.brain = e.body->addComponent<EnemyAI>();
+    e.brain = e.body->attach<EnemyAI>();
     for (Vector3 at : route) {
         SceneObject& w = sim.spawn("waypoint", {}, &e.root->transform());
         w.transform().setPosition(at);
-        w.addComponent<WaypointIdentifier>();
+        w.attach<WaypointIdentifier>();
         e.waypoints.push_back(&w);
     }
     configure(*e.data);
@@ -112,13 +112,13 @@ inline TestEnemy spawnEnemy(Sim& sim, Vector3 position, std::vector<Vector3> rou
     return spawnEnemy(sim, position, std::move(route), [](AIData&) {});
 }
 
-/// Objects to copy with `instantiate`, in a world that never comes to life (as a prefab's).
+/// Objects to copy with `spawn`, in a world that never comes to life (as a prefab's).
 struct Templates {
     World world;
     Templates() { world.beginLoad(); }
     ~Templates() {
         world.endLoad();
-        world.destroyAllObjects(false);
+        world.removeAllObjects(false);
     }
     SceneObject& make(std::string name) { return world.createObject(std::move(name)); }
 };

@@ -16,7 +16,7 @@ struct Brain : ::testing::Test {
     Arena arena{sim};
     Brain() {
         resetSharedHealth();
-        Random::initState(17);
+        Random::seed(17);
         Assets::clear();
     }
     ~Brain() override { resetSharedHealth(); }
@@ -35,8 +35,8 @@ public:
 TX_REGISTER(HitCounter);
 
 std::string animState(const AnimationController& a) {
-    StateInfo next = a.nextStateInfo(0);
-    return next.name.empty() ? a.currentStateInfo(0).name : next.name;
+    StateInfo next = a.nextState(0);
+    return next.name.empty() ? a.currentState(0).name : next.name;
 }
 
 // The distinct situations an enemy went through, in order.
@@ -113,7 +113,7 @@ TEST_F(Brain, APauseLastsTheDrawnTimeAndOneSecondWhenTheDrawIsNotPositive) {
         float took = Time::time() - start;
         EXPECT_GE(took, c.shortest - sim.dt * 1.5f) << c.maxWait;
         EXPECT_LE(took, c.longest + sim.dt * 1.5f) << c.maxWait;
-        destroy(*e.root);
+        remove(*e.root);
         sim.step();
     }
 }
@@ -133,17 +133,17 @@ TEST_F(Brain, TheRadarSwitchesOffBeyondItsRangeAndTheRangeCoversSightAndHearing)
         });
         sim.step();
         EXPECT_FLOAT_EQ(e.brain->switchOffRange(), c.expected);
-        EXPECT_TRUE(e.brain->radar()->activeSelf());
+        EXPECT_TRUE(e.brain->radar()->activeFlag());
         Vector3 body = e.body->transform().position();
         // The player's origin sits 1.08 above its feet; place it so the distance is exact.
         p.body->transform().setPosition(body + Vector3(0, 0, -c.expected));
         sim.step();
-        EXPECT_FALSE(e.brain->radar()->activeSelf()) << c.expected << " is at the range: off";
+        EXPECT_FALSE(e.brain->radar()->activeFlag()) << c.expected << " is at the range: off";
         p.body->transform().setPosition(body + Vector3(0, 0, -(c.expected - 0.1f)));
         sim.step();
-        EXPECT_TRUE(e.brain->radar()->activeSelf()) << "back inside: on again";
-        destroy(*e.root);
-        destroy(*p.body);
+        EXPECT_TRUE(e.brain->radar()->activeFlag()) << "back inside: on again";
+        remove(*e.root);
+        remove(*p.body);
         sim.step();
     }
 }
@@ -254,17 +254,17 @@ TEST_F(Brain, ThePlayersDeathRefillsHealthBlindsTheFirstEnemyTenSecondsAndSendsI
     EXPECT_NE(e.brain->blind(), other.brain->blind()) << "only one brain noticed";
     EnemyAI* noticed = e.brain->blind() ? e.brain : other.brain;
     EXPECT_FALSE(noticed->playerDetected);
-    EXPECT_FALSE(noticed->radar()->activeSelf());
+    EXPECT_FALSE(noticed->radar()->activeFlag());
     EXPECT_STREQ(noticed->stateName(), "blind");
     if (noticed == e.brain) {
         EXPECT_LT(Vector3::distance(e.brain->agent()->destination(), home), 0.3f) << "a standing enemy goes home";
     }
     sim.run(9.8f);
     EXPECT_TRUE(noticed->blind());
-    EXPECT_FALSE(noticed->radar()->activeSelf()) << "nothing switches it on while blind";
+    EXPECT_FALSE(noticed->radar()->activeFlag()) << "nothing switches it on while blind";
     sim.run(0.4f);
     EXPECT_FALSE(noticed->blind());
-    EXPECT_TRUE(noticed->radar()->activeSelf());
+    EXPECT_TRUE(noticed->radar()->activeFlag());
 }
 
 TEST_F(Brain, ADeadEnemyLeavesItsItemsWhichLastTheDelay) {
@@ -291,7 +291,7 @@ TEST_F(Brain, ADeadEnemyLeavesItsItemsWhichLastTheDelay) {
     ASSERT_EQ(items.size(), 2u) << "an empty entry is skipped";
     for (SceneObject* o : items) {
         EXPECT_LT(Vector3::distance(o->transform().position(), where), 1e-4f);
-        EXPECT_TRUE(o->getComponent<Brackwater::Skulk::Enemy::TimedDestroy>());
+        EXPECT_TRUE(o->component<Brackwater::Skulk::Enemy::TimedDestroy>());
     }
     sim.step();
     EXPECT_TRUE(heardVoiceOf(sim, cry)) << "the death cry outlives the enemy";
@@ -320,7 +320,7 @@ TEST_F(Brain, ADeathShownByTheControllerKeepsTheBodyAndItNeverHitsAgain) {
     EXPECT_TRUE(e.brain->dead());
     EXPECT_EQ(animState(*e.animator), "Death");
     EXPECT_EQ(hits.times.size(), before) << "the attack under way was dropped";
-    EXPECT_FALSE(e.brain->radar()->activeSelf());
+    EXPECT_FALSE(e.brain->radar()->activeFlag());
 }
 
 TEST_F(Brain, AStandingEnemyIgnoresItsWaypointsAndAnEmptyRouteWaitsAtHome) {
@@ -344,11 +344,11 @@ TEST_F(Brain, IntegerParametersSetOnlyTheStatesOwnNumber) {
         d.maxPatrolWaitTime = 0;
     });
     sim.step();
-    EXPECT_EQ(e.animator->getInteger("idle"), 4);
-    EXPECT_EQ(e.animator->getInteger("walk"), -1);
+    EXPECT_EQ(e.animator->integerParameter("idle"), 4);
+    EXPECT_EQ(e.animator->integerParameter("walk"), -1);
     sim.run(1.2f);
-    EXPECT_EQ(e.animator->getInteger("walk"), 0);
-    EXPECT_EQ(e.animator->getInteger("idle"), 4) << "left as it was";
+    EXPECT_EQ(e.animator->integerParameter("walk"), 0);
+    EXPECT_EQ(e.animator->integerParameter("idle"), 4) << "left as it was";
 }
 
 TEST_F(Brain, TwoEnemiesShareOneMarkerAndAMissingPlayerIsReportedOnce) {
@@ -361,19 +361,19 @@ TEST_F(Brain, TwoEnemiesShareOneMarkerAndAMissingPlayerIsReportedOnce) {
         for (Transform* c : p.body->transform().children())
             if (c->sceneObject().name() == "playerLookAt") {
                 ++markers;
-                EXPECT_TRUE(c->sceneObject().compareTag("Player"));
-                EXPECT_FALSE(c->sceneObject().getComponent<MeshRenderer>());
-                EXPECT_TRUE(c->sceneObject().getComponent<Collider>()->isTrigger);
+                EXPECT_TRUE(c->sceneObject().hasTag("Player"));
+                EXPECT_FALSE(c->sceneObject().component<MeshRenderer>());
+                EXPECT_TRUE(c->sceneObject().component<Collider>()->trigger);
             }
         EXPECT_EQ(markers, 1);
-        destroy(*p.body);
+        remove(*p.body);
         sim.step();
     }
     Log::clear();
     TestEnemy alone = spawnEnemy(sim, {0, 0, 0}, {{4, 0, 0}});
     sim.run(2);
     EXPECT_TRUE(sim.logged("No player found. Please attach aplayer ot target"));
-    EXPECT_FALSE(alone.brain->radar()->activeSelf());
+    EXPECT_FALSE(alone.brain->radar()->activeFlag());
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -385,7 +385,7 @@ TEST_F(Brain, AWaypointOrThePlayerRemovedMidWayIsDroppedAndTheEnemyGoesOn) {
     sim.step();
     ASSERT_TRUE(runUntil(
         sim, [&] { return !e.brain->pausing(); }, 3));
-    destroy(*e.waypoints[1]);  // while it walks to waypoint 0
+    remove(*e.waypoints[1]);  // while it walks to waypoint 0
     // The route goes on without it: 2, then 0.
     std::vector<Vector3> goals;
     for (int i = 0; i < 60 * 20 && goals.size() < 3; ++i) {
@@ -403,7 +403,7 @@ TEST_F(Brain, AWaypointOrThePlayerRemovedMidWayIsDroppedAndTheEnemyGoesOn) {
     p.moveTo(e.body->transform().position() + e.body->transform().forward() * 5);
     ASSERT_TRUE(runUntil(
         sim, [&] { return e.brain->playerDetected; }, 2));
-    destroy(*p.body);
+    remove(*p.body);
     sim.steps(3);
     EXPECT_FALSE(e.brain->playerDetected);
     sim.run(2);
@@ -435,10 +435,10 @@ TEST_F(Brain, WithTheGizmosOnALabelOverTheEnemyNamesItsSituation) {
     sim.step();
     Transform* label = e.body->transform().find("StateLabel");
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->sceneObject().getComponent<TextMesh>()->text, "pausing");
+    EXPECT_EQ(label->sceneObject().component<TextMesh>()->text, "pausing");
     sim.run(1.2f);
-    EXPECT_EQ(label->sceneObject().getComponent<TextMesh>()->text, "walking");
+    EXPECT_EQ(label->sceneObject().component<TextMesh>()->text, "walking");
     render.gizmosVisible = false;
     sim.step();
-    EXPECT_FALSE(label->sceneObject().activeSelf());
+    EXPECT_FALSE(label->sceneObject().activeFlag());
 }

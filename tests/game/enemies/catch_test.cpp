@@ -20,7 +20,7 @@ struct Catching : ::testing::Test {
     RigidBody& monster(Vector3 at) {
         RigidBody& rb = spawnBody(sim, at, {0.8f, 1.6f, 0.8f}, "Monster");
         rb.sceneObject().setTag("Enemy");
-        rb.isKinematic = true;
+        rb.kinematic = true;
         return rb;
     }
 };
@@ -31,10 +31,10 @@ TEST_F(Catching, AnEnemyRunningIntoEnemyCollisionRestartsLevelAtOnce) {
     build.open(sim, 3);
     spawnFloor(sim);
     BoxCollider& post = spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post");
-    post.sceneObject().addComponent<EnemyCollision>();
+    post.sceneObject().attach<EnemyCollision>();
     // A dynamic body sliding at the post, 0.1 short of it: the blow comes within two frames.
     RigidBody& m = monster({0, 0.8f, 1.25f});
-    m.isKinematic = false;
+    m.kinematic = false;
     m.setVelocity({0, 0, 4});
     int frames = 0;
     while (sim.world.sceneName == "Chase" && frames < 100) {
@@ -48,12 +48,12 @@ TEST_F(Catching, AnEnemyRunningIntoEnemyCollisionRestartsLevelAtOnce) {
 TEST_F(Catching, ACollisionWithSomethingNotTaggedEnemyChangesNothing) {
     build.open(sim, 3);
     spawnFloor(sim);
-    spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post").sceneObject().addComponent<EnemyCollision>();
+    spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post").sceneObject().attach<EnemyCollision>();
     SceneObject& scare = sim.spawn("Scare");
-    scare.SetActive(false);
+    scare.setActive(false);
     spawnBox(sim, {4, 1, 2}, {1, 2, 0.5f}, "Door")
         .sceneObject()
-        .addComponent<EnemyCollisionHandler>()
+        .attach<EnemyCollisionHandler>()
         ->objectToActivate = scare;
     for (float x : {0.0f, 4.0f}) {
         RigidBody& crate = spawnBody(sim, {x, 0.8f, 0}, {0.8f, 0.8f, 0.8f}, "Crate");
@@ -61,7 +61,7 @@ TEST_F(Catching, ACollisionWithSomethingNotTaggedEnemyChangesNothing) {
     }
     sim.run(2);
     EXPECT_EQ(sim.world.sceneName, "Chase");
-    EXPECT_FALSE(scare.activeSelf());
+    EXPECT_FALSE(scare.activeFlag());
 }
 
 // Scene 3 of 5 (build index 2): the scare shows and the monster vanishes at the catch, and the
@@ -69,21 +69,21 @@ TEST_F(Catching, ACollisionWithSomethingNotTaggedEnemyChangesNothing) {
 TEST_F(Catching, TheHandlerShowsTheScareRemovesTheEnemyAndLoadsTheNextSceneTwoSecondsLater) {
     build.open(sim, 2);
     TestPlayer player = spawnTestPlayer(sim, {0, 0, 3}, false);
-    EnemyCollisionHandler& h = *player.body->addComponent<EnemyCollisionHandler>();
+    EnemyCollisionHandler& h = *player.body->attach<EnemyCollisionHandler>();
     SceneObject& scare = sim.spawn("Scare");
-    scare.SetActive(false);
+    scare.setActive(false);
     h.objectToActivate = scare;
     // A monster body steered at the player, as a physics chaser is.
     RigidBody& body = monster({0, 0.9f, 0});
-    body.isKinematic = false;
-    body.constraints = RigidBodyConstraints::FreezeRotation;
+    body.kinematic = false;
+    body.constraints = BodyLock::Rotation;
     Ref<SceneObject> m = body.sceneObject();
     float caughtAt = -1;
     for (int i = 0; i < 100 && caughtAt < 0; ++i) {
         if (m)
-            m->getComponent<RigidBody>()->setVelocity({0, 0, 3});
+            m->component<RigidBody>()->setVelocity({0, 0, 3});
         sim.step();
-        if (scare.activeSelf())
+        if (scare.activeFlag())
             caughtAt = Time::time();
     }
     ASSERT_GT(caughtAt, 0) << "the monster walked into the player";
@@ -91,7 +91,7 @@ TEST_F(Catching, TheHandlerShowsTheScareRemovesTheEnemyAndLoadsTheNextSceneTwoSe
     EXPECT_FALSE(m) << "the enemy is removed";
     sim.run(1.9f);
     EXPECT_EQ(sim.world.sceneName, "duct");
-    EXPECT_TRUE(scare.activeSelf());
+    EXPECT_TRUE(scare.activeFlag());
     sim.run(0.2f);
     EXPECT_EQ(sim.world.sceneName, "Chase");
 }
@@ -100,24 +100,24 @@ TEST_F(Catching, InTheLastSceneTheScareStaysAndNothingLoads) {
     build.open(sim, 4);
     spawnFloor(sim);
     SceneObject& scare = sim.spawn("Scare");
-    scare.SetActive(false);
+    scare.setActive(false);
     BoxCollider& wall = spawnBox(sim, {0, 1, 2}, {2, 2, 0.5f}, "Wall");
-    wall.sceneObject().addComponent<EnemyCollisionHandler>()->objectToActivate = scare;
+    wall.sceneObject().attach<EnemyCollisionHandler>()->objectToActivate = scare;
     RigidBody& m = monster({0, 0.8f, 0});
-    m.isKinematic = false;
+    m.kinematic = false;
     m.setVelocity({0, 0, 4});
     sim.run(4);
     EXPECT_EQ(sim.world.sceneName, "End");
-    EXPECT_TRUE(scare.activeSelf());
+    EXPECT_TRUE(scare.activeFlag());
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
 TEST_F(Catching, AnUnsetScareIsSkippedAndTheRestStillHappens) {
     build.open(sim, 0);
     spawnFloor(sim);
-    spawnBox(sim, {0, 1, 2}, {2, 2, 0.5f}, "Wall").sceneObject().addComponent<EnemyCollisionHandler>();
+    spawnBox(sim, {0, 1, 2}, {2, 2, 0.5f}, "Wall").sceneObject().attach<EnemyCollisionHandler>();
     RigidBody& m = monster({0, 0.8f, 0});
-    m.isKinematic = false;
+    m.kinematic = false;
     m.setVelocity({0, 0, 4});
     sim.run(3);
     EXPECT_EQ(sim.world.sceneName, "Level");
@@ -126,9 +126,9 @@ TEST_F(Catching, AnUnsetScareIsSkippedAndTheRestStillHappens) {
 TEST_F(Catching, TheProximityScareFiresAtExactlyItsDistanceAndOnlyOnce) {
     SceneObject& player = sim.spawn("Player", {0, 0, 7});
     SceneObject& scare = sim.spawn("Scare");
-    scare.SetActive(false);
+    scare.setActive(false);
     SceneObject& o = sim.spawn("Watcher", {0, 0, 1});
-    EnemyProximityHandler& p = *o.addComponent<EnemyProximityHandler>();
+    EnemyProximityHandler& p = *o.attach<EnemyProximityHandler>();
     p.player = player.transform();
     p.objectToActivate = scare;
     sim.step();
@@ -136,27 +136,27 @@ TEST_F(Catching, TheProximityScareFiresAtExactlyItsDistanceAndOnlyOnce) {
     player.transform().setPosition({3, 0, 5});  // exactly 5 from (0, 0, 1): 3-4-5
     sim.step();
     EXPECT_TRUE(p.fired());
-    EXPECT_TRUE(scare.activeSelf());
+    EXPECT_TRUE(scare.activeFlag());
 
-    scare.SetActive(false);
+    scare.setActive(false);
     player.transform().setPosition({0, 0, 20});
     sim.step();
     player.transform().setPosition({0, 0, 2});
     sim.step();
-    EXPECT_FALSE(scare.activeSelf()) << "once per life";
+    EXPECT_FALSE(scare.activeFlag()) << "once per life";
 }
 
 TEST_F(Catching, RestartductLoadsTheDuctOnlyForItsChosenObject) {
     build.open(sim, 3);
     BoxCollider& zone = spawnTrigger(sim, {0, 1, 0}, {2, 2, 2}, "Vent");
-    Restartduct& r = *zone.sceneObject().addComponent<Restartduct>();
+    Restartduct& r = *zone.sceneObject().attach<Restartduct>();
     // The creature reaches the vent after about 3 s; a rat runs through it beside its lane.
     RigidBody& creature = spawnBody(sim, {-0.6f, 1, 20}, {0.5f, 0.5f, 0.5f}, "Creature");
-    creature.useGravity = false;
+    creature.affectedByGravity = false;
     creature.setVelocity({0, 0, -6});
     r.objetoDeseado = creature.sceneObject();
     RigidBody& rat = spawnBody(sim, {0.6f, 1, -6}, {0.5f, 0.5f, 0.5f}, "Rat");
-    rat.useGravity = false;
+    rat.affectedByGravity = false;
     rat.setVelocity({0, 0, 6});
     sim.run(2);
     EXPECT_EQ(sim.world.sceneName, "Chase") << "another collider changes nothing";
@@ -167,10 +167,10 @@ TEST_F(Catching, RestartductLoadsTheDuctOnlyForItsChosenObject) {
 TEST_F(Catching, SoundDetectedPlaysWithinTenAndLetsARunningSoundFinish) {
     SceneObject& a = sim.spawn("Creature", {0, 0, 0});
     SceneObject& b = sim.spawn("Player", {0, 0, 10.01f});
-    AudioSource& sfx = *a.addComponent<AudioSource>();
-    sfx.playOnAwake = false;
+    AudioSource& sfx = *a.attach<AudioSource>();
+    sfx.playOnStart = false;
     sfx.clip = toneClip("growl", 0.5f);
-    SoundDetected& s = *a.addComponent<SoundDetected>();
+    SoundDetected& s = *a.attach<SoundDetected>();
     s.obj1 = a.transform();
     s.obj2 = b.transform();
     sim.step();

@@ -25,7 +25,7 @@ struct Chasers : ::testing::Test {
     Sim sim;
     Arena arena{sim};
     Chasers() {
-        Random::initState(20);
+        Random::seed(20);
         Assets::clear();
     }
 };
@@ -44,7 +44,7 @@ using MakeMonster = std::function<SceneObject&(Sim&, Vector3 at, Transform& play
 
 SceneObject& onAgent(Sim& sim, Vector3 at, const char* name = "Monster") {
     SceneObject& o = sim.spawn(name, at);
-    o.addComponent<NavAgent>();
+    o.attach<NavAgent>();
     return o;
 }
 
@@ -61,17 +61,17 @@ Ragdoll spawnRagdoll(Sim& sim, Vector3 at, Transform* target, EnemyType type = E
     Ragdoll r;
     sim.world.beginLoad();
     r.root = &spawnRig(sim, "Ragdoll", at);
-    r.agent = r.root->addComponent<NavAgent>();
-    r.animator = r.root->addComponent<AnimationController>();
+    r.agent = r.root->attach<NavAgent>();
+    r.animator = r.root->attach<AnimationController>();
     r.animator->graph = Assets::load<StateGraph>("graphs/ragdoll_enemy.graph.json");
     // The upper body (head and arms ride on it) and the two legs.
     for (const char* path : {"Hips/Torso", "Hips/LegL", "Hips/LegR"}) {
         SceneObject& limb = r.root->transform().find(path)->sceneObject();
-        limb.addComponent<BoxCollider>()->center = {0, 0.3f, 0};
-        limb.getComponent<BoxCollider>()->size = {0.3f, 0.6f, 0.3f};
-        r.limbs.push_back(limb.addComponent<RigidBody>());
+        limb.attach<BoxCollider>()->center = {0, 0.3f, 0};
+        limb.component<BoxCollider>()->size = {0.3f, 0.6f, 0.3f};
+        r.limbs.push_back(limb.attach<RigidBody>());
     }
-    r.enemy = r.root->addComponent<Enemy>();
+    r.enemy = r.root->attach<Enemy>();
     r.enemy->enemyType = type;
     r.enemy->target = target;
     sim.world.endLoad();
@@ -101,15 +101,15 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
         {"position", "flobble",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("flobble", at + kChest);
-             o.addComponent<AudioSource>();
-             o.addComponent<flobble>()->player = p;
+             o.attach<AudioSource>();
+             o.attach<flobble>()->player = p;
              return o;
          },
          7.5f - 3, 0.02f},
         {"position", "FLOBBLE",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("FLOBBLE", at + kChest);
-             auto* f = o.addComponent<FLOBBLE>();
+             auto* f = o.attach<FLOBBLE>();
              f->target = p;
              f->detectionRange = 10;
              return o;
@@ -119,21 +119,21 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
         {"position", "EN",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("EN", at + kChest);
-             o.addComponent<EN>()->player = p;
+             o.attach<EN>()->player = p;
              return o;
          },
          7.5f - 3 * 59.0f / 60, 0.02f},
         {"position", "SpindlemawAI",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("Spindlemaw", at + kChest);
-             o.addComponent<SpindlemawAI>()->player = p;
+             o.attach<SpindlemawAI>()->player = p;
              return o;
          },
          7.5f - 3, 0.02f},
         {"position", "EnemyAI (global)",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("Walker", at + kChest);
-             o.addComponent<::EnemyAI>()->target = p;
+             o.attach<::EnemyAI>()->target = p;
              return o;
          },
          7.5f - 3, 0.02f},
@@ -141,38 +141,38 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
         {"position", "Patrullador",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = s.spawn("Patrullador", at + kChest);
-             o.addComponent<Patrullador>()->puntoDePatrulla = p;
+             o.attach<Patrullador>()->puntoDePatrulla = p;
              return o;
          },
          7.5f * std::pow(1 - 1 / 30.0f, 60.0f), 0.02f},
         {"agent", "EnemyMovement",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = onAgent(s, at);
-             o.addComponent<EnemyMovement>()->target = p;
+             o.attach<EnemyMovement>()->target = p;
              return o;
          },
          4.75f, 0.3f},
         {"agent", "Playerfollow",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = onAgent(s, at);
-             o.addComponent<Playerfollow>()->Playerpos = p;
+             o.attach<Playerfollow>()->Playerpos = p;
              return o;
          },
          4.75f, 0.3f},
         {"agent", "IAenemy",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = onAgent(s, at);
-             auto* ia = o.addComponent<IAenemy>();
+             auto* ia = o.attach<IAenemy>();
              ia->objetivo = p;
              ia->Velocidad = 2;
-             ia->IA = o.getComponent<NavAgent>();
+             ia->IA = o.component<NavAgent>();
              return o;
          },
          5.75f, 0.3f},
         {"agent", "floobble (in plain sight)",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              SceneObject& o = onAgent(s, at);
-             o.addComponent<floobble>()->target = p;
+             o.attach<floobble>()->target = p;
              return o;
          },
          4.75f, 0.3f},
@@ -186,16 +186,16 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
         {"rigid body", "ChasePlayer",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              RigidBody& rb = spawnBody(s, at + Vector3(0, 1.08f, 0), {0.6f, 0.6f, 0.6f}, "Pusher");
-             rb.useGravity = false;
-             rb.sceneObject().addComponent<ChasePlayer>()->target = p;
+             rb.affectedByGravity = false;
+             rb.sceneObject().attach<ChasePlayer>()->target = p;
              return rb.sceneObject();
          },
          7.5f - 3, 0.1f},
         {"rigid body", "SimpleZombieAI",
          [](Sim& s, Vector3 at, Transform& p) -> SceneObject& {
              RigidBody& rb = spawnBody(s, at + Vector3(0, 0.5f, 0), {0.6f, 1, 0.6f}, "Zombie");
-             rb.constraints = RigidBodyConstraints::FreezeRotation;
-             auto* z = rb.sceneObject().addComponent<SimpleZombieAI>();
+             rb.constraints = BodyLock::Rotation;
+             auto* z = rb.sceneObject().attach<SimpleZombieAI>();
              z->player = p;
              z->attractor = rb;
              z->playerLayer = LayerMask::layer(0);
@@ -205,8 +205,8 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
         {"animation states", "ChaseBehaviour",
          [](Sim& s, Vector3 at, Transform&) -> SceneObject& {
              SceneObject& o = spawnRig(s, "Stalker", at);
-             o.addComponent<NavAgent>();
-             auto* a = o.addComponent<AnimationController>();
+             o.attach<NavAgent>();
+             auto* a = o.attach<AnimationController>();
              a->graph = Assets::load<StateGraph>("graphs/stalker.graph.json");
              return o;
          },
@@ -230,7 +230,7 @@ TEST_F(Chasers, EachMeansOfMotionClosesInOnThePlayer) {
 TEST_F(Chasers, ENStartsTheFrameAfterNoticingAndStopsRightAfterAMoveLeavesItsRange) {
     SceneObject& player = sim.spawn("Player", {0, 0, 9.9f});
     SceneObject& o = sim.spawn("EN", {});
-    EN& en = *o.addComponent<EN>();
+    EN& en = *o.attach<EN>();
     en.player = player.transform();
     sim.step();
     EXPECT_TRUE(en.isChasing());
@@ -252,15 +252,15 @@ TEST_F(Chasers, SpindlemawStrikesAtExactlyTwoAndLoadsItsLevelOnceTwoSecondsLater
     build.open(sim, 3);
     SceneObject& player = sim.spawn("Player", {0, 0, 2});
     SceneObject& o = sim.spawn("Spindlemaw", {});
-    auto& anim = *o.addComponent<AnimationController>();
+    auto& anim = *o.attach<AnimationController>();
     anim.graph = controllerFromJson(R"({"parameters": [{"name": "Attack", "type": "trigger"}],
         "states": [{"name": "Crawl"}, {"name": "Strike"}],
-        "anyState": [{"to": "Strike", "conditions": [{"parameter": "Attack", "mode": "if"}]}]})");
-    SpindlemawAI& s = *o.addComponent<SpindlemawAI>();
+        "fromAnyState": [{"to": "Strike", "conditions": [{"parameter": "Attack", "test": "set"}]}]})");
+    SpindlemawAI& s = *o.attach<SpindlemawAI>();
     s.player = player.transform();
     sim.step();
     EXPECT_TRUE(s.isAttacking());
-    EXPECT_EQ(anim.currentStateInfo(0).name, "Strike");
+    EXPECT_EQ(anim.currentState(0).name, "Strike");
     EXPECT_FLOAT_EQ(o.transform().position().z, 0);
 
     player.transform().setPosition({0, 0, 20});  // running off changes nothing now
@@ -274,7 +274,7 @@ TEST_F(Chasers, SpindlemawStrikesAtExactlyTwoAndLoadsItsLevelOnceTwoSecondsLater
 TEST_F(Chasers, SpindlemawCrawlsOnlyOverTheGround) {
     SceneObject& player = sim.spawn("Player", {0, 5, 6});
     SceneObject& o = sim.spawn("Spindlemaw", {});
-    o.addComponent<SpindlemawAI>()->player = player.transform();
+    o.attach<SpindlemawAI>()->player = player.transform();
     sim.run(1);
     EXPECT_FLOAT_EQ(o.transform().position().y, 0);
     EXPECT_NEAR(o.transform().position().z, 3, 0.02f);
@@ -283,16 +283,16 @@ TEST_F(Chasers, SpindlemawCrawlsOnlyOverTheGround) {
 TEST_F(Chasers, TheGlobalEnemyAIAttacksAtExactlyItsRangeOnceADelayAndAgainRightAfter) {
     SceneObject& target = sim.spawn("Player", {0, 0, 1});
     SceneObject& o = sim.spawn("Walker", {});
-    auto& anim = *o.addComponent<AnimationController>();
+    auto& anim = *o.attach<AnimationController>();
     anim.graph = controllerFromJson(R"({"parameters": [{"name": "isMoving", "type": "bool"},
         {"name": "isAttacking", "type": "bool"}], "states": [{"name": "Stand"}]})");
-    ::EnemyAI& ai = *o.addComponent<::EnemyAI>();
+    ::EnemyAI& ai = *o.attach<::EnemyAI>();
     ai.target = target.transform();
     EXPECT_EQ(Registry::find("GlobalEnemyAI"), &typeInfo<::EnemyAI>());
     sim.step();
     EXPECT_FALSE(ai.isMoving()) << "exactly at attackRange it attacks";
     EXPECT_TRUE(ai.isAttacking());
-    EXPECT_TRUE(anim.getBool("isAttacking"));
+    EXPECT_TRUE(anim.boolParameter("isAttacking"));
     EXPECT_FLOAT_EQ(o.transform().position().z, 0);
 
     // The attack lasts attackDelay (1 s); the next one starts in the frame after it ends, so
@@ -301,7 +301,7 @@ TEST_F(Chasers, TheGlobalEnemyAIAttacksAtExactlyItsRangeOnceADelayAndAgainRightA
     bool boolDropped = false;
     for (int frame = 2; frame <= 70 && restarted < 0; ++frame) {
         sim.step();
-        boolDropped |= !anim.getBool("isAttacking");
+        boolDropped |= !anim.boolParameter("isAttacking");
         if (ended < 0 && !ai.isAttacking())
             ended = frame;
         else if (ended >= 0 && ai.isAttacking())
@@ -314,15 +314,15 @@ TEST_F(Chasers, TheGlobalEnemyAIAttacksAtExactlyItsRangeOnceADelayAndAgainRightA
     target.transform().setPosition({0, 0, 5});
     sim.step();
     EXPECT_TRUE(ai.isMoving());
-    EXPECT_TRUE(anim.getBool("isMoving"));
+    EXPECT_TRUE(anim.boolParameter("isMoving"));
 }
 
 TEST_F(Chasers, FLOBBLECoolsDownBetweenAttacksAndIdlesWithoutATarget) {
     SceneObject& o = sim.spawn("FLOBBLE", {});
-    FLOBBLE& f = *o.addComponent<FLOBBLE>();
+    FLOBBLE& f = *o.attach<FLOBBLE>();
     sim.run(0.5f);
     EXPECT_FALSE(f.coolingDown());
-    EXPECT_FLOAT_EQ(o.transform().position().magnitude(), 0);
+    EXPECT_FLOAT_EQ(o.transform().position().length(), 0);
     EXPECT_EQ(sim.errors(), 0);
 
     SceneObject& target = sim.spawn("Player", {0, 0, 1.5f});
@@ -346,7 +346,7 @@ TEST_F(Chasers, FLOBBLECoolsDownBetweenAttacksAndIdlesWithoutATarget) {
 TEST_F(Chasers, PatrulladorFollowsAPointThatMovesOnceItHasReachedIt) {
     SceneObject& point = sim.spawn("Point", {0, 0, 1});
     SceneObject& o = sim.spawn("Patrullador", {});
-    o.addComponent<Patrullador>()->puntoDePatrulla = point.transform();
+    o.attach<Patrullador>()->puntoDePatrulla = point.transform();
     sim.step();
     point.transform().setPosition({4, 0, 0});
     float nearestToFirst = 10;
@@ -367,8 +367,8 @@ TEST_F(Chasers, EnemyLimbsAreKinematicAndTaggedBeforeTheFirstFrame) {
     Ragdoll r = spawnRagdoll(sim, {0, 0, 0}, &player.transform());
     sim.step();
     for (RigidBody* limb : r.limbs) {
-        EXPECT_TRUE(limb->isKinematic);
-        EXPECT_TRUE(limb->sceneObject().compareTag("Enemy"));
+        EXPECT_TRUE(limb->kinematic);
+        EXPECT_TRUE(limb->sceneObject().hasTag("Enemy"));
     }
 }
 
@@ -377,8 +377,8 @@ TEST_F(Chasers, EnemyWalkerAtFiveWalksSlowlyAndAttacksWithItsAgentOffAtOnePointS
     SceneObject& player = sim.spawn("Player", {0, 0, 5});
     Ragdoll r = spawnRagdoll(sim, {0, 0, 0}, &player.transform());
     sim.step();
-    EXPECT_TRUE(r.animator->getBool("Walk"));
-    EXPECT_FALSE(r.animator->getBool("Run") || r.animator->getBool("Attack") || r.animator->getBool("Idle"));
+    EXPECT_TRUE(r.animator->boolParameter("Walk"));
+    EXPECT_FALSE(r.animator->boolParameter("Run") || r.animator->boolParameter("Attack") || r.animator->boolParameter("Idle"));
     EXPECT_FLOAT_EQ(r.agent->speed, 0.4f);
     EXPECT_TRUE(r.agent->enabled());
     sim.run(1);
@@ -386,14 +386,14 @@ TEST_F(Chasers, EnemyWalkerAtFiveWalksSlowlyAndAttacksWithItsAgentOffAtOnePointS
 
     player.transform().setPosition(r.root->transform().position() + Vector3(0, 0, 1.6f));
     sim.step();
-    EXPECT_TRUE(r.animator->getBool("Attack"));
-    EXPECT_FALSE(r.animator->getBool("Walk"));
+    EXPECT_TRUE(r.animator->boolParameter("Attack"));
+    EXPECT_FALSE(r.animator->boolParameter("Walk"));
     EXPECT_FALSE(r.agent->enabled());
 
     player.transform().setPosition(r.root->transform().position() + Vector3(0, 0, 6));
     sim.step();
     EXPECT_TRUE(r.agent->enabled()) << "out of reach it walks again";
-    EXPECT_TRUE(r.animator->getBool("Walk"));
+    EXPECT_TRUE(r.animator->boolParameter("Walk"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -403,14 +403,14 @@ TEST_F(Chasers, EnemyFarFromItsTargetWaitsForATargetTriggerAndThenRoamsThere) {
     SceneObject& player = sim.spawn("Player", {0, 0, 18});
     Ragdoll r = spawnRagdoll(sim, {0, 0, -4}, &player.transform());
     sim.run(1);
-    EXPECT_FALSE(r.agent->hasPath());
-    EXPECT_FALSE(r.animator->getBool("Walk"));
+    EXPECT_FALSE(r.agent->hasRoute());
+    EXPECT_FALSE(r.animator->boolParameter("Walk"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
     EXPECT_FLOAT_EQ(r.root->transform().position().z, -4);
 
     SceneObject& place = sim.spawn("Place", {6, 0, -4});
     BoxCollider& zone = spawnTrigger(sim, {0, 1, 10}, {2, 2, 2}, "Zone");
-    TargetTrigger& t = *zone.sceneObject().addComponent<TargetTrigger>();
+    TargetTrigger& t = *zone.sceneObject().attach<TargetTrigger>();
     t.enemy = r.enemy;
     t.target = place.transform();
     // Two balls drop into the zone side by side, in the same physics step.
@@ -421,7 +421,7 @@ TEST_F(Chasers, EnemyFarFromItsTargetWaitsForATargetTriggerAndThenRoamsThere) {
     EXPECT_FALSE(zoneRef) << "the trigger removes itself";
     ASSERT_EQ(r.enemy->targets.size(), 1u) << "two bodies in one step add the place once";
     sim.run(2);
-    EXPECT_TRUE(r.animator->getBool("Walk"));
+    EXPECT_TRUE(r.animator->boolParameter("Walk"));
     EXPECT_GT(r.root->transform().position().x, 0.3f) << "walking to the place at 0.4";
 }
 
@@ -438,7 +438,7 @@ TEST_F(Chasers, EnemyOutOfHealthFallsAsARagdollAndItsAgentStaysOff) {
     EXPECT_FALSE(r.agent->enabled()) << "the frame step ends at the fall";
     EXPECT_FALSE(r.animator->enabled());
     for (RigidBody* limb : r.limbs)
-        EXPECT_FALSE(limb->isKinematic);
+        EXPECT_FALSE(limb->kinematic);
     sim.run(1.5f);
     EXPECT_LT(r.limbs[0]->transform().position().y, headHeight - 0.5f);
     EXPECT_FALSE(r.agent->enabled());
@@ -451,7 +451,7 @@ TEST_F(Chasers, EnemyBecomesARagdollWhenShot) {
     Ragdoll r = spawnRagdoll(sim, {0, 0, 0}, &player.transform());
     sim.step();
     // The gun finds the Enemy above the limb its ray hits.
-    r.limbs[1]->sceneObject().getComponentInParent<Enemy>()->BecomeRagdoll();
+    r.limbs[1]->sceneObject().componentAbove<Enemy>()->BecomeRagdoll();
     sim.run(1);
     EXPECT_FALSE(r.agent->enabled());
     EXPECT_LT(r.limbs[0]->transform().position().y, 1.2f);
@@ -464,12 +464,12 @@ TEST_F(Chasers, FloobbleWandersWhenItsTargetIsHiddenAndKeepsItsLegWithoutAMeshPo
     arena.bake();
     TestPlayer player = spawnTestPlayer(sim, {0, 0, 6}, false);
     SceneObject& o = onAgent(sim, {0, 0, -4});
-    floobble& f = *o.addComponent<floobble>();
+    floobble& f = *o.attach<floobble>();
     f.target = player.body->transform();
     sim.step();
-    NavAgent& agent = *o.getComponent<NavAgent>();
+    NavAgent& agent = *o.component<NavAgent>();
     EXPECT_FLOAT_EQ(agent.stoppingDistance, 2);
-    ASSERT_TRUE(agent.hasPath()) << "a placed hunter sets off at once";
+    ASSERT_TRUE(agent.hasRoute()) << "a placed hunter sets off at once";
     EXPECT_GT(Vector3::distance(agent.destination(), player.body->transform().position()), 0.5f)
         << "behind the wall the player is not its goal";
     EXPECT_LE(Vector3::distance(agent.destination(), o.transform().position()), 20.0f);
@@ -487,12 +487,12 @@ TEST_F(Chasers, PluvChasesForGoodOnceAPlayerTaggedColliderCameNear) {
     arena.bake();
     TestPlayer player = spawnTestPlayer(sim, {0, 0, 15}, false);
     SceneObject& o = onAgent(sim, {0, 0, 0});
-    pluv& p = *o.addComponent<pluv>();
+    pluv& p = *o.attach<pluv>();
     p.player = player.body->transform();
     sim.run(1);
     EXPECT_FALSE(p.isChasing());
-    NavAgent& agent = *o.getComponent<NavAgent>();
-    ASSERT_TRUE(agent.hasPath());
+    NavAgent& agent = *o.component<NavAgent>();
+    ASSERT_TRUE(agent.hasRoute());
     EXPECT_LE(flatDistance(agent.destination(), {0, 0, 0}), 10.01f) << "wandering within its radius";
 
     player.moveTo({0, 0, 8});
@@ -512,12 +512,12 @@ TEST_F(Chasers, EnemyAiTutorialPatrolsChasesAndThrowsOnItsCoolDown) {
     player.body->setLayer(playerLayer);
     Templates templates;
     SceneObject& rock = templates.make("Rock");
-    rock.addComponent<SphereCollider>()->radius = 0.1f;
-    rock.addComponent<RigidBody>();
+    rock.attach<SphereCollider>()->radius = 0.1f;
+    rock.attach<RigidBody>();
 
     SceneObject& o = onAgent(sim, {0, 1, 0});
-    o.getComponent<NavAgent>()->baseOffset = 1;  // its middle a unit above its feet
-    EnemyAiTutorial& t = *o.addComponent<EnemyAiTutorial>();
+    o.component<NavAgent>()->originHeight = 1;  // its middle a unit above its feet
+    EnemyAiTutorial& t = *o.attach<EnemyAiTutorial>();
     t.whatIsGround = LayerMask::layer(0);
     t.whatIsPlayer = LayerMask::layer(playerLayer);
     t.walkPointRange = 5;
@@ -568,8 +568,8 @@ TEST_F(Chasers, EnemyAiTutorialPatrolsChasesAndThrowsOnItsCoolDown) {
 TEST_F(Chasers, SimpleZombieLosingSightPatrolsAroundWhereItStands) {
     TestPlayer player = spawnTestPlayer(sim, {0, 0, 5}, false);
     RigidBody& rb = spawnBody(sim, {0, 0.5f, 0}, {0.6f, 1, 0.6f}, "Zombie");
-    rb.constraints = RigidBodyConstraints::FreezeRotation;
-    SimpleZombieAI& z = *rb.sceneObject().addComponent<SimpleZombieAI>();
+    rb.constraints = BodyLock::Rotation;
+    SimpleZombieAI& z = *rb.sceneObject().attach<SimpleZombieAI>();
     z.player = player.body->transform();
     z.attractor = rb;
     z.playerLayer = LayerMask::layer(0);
@@ -594,15 +594,15 @@ TEST_F(Chasers, SimpleZombieLosingSightPatrolsAroundWhereItStands) {
 TEST_F(Chasers, ChasePlayerIsShovedAwayFromWhatEntersItsTrigger) {
     SceneObject& target = sim.spawn("Target", {0, 1, 50});
     RigidBody& rb = spawnBody(sim, {0, 1, 0}, {0.5f, 0.5f, 0.5f}, "Pusher");
-    rb.useGravity = false;
-    rb.sceneObject().addComponent<SphereCollider>()->isTrigger = true;
-    rb.sceneObject().getComponent<SphereCollider>()->radius = 2;
-    ChasePlayer& c = *rb.sceneObject().addComponent<ChasePlayer>();
+    rb.affectedByGravity = false;
+    rb.sceneObject().attach<SphereCollider>()->trigger = true;
+    rb.sceneObject().component<SphereCollider>()->radius = 2;
+    ChasePlayer& c = *rb.sceneObject().attach<ChasePlayer>();
     c.target = target.transform();
     c.speed = 0;  // only the shove
     sim.step();
     c.speed = 50;
-    spawnBox(sim, {-1.5f, 1, 0}, {0.5f, 0.5f, 0.5f}, "Intruder").sceneObject().addComponent<RigidBody>()->isKinematic =
+    spawnBox(sim, {-1.5f, 1, 0}, {0.5f, 0.5f, 0.5f}, "Intruder").sceneObject().attach<RigidBody>()->kinematic =
         true;
     target.transform().setPosition({0, 1, 0.0f});  // no pull along x
     sim.step();
@@ -622,13 +622,13 @@ TEST_F(Chasers, LookedinSeesThePlayerAtExactlyHalfItsFieldOfViewAndTurnsTowardsT
         float rad = c.degrees * math::kDegToRad;
         TestPlayer player = spawnTestPlayer(sim, {std::sin(rad) * 6, 0, std::cos(rad) * 6}, false);
         SceneObject& o = sim.spawn("Watcher", {0, 1.08f, 0});
-        auto& anim = *o.addComponent<AnimationController>();
+        auto& anim = *o.attach<AnimationController>();
         anim.graph = controllerFromJson(
             R"({"parameters": [{"name": "IsLookingAtPlayer", "type": "bool"}], "states": [{"name": "Watch"}]})");
-        lookedin& l = *o.addComponent<lookedin>();
+        lookedin& l = *o.attach<lookedin>();
         l.player = player.body->transform();
         sim.step();
-        EXPECT_EQ(anim.getBool("IsLookingAtPlayer"), c.inView) << c.degrees;
+        EXPECT_EQ(anim.boolParameter("IsLookingAtPlayer"), c.inView) << c.degrees;
         if (c.inView) {
             sim.run(2);
             float yaw = o.transform().eulerAngles().y;
@@ -645,7 +645,7 @@ TEST_F(Chasers, LookedinDoesNotSeeThroughWallsAndDoesNothingWithoutAPlayer) {
     spawnBox(sim, {0, 1, 3}, {2, 3, 0.2f}, "Wall");
     SceneObject& o = sim.spawn("Watcher", {0, 1.08f, 0});
     o.transform().setEulerAngles({0, 30, 0});
-    lookedin& l = *o.addComponent<lookedin>();
+    lookedin& l = *o.attach<lookedin>();
     sim.step();
     EXPECT_EQ(sim.errors(), 0);
     l.player = player.body->transform();
@@ -655,23 +655,23 @@ TEST_F(Chasers, LookedinDoesNotSeeThroughWallsAndDoesNothingWithoutAPlayer) {
 
 TEST_F(Chasers, PluviaAudioPlaysAfterASecondAndShowsItsSubtitleForThree) {
     SceneObject& o = sim.spawn("Pluvia");
-    AudioSource& voice = *o.addComponent<AudioSource>();
-    voice.playOnAwake = false;
+    AudioSource& voice = *o.attach<AudioSource>();
+    voice.playOnStart = false;
     voice.clip = toneClip("pluvia", 5);
     SceneObject& sub = sim.spawn("Sub");
-    sub.SetActive(false);
-    PluviaAudio& p = *o.addComponent<PluviaAudio>();
+    sub.setActive(false);
+    PluviaAudio& p = *o.attach<PluviaAudio>();
     p.Pluvia = voice;
     p.Sub = sub;
     sim.run(0.95f);
     EXPECT_FALSE(voice.isPlaying());
     sim.run(0.1f);
     EXPECT_TRUE(voice.isPlaying());
-    EXPECT_TRUE(sub.activeSelf());
+    EXPECT_TRUE(sub.activeFlag());
     sim.run(2.8f);
-    EXPECT_TRUE(sub.activeSelf());
+    EXPECT_TRUE(sub.activeFlag());
     sim.run(0.2f);
-    EXPECT_FALSE(sub.activeSelf());
+    EXPECT_FALSE(sub.activeFlag());
 }
 
 // ---- the animation-state cycle ----------------------------------------------------------------
@@ -681,13 +681,13 @@ struct Stalker {
     SceneObject* root = nullptr;
     NavAgent* agent = nullptr;
     AnimationController* animator = nullptr;
-    std::string state() const { return animator->currentStateInfo(0).name; }
+    std::string state() const { return animator->currentState(0).name; }
 };
 Stalker spawnStalker(Sim& sim, Vector3 at) {
     Stalker s;
     s.root = &spawnRig(sim, "Stalker", at);
-    s.agent = s.root->addComponent<NavAgent>();
-    s.animator = s.root->addComponent<AnimationController>();
+    s.agent = s.root->attach<NavAgent>();
+    s.animator = s.root->attach<AnimationController>();
     s.animator->graph = Assets::load<StateGraph>("graphs/stalker.graph.json");
     return s;
 }
@@ -704,21 +704,21 @@ TEST_F(Chasers, StalkerIdlesPatrolsChasesAttacksAndGivesUpOnTheBools) {
     sim.run(1);
     EXPECT_EQ(s.state(), "Idle");
     sim.run(4.5f);  // "isPatroll" after 5 s idle
-    EXPECT_TRUE(s.animator->getBool("isPatroll"));
+    EXPECT_TRUE(s.animator->boolParameter("isPatroll"));
     EXPECT_EQ(s.state(), "Patrol");
     EXPECT_LT(flatDistance(s.agent->destination(), {6, 0, 0}), 0.1f) << "the first point first";
     sim.run(10.5f);  // "isPatroll" off after 10 s of patrol
-    EXPECT_FALSE(s.animator->getBool("isPatroll"));
+    EXPECT_FALSE(s.animator->boolParameter("isPatroll"));
     EXPECT_EQ(s.state(), "Idle");
 
     player.moveTo(s.root->transform().position() + Vector3(0, 0, 8));
     sim.run(0.5f);
-    EXPECT_TRUE(s.animator->getBool("Chase"));
+    EXPECT_TRUE(s.animator->boolParameter("Chase"));
     EXPECT_EQ(s.state(), "Chase");
     EXPECT_FLOAT_EQ(s.agent->speed, 4);
 
     // The designers' wiring asks for the strike; AttackBehaviour then faces the player.
-    s.animator->setBool("isAttacking", true);
+    s.animator->setBoolParameter("isAttacking", true);
     player.moveTo(s.root->transform().position() + Vector3(2, 0, 0));
     sim.run(0.5f);
     EXPECT_EQ(s.state(), "Attack");
@@ -727,12 +727,12 @@ TEST_F(Chasers, StalkerIdlesPatrolsChasesAttacksAndGivesUpOnTheBools) {
     EXPECT_GT(facing.normalized().x, 0.8f) << "facing the player (the agent still turns it a little to its run)";
     player.moveTo(s.root->transform().position() + Vector3(0, 0, 4));  // beyond 3: strike over
     sim.run(0.3f);
-    EXPECT_FALSE(s.animator->getBool("isAttacking"));
+    EXPECT_FALSE(s.animator->boolParameter("isAttacking"));
     EXPECT_EQ(s.state(), "Chase");
 
     player.moveTo(s.root->transform().position() + Vector3(0, 0, 12));  // beyond 10: give up
     sim.run(0.5f);
-    EXPECT_FALSE(s.animator->getBool("Chase"));
+    EXPECT_FALSE(s.animator->boolParameter("Chase"));
     EXPECT_EQ(s.state(), "Idle");
     EXPECT_FLOAT_EQ(s.agent->speed, 2);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -744,11 +744,11 @@ TEST_F(Chasers, PatrolWithoutPointsStandsStillAndPatrolPointsPileUpOnEachEntry) 
     points.setTag("Points");
     spawnTestPlayer(sim, {-15, 0, -15}, false);
     Stalker s = spawnStalker(sim, {0, 0, 0});
-    s.animator->setBool("isPatroll", true);
+    s.animator->setBoolParameter("isPatroll", true);
     s.animator->play("Patrol");
     sim.run(2);
     EXPECT_EQ(s.state(), "Patrol");
-    EXPECT_FALSE(s.agent->hasPath()) << "no points: it stands";
+    EXPECT_FALSE(s.agent->hasRoute()) << "no points: it stands";
     EXPECT_LT(flatDistance(s.root->transform().position(), {0, 0, 0}), 0.01f);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 
@@ -757,7 +757,7 @@ TEST_F(Chasers, PatrolWithoutPointsStandsStillAndPatrolPointsPileUpOnEachEntry) 
         sim.spawn("Point", p, &points.transform()).transform().setPosition(p);
     PatrolBehaviour probe;
     for (int i = 0; i < 3; ++i)
-        probe.onStateEnter(*s.animator, StateInfo{}, 0);
+        probe.stateEntered(*s.animator, StateInfo{}, 0);
     ASSERT_EQ(probe.points.size(), 6u);
     std::map<const Transform*, int> copies;
     for (const Ref<Transform>& t : probe.points)

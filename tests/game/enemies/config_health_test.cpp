@@ -34,7 +34,7 @@ TEST_F(HealthFixture, RetreatDistanceFollowsSightAndTheDestroyDelayFollowsTheLas
         d.retreatDistance = 99;  // a designer's value never holds
         sim.step();
         EXPECT_FLOAT_EQ(d.retreatDistance, c.retreat) << c.sight;
-        destroy(root);
+        remove(root);
         sim.step();
     }
     // Two enemies: the shared delay is whichever wrote last; each frame both write.
@@ -47,7 +47,7 @@ TEST_F(HealthFixture, RetreatDistanceFollowsSightAndTheDestroyDelayFollowsTheLas
     EXPECT_FLOAT_EQ(AIData::delayB4Destroy, 7) << "b was created last";
     sim.step();
     EXPECT_TRUE(AIData::delayB4Destroy == 3 || AIData::delayB4Destroy == 7);
-    a.getComponent<AIData>()->setEnabled(false);
+    a.component<AIData>()->setEnabled(false);
     sim.step();
     EXPECT_FLOAT_EQ(AIData::delayB4Destroy, 7);
 }
@@ -60,8 +60,8 @@ TEST_F(HealthFixture, ThePlayerIsFoundByNameThenByTagButNeverAsAMarkerUnderThePl
         SceneObject& named = sim.spawn("Player");
         AIData& d = sim.add<AIData>(sim.spawn("Enemy"));
         EXPECT_EQ(d.player.get(), &named);
-        destroy(tagged);
-        destroy(named);
+        remove(tagged);
+        remove(named);
         sim.step();
     }
     {
@@ -73,7 +73,7 @@ TEST_F(HealthFixture, ThePlayerIsFoundByNameThenByTagButNeverAsAMarkerUnderThePl
         hero.setTag("Player");
         AIData& d = sim.add<AIData>(sim.spawn("Enemy"));
         EXPECT_EQ(d.player.get(), &hero);
-        destroy(hero);
+        remove(hero);
         sim.step();
     }
     AIData& none = sim.add<AIData>(sim.spawn("Enemy"));
@@ -88,17 +88,17 @@ struct HealthHud {
 HealthHud spawnHud(Sim& sim) {
     HealthHud h;
     SceneObject& canvas = sim.spawn("Canvas");
-    canvas.addComponent<RectTransform>();
-    canvas.addComponent<Canvas>();
+    canvas.attach<RectTransform>();
+    canvas.attach<Canvas>();
     SceneObject& bar = sim.world.createObject("HealthBar", &canvas.transform());
-    bar.addComponent<RectTransform>();
-    h.bar = bar.addComponent<Slider>();
+    bar.attach<RectTransform>();
+    h.bar = bar.attach<Slider>();
     h.bar->minValue = -200;  // wide enough to show health below zero
     h.bar->maxValue = 100;
     SceneObject& flash = sim.world.createObject("DamageFlash", &canvas.transform());
-    flash.addComponent<RectTransform>();
-    h.flash = flash.addComponent<Image>();
-    h.flash->color = Color::clear;
+    flash.attach<RectTransform>();
+    h.flash = flash.attach<Image>();
+    h.flash->color = Color::transparent;
     return h;
 }
 }  // namespace
@@ -109,7 +109,7 @@ TEST_F(HealthFixture, TenHitsKillThePlayerWithOneDeathSoundAndTheBarFollows) {
     sim.world.beginLoad();
     SceneObject& player = sim.spawn("Player");
     AudioSource& source = sim.add<AudioSource>(player);
-    source.playOnAwake = false;
+    source.playOnStart = false;
     auto& health = sim.add<PlayerHealthManager>(player);
     health.healthSlider = hud.bar;
     health.damageImage = hud.flash;
@@ -118,7 +118,7 @@ TEST_F(HealthFixture, TenHitsKillThePlayerWithOneDeathSoundAndTheBarFollows) {
     EXPECT_FLOAT_EQ(hud.bar->value, 100) << "the bar shows the health at creation";
 
     for (int hit = 1; hit <= 10; ++hit) {
-        player.sendMessage("PlayerTakeDamage", 10.0f);
+        player.deliver("PlayerTakeDamage", 10.0f);
         EXPECT_FLOAT_EQ(PlayerHealthManager::currentPlayerHealth, 100 - 10.0f * hit);
         EXPECT_FLOAT_EQ(hud.bar->value, 100 - 10.0f * hit);
         EXPECT_EQ(health.dead(), hit == 10);
@@ -129,7 +129,7 @@ TEST_F(HealthFixture, TenHitsKillThePlayerWithOneDeathSoundAndTheBarFollows) {
     EXPECT_TRUE(source.isPlaying());
 
     // A hit far past zero shows below zero; the reset refills to the starting value.
-    player.sendMessage("PlayerTakeDamage", 150.0f);
+    player.deliver("PlayerTakeDamage", 150.0f);
     EXPECT_FLOAT_EQ(hud.bar->value, -150);
     PlayerHealthManager::ResetHealth();
     EXPECT_FLOAT_EQ(PlayerHealthManager::currentPlayerHealth, 100);
@@ -187,10 +187,10 @@ Gun spawnGun(Sim& sim, const std::string& enemyTag = "Enemy") {
     Gun g;
     g.templates = std::make_unique<Templates>();
     SceneObject& bullet = g.templates->make("Bullet");
-    bullet.addComponent<SphereCollider>()->radius = 0.05f;
-    RigidBody& body = *bullet.addComponent<RigidBody>();
-    body.useGravity = false;
-    bullet.addComponent<PlayerBullet>()->enemyTag = enemyTag;
+    bullet.attach<SphereCollider>()->radius = 0.05f;
+    RigidBody& body = *bullet.attach<RigidBody>();
+    body.affectedByGravity = false;
+    bullet.attach<PlayerBullet>()->enemyTag = enemyTag;
     sim.world.beginLoad();
     SceneObject& shooter = sim.spawn("Shooter", {0, 1, 0});
     sim.add<CapsuleCollider>(shooter);
@@ -225,7 +225,7 @@ TEST_F(HealthFixture, HoldingTheShootKeyFiresEveryFrameAndBulletsHurtTheEnemyThe
     for (SceneObject* o : sim.world.objects())
         if (o->name() == "Bullet copy") {
             ++bullets;
-            EXPECT_NEAR(o->getComponent<RigidBody>()->velocity().z, 100, 1e-3f);
+            EXPECT_NEAR(o->component<RigidBody>()->velocity().z, 100, 1e-3f);
         }
     EXPECT_EQ(bullets, 3) << "one bullet every frame the key is held";
     // The ray meets the bullet just fired before anything else, so the first hit logged is the bullet.

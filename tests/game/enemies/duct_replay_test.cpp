@@ -18,7 +18,7 @@ namespace {
 // The project, the caught-in-the-duct recording and its screen, as `tethrix run --input` sets
 // them up; the caller loads the scene.
 Recording recordedSetUp(Sim& sim) {
-    Random::initState(5);
+    Random::seed(5);
     std::vector<std::string> faults;
     loadProjectSettings("content/project.json", faults);
     EXPECT_TRUE(faults.empty()) << faults[0];
@@ -73,7 +73,7 @@ TEST(ChaseLevel, TheRecordedRunEndsCaughtWithTheScareAndTheNextLevel) {
         if (scareAt >= 0)
             continue;
         for (SceneObject* o : sim.world.objects())
-            if (o->name() == "Scare" && o->activeSelf()) {
+            if (o->name() == "Scare" && o->activeFlag()) {
                 scareAt = sim.world.time().time;
                 EXPECT_FALSE(sim.world.find("Shambler")) << "the monster that caught the player is gone";
             }

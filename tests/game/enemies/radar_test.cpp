@@ -35,7 +35,7 @@ struct Radar : ::testing::Test {
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         voice = &sim.add<AudioSource>(*player);
-        voice->playOnAwake = false;
+        voice->playOnStart = false;
         voice->loop = true;
         voice->clip = toneClip("voice");
         enemy = spawnEnemy(sim, {0, 0, 0}, {}, [&](AIData& d) {
@@ -46,8 +46,8 @@ struct Radar : ::testing::Test {
         });
         sim.step();
         // It may chase what it sees, but stays put and keeps facing +Z for the next case.
-        enemy.brain->agent()->updatePosition = false;
-        enemy.brain->agent()->updateRotation = false;
+        enemy.brain->agent()->movesTransform = false;
+        enemy.brain->agent()->turnsTransform = false;
     }
     Vector3 eye() const { return enemy.brain->radar()->transform().position(); }
     void placeAt(float angleDegrees, float distance) {
@@ -56,8 +56,8 @@ struct Radar : ::testing::Test {
     }
     // One frame of looking, from a fresh start (nothing seen, not chasing).
     bool seesAfterOneFrame() {
-        enemy.brain->radar()->SetActive(false);
-        enemy.brain->radar()->SetActive(true);
+        enemy.brain->radar()->setActive(false);
+        enemy.brain->radar()->setActive(true);
         sim.step();
         bool seen = enemy.brain->playerDetected;
         enemy.brain->playerDetected = false;
@@ -94,7 +94,7 @@ TEST_F(Radar, AWallBetweenIsWhatTheRayRecordsAndThePlayerStaysUnseen) {
     for (const auto& o : enemy.radar()->seen())
         wallSeen |= o.get() == &wall;
     EXPECT_TRUE(wallSeen);
-    destroy(wall);
+    remove(wall);
     sim.step();
     EXPECT_TRUE(seesAfterOneFrame());
 }
@@ -105,16 +105,16 @@ TEST_F(Radar, SeenStaysSeenUntilTheRadarIsSwitchedOnAgain) {
     sim.step();
     ASSERT_TRUE(enemy.brain->playerDetected);
     placeAt(170, 6);  // behind it now: still detected
-    enemy.brain->agent()->isStopped = true;
+    enemy.brain->agent()->halted = true;
     sim.steps(3);
     EXPECT_TRUE(enemy.brain->playerDetected);
     // Out of range (30) and back: the switch-on withdraws the detection.
     player->transform().setPosition(eye() + Vector3(0, 0, -31));
     sim.step();
-    EXPECT_FALSE(enemy.brain->radar()->activeSelf());
+    EXPECT_FALSE(enemy.brain->radar()->activeFlag());
     player->transform().setPosition(eye() + Vector3(0, 0, -14));  // behind, out of sight
     sim.step();
-    EXPECT_TRUE(enemy.brain->radar()->activeSelf());
+    EXPECT_TRUE(enemy.brain->radar()->activeFlag());
     EXPECT_FALSE(enemy.brain->playerDetected);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Radar, ItHearsPlayingSoundsLouderThanTheThresholdWithinItsRadius) {
             voice->play();
         else
             voice->stop();
-        enemy.brain->agent()->isStopped = true;
+        enemy.brain->agent()->halted = true;
         sim.step();
         EXPECT_EQ(enemy.brain->isSeeking, c.heard) << c.distance << " units, volume " << c.volume;
         EXPECT_FALSE(enemy.brain->playerDetected);
@@ -172,7 +172,7 @@ TEST_F(Radar, ADeafEnemyAndASwitchedOffRadarNoticeNothing) {
     enemy.data->hearingRadius = 1;
     enemy.brain->isSeeking = false;
     sim.steps(2);
-    EXPECT_FALSE(enemy.brain->radar()->activeSelf());
+    EXPECT_FALSE(enemy.brain->radar()->activeFlag());
     EXPECT_FALSE(enemy.brain->isSeeking);
 }
 
@@ -181,12 +181,12 @@ TEST_F(Radar, SeenObjectsAreClearedAfterHalfASecondOfRealTimeEvenWhilePaused) {
     placeAt(0, 6);
     sim.step();
     ASSERT_FALSE(enemy.radar()->seen().empty());
-    Time::setTimeScale(0);
+    Time::setScale(0);
     enemy.brain->playerDetected = false;
     player->transform().setPosition(eye() + Vector3(0, 0, -20));  // gone from the cone
     sim.run(0.55f);
     EXPECT_TRUE(enemy.radar()->seen().empty());
-    Time::setTimeScale(1);
+    Time::setScale(1);
 }
 
 TEST_F(Radar, AnObjectAtTheRadarsOwnPositionCastsNoRay) {
@@ -195,8 +195,8 @@ TEST_F(Radar, AnObjectAtTheRadarsOwnPositionCastsNoRay) {
     // and nothing is recorded for it.
     SceneObject& stuck = sim.spawn("Stuck", eye());
     sim.add<BoxCollider>(stuck).size = {0.1f, 0.1f, 0.1f};
-    enemy.brain->radar()->SetActive(false);
-    enemy.brain->radar()->SetActive(true);
+    enemy.brain->radar()->setActive(false);
+    enemy.brain->radar()->setActive(true);
     sim.step();
     for (const auto& o : enemy.radar()->seen())
         EXPECT_NE(o.get(), &stuck);
@@ -241,7 +241,7 @@ TEST_F(Radar, WithVisibleCuesOnAHeardPlayerSeesACaptionAndAMarker) {
     build();
     SceneObject& hud = sim.spawn("HUD");
     SceneObject& markerObject = sim.spawn("Marker", {}, &hud.transform());
-    auto* marker = markerObject.addComponent<RectTransform>();
+    auto* marker = markerObject.attach<RectTransform>();
     SceneObject& captionObject = sim.spawn("Caption", {}, &hud.transform());
     Text& caption = sim.add<Text>(captionObject);
     // The player's eye, 6 behind the enemy and looking at it: the marker belongs at the top.
@@ -252,27 +252,27 @@ TEST_F(Radar, WithVisibleCuesOnAHeardPlayerSeesACaptionAndAMarker) {
     cues.marker = marker;
     cues.caption = &caption;
     sim.step();
-    EXPECT_FALSE(captionObject.activeSelf());
+    EXPECT_FALSE(captionObject.activeFlag());
 
     placeAt(180, 6);  // behind: heard only
     voice->volume = 1;
     voice->play();
-    enemy.brain->agent()->isStopped = true;
+    enemy.brain->agent()->halted = true;
     sim.steps(2);
     EXPECT_TRUE(enemy.brain->isSeeking);
-    EXPECT_FALSE(captionObject.activeSelf()) << "off by default";
+    EXPECT_FALSE(captionObject.activeFlag()) << "off by default";
 
     voice->stop();
     sim.steps(2);
     cues.SetCuesOn(true);
-    EXPECT_EQ(Preferences::getInt("VisibleSoundCues"), 1);
+    EXPECT_EQ(Preferences::readInt("VisibleSoundCues"), 1);
     voice->play();
     sim.steps(2);
-    EXPECT_TRUE(captionObject.activeSelf());
+    EXPECT_TRUE(captionObject.activeFlag());
     EXPECT_EQ(caption.text, "something heard you");
-    EXPECT_TRUE(markerObject.activeSelf());
+    EXPECT_TRUE(markerObject.activeFlag());
     EXPECT_GT(marker->anchoredPosition.y, 0);
     EXPECT_NEAR(marker->anchoredPosition.x, 0, 1);
     sim.run(3);
-    EXPECT_FALSE(captionObject.activeSelf()) << "gone after its time";
+    EXPECT_FALSE(captionObject.activeFlag()) << "gone after its time";
 }

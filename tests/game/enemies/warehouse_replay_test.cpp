@@ -15,7 +15,7 @@ using namespace tx::test;
 TEST(Warehouse, TheRecordedRunGoesThroughPatrolChaseAttackAndBackToThePatrol) {
     Sim sim;
     resetSharedHealth();
-    Random::initState(3);
+    Random::seed(3);
     std::vector<std::string> faults;
     loadProjectSettings("content/project.json", faults);
     ASSERT_TRUE(faults.empty()) << faults[0];
@@ -36,7 +36,7 @@ TEST(Warehouse, TheRecordedRunGoesThroughPatrolChaseAttackAndBackToThePatrol) {
         sim.world.frame(dt);
         SceneObject* skulk = sim.world.find("SkulkWest");
         ASSERT_TRUE(skulk);
-        auto* brain = skulk->getComponentInChildren<EnemyAI>();
+        auto* brain = skulk->componentBelow<EnemyAI>();
         std::string now = brain->stateName();
         if (!states.empty() && states.back() == "chasing" && now == "walking")
             lostBehindCover |= brain->DistanceToPlayer() > brain->configuration()->sightDistance;

@@ -28,7 +28,7 @@ struct BuildList {
                        {"name": "SampleScene", "path": "scenes/SampleScene.json"}]})");
         useMemoryPrefs(sim);
         SceneManager::loadNow(sim.world, startIndex);
-        Time::setTimeScale(1);
+        Time::setScale(1);
         Log::clear();
     }
     std::string scene() const { return SceneManager::activeSceneName(); }

@@ -257,7 +257,7 @@ TEST(MenuWindow, SlidesInFromItsEdgeAtItsSpeedAndSnapsWhilePaused) {
     e.startAnimation = StartAnimation::move_from_bottom;
     w.Elements.push_back(e);
     sim.step();
-    Time::setTimeScale(0);
+    Time::setScale(0);
     w.setEnabled(false);
     w.setEnabled(true);
     sim.step();
@@ -296,14 +296,14 @@ TEST(MenuElement, SensitivityStartsAt101IsStoredEveryPassButNotAtExactlyOne) {
     OneWindow w({element(ET::slider_MouseSens, {100, 100}, {400, 40}, 10)});
     EXPECT_FLOAT_EQ(w.e(0).mouseSensitivity, 1.01f);
     w.sim.step();
-    EXPECT_FLOAT_EQ(Preferences::getFloat("MouseSens", 0), 1.01f);
-    Preferences::deleteKey("MouseSens");
+    EXPECT_FLOAT_EQ(Preferences::readFloat("MouseSens", 0), 1.01f);
+    Preferences::erase("MouseSens");
     w.e(0).mouseSensitivity = 1.0f;
     w.sim.steps(2);
-    EXPECT_FALSE(Preferences::hasKey("MouseSens"));
+    EXPECT_FALSE(Preferences::has("MouseSens"));
     // Dragging the thumb to the right end stores the top of the range.
     guiDrag(w.sim, {100 + 70 + 165, 120}, {700, 120});
-    EXPECT_FLOAT_EQ(Preferences::getFloat("MouseSens", 0), 2.01f);
+    EXPECT_FLOAT_EQ(Preferences::readFloat("MouseSens", 0), 2.01f);
 
     // The next scene reads it back.
     Sim again;
@@ -320,16 +320,16 @@ TEST(MenuElement, InvertToggleStoresMinusOneWhenOnAndOneWhenOff) {
     OneWindow w({element(ET::toggle_InvertMouse, {100, 100}, {300, 40})});
     EXPECT_FALSE(w.e(0).invertState);
     w.sim.step();
-    EXPECT_EQ(Preferences::getInt("MouseInverted", 0), 1);
+    EXPECT_EQ(Preferences::readInt("MouseInverted", 0), 1);
     w.click(0);
-    EXPECT_EQ(Preferences::getInt("MouseInverted", 0), -1);
+    EXPECT_EQ(Preferences::readInt("MouseInverted", 0), -1);
     w.click(0);
-    EXPECT_EQ(Preferences::getInt("MouseInverted", 0), 1);
+    EXPECT_EQ(Preferences::readInt("MouseInverted", 0), 1);
     // A stored 0 switches the storing off (and reads as inverted).
-    Preferences::setInt("MouseInverted", 0);
+    Preferences::writeInt("MouseInverted", 0);
     OneWindow z({element(ET::toggle_InvertMouse, {100, 100}, {300, 40})}, false);
     z.click(0);
-    EXPECT_EQ(Preferences::getInt("MouseInverted", 5), 0);
+    EXPECT_EQ(Preferences::readInt("MouseInverted", 5), 0);
 }
 
 TEST(MenuElement, SoundToggleMutesAndGivesBackTheVolumeItSaw) {
@@ -375,7 +375,7 @@ TEST(MenuElement, ButtonsRaiseTheirActionsAndLockedOnesDoNothing) {
         OneWindow w({e});
         // A manager keeps the action from being carried out on the lone window.
         SceneObject& holder = w.sim.spawn("Manager");
-        MenuManager& m = *holder.addComponent<MenuManager>();
+        MenuManager& m = *holder.attach<MenuManager>();
         m.setEnabled(false);
         w.window->SetManager(&m);
         guiMouse(w.sim, {200, 125}, false);
@@ -394,7 +394,7 @@ TEST(MenuElement, LoadLevelWaitsForTheWindowsSoundToEnd) {
     uiScreen(b.sim, 800, 480);
     SceneObject& o = b.sim.spawn("Levels");
     AudioSource& source = b.sim.add<AudioSource>(o);
-    source.playOnAwake = false;
+    source.playOnStart = false;
     source.clip = makeClip(0.5f);
     MenuWindow& w = b.sim.add<MenuWindow>(o);
     w.size = {800, 480};
@@ -441,7 +441,7 @@ TEST(MenuElement, UrlButtonsOpenOnlyWebAddressesAndMessagesReachTheWindowsObject
     OneWindow w({element(ET::button_OpenURL, {100, 100}, {200, 50}, 0, "file:///etc/passwd"),
                  element(ET::button_OpenURL, {100, 200}, {200, 50}, 0, "https://example.org/more"),
                  element(ET::button_SendMessage, {100, 300}, {200, 50}, 4.5f, "Rang")});
-    Receiver& r = *w.window->sceneObject().addComponent<Receiver>();
+    Receiver& r = *w.window->sceneObject().attach<Receiver>();
     w.click(0);
     EXPECT_TRUE(w.sim.logged("refused to open 'file:///etc/passwd'"));
     w.click(1);
@@ -459,17 +459,17 @@ TEST(MenuElement, ResumeGivesBackTimeAndClosesAndRestartReloads) {
     w.Elements.push_back(element(ET::button_Restart, {100, 200}, {200, 50}));
     reopen(w);
     b.sim.step();
-    Time::setTimeScale(0);
+    Time::setScale(0);
     guiClick(b.sim, {200, 125});
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::scale(), 1);
     b.sim.step();  // the window carries out its own close in its next frame
     EXPECT_FALSE(w.enabled());
     SceneObject* before = objectNamed(b.sim, "in Level");
     w.setEnabled(true);
     b.sim.step();
-    Time::setTimeScale(0);
+    Time::setScale(0);
     guiClick(b.sim, {200, 225});
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::scale(), 1);
     EXPECT_NE(objectNamed(b.sim, "in Level"), before) << "a fresh copy of the scene";
 }
 
@@ -487,11 +487,11 @@ TEST(OpenByButton, TheKeyTogglesTheWindowAndFreezesTimeWhileItIsOpen) {
     tapKey(sim, "escape");
     sim.step();
     EXPECT_TRUE(w.enabled());
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::scale(), 0);
     tapKey(sim, "escape");
     sim.step();
     EXPECT_FALSE(w.enabled());
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::scale(), 1);
 
     auto& lonely = sim.add<OpenByButton>(sim.spawn("No window"));
     sim.step();

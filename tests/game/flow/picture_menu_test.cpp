@@ -64,10 +64,10 @@ TEST(GUIThingsMenu, QualityButtonsSetTheirLevel) {
     G& m = pictureMenu(b.sim, 1);
     m.btnDo[0] = G::ListOfDo::ChangeQuality;
     m.qualitynum[0] = 1;
-    Quality::setQualityLevel(3);
+    Quality::selectLevel(3);
     b.sim.steps(2);
     guiClick(b.sim, centre(m.RectsOfButtons[0]));
-    EXPECT_EQ(Quality::getQualityLevel(), 1);
+    EXPECT_EQ(Quality::levelIndex(), 1);
 }
 
 TEST(GUIThingsMenu, CornerColumnsGrowAwayFromTheirCorner) {
@@ -116,7 +116,7 @@ TEST(GUIThingsMenu, FadeCountsInThousandthsAtEachPhysicsStep) {
     const Case cases[] = {{1000, 100, 10, 1}, {1000, 100, 30, 1}, {1, 1, 30, 0.001f}, {500, 100, 3, 0.3f}};
     for (const Case& c : cases) {
         Sim sim;
-        sim.dt = sim.world.time().fixedDeltaTime;
+        sim.dt = sim.world.time().physicsDelta;
         G& m = pictureMenu(sim, 1);
         m.UseStartAnimation = true;
         m.Transparency = c.transparency;
@@ -129,7 +129,7 @@ TEST(GUIThingsMenu, FadeCountsInThousandthsAtEachPhysicsStep) {
     m.UseStartAnimation = true;
     m.Transparency = 1000;
     m.speedAnimation = 100;
-    Time::setTimeScale(0);
+    Time::setScale(0);
     paused.steps(10);
     EXPECT_EQ(m._transparency, 0) << "no physics steps while paused";
 }

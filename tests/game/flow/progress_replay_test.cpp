@@ -55,11 +55,11 @@ ProgramRun play(const std::string& recordingFile, const std::string& store) {
         const std::string scene = SceneManager::activeSceneName();
         if (run.scenes.empty() || run.scenes.back() != scene)
             run.scenes.push_back(scene);
-        if (scene == "Level" && Time::timeScale() == 0 && AudioListener::volume() == 0)
+        if (scene == "Level" && Time::scale() == 0 && AudioListener::volume() == 0)
             run.pausedInLevel = true;
         if (!sawList)
             if (SceneObject* list = sim.world.find("Level window"))
-                if (auto* w = list->getComponent<MenuWindow>(); w && w->enabled()) {
+                if (auto* w = list->component<MenuWindow>(); w && w->enabled()) {
                     sawList = true;
                     run.lockedAtStart = w->Elements.at(1).locked;
                 }
@@ -86,8 +86,8 @@ TEST(Progress, AFinishedLevelOpensTheNextOneForTheNextRun) {
     EXPECT_EQ(second.errors, 0);
 
     ASSERT_TRUE(Preferences::open(store));
-    EXPECT_TRUE(Preferences::hasKey("UnlockLevel1"));
-    EXPECT_EQ(Preferences::getInt("MouseInverted", 0), -1) << "the setting changed in the pause menu";
+    EXPECT_TRUE(Preferences::has("UnlockLevel1"));
+    EXPECT_EQ(Preferences::readInt("MouseInverted", 0), -1) << "the setting changed in the pause menu";
     Preferences::openInMemory();
 }
 
@@ -104,13 +104,13 @@ struct ShippedMenu {
         EXPECT_TRUE(faults.empty());
         useMemoryPrefs(sim);
         for (const std::string& key : stored)
-            Preferences::setInt(key, 1);
+            Preferences::writeInt(key, 1);
         applyProjectSettings(sim.world);
         uiScreen(sim, 800, 480);
         EXPECT_TRUE(SceneManager::loadNow(sim.world, 0));
         Log::clear();
     }
-    MenuWindow& window(const char* name) { return *sim.world.find(name)->getComponent<MenuWindow>(); }
+    MenuWindow& window(const char* name) { return *sim.world.find(name)->component<MenuWindow>(); }
     /// The index of the element with this caption (the element count when there is none).
     static size_t find(const MenuWindow& w, const std::string& caption) {
         size_t i = 0;

@@ -42,7 +42,7 @@ TEST(LevelComplete, UnlocksAreStoredByIndexAndReappliedWhenTheWindowStartsAgain)
                 lc.UnlockNextLevel(c.unlock);
             else
                 lc.UnlockLevel(c.unlock);
-            EXPECT_EQ(Preferences::getInt(c.key, 0), 1) << label;
+            EXPECT_EQ(Preferences::readInt(c.key, 0), 1) << label;
             for (int i = 0; i < c.windowSize; ++i)
                 EXPECT_EQ(w.Elements[i].locked, i != c.element) << label << " element " << i;
             EXPECT_EQ(sim.errors(), 0) << label << sim.logText();
@@ -61,8 +61,8 @@ TEST(LevelComplete, UnlocksAreStoredByIndexAndReappliedWhenTheWindowStartsAgain)
 TEST(LevelComplete, OnlyTheKeysExistenceCountsAndWithoutAWindowOnlyKeysAreStored) {
     Sim sim;
     useMemoryPrefs(sim);
-    Preferences::setInt("UnlockLevel2", 0);      // any value opens the level
-    Preferences::setString("UnlockLevel3", "");  // of any type
+    Preferences::writeInt("UnlockLevel2", 0);      // any value opens the level
+    Preferences::writeString("UnlockLevel3", "");  // of any type
     MenuWindow& w = levelWindow(sim, 4);
     sim.add<LevelComplete>(w.sceneObject());
     LevelComplete& alone = sim.add<LevelComplete>(sim.spawn("No window"));
@@ -72,7 +72,7 @@ TEST(LevelComplete, OnlyTheKeysExistenceCountsAndWithoutAWindowOnlyKeysAreStored
     EXPECT_FALSE(w.Elements[2].locked);
     EXPECT_FALSE(w.Elements[3].locked);
     alone.UnlockLevel(1);
-    EXPECT_TRUE(Preferences::hasKey("UnlockLevel1"));
+    EXPECT_TRUE(Preferences::has("UnlockLevel1"));
     EXPECT_TRUE(w.Elements[1].locked) << "a LevelComplete without a window touches no other window";
     EXPECT_EQ(sim.errors(), 0);
 }
@@ -89,7 +89,7 @@ TEST(StoredKeyCaption, TheCaptionShowsOnlyOnceTheKeyIsStoredAndAMissingElementIs
         Sim sim;
         useMemoryPrefs(sim);
         if (c.stored)
-            Preferences::setInt("UnlockLevel5", 0);  // only the key's existence counts
+            Preferences::writeInt("UnlockLevel5", 0);  // only the key's existence counts
         MenuWindow& w = levelWindow(sim, 2);
         w.Elements[0].caption = "";
         StoredKeyCaption& line = sim.add<StoredKeyCaption>(w.sceneObject());
@@ -112,7 +112,7 @@ TEST(MainMenuController, StoresTheSaveSlotAndNewGameNeedsASceneName) {
     MainMenuController& m = b.sim.add<MainMenuController>(o);
     m.quickSaveSlotID = 4;
     b.sim.step();
-    EXPECT_EQ(Preferences::getInt("quickSaveSlot", 0), 4);
+    EXPECT_EQ(Preferences::readInt("quickSaveSlot", 0), 4);
     m.NewGame();
     b.sim.step();
     EXPECT_TRUE(b.sim.logged("Please write a scene name in the 'newGameSceneName' field"));
@@ -134,16 +134,16 @@ TEST(MainMenuController, PanelsShowOneAtATime) {
         *panels[i] = &sim.spawn(names[i]);
     sim.step();
     m.OpenStartGameOptions();
-    EXPECT_FALSE(m.MainOptionsPanel->activeSelf());
-    EXPECT_TRUE(m.StartGameOptionsPanel->activeSelf());
+    EXPECT_FALSE(m.MainOptionsPanel->activeFlag());
+    EXPECT_TRUE(m.StartGameOptionsPanel->activeFlag());
     m.OpenGfxPanel();
-    EXPECT_TRUE(m.GfxPanel->activeSelf());
-    EXPECT_FALSE(m.GamePanel->activeSelf());
-    EXPECT_FALSE(m.ControlsPanel->activeSelf());
-    EXPECT_FALSE(m.LoadGamePanel->activeSelf());
+    EXPECT_TRUE(m.GfxPanel->activeFlag());
+    EXPECT_FALSE(m.GamePanel->activeFlag());
+    EXPECT_FALSE(m.ControlsPanel->activeFlag());
+    EXPECT_FALSE(m.LoadGamePanel->activeFlag());
     m.OpenMainOptions();
-    EXPECT_TRUE(m.MainOptionsPanel->activeSelf());
-    EXPECT_FALSE(m.StartGameOptionsPanel->activeSelf());
+    EXPECT_TRUE(m.MainOptionsPanel->activeFlag());
+    EXPECT_FALSE(m.StartGameOptionsPanel->activeFlag());
 }
 
 // ---- the pause toggle -------------------------------------------------------------------------
@@ -162,7 +162,7 @@ struct PauseRig {
         toggle->setIsOnWithoutNotify(false);
         pause = &b.sim.add<PauseMenu>(t);
         toggle->onValueChanged.addListener([p = Ref<PauseMenu>(pause)](const Value&) { p->OnToggleChanged(); });
-        loader->awake();  // the pause menu was added after the loader came to life
+        loader->created();  // the pause menu was added after the loader came to life
         b.sim.step();
     }
 };
@@ -170,17 +170,17 @@ struct PauseRig {
 
 TEST(PauseMenu, PausingStopsTimeAndSoundAndResumingGivesBackWhatTheyWere) {
     PauseRig r;
-    Time::setTimeScale(0.5f);
+    Time::setScale(0.5f);
     AudioListener::setVolume(0.7f);
     r.toggle->setIsOn(true);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::scale(), 0);
     EXPECT_EQ(AudioListener::volume(), 0);
     EXPECT_TRUE(r.pause->paused);
     r.toggle->setIsOn(true);  // no change, no second pause over the saved values
     r.pause->OnToggleChanged();
     EXPECT_FLOAT_EQ(r.pause->savedTimeScale, 0.5f);
     r.toggle->setIsOn(false);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::scale(), 0.5f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.7f);
     EXPECT_FALSE(r.pause->paused);
 }
@@ -193,7 +193,7 @@ TEST(SceneAndURLLoader, LoadingFromPauseResumesFirstAndOtherLoadsKeepThePause) {
         r.loader->LoadSceneUnpaused("Annex");
         r.b.sim.step();
         EXPECT_EQ(r.b.scene(), "Annex");
-        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(Time::scale(), 1);
         EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f);
     }
     {
@@ -202,7 +202,7 @@ TEST(SceneAndURLLoader, LoadingFromPauseResumesFirstAndOtherLoadsKeepThePause) {
         SceneManager::loadScene("Annex");
         r.b.sim.step();
         EXPECT_EQ(r.b.scene(), "Annex");
-        EXPECT_EQ(Time::timeScale(), 0) << "a plain load keeps the paused time scale";
+        EXPECT_EQ(Time::scale(), 0) << "a plain load keeps the paused time scale";
         EXPECT_EQ(AudioListener::volume(), 0);
     }
 }
@@ -237,7 +237,7 @@ TEST(SceneChangers, EachLoadsItsSceneByNameOrIndex) {
         {"LevelReset",
          [](Sim& s) {
              PointerEvent e;
-             s.add<LevelReset>(s.spawn()).onPointerClick(e);
+             s.add<LevelReset>(s.spawn()).pointerClicked(e);
          },
          "Level"},
         {"unknown name", [](Sim& s) { s.add<Menu>(s.spawn()).GoToScene("../../etc/passwd"); }, "Level"},
@@ -323,7 +323,7 @@ TEST(SceneChangers, CollisionChangersLoadWhenThePlayerHitsThem) {
         RigidBody& ball = spawnBody(b.sim, {0, 1, -3}, {0.5f, 0.5f, 0.5f}, "Ball");
         if (player)
             ball.sceneObject().setTag("Player");
-        ball.useGravity = false;
+        ball.affectedByGravity = false;
         ball.setVelocity({0, 0, 6});
         b.sim.steps(40);
         EXPECT_EQ(b.scene(), player ? "Annex" : "Level");
@@ -369,7 +369,7 @@ TEST(SELECTOR, StepsWrapBothWaysAndShowSkinLeavesTheCurrentIndex) {
         for (int d : c.steps)
             s.StepSkin(d);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(box.transform().child(i).sceneObject().activeSelf(), i == c.shown) << c.start << " child " << i;
+            EXPECT_EQ(box.transform().child(i).sceneObject().activeFlag(), i == c.shown) << c.start << " child " << i;
         EXPECT_EQ(sim.errors(), 0);
     }
     Sim sim;
@@ -381,9 +381,9 @@ TEST(SELECTOR, StepsWrapBothWaysAndShowSkinLeavesTheCurrentIndex) {
     sim.step();
     s.ShowSkin(2);
     s.StepSkin(1);
-    EXPECT_TRUE(box.transform().child(1).sceneObject().activeSelf()) << "steps from currentSkin 0, not from 2";
-    EXPECT_FALSE(box.transform().child(2).sceneObject().activeSelf());
-    EXPECT_FALSE(box.transform().child(3).sceneObject().activeSelf());
+    EXPECT_TRUE(box.transform().child(1).sceneObject().activeFlag()) << "steps from currentSkin 0, not from 2";
+    EXPECT_FALSE(box.transform().child(2).sceneObject().activeFlag());
+    EXPECT_FALSE(box.transform().child(3).sceneObject().activeFlag());
 }
 
 TEST(SELECTOR, NoChildrenIsQuiet) {
@@ -405,14 +405,14 @@ TEST(SELECTA, EachClickShowsTheNextObjectAndAnEmptyListIgnoresClicks) {
     for (int i = 0; i < 3; ++i)
         sel.objetos.emplace_back(&sim.spawn("Thing " + std::to_string(i)));
     sim.step();
-    button.onClick.invoke();
-    EXPECT_FALSE(sel.objetos[0]->activeSelf());
-    EXPECT_TRUE(sel.objetos[1]->activeSelf());
-    button.onClick.invoke();
-    button.onClick.invoke();
+    button.onClick.fire();
+    EXPECT_FALSE(sel.objetos[0]->activeFlag());
+    EXPECT_TRUE(sel.objetos[1]->activeFlag());
+    button.onClick.fire();
+    button.onClick.fire();
     EXPECT_EQ(sel.currentIndex, 0);
-    EXPECT_TRUE(sel.objetos[0]->activeSelf());
-    EXPECT_FALSE(sel.objetos[2]->activeSelf());
+    EXPECT_TRUE(sel.objetos[0]->activeFlag());
+    EXPECT_FALSE(sel.objetos[2]->activeFlag());
 
     auto& none = sim.add<SELECTA>(sim.spawn("Empty picker"));
     none.boton = &button;
@@ -430,12 +430,12 @@ TEST(ButtonManager, ShowsOneModelInTheContainer) {
     for (int i = 0; i < 3; ++i)
         m.models.emplace_back(&sim.spawn("Model " + std::to_string(i), {0, 0, 10.0f * i}));
     m.ShowModel(2);
-    EXPECT_FALSE(m.models[0]->activeSelf());
-    EXPECT_TRUE(m.models[2]->activeSelf());
+    EXPECT_FALSE(m.models[0]->activeFlag());
+    EXPECT_TRUE(m.models[2]->activeFlag());
     EXPECT_EQ(m.models[2]->transform().parent(), &m.modelContainer->transform());
     EXPECT_EQ(m.models[2]->transform().position(), Vector3(5, 0, 0));
     m.ShowModel(7);  // past the list: every model hidden
-    EXPECT_FALSE(m.models[2]->activeSelf());
+    EXPECT_FALSE(m.models[2]->activeFlag());
     EXPECT_EQ(sim.errors(), 0);
 }
 
@@ -478,7 +478,7 @@ TEST(select, NoTemplatesSpawnsNothingAndSaysSoOnce) {
     auto& sp = sim.add<class select>(sim.spawn());
     sp.spawnPoints.emplace_back(&sim.spawn("Point").transform());
     sim.step();
-    sp.onTriggerEnter(sim.add<BoxCollider>(sim.spawn()));  // tagged otherwise: ignored
+    sp.triggerEntered(sim.add<BoxCollider>(sim.spawn()));  // tagged otherwise: ignored
     EXPECT_EQ(Log::count(LogLevel::Warning), 1);
     EXPECT_EQ(sim.errors(), 0);
 }
@@ -496,9 +496,9 @@ TEST(timer2, WithoutTargetsItStaysAndWithTargetsItWrapsOnEachTargetTouch) {
     SceneObject& mark = sim.spawn("Mark");
     mark.setTag("Target");
     Collider& c = sim.add<BoxCollider>(mark);
-    t.onTriggerEnter(c);
+    t.triggerEntered(c);
     EXPECT_EQ(t.CurrentTarget(), 1);
-    t.onTriggerEnter(c);
+    t.triggerEntered(c);
     EXPECT_EQ(t.CurrentTarget(), 0);
 }
 
@@ -512,19 +512,19 @@ TEST(PauseControls, EscapeFlipsThePauseTheWindowFollowsAndTheCursorComesBack) {
     pc.pauseWindow = &w;
     pc.loader = r.loader;
     pc.menuScene = "Menu";
-    Input::setCursorLockState(CursorMode::Locked);
+    Input::setCursorGrab(CursorGrab::Locked);
     Input::setCursorVisible(false);
     r.b.sim.step();
     tapKey(r.b.sim, "escape");
     EXPECT_TRUE(r.pause->paused);
     EXPECT_TRUE(w.enabled());
-    EXPECT_EQ(Input::cursorLockState(), CursorMode::None);
+    EXPECT_EQ(Input::cursorGrab(), CursorGrab::Free);
     EXPECT_TRUE(Input::cursorVisible());
     r.b.sim.step();
     tapKey(r.b.sim, "escape");
     EXPECT_FALSE(r.pause->paused);
     EXPECT_FALSE(w.enabled());
-    EXPECT_EQ(Input::cursorLockState(), CursorMode::Locked);
+    EXPECT_EQ(Input::cursorGrab(), CursorGrab::Locked);
     // A tap on the on-screen button pauses the same way; the window's button leaves resumed.
     r.toggle->setIsOn(true);
     r.b.sim.step();
@@ -532,5 +532,5 @@ TEST(PauseControls, EscapeFlipsThePauseTheWindowFollowsAndTheCursorComesBack) {
     pc.QuitToMenu();
     r.b.sim.step();
     EXPECT_EQ(r.b.scene(), "Menu");
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::scale(), 1);
 }

@@ -13,21 +13,21 @@ namespace tx::test {
 inline RectTransform& canvasRect(Sim& sim) {
     Screen::setSize(1280, 720);
     SceneObject& canvas = sim.spawn("Canvas");
-    auto* r = canvas.addComponent<RectTransform>();
-    canvas.addComponent<Canvas>();
+    auto* r = canvas.attach<RectTransform>();
+    canvas.attach<Canvas>();
     return *r;
 }
 
 inline RectTransform& uiRect(Sim& sim, Transform& parent, const std::string& name, Vector2 position, Vector2 size,
                              Vector2 pivot = {0.5f, 0.5f}) {
     SceneObject& o = sim.world.createObject(name, &parent);
-    auto* r = o.addComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = {0, 0};
+    auto* r = o.attach<RectTransform>();
+    r->lowerAnchor = r->upperAnchor = {0, 0};
     r->pivot = pivot;
-    r->sizeDelta = size;
+    r->extraSize = size;
     r->anchoredPosition = position;
     r->apply();
-    o.addComponent<Image>();
+    o.attach<Image>();
     return *r;
 }
 
@@ -49,8 +49,8 @@ inline UiStick spawnUiStick(Sim& sim) {
     UiStick s;
     RectTransform& bg = uiRect(sim, canvas, "Stick", s.centre, {200, 200});
     RectTransform& knob = uiRect(sim, bg, "Handle", {0, 0}, {60, 60});
-    knob.sceneObject().getComponent<Image>()->raycastTarget = false;
-    s.stick = bg.sceneObject().addComponent<Joystick>();
+    knob.sceneObject().component<Image>()->takesPointers = false;
+    s.stick = bg.sceneObject().attach<Joystick>();
     s.stick->handle = &knob;
     return s;
 }

@@ -45,24 +45,24 @@ struct PlayerRig {
     }
 };
 
-inline SceneObject& uiElement(Sim& sim, Transform& parent, const std::string& name, Vector2 anchorMin,
-                             Vector2 anchorMax, Vector2 position, Vector2 size) {
+inline SceneObject& uiElement(Sim& sim, Transform& parent, const std::string& name, Vector2 lowerAnchor,
+                             Vector2 upperAnchor, Vector2 position, Vector2 size) {
     SceneObject& o = sim.world.createObject(name, &parent);
-    auto* r = o.addComponent<RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->sizeDelta = size;
+    auto* r = o.attach<RectTransform>();
+    r->lowerAnchor = lowerAnchor;
+    r->upperAnchor = upperAnchor;
+    r->extraSize = size;
     r->anchoredPosition = position;
-    o.addComponent<Image>();
+    o.attach<Image>();
     return o;
 }
 
 template <class T = FP_Button>
 T& touchButton(Sim& sim, Transform& canvas, const std::string& name, Vector2 centre) {
     SceneObject& o = uiElement(sim, canvas, name, {0, 0}, {0, 0}, centre, {100, 100});
-    o.addComponent<CanvasGroup>();
-    o.addComponent<EventTrigger>();
-    return *o.addComponent<T>();
+    o.attach<CanvasGroup>();
+    o.attach<EventTrigger>();
+    return *o.attach<T>();
 }
 
 /// A 1280 x 720 overlay canvas: stick bottom-left, look area over the right half, buttons.
@@ -70,21 +70,21 @@ inline TouchControls spawnTouchControls(Sim& sim) {
     Screen::setSize(1280, 720);
     TouchControls t;
     SceneObject& canvas = sim.spawn("TouchCanvas");
-    canvas.addComponent<RectTransform>();
-    canvas.addComponent<Canvas>();
+    canvas.attach<RectTransform>();
+    canvas.attach<Canvas>();
     Transform& c = canvas.transform();
     t.canvas = &c;
     // Look area first: later siblings are drawn, and hit, on top of it.
     SceneObject& look = uiElement(sim, c, "LookPad", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
-    look.addComponent<CanvasGroup>();
-    look.addComponent<EventTrigger>();
-    t.lookPad = look.addComponent<FP_Lookpad>();
+    look.attach<CanvasGroup>();
+    look.attach<EventTrigger>();
+    t.lookPad = look.attach<FP_Lookpad>();
     SceneObject& stick = uiElement(sim, c, "Stick", {0, 0}, {0, 0}, t.stickCentre, {200, 200});
-    stick.addComponent<CanvasGroup>();
+    stick.attach<CanvasGroup>();
     SceneObject& knob = uiElement(sim, stick.transform(), "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
-    knob.getComponent<Image>()->raycastTarget = false;
+    knob.component<Image>()->takesPointers = false;
     sim.world.beginLoad();  // the stick's knob must be set before its start
-    t.stick = stick.addComponent<FP_Joystick>();
+    t.stick = stick.attach<FP_Joystick>();
     t.stick->stick = dynamic_cast<RectTransform*>(&knob.transform());
     sim.world.endLoad();
     t.run = &touchButton(sim, c, "Run", {1000, 100});
@@ -104,12 +104,12 @@ inline PlayerRig spawnPlayer(Sim& sim, Vector3 feet = {0, 0, 0}, bool mobile = f
     PlayerRig p;
     if (mobile)
         p.touch = spawnTouchControls(sim);
-    sim.world.beginLoad();  // all fields set before any awake, as a scene load does
+    sim.world.beginLoad();  // all fields set before any `created`, as a scene load does
     SceneObject& body = sim.spawn("Player", feet + Vector3(0, 1 + 0.08f, 0));
     body.setTag("Player");
     p.body = &body;
-    p.capsule = body.addComponent<CapsuleMover>();
-    p.input = body.addComponent<FP_Input>();
+    p.capsule = body.attach<CapsuleMover>();
+    p.input = body.attach<FP_Input>();
     p.input->UseMobileInput = mobile;
     if (mobile) {
         Inputs& in = p.input->mobileInputs;
@@ -121,15 +121,15 @@ inline PlayerRig spawnPlayer(Sim& sim, Vector3 feet = {0, 0, 0}, bool mobile = f
         in.shotButton = p.touch.shot;
         in.reloadButton = p.touch.reload;
     }
-    p.steps = body.addComponent<FP_FootSteps>();
+    p.steps = body.attach<FP_FootSteps>();
     p.steps->jumpSound = silentClip("jump");
     p.steps->landSound = silentClip("land");
-    p.motor = body.addComponent<FP_Controller>();
+    p.motor = body.attach<FP_Controller>();
     SceneObject& head = sim.spawn("Head", {0, 0.75f, 0}, &body.transform());
     SceneObject& camera = sim.spawn("Camera", {0, 0, 0}, &head.transform());
     p.head = &head.transform();
     p.camera = &camera.transform();
-    p.look = body.addComponent<FP_CameraLook>();
+    p.look = body.attach<FP_CameraLook>();
     p.look->PlayerHead = p.head;
     p.look->headBob.MainCamera = p.camera;
     sim.world.endLoad();

@@ -16,7 +16,7 @@ namespace {
 
 Vector2 screenCentre(SceneObject& ui) {
     Vector3 c[4];
-    ui.getComponent<RectTransform>()->getWorldCorners(c);
+    ui.component<RectTransform>()->worldCorners(c);
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
@@ -72,7 +72,7 @@ struct Room {
         for (const ControllerChoice& c : switcher->controllers) {
             bool all = !c.objects.empty();
             for (const Ref<SceneObject>& o : c.objects)
-                all = all && o && o->activeInHierarchy();
+                all = all && o && o->activeWithParents();
             if (all)
                 on.push_back(c.name);
         }
@@ -87,7 +87,7 @@ TEST(ControllersScene, EachNumberKeyPicksAControllerThatItsOwnInputMovesTheRight
     ASSERT_TRUE(room.start()) << room.sim.logText();
     Sim& sim = room.sim;
     ASSERT_EQ(room.switcher->controllers.size(), std::size(kCases));
-    auto* label = objectNamed(sim, "Active")->getComponent<Text>();
+    auto* label = objectNamed(sim, "Active")->component<Text>();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         tapKey(sim, c.number);
@@ -122,7 +122,7 @@ TEST(ControllersScene, EachNumberKeyPicksAControllerThatItsOwnInputMovesTheRight
         sim.steps(30);  // the key axes and eased speeds run out
         Vector3 d = moved->transform().position() - before;
         d.y = 0;
-        EXPECT_GT(d.magnitude(), 0.5f) << cat(d);
+        EXPECT_GT(d.length(), 0.5f) << cat(d);
         EXPECT_GT(Vector3::dot(d.normalized(), c.way), 0.9f) << cat(d);
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -139,8 +139,8 @@ TEST(ControllersScene, TheButtonRowPicksTooAndAStrayPickChangesNothing) {
     lift(sim, 0);
     sim.steps(2);
     EXPECT_EQ(room.switchedOn(), std::vector<std::string>{"PlayerControl"});
-    EXPECT_EQ(objectNamed(sim, "Pick6")->getComponent<Image>()->color, room.switcher->activeColor);
-    EXPECT_EQ(objectNamed(sim, "Pick1")->getComponent<Image>()->color, room.switcher->idleColor);
+    EXPECT_EQ(objectNamed(sim, "Pick6")->component<Image>()->color, room.switcher->activeColor);
+    EXPECT_EQ(objectNamed(sim, "Pick1")->component<Image>()->color, room.switcher->idleColor);
 
     room.switcher->Select(8);
     tapKey(sim, "9");  // past the eight

@@ -17,7 +17,7 @@ namespace {
 
 Camera& spawnHead(Sim& sim, Transform& body, Vector3 local = {0, 0.8f, 0}) {
     SceneObject& head = sim.spawn("Head", local, &body);
-    return *head.addComponent<Camera>();
+    return *head.attach<Camera>();
 }
 }  // namespace
 
@@ -79,8 +79,8 @@ TEST(MyTouchSet, TouchpadLeavesTheStickFingerAloneAndFollowsTheSecond) {
     RectTransform& canvas = canvasRect(sim);
     // Pivot at the right-bottom corner: local x from -200 to 0, y from 0 to 200.
     RectTransform& bg = uiRect(sim, canvas, "Stick", {300, 100}, {200, 200}, {1, 0});
-    uiRect(sim, bg, "Knob", {0, 0}, {60, 60}).sceneObject().getComponent<Image>()->raycastTarget = false;
-    auto* stick = bg.sceneObject().addComponent<MyJoystick>();
+    uiRect(sim, bg, "Knob", {0, 0}, {60, 60}).sceneObject().component<Image>()->takesPointers = false;
+    auto* stick = bg.sceneObject().attach<MyJoystick>();
     SceneObject& body = sim.spawn("Body");
     SceneObject& head = sim.spawn("Head", {0, 1, 0}, &body.transform());
     auto& pad = sim.add<MyRotationTouchpad>(sim.spawn("Pad"));
@@ -129,7 +129,7 @@ TEST(MyTouchSet, ClampedPitchKeepsFortyFiveDownAndFortyUp) {
         sim.step();
         pad.ActivateTouchpad();
         sim.step();
-        float p = math::repeat(head.transform().localEulerAngles().x, 360);
+        float p = math::wrap(head.transform().localEulerAngles().x, 360);
         EXPECT_NEAR(p, c.expected, 0.01f) << c.pitch;
     }
 }
@@ -138,7 +138,7 @@ TEST(MyTouchSet, StickReadsKeyboardAxesWhileUntouched) {
     Sim sim;
     RectTransform& canvas = canvasRect(sim);
     RectTransform& bg = uiRect(sim, canvas, "Stick", {300, 100}, {200, 200}, {1, 0});
-    auto* stick = bg.sceneObject().addComponent<MyJoystick>();
+    auto* stick = bg.sceneObject().attach<MyJoystick>();
     keyDown(sim, "d");
     sim.steps(60);
     EXPECT_NEAR(stick->Horizontal(), 1, 1e-3f);
@@ -190,7 +190,7 @@ TEST(TouchLook, RightHalfFingerTurnsTheBodyAndPitchesTheCamera) {
     fingerMove(sim, 0, {1003, 302});
     sim.step();
     EXPECT_NEAR(mover.transform().eulerAngles().y, 3 * 100 * sim.dt, 0.01f);
-    EXPECT_NEAR(math::deltaAngle(0, cam.transform().localEulerAngles().x), -2 * 100 * sim.dt, 0.01f);
+    EXPECT_NEAR(math::angleDifference(0, cam.transform().localEulerAngles().x), -2 * 100 * sim.dt, 0.01f);
 }
 
 TEST(SimpleMotors, KeyboardAxesMoveAlongTheWorldAxes) {
@@ -207,7 +207,7 @@ TEST(SimpleMotors, KeyboardAxesMoveAlongTheWorldAxes) {
         mover.transform().setEulerAngles({0, 90, 0});  // world axes, not the body's
         sim.add<PlayerMotor>(mover.sceneObject()).speed = 5;
         RigidBody& body = spawnBody(sim, {10, 5, 0});
-        body.useGravity = false;  // no floor friction: the velocity is exactly what it sets
+        body.affectedByGravity = false;  // no floor friction: the velocity is exactly what it sets
         sim.add<PlayerControl>(body.sceneObject()).speed = 5;
         keyDown(sim, c.key);
         sim.steps(40);  // the axis ramps up at 3 per second
@@ -225,7 +225,7 @@ TEST(SimpleMotors, PlayerControlLogsEveryTriggerItEnters) {
     Sim sim;
     useFixedFrames(sim);
     RigidBody& body = spawnBody(sim, {0, 5, 0});
-    body.useGravity = false;
+    body.affectedByGravity = false;
     sim.add<PlayerControl>(body.sceneObject());
     spawnTrigger(sim, {0, 5, 0}, {2, 2, 2});
     sim.steps(2);
@@ -270,9 +270,9 @@ TEST(FirstPersonController, WalksLeansAndReturnsTheCameraToRestWhenStill) {
     keyDown(sim, "d");
     sim.steps(90);
     EXPECT_TRUE(fpc.IsMoving());
-    EXPECT_NEAR(player.getComponent<RigidBody>()->velocity().x, 5, 0.1f);
+    EXPECT_NEAR(player.component<RigidBody>()->velocity().x, 5, 0.1f);
     EXPECT_NEAR(fpc.Lean(), 0.5f, 0.02f);
-    EXPECT_NEAR(math::deltaAngle(0, player.transform().localEulerAngles().z), -5, 0.2f) << "rolls 5 degrees";
+    EXPECT_NEAR(math::angleDifference(0, player.transform().localEulerAngles().z), -5, 0.2f) << "rolls 5 degrees";
     EXPECT_GT(Vector3::distance(cam.transform().localPosition(), {0, 0.8f, 0}), 0.001f) << "head bob";
 
     keyUp(sim, "d");
@@ -292,6 +292,6 @@ TEST(MouseLook, OrbitsItsTargetWithTheMouse) {
     moveMouseBy(sim, {90, 0});  // Mouse X reads 9 at 0.1 per pixel: 45 degrees
     sim.step();
     Vector3 p = eye.transform().position();
-    EXPECT_NEAR(p.magnitude(), 4, 1e-3f);
+    EXPECT_NEAR(p.length(), 4, 1e-3f);
     EXPECT_NEAR(Vector3::angle(p, {0, 0, -4}), 45, 0.05f);
 }

@@ -18,7 +18,7 @@ struct Kit {
         p = spawnPlayer(sim, {}, mobile);
         settle(sim, p);
     }
-    float flatSpeed() const { return p.flatVelocity().magnitude(); }
+    float flatSpeed() const { return p.flatVelocity().length(); }
 };
 float yawOf(const Transform& t) {
     float y = t.eulerAngles().y;
@@ -113,7 +113,7 @@ TEST(FP_Controller, ASlideGoesDownTheFallLineAndTheStickDoesNotSteerIt) {
     spawnFloor(sim, -20);
     // A 55 degree ramp (the slope limit is 45) whose fall line runs along -z.
     BoxCollider& ramp = spawnBox(sim, {0, 0, 0}, {6, 1, 30}, "Ramp");
-    ramp.transform().setRotation(Quaternion::euler(-55, 0, 0));
+    ramp.transform().setRotation(Quaternion::fromEuler(-55, 0, 0));
     Physics::syncTransforms();
     Vector3 up = ramp.transform().up();
     Vector3 fall = Vector3(up.x, 0, up.z).normalized();  // downhill, seen from above
@@ -123,7 +123,7 @@ TEST(FP_Controller, ASlideGoesDownTheFallLineAndTheStickDoesNotSteerIt) {
     for (int i = 0; i < 200; ++i) {
         sim.step();
         Vector3 v = p.flatVelocity();
-        if (!p.motor->IsSliding() || v.magnitude() < 0.5f)
+        if (!p.motor->IsSliding() || v.length() < 0.5f)
             continue;
         ++sliding;
         EXPECT_GT(Vector3::dot(v.normalized(), fall), 0.98f) << "step " << i << ": " << v;

@@ -29,7 +29,7 @@ struct ScreenRect {
 ScreenRect rectOf(SceneObject& o) {
     auto& r = dynamic_cast<RectTransform&>(o.transform());
     Vector3 c[4];
-    r.getWorldCorners(c);
+    r.worldCorners(c);
     return {o.name(), std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
             std::max(c[0].y, c[2].y)};
 }
@@ -57,8 +57,8 @@ TEST(TouchLayout, NoTwoControlsOfTheFirstLevelOverlapOnAnyScreenShape) {
         sim.steps(2);
         std::vector<ScreenRect> controls;
         for (SceneObject* o : sim.world.objects())
-            if (o->activeInHierarchy() &&
-                (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>() || o->getComponent<Button>()))
+            if (o->activeWithParents() &&
+                (o->component<FP_Button>() || o->component<FP_Joystick>() || o->component<Button>()))
                 controls.push_back(rectOf(*o));
         ASSERT_GE(controls.size(), 9u) << "stick, five buttons, two turns, lamp and exit";
         for (size_t i = 0; i < controls.size(); ++i) {
@@ -81,7 +81,7 @@ TEST(TouchLayout, ControlsKeepClearOfTheSafeAreaInsets) {
     loadBuildScene(sim, "Level");
     sim.steps(2);
     for (SceneObject* o : sim.world.objects())
-        if (o->activeInHierarchy() && (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>())) {
+        if (o->activeWithParents() && (o->component<FP_Button>() || o->component<FP_Joystick>())) {
             ScreenRect r = rectOf(*o);
             EXPECT_TRUE(r.x0 >= 120 && r.x1 <= 2400 - 60 && r.y0 >= 40) << r.name;
         }
@@ -125,7 +125,7 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
         // The made stick is at 130..390 on a 1920-unit-high canvas; the player's is further in
         // and larger, with the jump button smaller.
         std::string mine = R"({"Stick": [500, 300, 390, 390], "Jump": [2000, 75, 95, 95]})";
-        Preferences::setString(touchlayout::aspectKey(c.otherAspect ? 1280 : 2400, c.otherAspect ? 720 : 1080), mine);
+        Preferences::writeString(touchlayout::aspectKey(c.otherAspect ? 1280 : 2400, c.otherAspect ? 720 : 1080), mine);
         touchlayout::setLeftHanded(c.leftHanded);
         loadBuildScene(sim, "Level");
         sim.steps(2);
@@ -137,7 +137,7 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
         SceneObject& canvas = *switches[0]->touchControls.get();
         auto& root = dynamic_cast<RectTransform&>(canvas.transform());
         Vector3 c0[4];
-        root.getWorldCorners(c0);
+        root.worldCorners(c0);
         float f = root.localScale().x, width = root.rect().width;
         ScreenRect stick = rectOf(*objectNamed(sim, "Stick"));
         float x0 = (stick.x0 - c0[0].x) / f, y0 = (stick.y0 - c0[0].y) / f, side = (stick.x1 - stick.x0) / f;
@@ -154,7 +154,7 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
             ScreenRect jump = rectOf(*objectNamed(sim, "Jump"));
             EXPECT_NEAR((jump.x1 - jump.x0) / f, 95, 0.5f) << what;
             // The stick takes a finger at its new place, its reach growing with the ring.
-            auto* joystick = objectNamed(sim, "Stick")->getComponent<FP_Joystick>();
+            auto* joystick = objectNamed(sim, "Stick")->component<FP_Joystick>();
             Vector2 centre{(stick.x0 + stick.x1) / 2, (stick.y0 + stick.y1) / 2};
             fingerDown(sim, 0, centre + Vector2{40, 0});
             sim.step();
@@ -164,7 +164,7 @@ TEST(TouchLayout, TheStoredLayoutIsAppliedAtTheRigsStartInALevel) {
 
         std::vector<ScreenRect> controls;
         for (SceneObject* o : sim.world.objects())
-            if (o->activeInHierarchy() && (o->getComponent<FP_Button>() || o->getComponent<FP_Joystick>()))
+            if (o->activeWithParents() && (o->component<FP_Button>() || o->component<FP_Joystick>()))
                 controls.push_back(rectOf(*o));
         for (size_t i = 0; i < controls.size(); ++i) {
             const ScreenRect& a = controls[i];
@@ -183,12 +183,12 @@ TEST(TouchLayout, ALayoutThatNoLongerFitsLeavesTheRigAsMadeWithOneLine) {
     useFixedFrames(sim);
     useMemoryPrefs(sim);
     Screen::setSize(1280, 720);
-    Preferences::setString(touchlayout::aspectKey(1280, 720), R"({"Stick": [1655, 75, 260, 260]})");  // on Jump
+    Preferences::writeString(touchlayout::aspectKey(1280, 720), R"({"Stick": [1655, 75, 260, 260]})");  // on Jump
     loadBuildScene(sim, "Level");
     sim.steps(2);
     auto& root = dynamic_cast<RectTransform&>(sim.world.findFirst<InputModeSwitch>()->touchControls->transform());
     Vector3 c0[4];
-    root.getWorldCorners(c0);
+    root.worldCorners(c0);
     ScreenRect stick = rectOf(*objectNamed(sim, "Stick"));
     EXPECT_NEAR((stick.x0 - c0[0].x) / root.localScale().x, 130, 0.5f);
     int lines = 0;

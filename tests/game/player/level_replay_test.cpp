@@ -49,7 +49,7 @@ Walk replayLevel(const char* recordingFile) {
         if (!player)
             break;
         walk.positions.push_back(player->transform().position());
-        auto* motor = player->getComponent<FP_Controller>();
+        auto* motor = player->component<FP_Controller>();
         walk.surfaces.insert(motor->GetSurfaceTag());
         walk.crouched |= motor->IsCrouching();
         for (const VoiceOutput& v : sim.world.service<AudioSystem>().voices())
@@ -57,7 +57,7 @@ Walk replayLevel(const char* recordingFile) {
                 walk.sounds.insert(v.clip->path());
     }
     SceneObject* lamp = sim.world.find("DarkBulb");
-    walk.lampOn = lamp && lamp->activeInHierarchy();
+    walk.lampOn = lamp && lamp->activeWithParents();
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
     return walk;
 }
@@ -104,7 +104,7 @@ TEST(Level, TheBulbOverTheDuctStuttersAndGoesOut) {
     ASSERT_TRUE(SceneManager::loadNow(sim.world, Project::buildIndexOf("Level")));
     SceneObject* bulb = sim.world.find("DuctBulb");
     ASSERT_NE(bulb, nullptr);
-    Light* light = bulb->getComponent<Light>();
+    Light* light = bulb->component<Light>();
     std::set<float> seen;
     for (int i = 0; i < 300; ++i) {  // one whole 6 s loop
         sim.step();

@@ -17,7 +17,7 @@ struct World1 {
         p = spawnPlayer(sim, feet, mobile);
         settle(sim, p);
     }
-    float flatSpeed() const { return p.flatVelocity().magnitude(); }
+    float flatSpeed() const { return p.flatVelocity().length(); }
 };
 }  // namespace
 
@@ -102,7 +102,7 @@ TEST(FP_Controller, SteepSlopeSlidesTheSlowPlayerDownAtSlideSpeed) {
     spawnFloor(sim, -20);
     // A 55 degree ramp facing +z (the slope limit is 45).
     BoxCollider& ramp = spawnBox(sim, {0, 0, 0}, {6, 1, 30}, "Ramp");
-    ramp.transform().setRotation(Quaternion::euler(-55, 0, 0));
+    ramp.transform().setRotation(Quaternion::fromEuler(-55, 0, 0));
     Physics::syncTransforms();
     PlayerRig p = spawnPlayer(sim, {0, 6, 4.5f});
     bool slid = false;
@@ -110,7 +110,7 @@ TEST(FP_Controller, SteepSlopeSlidesTheSlowPlayerDownAtSlideSpeed) {
         sim.step();
         if (p.motor->IsSliding()) {
             slid = true;
-            EXPECT_LE(p.flatVelocity().magnitude(), 2.2f) << "step " << i;
+            EXPECT_LE(p.flatVelocity().length(), 2.2f) << "step " << i;
         }
     }
     EXPECT_TRUE(slid);
@@ -138,7 +138,7 @@ TEST(FP_FootSteps, RandomStepNeverRepeatsAndParksThePlayedClipFirst) {
     World1 w;
     auto a = silentClip("A"), b = silentClip("B"), c = silentClip("C");
     w.p.steps->footsteps = {{"Untagged", {a, b, c}}};
-    AudioSource& emitter = *w.p.body->addComponent<AudioSource>();
+    AudioSource& emitter = *w.p.body->attach<AudioSource>();
     for (int i = 0; i < 20; ++i) {
         auto before = w.p.steps->footsteps[0].stepSounds;
         w.p.steps->PlayRandomStep(emitter);

@@ -30,7 +30,7 @@ struct ShippedRig {
     Vector2 screenCentreOf(const char* name) {
         auto& r = dynamic_cast<RectTransform&>(objectNamed(sim, name)->transform());
         Vector3 c[4];
-        r.getWorldCorners(c);
+        r.worldCorners(c);
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
 };
@@ -41,8 +41,8 @@ TEST(PlayerRig, WalkingOffAThreeUnitLedgeWithTheStickPlaysTheLandingClip) {
     ASSERT_NE(rig.body, nullptr);
     spawnFloor(rig.sim);
     spawnBox(rig.sim, {0, 1.5f, 0}, {2, 3, 2}, "Ledge");
-    auto* steps = rig.body->getComponent<FP_FootSteps>();
-    auto* motor = rig.body->getComponent<FP_Controller>();
+    auto* steps = rig.body->component<FP_FootSteps>();
+    auto* motor = rig.body->component<FP_Controller>();
     ASSERT_TRUE(steps && steps->landSound && motor);
     for (int i = 0; i < 60 && !motor->IsGrounded(); ++i)
         rig.sim.step();

@@ -20,7 +20,7 @@ struct TouchSim {
     Vector2 centreOf(FP_Button& b) {
         auto& r = dynamic_cast<RectTransform&>(b.transform());
         Vector3 c[4];
-        r.getWorldCorners(c);
+        r.worldCorners(c);
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
     void tapButton(FP_Button& b, int finger = 1) {
@@ -51,7 +51,7 @@ TEST(FP_Joystick, CoordinatesFollowTheKnobAndStopAtTheRim) {
         Vector2 got = s.t.stick->Coordinates();
         EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.dragBy;
         EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.dragBy;
-        EXPECT_LE(s.t.stick->stick->anchoredPosition.magnitude(), 65.001f);
+        EXPECT_LE(s.t.stick->stick->anchoredPosition.length(), 65.001f);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(FP_Button, ReloadReportsOnceAfterReleaseAndStickAndLookWorkTogether) {
     TouchSim s;
     SceneObject& body = s.sim.spawn("Player");
     s.sim.world.beginLoad();
-    auto* in = body.addComponent<FP_Input>();
+    auto* in = body.attach<FP_Input>();
     in->mobileInputs.moveJoystick = s.t.stick;
     in->mobileInputs.lookPad = s.t.lookPad;
     in->mobileInputs.reloadButton = s.t.reload;
@@ -184,7 +184,7 @@ TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
     for (bool interactable : {true, false}) {
         TouchSim s;
         SceneObject& lamp = s.sim.spawn("Lamp");
-        lamp.SetActive(false);
+        lamp.setActive(false);
         s.sim.world.beginLoad();
         auto& button = touchButton<FP_AND>(s.sim, *s.t.canvas, "LampButton", {600, 100});
         button.activeObject = &lamp;
@@ -192,22 +192,22 @@ TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
         s.sim.world.endLoad();
         s.sim.step();
         s.tapButton(button);
-        EXPECT_EQ(lamp.activeSelf(), interactable);
+        EXPECT_EQ(lamp.activeFlag(), interactable);
         EXPECT_EQ(button.ObjectActivated(), interactable);
         s.sim.step();
-        EXPECT_FLOAT_EQ(button.getComponent<CanvasGroup>()->alpha,
+        EXPECT_FLOAT_EQ(button.component<CanvasGroup>()->alpha,
                         interactable ? button.activeAlpha : button.defaultAlpha)
             << "a used switch stays lit at rest";
-        lamp.SetActive(false);
+        lamp.setActive(false);
         s.tapButton(button);
-        EXPECT_FALSE(lamp.activeSelf()) << "never switched on twice";
+        EXPECT_FALSE(lamp.activeFlag()) << "never switched on twice";
     }
 }
 
 TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
     Sim sim;
     SceneObject& body = sim.spawn("Player");
-    body.transform().setRotation(Quaternion::euler(0, 30, 0));
+    body.transform().setRotation(Quaternion::fromEuler(0, 30, 0));
     sim.add<FP_FastTurn>(body);
     sim.step();
     FP_FastTurn::turn = false;
@@ -217,7 +217,7 @@ TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
     for (int i = 0; i < 60 && FP_FastTurn::turn; ++i)
         sim.step();
     EXPECT_FALSE(FP_FastTurn::turn);
-    EXPECT_NEAR(Quaternion::angle(body.transform().rotation(), Quaternion::euler(0, 30, 0)), 180, 1e-2f);
+    EXPECT_NEAR(Quaternion::angle(body.transform().rotation(), Quaternion::fromEuler(0, 30, 0)), 180, 1e-2f);
     EXPECT_NEAR(body.transform().eulerAngles().y, 210, 1e-2f);
 }
 
@@ -261,9 +261,9 @@ TEST(FP_Controller, WithoutItsInputTheFaultIsLoggedOnceWithTheObjectNotEveryFram
     spawnFloor(sim);
     sim.world.beginLoad();
     SceneObject& body = sim.spawn("Player", {0, 1.1f, 0});
-    body.addComponent<CapsuleMover>();
-    body.addComponent<FP_FootSteps>();
-    body.addComponent<FP_Controller>();
+    body.attach<CapsuleMover>();
+    body.attach<FP_FootSteps>();
+    body.attach<FP_Controller>();
     sim.world.endLoad();
     sim.steps(60);
     EXPECT_EQ(sim.errors(), 1) << sim.logText();

@@ -38,14 +38,14 @@ struct SettingsScreen {
         useMemoryPrefs(sim);
         thirteenLevels();
         uiScreen(sim, 1280, 720);
-        Screen::setBackend({[] { return std::vector<Resolution>{{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}}; },
-                            [] { return Resolution{1280, 720, 60}; }, [](int w, int h, bool f) {
+        Screen::setBackend({[] { return std::vector<DisplayMode>{{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}}; },
+                            [] { return DisplayMode{1280, 720, 60}; }, [](int w, int h, bool f) {
                                 Screen::setSize(w, h);
                                 Screen::setFullScreenFlag(f);
                             }});
         SceneObject& canvas = sim.spawn("Canvas");
-        canvas.addComponent<RectTransform>();
-        canvas.addComponent<Canvas>();
+        canvas.attach<RectTransform>();
+        canvas.attach<Canvas>();
         quality = &sim.add<Dropdown>(sim.spawn("Quality", {}, &canvas.transform()));
         for (int i = 0; i < 13; ++i)
             quality->options.push_back("L" + std::to_string(i));
@@ -77,7 +77,7 @@ TEST(Settings, AFirstStartShowsQuality3TheCurrentResolutionFullScreenAndVolume0)
     SettingsScreen s;
     EXPECT_EQ(s.resolution->options, (std::vector<std::string>{"800x600 60Hz", "1280x720 60Hz", "1920x1080 60Hz"}));
     EXPECT_EQ(s.quality->value, 3);
-    EXPECT_EQ(Quality::getQualityLevel(), 3) << "setting the control applied it";
+    EXPECT_EQ(Quality::levelIndex(), 3) << "setting the control applied it";
     EXPECT_EQ(s.resolution->value, 1);
     EXPECT_TRUE(Screen::fullScreen());
     EXPECT_EQ(s.volume->value, 0);
@@ -91,21 +91,21 @@ TEST(Settings, SavedChoicesComeBackAtTheNextStart) {
     first.settings->SetFullscreen(false);
     first.volume->setValue(-12);
     first.settings->SaveSettings();
-    EXPECT_EQ(Preferences::getInt("QualitySettingPreference"), 7);
-    EXPECT_EQ(Preferences::getInt("ResolutionPreference"), 2);
-    EXPECT_EQ(Preferences::getInt("FullscreenPreference", 9), 0);
-    EXPECT_FLOAT_EQ(Preferences::getFloat("VolumePreference"), -12);
+    EXPECT_EQ(Preferences::readInt("QualitySettingPreference"), 7);
+    EXPECT_EQ(Preferences::readInt("ResolutionPreference"), 2);
+    EXPECT_EQ(Preferences::readInt("FullscreenPreference", 9), 0);
+    EXPECT_FLOAT_EQ(Preferences::readFloat("VolumePreference"), -12);
 
     // The next start: the same store, a fresh screen.
     Screen::setSize(1280, 720);
     SettingsScreen next(false);
-    Preferences::setInt("QualitySettingPreference", 7);
-    Preferences::setInt("ResolutionPreference", 2);
-    Preferences::setInt("FullscreenPreference", 0);
-    Preferences::setFloat("VolumePreference", -12);
+    Preferences::writeInt("QualitySettingPreference", 7);
+    Preferences::writeInt("ResolutionPreference", 2);
+    Preferences::writeInt("FullscreenPreference", 0);
+    Preferences::writeFloat("VolumePreference", -12);
     next.sim.step();
     EXPECT_EQ(next.quality->value, 7);
-    EXPECT_EQ(Quality::getQualityLevel(), 7);
+    EXPECT_EQ(Quality::levelIndex(), 7);
     EXPECT_EQ(Screen::width(), 1920) << "the stored resolution was applied";
     EXPECT_FALSE(Screen::fullScreen());
     EXPECT_FLOAT_EQ(next.volume->value, -12);
@@ -114,10 +114,10 @@ TEST(Settings, SavedChoicesComeBackAtTheNextStart) {
 TEST(Settings, ASaveWithoutTouchingTheSliderKeepsTheStoredVolume) {
     SettingsScreen s(false);
     s.volume->value = -30;  // the scene's slider already shows it: loading raises no change
-    Preferences::setFloat("VolumePreference", -30);
+    Preferences::writeFloat("VolumePreference", -30);
     s.sim.step();
     s.settings->SaveSettings();
-    EXPECT_FLOAT_EQ(Preferences::getFloat("VolumePreference", 5), -30);
+    EXPECT_FLOAT_EQ(Preferences::readFloat("VolumePreference", 5), -30);
 }
 
 // The shipped screen's controls start out showing the first level, full screen and 0 dB: a
@@ -133,23 +133,23 @@ TEST(Settings, WhatTheScreenShowsAtStartIsWhatIsInEffect) {
     s.settings->fullscreenToggle = &fullscreen;
     s.quality->value = 0;
     s.volume->value = -20;
-    Quality::setQualityLevel(6, true);
-    Preferences::setInt("QualitySettingPreference", 0);
-    Preferences::setInt("FullscreenPreference", 0);
-    Preferences::setFloat("VolumePreference", -20);
+    Quality::selectLevel(6, true);
+    Preferences::writeInt("QualitySettingPreference", 0);
+    Preferences::writeInt("FullscreenPreference", 0);
+    Preferences::writeFloat("VolumePreference", -20);
     s.sim.step();
-    EXPECT_EQ(Quality::getQualityLevel(), 0);
+    EXPECT_EQ(Quality::levelIndex(), 0);
     EXPECT_FALSE(fullscreen.isOn);
     EXPECT_FALSE(Screen::fullScreen());
     float db = 0;
-    ASSERT_TRUE(mixer->getFloat("Volume", db));
+    ASSERT_TRUE(mixer->readParameter("Volume", db));
     EXPECT_FLOAT_EQ(db, -20);
 }
 
 TEST(Settings, StoredIndicesOutsideThisDevicesListsFallBack) {
     SettingsScreen s(false);
-    Preferences::setInt("ResolutionPreference", 9);
-    Preferences::setInt("QualitySettingPreference", 40);
+    Preferences::writeInt("ResolutionPreference", 9);
+    Preferences::writeInt("QualitySettingPreference", 40);
     s.sim.step();
     EXPECT_EQ(s.resolution->value, 1) << "the current resolution";
     EXPECT_EQ(s.quality->value, 12) << "clamped to the last level";
@@ -174,7 +174,7 @@ TEST(QualityPresets, EachButtonSetsItsLevel) {
     };
     for (const Case& c : cases) {
         c.press();
-        EXPECT_EQ(Quality::getQualityLevel(), c.level);
+        EXPECT_EQ(Quality::levelIndex(), c.level);
     }
 }
 
@@ -189,20 +189,20 @@ TEST(QualityPresets, TextureLimitForMemoryRoundsHalfwayToEven) {
 TEST(GraphicsSettings, ArrowKeysStepTheLevelOnlyOnAPhoneAndStopAtTheEnds) {
     Sim sim;
     thirteenLevels();
-    Quality::setQualityLevel(11);
+    Quality::selectLevel(11);
     auto& g = sim.add<GraphicsSettings>(sim.spawn("Keys"));
     sim.step();
     tapKey(sim, "up");
-    EXPECT_EQ(Quality::getQualityLevel(), 11) << "a desktop ignores the keys";
+    EXPECT_EQ(Quality::levelIndex(), 11) << "a desktop ignores the keys";
     g.isMobile = true;
     tapKey(sim, "up");
     tapKey(sim, "up");
-    EXPECT_EQ(Quality::getQualityLevel(), 12);
+    EXPECT_EQ(Quality::levelIndex(), 12);
     EXPECT_TRUE(sim.logged("Quality level set to: L12"));
-    Quality::setQualityLevel(0);
+    Quality::selectLevel(0);
     g.currentLevel = 0;
     tapKey(sim, "down");
-    EXPECT_EQ(Quality::getQualityLevel(), 0);
+    EXPECT_EQ(Quality::levelIndex(), 0);
 }
 
 TEST(AdjustTimeScale, TheWheelStepsTheClockAndNeverStopsPhysics) {
@@ -215,34 +215,34 @@ TEST(AdjustTimeScale, TheWheelStepsTheClockAndNeverStopsPhysics) {
         sim.step();
     };
     turn(-1);
-    EXPECT_NEAR(Time::timeScale(), 0.9f, 1e-5f);
-    EXPECT_NEAR(Time::fixedDeltaTime(), 0.018f, 1e-6f);
+    EXPECT_NEAR(Time::scale(), 0.9f, 1e-5f);
+    EXPECT_NEAR(Time::physicsDelta(), 0.018f, 1e-6f);
     EXPECT_EQ(label.text, "Time Scale : 0.90");
     for (int i = 0; i < 12; ++i)
         turn(-1);
-    EXPECT_NEAR(Time::timeScale(), 0.1f, 1e-4f) << "no step below 0.1";
+    EXPECT_NEAR(Time::scale(), 0.1f, 1e-4f) << "no step below 0.1";
     turn(1);
     for (int i = 0; i < 12; ++i)
         turn(1);
-    EXPECT_NEAR(Time::timeScale(), 1.0f, 1e-4f) << "no step beyond 1";
+    EXPECT_NEAR(Time::scale(), 1.0f, 1e-4f) << "no step beyond 1";
 
     // Paused: the wheel cannot make the physics step 0.
     sim.world.setTimeScale(0);
-    float before = Time::fixedDeltaTime();
+    float before = Time::physicsDelta();
     turn(-1);
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Time::fixedDeltaTime(), before);
-    wheel.onApplicationQuit();
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    EXPECT_EQ(Time::scale(), 0.0f);
+    EXPECT_EQ(Time::physicsDelta(), before);
+    wheel.appQuitting();
+    EXPECT_EQ(Time::scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::physicsDelta(), 0.02f);
 }
 
 TEST(Time, APhysicsStepOfZeroOrLessIsRefusedAndTheOldOneStays) {
     Sim sim;
-    Time::setFixedDeltaTime(0.01f);
+    Time::setPhysicsDelta(0.01f);
     for (float bad : {0.0f, -0.02f, std::nanf("")}) {
-        Time::setFixedDeltaTime(bad);
-        EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+        Time::setPhysicsDelta(bad);
+        EXPECT_FLOAT_EQ(Time::physicsDelta(), 0.01f);
     }
     EXPECT_TRUE(sim.logged("a physics step of"));
 }
@@ -252,13 +252,13 @@ TEST(TextureReducer, CopiesAnExactSizeSourceAndLeavesAnyOtherAlone) {
         Sim sim;
         SceneObject& o = sim.spawn("Wall");
         auto& r = sim.add<MeshRenderer>(o);
-        r.sharedMaterials = {std::make_shared<Material>("Standard")};
+        r.sharedMaterials = {std::make_shared<Material>("Lit")};
         auto& reducer = sim.add<TextureReducer>(o);
         reducer.newTextureSize = 4;
         reducer.textureToReduce = std::make_shared<Texture>(side, side, true);
         reducer.textureToReduce->setPixel(0, 0, Color::red);
         sim.step();
-        std::shared_ptr<TextureBase> shown = r.sharedMaterials[0]->mainTexture();
+        std::shared_ptr<TextureBase> shown = r.sharedMaterials[0]->baseTexture();
         if (side == 4) {
             auto* t = dynamic_cast<Texture*>(shown.get());
             ASSERT_TRUE(t);
@@ -276,8 +276,8 @@ TEST(MobileMapOptimization, StaticThingsAreCutAndFarTexturesShrink) {
     SceneObject& cam = sim.spawn("Camera");
     sim.add<Camera>(cam);
     cam.setTag("MainCamera");
-    auto material = std::make_shared<Material>("Standard");
-    material->setMainTexture(std::make_shared<Texture>(256, 256, true));
+    auto material = std::make_shared<Material>("Lit");
+    material->setBaseTexture(std::make_shared<Texture>(256, 256, true));
     auto renderer = [&](const char* name, Vector3 at, bool isStatic) -> MeshRenderer& {
         SceneObject& o = sim.spawn(name, at);
         o.setStatic(isStatic);
@@ -292,15 +292,15 @@ TEST(MobileMapOptimization, StaticThingsAreCutAndFarTexturesShrink) {
     BoxCollider& moving = spawnBox(sim, {0, 0, 6}, Vector3::one, "Crate");
     auto& optimiser = sim.add<MobileMapOptimization>(sim.spawn("Optimiser"));
     sim.step();
-    EXPECT_EQ(wall.shadowCastingMode, ShadowCasting::ShadowsOnly);
-    EXPECT_EQ(nearProp.shadowCastingMode, ShadowCasting::On);
+    EXPECT_EQ(wall.castShadows, ShadowCast::CastOnly);
+    EXPECT_EQ(nearProp.castShadows, ShadowCast::Cast);
     EXPECT_FALSE(invisible.enabled());
     EXPECT_TRUE(moving.enabled());
-    EXPECT_EQ(material->mainTexture()->width(), 256) << "nothing dynamic is far yet";
+    EXPECT_EQ(material->baseTexture()->width(), 256) << "nothing dynamic is far yet";
 
     renderer("Far", {0, 0, optimiser.distanceThreshold + 1}, false);
     optimiser.start();
-    EXPECT_EQ(material->mainTexture()->width(), 64) << "the shared material shrank";
+    EXPECT_EQ(material->baseTexture()->width(), 64) << "the shared material shrank";
 }
 
 TEST(FPSMAX, ThePlayerWalkingInSwitchesTheObjectOffWithItsSound) {
@@ -316,11 +316,11 @@ TEST(FPSMAX, ThePlayerWalkingInSwitchesTheObjectOffWithItsSound) {
     sim.step();
     ASSERT_TRUE(fps.audioSource);
     EXPECT_FALSE(fps.audioSource->isPlaying());
-    for (int i = 0; i < 20 && heavy.activeSelf(); ++i) {
+    for (int i = 0; i < 20 && heavy.activeFlag(); ++i) {
         player.move({0, 0, -0.5f});
         sim.step();
     }
-    EXPECT_FALSE(heavy.activeSelf());
+    EXPECT_FALSE(heavy.activeFlag());
     EXPECT_TRUE(fps.audioSource->isPlaying());
 }
 
@@ -331,8 +331,8 @@ TEST(MotionBlurMobile, BlursThroughItsMaterialIntoTheDestination) {
     blur.blurAmount = 0.35f;
     RenderTexture source(8, 8, 0), destination(8, 8, 0);
     source.cpuPixels().assign(64, Rgba8{200, 10, 10, 255});
-    blur.onRenderImage(source, destination);
-    EXPECT_FLOAT_EQ(blur.blurMaterial->getFloat("_BlurAmount"), 0.35f);
+    blur.imageEffect(source, destination);
+    EXPECT_FLOAT_EQ(blur.blurMaterial->getFloat("blurAmount"), 0.35f);
     EXPECT_EQ(destination.cpuPixels()[0], (Rgba8{200, 10, 10, 255})) << "headless, the picture is copied through";
 }
 

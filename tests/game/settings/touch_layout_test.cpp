@@ -33,7 +33,7 @@ struct RigCanvas {
         useMemoryPrefs(sim);
         Screen::setSize(w, h);
         auto prefab = Assets::load<Prefab>("prefabs/player.json");
-        canvas = &sim.world.instantiate(*prefab->findById("touchCanvas"));
+        canvas = &sim.world.spawn(*prefab->findById("touchCanvas"));
         size = touchlayout::canvasSize(*canvas);
         controls = touchlayout::controlsOf(*canvas);
         made = touchlayout::defaults(controls, size);
@@ -59,11 +59,11 @@ Vector2 centreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}
 Rect placeOn(SceneObject& canvas, const std::string& name) {
     auto& root = dynamic_cast<RectTransform&>(canvas.transform());
     Vector3 c0[4], c[4];
-    root.getWorldCorners(c0);
+    root.worldCorners(c0);
     float f = root.localScale().x;
     for (Transform* t : canvas.transform().children())
         if (t->sceneObject().name() == name) {
-            dynamic_cast<RectTransform*>(t)->getWorldCorners(c);
+            dynamic_cast<RectTransform*>(t)->worldCorners(c);
             return {(c[0].x - c0[0].x) / f, (c[0].y - c0[0].y) / f, (c[2].x - c[0].x) / f, (c[2].y - c[0].y) / f};
         }
     ADD_FAILURE() << "no control " << name;
@@ -91,14 +91,14 @@ TEST(TouchLayoutStore, EachScreenAspectKeepsItsOwnLayout) {
     EXPECT_EQ(Log::count(LogLevel::Warning), 0) << wide.sim.logText();
 
     // A control the stored layout does not name (one added by a later version) keeps its place.
-    Preferences::setString(touchlayout::aspectKey(2400, 1080), R"({"Stick": [400, 200, 260, 260]})");
+    Preferences::writeString(touchlayout::aspectKey(2400, 1080), R"({"Stick": [400, 200, 260, 260]})");
     TouchLayout partial = touchlayout::stored(wide.controls, wide.size, 2400, 1080);
     EXPECT_EQ(partial["Stick"].x, 400);
     expectSameLayout({{"Jump", partial["Jump"]}}, {{"Jump", wide.made["Jump"]}}, "an unnamed control");
 
     // Reset forgets it.
     touchlayout::forget(2400, 1080);
-    EXPECT_FALSE(Preferences::hasKey("TouchLayout.2.22"));
+    EXPECT_FALSE(Preferences::has("TouchLayout.2.22"));
 }
 
 TEST(TouchLayoutStore, MirroringKeepsTheLayoutValidAndTwinsOnTheirSides) {
@@ -135,16 +135,16 @@ TEST(TouchLayoutStore, ABrokenStoredLayoutFallsBackToTheMadeOneWithOneLine) {
     };
     for (const char* text : cases) {
         Log::clear();
-        Preferences::setString(key, text);
+        Preferences::writeString(key, text);
         expectSameLayout(touchlayout::stored(rig.controls, rig.size, 1280, 720), rig.made, text);
         EXPECT_EQ(Log::count(LogLevel::Warning), 1) << text << "\n" << rig.sim.logText();
         EXPECT_TRUE(rig.sim.logged("TouchLayout.1.78")) << text;
-        EXPECT_EQ(Preferences::getString(key), text) << "what is stored stays for the player to fix";
+        EXPECT_EQ(Preferences::readString(key), text) << "what is stored stays for the player to fix";
     }
     // Stored as another type (an older build): unreadable too.
     Log::clear();
-    Preferences::deleteKey(key);
-    Preferences::setInt(key, 7);
+    Preferences::erase(key);
+    Preferences::writeInt(key, 7);
     expectSameLayout(touchlayout::stored(rig.controls, rig.size, 1280, 720), rig.made, "an int");
     EXPECT_EQ(Log::count(LogLevel::Warning), 1);
 }
@@ -152,7 +152,7 @@ TEST(TouchLayoutStore, ABrokenStoredLayoutFallsBackToTheMadeOneWithOneLine) {
 TEST(TouchLayoutStore, APlaceJustOffTheCanvasIsMovedBackOn) {
     RigCanvas rig(1280, 720);
     // Stored on a screen with a slightly narrower safe area, say: it slides back inside.
-    Preferences::setString(touchlayout::aspectKey(1280, 720), R"({"Stick": [-30, -20, 260, 260]})");
+    Preferences::writeString(touchlayout::aspectKey(1280, 720), R"({"Stick": [-30, -20, 260, 260]})");
     TouchLayout l = touchlayout::stored(rig.controls, rig.size, 1280, 720);
     EXPECT_EQ(l["Stick"].x, 0);
     EXPECT_EQ(l["Stick"].y, 0);
@@ -179,12 +179,12 @@ struct SettingsScene {
             toolbar = editor->toolbar.get();
         }
     }
-    Button& button(const char* name) { return *objectNamed(sim, name)->getComponent<Button>(); }
+    Button& button(const char* name) { return *objectNamed(sim, name)->component<Button>(); }
     // Screen pixels of a point in the preview's canvas units.
     Vector2 screenAt(Vector2 canvasPoint) {
         auto& root = dynamic_cast<RectTransform&>(editor->preview()->transform());
         Vector3 c[4];
-        root.getWorldCorners(c);
+        root.worldCorners(c);
         float f = editor->pixelsPerUnit();
         return {c[0].x + canvasPoint.x * f, c[0].y + canvasPoint.y * f};
     }
@@ -205,11 +205,11 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     SettingsScene s;
     ASSERT_NE(s.editor, nullptr);
     ASSERT_NE(s.toolbar, nullptr);
-    s.button("touchLayout").onClick.invoke();
+    s.button("touchLayout").onClick.fire();
     s.sim.step();
     ASSERT_TRUE(s.editor->isOpen());
-    EXPECT_FALSE(s.panel->activeInHierarchy()) << "the panel makes room for the controls";
-    EXPECT_TRUE(s.toolbar->activeInHierarchy());
+    EXPECT_FALSE(s.panel->activeWithParents()) << "the panel makes room for the controls";
+    EXPECT_TRUE(s.toolbar->activeWithParents());
     const TouchLayout made = s.editor->shown();
     const float f = s.editor->pixelsPerUnit();
 
@@ -221,7 +221,7 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     EXPECT_NEAR(placeOn(*s.editor->preview(), "Stick").x, stick.x + 150 / f, 1.0f) << "seen at once";
     TouchLayout kept;
     std::string why;
-    ASSERT_TRUE(touchlayout::decode(Preferences::getString("TouchLayout.1.78"), kept, why)) << why;
+    ASSERT_TRUE(touchlayout::decode(Preferences::readString("TouchLayout.1.78"), kept, why)) << why;
     EXPECT_NEAR(kept.at("Stick").x, stick.x + 150 / f, 1.0f);
 
     // Dragged at the jump button it slides up to it and stops: never on top of another.
@@ -234,11 +234,11 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     // Dragged far up it stops below the strip the level's own buttons (and the toolbar) use.
     from = s.screenAt(centreOf(s.editor->shown().at("Stick")));
     s.drag(from, from + Vector2{0, 600});
-    EXPECT_NEAR(s.editor->shown().at("Stick").yMax(), s.editor->canvasSize().y - touchlayout::kTopBand, 0.01f);
+    EXPECT_NEAR(s.editor->shown().at("Stick").yEnd(), s.editor->canvasSize().y - touchlayout::kTopBand, 0.01f);
 
     // The corner makes the reload button larger, keeping its lower-left corner.
     Rect reload = made.at("Reload");
-    Vector2 corner = s.screenAt({reload.xMax() - 10, reload.yMax() - 10});
+    Vector2 corner = s.screenAt({reload.xEnd() - 10, reload.yEnd() - 10});
     s.drag(corner, corner + Vector2{20, 20});
     Rect grown = s.editor->shown().at("Reload");
     EXPECT_GT(grown.width, reload.width + 20);
@@ -265,11 +265,11 @@ TEST(TouchLayoutEditor, DraggingMovesAndResizesAndIsStoredAtOnce) {
     EXPECT_LT(s.editor->shown().at("Run").width, run.width - 10);
 
     // Done: the panel is back, the preview gone.
-    s.button("touchDone").onClick.invoke();
+    s.button("touchDone").onClick.fire();
     s.sim.step();
     EXPECT_FALSE(s.editor->isOpen());
-    EXPECT_TRUE(s.panel->activeInHierarchy());
-    EXPECT_FALSE(s.toolbar->activeInHierarchy());
+    EXPECT_TRUE(s.panel->activeWithParents());
+    EXPECT_FALSE(s.toolbar->activeWithParents());
     EXPECT_EQ(objectNamed(s.sim, "Touch layout preview"), nullptr);
     EXPECT_EQ(s.sim.errors(), 0) << s.sim.logText();
 }
@@ -283,7 +283,7 @@ TEST(TouchLayoutEditor, LeftHandedMirrorsAndResetRestoresTheMadeLayout) {
     s.editor->commit();
     const TouchLayout moved = s.editor->shown();
 
-    objectNamed(s.sim, "leftHanded")->getComponent<Toggle>()->setIsOn(true);
+    objectNamed(s.sim, "leftHanded")->component<Toggle>()->setIsOn(true);
     s.sim.step();
     EXPECT_TRUE(touchlayout::leftHanded());
     expectSameLayout(s.editor->shown(), touchlayout::mirrored(moved, s.editor->canvasSize().x), "shown mirrored");
@@ -294,15 +294,15 @@ TEST(TouchLayoutEditor, LeftHandedMirrorsAndResetRestoresTheMadeLayout) {
     s.editor->commit();
     TouchLayout kept;
     std::string why;
-    ASSERT_TRUE(touchlayout::decode(Preferences::getString("TouchLayout.1.78"), kept, why)) << why;
+    ASSERT_TRUE(touchlayout::decode(Preferences::readString("TouchLayout.1.78"), kept, why)) << why;
     EXPECT_NEAR(kept.at("Stick").x, moved.at("Stick").x + 50, 0.11f);
 
     // Reset: the made layout, still for the left hand; nothing stored for this aspect.
-    s.button("touchReset").onClick.invoke();
+    s.button("touchReset").onClick.fire();
     s.sim.step();
-    EXPECT_FALSE(Preferences::hasKey("TouchLayout.1.78"));
+    EXPECT_FALSE(Preferences::has("TouchLayout.1.78"));
     expectSameLayout(s.editor->shown(), touchlayout::mirrored(made, s.editor->canvasSize().x), "reset, left-handed");
-    objectNamed(s.sim, "leftHanded")->getComponent<Toggle>()->setIsOn(false);
+    objectNamed(s.sim, "leftHanded")->component<Toggle>()->setIsOn(false);
     s.sim.step();
     expectSameLayout(s.editor->shown(), made, "reset, right-handed");
 
@@ -310,7 +310,7 @@ TEST(TouchLayoutEditor, LeftHandedMirrorsAndResetRestoresTheMadeLayout) {
     touchlayout::setLeftHanded(true);
     s.editor->Close();
     s.editor->Open();
-    EXPECT_TRUE(objectNamed(s.sim, "leftHanded")->getComponent<Toggle>()->isOn);
+    EXPECT_TRUE(objectNamed(s.sim, "leftHanded")->component<Toggle>()->isOn);
 }
 
 // ---- the settings over a paused level --------------------------------------------------------
@@ -323,13 +323,13 @@ TEST(SettingsOverlay, OpensOverThePausedLevelAndBackReturnsToThePauseWindow) {
     sim.steps(2);
     SceneObject* pause = objectNamed(sim, "Pause window");
     ASSERT_NE(pause, nullptr);
-    auto* overlay = pause->getComponent<SettingsOverlay>();
-    auto* window = pause->getComponent<MenuWindow>();
-    auto* toggle = objectNamed(sim, "PauseButton")->getComponent<Toggle>();
+    auto* overlay = pause->component<SettingsOverlay>();
+    auto* window = pause->component<MenuWindow>();
+    auto* toggle = objectNamed(sim, "PauseButton")->component<Toggle>();
     ASSERT_TRUE(overlay && window && toggle);
     SceneObject* panel = overlay->overlay.get();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_FALSE(panel->activeWithParents());
 
     toggle->setIsOn(true);
     sim.step();
@@ -337,29 +337,29 @@ TEST(SettingsOverlay, OpensOverThePausedLevelAndBackReturnsToThePauseWindow) {
     // The window's "Settings" row: the window is laid out on 800 x 480 and scaled 1.5 here.
     guiClick(sim, {600, 522});
     sim.step();  // the panel's controls start
-    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(panel->activeWithParents());
     EXPECT_FALSE(window->enabled());
-    EXPECT_FALSE(objectNamed(sim, "play")->activeInHierarchy()) << "no Play over a level";
+    EXPECT_FALSE(objectNamed(sim, "play")->activeWithParents()) << "no Play over a level";
     EXPECT_EQ(sim.world.sceneName, "Level");
-    EXPECT_EQ(sim.world.time().timeScale, 0) << "still paused";
+    EXPECT_EQ(sim.world.time().scale, 0) << "still paused";
 
     // Its controls work over the level: the quality list changes the level at once.
-    auto* quality = objectNamed(sim, "quality")->getComponent<Dropdown>();
+    auto* quality = objectNamed(sim, "quality")->component<Dropdown>();
     quality->setValue(0);
-    EXPECT_EQ(Quality::getQualityLevel(), 0);
+    EXPECT_EQ(Quality::levelIndex(), 0);
 
-    objectNamed(sim, "back")->getComponent<Button>()->onClick.invoke();
+    objectNamed(sim, "back")->component<Button>()->onClick.fire();
     sim.step();
-    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_FALSE(panel->activeWithParents());
     EXPECT_TRUE(window->enabled());
     EXPECT_EQ(sim.world.sceneName, "Level");
 
     // Resuming (Escape, the back key) while the settings show closes them with the window.
-    pause->sendMessage("OpenSettings", {});
+    pause->deliver("OpenSettings", {});
     sim.step();
     toggle->setIsOn(false);
     sim.steps(2);
-    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_FALSE(panel->activeWithParents());
     EXPECT_FALSE(window->enabled());
     EXPECT_EQ(sim.world.sceneName, "Level");
     EXPECT_EQ(sim.errors(), 0) << sim.logText();

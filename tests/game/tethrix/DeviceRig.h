@@ -35,7 +35,7 @@ struct DeviceRig {
     std::vector<HeardSound> heard;
     std::set<uint64_t> seenVoices;
 
-    static int layer(const char* name) { return Project::nameToLayer(name); }
+    static int layer(const char* name) { return Project::layerNamed(name); }
 
     explicit DeviceRig(Sim& s) : sim(s) {
         std::vector<std::string> faults;
@@ -45,11 +45,11 @@ struct DeviceRig {
 
         player = &sim.spawn("Player", {0, 1, 0});
         body = &sim.add<RigidBody>(*player);
-        body->useGravity = false;
+        body->affectedByGravity = false;
         SceneObject& device = sim.spawn("Device", {}, &player->transform());
-        kit = device.addComponent<Tethrixkit>();
+        kit = device.attach<Tethrixkit>();
         AudioSource& audio = sim.add<AudioSource>(device);
-        audio.playOnAwake = false;
+        audio.playOnStart = false;
         Transform& d = device.transform();
 
         auto node = [&](const char* name, Vector3 at, Transform* parent) -> Transform& {
@@ -75,13 +75,13 @@ struct DeviceRig {
         effect = &sim.spawn("Effect", {}, green);
         light = &sim.spawn("PowerLight", {}, green);
         SceneObject& meshObject = sim.spawn("GreenMesh", {}, green);
-        sim.add<MeshFilter>(meshObject).primitive = MeshFilter::Primitive::Cube;
+        sim.add<MeshFilter>(meshObject).primitive = MeshFilter::Shape::Cube;
         greenMesh = &sim.add<MeshRenderer>(meshObject);
         reloading = &sim.spawn("Reloading", {}, &d);
         ammo = &sim.add<TextMesh>(sim.spawn("Ammo", {}, &d));
         // The flare template: a body without gravity, far from everything.
         flare = &sim.spawn("Flare", {0, -50, 0});
-        sim.add<RigidBody>(*flare).useGravity = false;
+        sim.add<RigidBody>(*flare).affectedByGravity = false;
         SceneObject& barrel = sim.spawn("Barrel", {0.3f, 0, 0.6f}, &d);
         SceneObject& seatRight = sim.spawn("RightSeat", {0, 0, 0.4f}, green);
         SceneObject& seatLeft = sim.spawn("LeftSeat", {0, 0, 0.4f}, left);

@@ -36,7 +36,7 @@ inline RopeRig spawnRopeRig(Sim& sim, float wallFace = 9.5f, float retractSpeed 
     r.walker = &sim.add<FirstPersonController>(player);
     SceneObject& head = sim.spawn("Head", {0, 0.5f, 0}, &player.transform());
     head.setTag("MainCamera");
-    r.cam = head.addComponent<Camera>();
+    r.cam = head.attach<Camera>();
     auto hand = [&](const char* name, Hands kind, float x) {
         SceneObject& o = sim.spawn(name, {x, -0.2f, 0.4f}, &head.transform());
         o.setLayer(2);

@@ -25,8 +25,8 @@ struct ButtonHands {
         SceneObject& from = sim.spawn("LeftLocation", {0, 0, 0.2f}, rig);
         hand = &sim.spawn("LeftHand", {-0.3f, 0, 0.3f}, rig).transform();
         SceneObject& b = sim.spawn("LeftButton");
-        button = b.addComponent<Button>();
-        t = rigObject.addComponent<Tethrix>();
+        button = b.attach<Button>();
+        t = rigObject.attach<Tethrix>();
         t->tethrixHandLeft = hand;
         t->handLocationLeft = &from.transform();
         t->buttonLeft = button;
@@ -38,14 +38,14 @@ struct ButtonHands {
 
 TEST(Tethrix, OneClickLeavesTheHandOnWhatItHitAndClearsTheGrab) {
     ButtonHands w(1.5f);
-    w.button->onClick.invoke();
+    w.button->onClick.fire();
     EXPECT_EQ(w.hand->parent(), &w.crate->transform());
     EXPECT_LT(Vector3::distance(w.hand->position(), w.crate->transform().position()), 1e-4f) << "at its origin";
     EXPECT_FALSE(w.t->LeftGrabbing());
 
     ButtonHands far(5);  // beyond the reach of 2: nothing changes
     Vector3 before = far.hand->localPosition();
-    far.button->onClick.invoke();
+    far.button->onClick.fire();
     EXPECT_EQ(far.hand->parent(), far.rig);
     EXPECT_EQ(far.hand->localPosition(), before);
 }
@@ -62,13 +62,13 @@ TEST(Tethrix, GrabbingDrawsTheHandTowardsItsLocation) {
 TEST(Tethrix, AHandOnADestroyedObjectComesBackToItsRig) {
     ButtonHands w(1.5f);
     Vector3 rest = w.hand->localPosition();
-    w.button->onClick.invoke();
+    w.button->onClick.fire();
     ASSERT_EQ(w.hand->parent(), &w.crate->transform());
-    destroy(w.crate->sceneObject());
+    remove(w.crate->sceneObject());
     w.sim.step();
     ASSERT_TRUE(w.hand->sceneObject().alive());
     EXPECT_EQ(w.hand->parent(), w.rig);
     EXPECT_EQ(w.hand->localPosition(), rest);
-    w.button->onClick.invoke();  // the hands still work
+    w.button->onClick.fire();  // the hands still work
     EXPECT_EQ(w.hand->parent(), w.rig) << "nothing left in reach";
 }

@@ -17,7 +17,7 @@ struct Carried {
     Behaviour* motor;
 };
 struct Motor : Behaviour {
-    void fixedUpdate() override {}
+    void physicsUpdate() override {}
 };
 Carried spawnCarried(Sim& sim) {
     spawnFloor(sim);
@@ -62,7 +62,7 @@ TEST(DeviceCarrier, AMoveOfTheBodyMovesThePlayerAndWallsStopIt) {
     spawnBox(sim, {0, 1, 1.5f}, {4, 2, 0.2f}, "Wall");
     Vector3 start = c.mover->transform().position();
     for (int i = 0; i < 40; ++i) {
-        c.body->movePosition(c.body->position() + Vector3(0, 0, 0.1f));
+        c.body->moveTo(c.body->position() + Vector3(0, 0, 0.1f));
         sim.step();
     }
     Vector3 end = c.mover->transform().position();
@@ -96,18 +96,18 @@ TEST(BatterySocket, AThrownBatteryIsSeatedForGoodAndACarriedOneIsNot) {
         SceneObject& socketObject = sim.spawn("Socket", {0, 1, 3});
         BoxCollider& volume = sim.add<BoxCollider>(socketObject);
         volume.size = {1, 1, 1};
-        volume.isTrigger = true;
+        volume.trigger = true;
         SceneObject& seat = sim.spawn("Seat", {0, 0, 0.2f}, &socketObject.transform());
         SceneObject& lamp = sim.spawn("Lamp", {}, &socketObject.transform());
-        lamp.SetActive(false);
+        lamp.setActive(false);
         BatterySocket& socket = sim.add<BatterySocket>(socketObject);
         socket.batteryLayer = LayerMask::layer(15);
         socket.seat = &seat.transform();
         socket.lamp = &lamp;
         RigidBody& cell = spawnBody(sim, {0, 1, 0}, {0.2f, 0.2f, 0.3f}, "Battery");
         cell.sceneObject().setLayer(15);
-        cell.useGravity = false;
-        cell.isKinematic = carried;
+        cell.affectedByGravity = false;
+        cell.kinematic = carried;
         sim.step();
         if (carried)
             for (int i = 0; i < 60; ++i) {
@@ -119,7 +119,7 @@ TEST(BatterySocket, AThrownBatteryIsSeatedForGoodAndACarriedOneIsNot) {
             sim.run(1);
         }
         EXPECT_EQ(socket.Filled(), !carried);
-        EXPECT_EQ(lamp.activeSelf(), !carried);
+        EXPECT_EQ(lamp.activeFlag(), !carried);
         if (!carried) {
             EXPECT_EQ(cell.transform().parent(), &seat.transform());
             EXPECT_LT(Vector3::distance(cell.transform().position(), seat.transform().position()), 1e-4f);

@@ -70,7 +70,7 @@ CourseRun playCourse() {
         run.lowestAmmo = std::min(run.lowestAmmo, kit->flareammo);
         for (const Ref<SceneObject>* held : {&kit->leftGrabbedObject, &kit->rightGrabbedObject})
             if (*held)
-                run.grabbed.insert(Project::layerToName((*held)->layer()));
+                run.grabbed.insert(Project::layerName((*held)->layer()));
         if (trace && Time::frameCount() % 10 == 0) {
             Transform* cam = sim.world.find("Main Camera") ? &sim.world.find("Main Camera")->transform() : nullptr;
             std::cout << Time::frameCount() << " pos " << cat(p) << " fwd " << (cam ? cat(cam->forward()) : "") << "\n";
@@ -81,7 +81,7 @@ CourseRun playCourse() {
     run.flaresSeen = static_cast<int>(flares.size());
     if (auto* kit = sim.world.findFirst<Tethrixkit>()) {
         run.endAmmo = kit->flareammo;
-        run.reloadingShownAtEnd = kit->reloading->activeSelf();
+        run.reloadingShownAtEnd = kit->reloading->activeFlag();
     }
     run.errors = sim.errors();
     if (run.errors)

@@ -34,14 +34,14 @@ LabRun crossTheGap() {
     sim.steps(10);
     run.start = player->transform().position();
     for (const char* name : {"RightHandHold", "LeftHandHold"})
-        objectNamed(sim, name)->getComponent<ControlMobileHand>()->UsingControl = true;
+        objectNamed(sim, name)->component<ControlMobileHand>()->UsingControl = true;
     for (int i = 0; i < 240; ++i) {
         sim.step();
         run.pulled = run.pulled || HandsManager::instance->Pulling();
     }
     run.end = player->transform().position();
     for (const char* name : {"RightHandHold", "LeftHandHold"})
-        objectNamed(sim, name)->getComponent<ControlMobileHand>()->UsingControl = false;
+        objectNamed(sim, name)->component<ControlMobileHand>()->UsingControl = false;
     sim.steps(150);
     run.later = player->transform().position();
     return run;

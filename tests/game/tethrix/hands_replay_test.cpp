@@ -73,13 +73,13 @@ LabRun playLab() {
         }
     }
     run.maxProgress = receiver->MaxProgress;
-    run.sideDoorOpen = !sideDoor->activeSelf();
+    run.sideDoorOpen = !sideDoor->activeFlag();
     run.scanning = sim.world.findFirst<DoorPP3Demo>()->handPresent;
-    run.hingeYaw = math::deltaAngle(0, objectNamed(sim, "Hinge")->transform().localEulerAngles().y);
+    run.hingeYaw = math::angleDifference(0, objectNamed(sim, "Hinge")->transform().localEulerAngles().y);
     run.pillarOn = sim.world.findFirst<Pillar>()->isActivated;
     run.scared = sim.world.findFirst<Agarrable>()->triggered;
     SceneObject* monster = sim.world.find("Monster");
-    run.monsterShown = monster && monster->activeSelf();
+    run.monsterShown = monster && monster->activeFlag();
     run.errors = sim.errors();
     if (run.errors)
         ADD_FAILURE() << sim.logText();

@@ -80,8 +80,8 @@ TEST(GreenPower, ASupplyPowersOnlyTheGreenRightHandForTenSeconds) {
         EXPECT_EQ(held.get(), &supply) << c.key << c.button << ": the hand attaches either way";
         EXPECT_EQ(rig.kit->HasGreenPower, c.powers) << c.key << c.button;
         rig.step();
-        EXPECT_EQ(rig.effect->activeSelf(), c.powers);
-        EXPECT_EQ(rig.light->activeSelf(), c.powers);
+        EXPECT_EQ(rig.effect->activeFlag(), c.powers);
+        EXPECT_EQ(rig.light->activeFlag(), c.powers);
         EXPECT_EQ(rig.greenMesh->sharedMaterial(), c.powers ? rig.glow : rig.plain);
         if (!c.powers)
             continue;
@@ -90,7 +90,7 @@ TEST(GreenPower, ASupplyPowersOnlyTheGreenRightHandForTenSeconds) {
         EXPECT_TRUE(rig.kit->HasGreenPower) << "still 0.2 s left";
         rig.run(0.3f);
         EXPECT_FALSE(rig.kit->HasGreenPower);
-        EXPECT_FALSE(rig.effect->activeSelf());
+        EXPECT_FALSE(rig.effect->activeFlag());
         EXPECT_EQ(rig.greenMesh->sharedMaterial(), rig.plain);
     }
 }
@@ -112,10 +112,10 @@ TEST(GreenPower, AReceiverSpendsThePowerAFifthOfASecondLater) {
         EXPECT_EQ(rig.heardCount("electric_buzz"), 1);
         rig.steps(9);
         EXPECT_EQ(rig.kit->HasGreenPower, powered);
-        EXPECT_EQ(rig.effect->activeSelf(), powered) << "an unpowered hand shows nothing";
+        EXPECT_EQ(rig.effect->activeFlag(), powered) << "an unpowered hand shows nothing";
         rig.steps(2);
         EXPECT_FALSE(rig.kit->HasGreenPower);
-        EXPECT_FALSE(rig.effect->activeSelf());
+        EXPECT_FALSE(rig.effect->activeFlag());
     }
 }
 
@@ -149,12 +149,12 @@ TEST(Batteries, AHitPicksTheBatteryUpAndALaterHitThrowsIt) {
     DeviceRig rig(sim);
     RigidBody& cell = spawnBody(sim, {-0.3f, 1, 2.5f}, {0.3f, 0.3f, 0.3f}, "Battery");
     cell.sceneObject().setLayer(DeviceRig::layer("Battery"));
-    cell.useGravity = false;
+    cell.affectedByGravity = false;
     rig.step();
     rig.click(0);
     EXPECT_TRUE(rig.kit->holdingBattery);
     EXPECT_EQ(cell.transform().parent(), rig.left);
-    EXPECT_TRUE(cell.isKinematic);
+    EXPECT_TRUE(cell.kinematic);
     EXPECT_EQ(rig.kit->leftGrabbedObject.get(), &cell.sceneObject());
     EXPECT_TRUE(Log::contains("letgo"));
     // Carried: no kind swap.
@@ -174,7 +174,7 @@ TEST(Batteries, AHitPicksTheBatteryUpAndALaterHitThrowsIt) {
     EXPECT_FALSE(rig.kit->holdingBattery);
     EXPECT_FALSE(rig.kit->canrealesebattery);
     EXPECT_EQ(cell.transform().parent(), nullptr);
-    EXPECT_FALSE(cell.isKinematic);
+    EXPECT_FALSE(cell.kinematic);
     rig.run(0.1f);
     EXPECT_NEAR(cell.velocity().z, rig.kit->throwforce / cell.mass, 0.05f);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -185,7 +185,7 @@ TEST(Batteries, TheFlareHandPicksNoBatteryUp) {
     DeviceRig rig(sim);
     RigidBody& cell = spawnBody(sim, {0.3f, 1, 2.5f}, {0.3f, 0.3f, 0.3f}, "Battery");
     cell.sceneObject().setLayer(DeviceRig::layer("Battery"));
-    cell.useGravity = false;
+    cell.affectedByGravity = false;
     rig.key("3");
     rig.click(1);
     EXPECT_FALSE(rig.kit->holdingBattery);
@@ -210,7 +210,7 @@ TEST(Flares, FiveShotsACooldownBetweenThemAndATimedReload) {
         rig.run(1.0f);
         rig.click(1);
         EXPECT_FLOAT_EQ(rig.kit->flareammo, 5.0f - shot) << shot;
-        EXPECT_EQ(rig.reloading->activeSelf(), shot == 5) << "shown from the fifth shot's frame";
+        EXPECT_EQ(rig.reloading->activeFlag(), shot == 5) << "shown from the fifth shot's frame";
     }
     EXPECT_EQ(static_cast<int>(sim.world.objects().size()) - flaresBefore, 5);
     rig.step();
@@ -219,7 +219,7 @@ TEST(Flares, FiveShotsACooldownBetweenThemAndATimedReload) {
     EXPECT_FLOAT_EQ(rig.kit->flareammo, 0) << "2.5 s to reload";
     rig.run(0.3f);
     EXPECT_FLOAT_EQ(rig.kit->flareammo, 5);
-    EXPECT_FALSE(rig.reloading->activeSelf());
+    EXPECT_FALSE(rig.reloading->activeFlag());
     EXPECT_FLOAT_EQ(rig.kit->reloadTimer, 2.5f);
     EXPECT_LT(rig.kit->flareCooldownTimer, 0) << "keeps running below 0";
     // Each flare goes after its lifetime.
@@ -238,7 +238,7 @@ TEST(Flares, AFlareIsPushedAlongTheBarrel) {
             shot = o;
     ASSERT_NE(shot, nullptr);
     rig.step();
-    EXPECT_NEAR(shot->getComponent<RigidBody>()->velocity().z, 0.45f, 1e-3f);
+    EXPECT_NEAR(shot->component<RigidBody>()->velocity().z, 0.45f, 1e-3f);
     EXPECT_FALSE(rig.kit->rightGrabbedObject) << "the flare hand's press fired at nothing";
 }
 
@@ -257,7 +257,7 @@ TEST(Flares, AMissingBarrelOrBodyIsReportedAndCostsNothing) {
         Sim sim;
         DeviceRig rig(sim);
         rig.key("3");
-        destroy(*rig.flare->getComponent<RigidBody>());
+        remove(*rig.flare->component<RigidBody>());
         rig.step();
         rig.click(1);
         EXPECT_TRUE(sim.logged("has no RigidBody"));

@@ -20,7 +20,7 @@ namespace {
 SceneObject& spawnMoving(Sim& sim, const std::string& name, Vector3 at) {
     SceneObject& o = sim.spawn(name, at);
     sim.add<BoxCollider>(o).size = {0.3f, 0.3f, 0.3f};
-    sim.add<RigidBody>(o).isKinematic = true;
+    sim.add<RigidBody>(o).kinematic = true;
     return o;
 }
 
@@ -38,10 +38,10 @@ struct Receiver {
     explicit Receiver(Hands require = Hands::Right) {
         useFixedFrames(sim);
         BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Receiver");
-        r = volume.sceneObject().addComponent<ActionerHand>();
+        r = volume.sceneObject().attach<ActionerHand>();
         r->RequireHand = require;
         r->MaxProgress = 10;
-        bar = sim.spawn("Bar").addComponent<Image>();
+        bar = sim.spawn("Bar").attach<Image>();
         r->ProgressBar = bar;
         auto note = [this](const char* what) { return [this, what](const Value&) { journal.push_back(what); }; };
         r->m_OnEnter.addListener(note("enter"));
@@ -156,7 +156,7 @@ TEST(DoorPP3Demo, ScansWhileTheNamedHandIsInsideAndStopsWhenItVanishes) {
     Sim sim;
     useFixedFrames(sim);
     BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Door");
-    auto* door = volume.sceneObject().addComponent<DoorPP3Demo>();
+    auto* door = volume.sceneObject().attach<DoorPP3Demo>();
     SceneObject& other = spawnMoving(sim, "RedHand", {0, 0, -5});
     SceneObject& blue = spawnMoving(sim, "BlueHand", {0, 0, -5});
     sim.step();
@@ -176,10 +176,10 @@ TEST(Pillar, ATapTogglesOnTouchDownAndAgainOnTouchUp) {
     Screen::setSize(1280, 720);
     SceneObject& eye = sim.spawn("Camera", {0, 0, -10});
     eye.setTag("MainCamera");
-    Camera* cam = eye.addComponent<Camera>();
+    Camera* cam = eye.attach<Camera>();
     cam->orthographic = true;
     SceneObject& target = sim.spawn("Tap", {0, 0, 0});
-    target.addComponent<BoxCollider2D>()->size = {2, 2};
+    target.attach<BoxCollider2D>()->size = {2, 2};
     auto& pillar = sim.add<Pillar>(sim.spawn("Pillar"));
     sim.add<ObjectActivator>(target).targetPillar = &pillar;
     sim.step();
@@ -202,9 +202,9 @@ TEST(purplehandtethrix, PushTriggerPushesOnlyHorizontallyAndShowsTheHand) {
     Sim sim;
     useFixedFrames(sim);
     SceneObject& crate = sim.spawn("Crate", {0, 0, 0});
-    sim.add<BoxCollider>(crate).isTrigger = true;
+    sim.add<BoxCollider>(crate).trigger = true;
     RigidBody& rb = sim.add<RigidBody>(crate);
-    rb.useGravity = false;
+    rb.affectedByGravity = false;
     auto& push = sim.add<purplehandtethrix>(crate);
     SceneObject& shown = sim.spawn("PurpleHand");
     shown.setActive(false);
@@ -216,14 +216,14 @@ TEST(purplehandtethrix, PushTriggerPushesOnlyHorizontallyAndShowsTheHand) {
     sim.steps(2);
     EXPECT_NEAR(rb.velocity().x, 10, 0.1f) << "pushForce 10 on 1 kg, away from the pusher";
     EXPECT_NEAR(rb.velocity().y, 0, 1e-4f);
-    EXPECT_TRUE(shown.activeSelf());
+    EXPECT_TRUE(shown.activeFlag());
 }
 
 TEST(Agarrable, ShowsTheMonsterOnceForThePlayer) {
     Sim sim;
     useFixedFrames(sim);
     BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Scare");
-    auto* scare = volume.sceneObject().addComponent<Agarrable>();
+    auto* scare = volume.sceneObject().attach<Agarrable>();
     SceneObject& monster = sim.spawn("Monster");
     monster.setActive(false);
     scare->enemigo = &monster;
@@ -233,20 +233,20 @@ TEST(Agarrable, ShowsTheMonsterOnceForThePlayer) {
     player.transform().setPosition({0, 0, 0});
     sim.steps(2);
     EXPECT_TRUE(scare->triggered);
-    EXPECT_TRUE(monster.activeSelf());
+    EXPECT_TRUE(monster.activeFlag());
     monster.setActive(false);
     player.transform().setPosition({0, 0, -5});
     sim.steps(2);
     player.transform().setPosition({0, 0, 0});
     sim.steps(2);
-    EXPECT_FALSE(monster.activeSelf()) << "once per scene";
+    EXPECT_FALSE(monster.activeFlag()) << "once per scene";
 }
 
 TEST(Grabsystem, CarriesWhatFireReachesAndDropsItOnRelease) {
     Sim sim;
     useFixedFrames(sim);
     RigidBody& crate = spawnBody(sim, {0, 1, 2});
-    crate.useGravity = false;
+    crate.affectedByGravity = false;
     SceneObject& eye = sim.spawn("Eye", {0, 1, 0});
     auto& grab = sim.add<Grabsystem>(eye);
     grab.grabbableLayer = LayerMask::all();
@@ -254,12 +254,12 @@ TEST(Grabsystem, CarriesWhatFireReachesAndDropsItOnRelease) {
     mouseDown(sim);
     sim.step();
     ASSERT_TRUE(grab.carriedObject);
-    EXPECT_TRUE(crate.isKinematic);
+    EXPECT_TRUE(crate.kinematic);
     eye.transform().setEulerAngles({0, 90, 0});
     sim.step();
     EXPECT_LT(Vector3::distance(crate.transform().position(), {3, 1, 0}), 1e-3f) << "held 3 ahead";
     mouseUp(sim);
     sim.step();
     EXPECT_FALSE(grab.carriedObject);
-    EXPECT_FALSE(crate.isKinematic);
+    EXPECT_FALSE(crate.kinematic);
 }

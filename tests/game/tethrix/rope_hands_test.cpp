@@ -36,13 +36,13 @@ TEST(GrabHands, FliesToTheAimSticksWhileHeldAndComesAllTheWayBack) {
     EXPECT_NEAR(h.transform().position().z, 9.5f, 1e-3f);
 
     h.UsingHand = false;
-    int back = framesUntil(sim, [&] { return r.handOffset(h).magnitude() < 0.01f; });
+    int back = framesUntil(sim, [&] { return r.handOffset(h).length() < 0.01f; });
     EXPECT_GT(back, 2) << "retracts over several frames at this speed";
     EXPECT_FALSE(h.usingHand);
     EXPECT_FALSE(h.Grabbing);
     EXPECT_TRUE(h.DesfreezeHand);
     sim.steps(30);
-    EXPECT_LT(r.handOffset(h).magnitude(), 1e-3f) << "stays home";
+    EXPECT_LT(r.handOffset(h).length(), 1e-3f) << "stays home";
     EXPECT_LT(r.manager->CurrentUse, 1e-3f) << "no rope counted for a hand at rest";
 }
 
@@ -53,7 +53,7 @@ TEST(GrabHands, HoldingWithNothingInRangeFliesToThePreviousAim) {
     h.UsingHand = true;
     framesUntil(sim, [&] { return h.Grabbing; });
     h.UsingHand = false;
-    framesUntil(sim, [&] { return r.handOffset(h).magnitude() < 0.01f; });
+    framesUntil(sim, [&] { return r.handOffset(h).length() < 0.01f; });
     Vector3 aimed = h.ShotPos;
     r.body->transform().setEulerAngles({0, 180, 0});  // away from the wall: nothing in range
     h.UsingHand = true;
@@ -71,7 +71,7 @@ TEST(GrabHands, RetractSpeedOfAFullTurnReturnsInOneFrame) {
     h.UsingHand = false;
     sim.step();  // lets go
     sim.step();  // one retract step
-    EXPECT_LT(r.handOffset(h).magnitude(), 1e-4f);
+    EXPECT_LT(r.handOffset(h).length(), 1e-4f);
     EXPECT_EQ(h.transform().localRotation(), h.rotationStart);
 }
 
@@ -87,8 +87,8 @@ TEST(HandsManager, UsedUpRopePullsThePlayerAndOnlyTwoMoreForceTheHandsBack) {
     EXPECT_LT(r.manager->CurrentUse, 7.0f);
     EXPECT_TRUE(r.manager->Pulling());
     EXPECT_FALSE(r.walker->enabled());
-    EXPECT_FALSE(r.body->sceneObject().getComponent<Collider>()->enabled());
-    EXPECT_EQ(r.body->constraints, RigidBodyConstraints::FreezeRotation);
+    EXPECT_FALSE(r.body->sceneObject().component<Collider>()->enabled());
+    EXPECT_EQ(r.body->constraints, BodyLock::Rotation);
     sim.steps(5);
     EXPECT_GT(r.body->velocity().z, 1.0f) << "pulled towards the hands";
     EXPECT_TRUE(r.left->Grabbing) << "between the limit and two more the hands hold";
@@ -97,7 +97,7 @@ TEST(HandsManager, UsedUpRopePullsThePlayerAndOnlyTwoMoreForceTheHandsBack) {
     framesUntil(sim, [&] { return !r.manager->Pulling(); });
     sim.step();
     EXPECT_TRUE(r.walker->enabled());
-    EXPECT_EQ(r.body->constraints, RigidBodyConstraints::FreezeAll);
+    EXPECT_EQ(r.body->constraints, BodyLock::All);
 }
 
 TEST(HandsManager, RopeBeyondTheLimitPlusTwoForcesTheHandsBack) {
@@ -121,14 +121,14 @@ TEST(HandsManager, FirstManagerOfEachSceneBecomesTheInstance) {
     ASSERT_TRUE(loadScene(sim, scene).empty());
     SceneObject* first = objectNamed(sim, "ManagerA");
     ASSERT_TRUE(first);
-    EXPECT_EQ(HandsManager::instance.get(), first->getComponent<HandsManager>()) << "the second leaves it alone";
+    EXPECT_EQ(HandsManager::instance.get(), first->component<HandsManager>()) << "the second leaves it alone";
 
-    sim.world.destroyAllObjects(false);  // the scene is left
+    sim.world.removeAllObjects(false);  // the scene is left
     EXPECT_FALSE(HandsManager::instance) << "reads empty, not a freed manager";
     ASSERT_TRUE(loadScene(sim, scene).empty());
     SceneObject* again = objectNamed(sim, "ManagerA");
     ASSERT_TRUE(again);
-    EXPECT_EQ(HandsManager::instance.get(), again->getComponent<HandsManager>()) << "the reloaded scene's own";
+    EXPECT_EQ(HandsManager::instance.get(), again->component<HandsManager>()) << "the reloaded scene's own";
 }
 
 TEST(ControlMobileHand, HoldingTheControlFlyesTheHandOut) {
@@ -138,10 +138,10 @@ TEST(ControlMobileHand, HoldingTheControlFlyesTheHandOut) {
     auto& control = sim.add<ControlMobileHand>(o);
     control.Hand = r.right;
     PointerEvent e;
-    control.onPointerDown(e);
+    control.pointerPressed(e);
     framesUntil(sim, [&] { return r.right->Grabbing; });
     EXPECT_TRUE(r.right->UsingHand);
-    control.onPointerUp(e);
+    control.pointerReleased(e);
     sim.step();
     EXPECT_FALSE(r.right->UsingHand);
 }

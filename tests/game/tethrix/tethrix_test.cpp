@@ -152,7 +152,7 @@ TEST(Tethrixkit, AHandlePullLiftsThePlayerToTheHandlesHeightThenLetsGo) {
     SceneObject& handle = rig.target("Handle", 2, {0.6f, 0.3f, 0.3f}, 3.0f, "Handle");
     // Aim both hands up at the handle.
     for (Transform* rest : {rig.restLeft, rig.restRight})
-        rest->setRotation(Quaternion::lookRotation(handle.transform().position() - rest->position()));
+        rest->setRotation(Quaternion::rotationLookingAt(handle.transform().position() - rest->position()));
     rig.step();
     rig.press(1);
     int frames = 0;
@@ -191,7 +191,7 @@ TEST(Tethrixkit, HandlePullsNeedTheGreenOrPurpleRightHandEvenForTheLeftHand) {
         Sim sim;
         DeviceRig rig(sim);
         SceneObject& handle = rig.target("Handle", 2, {0.6f, 0.3f, 0.3f}, 3.0f);
-        rig.restLeft->setRotation(Quaternion::lookRotation(handle.transform().position() - rig.restLeft->position()));
+        rig.restLeft->setRotation(Quaternion::rotationLookingAt(handle.transform().position() - rig.restLeft->position()));
         rig.key(c.key);
         rig.press(0);
         rig.run(1.5f);
@@ -286,7 +286,7 @@ TEST(Tethrixkit, AHandOnAnObjectThatIsDestroyedComesBackAndTheDeviceGoesOn) {
     rig.run(0.8f);  // being pulled
     ASSERT_EQ(rig.left->parent(), &crate.transform());
     Ref<Transform> hand = rig.left;
-    destroy(crate);
+    remove(crate);
     rig.step();
     ASSERT_TRUE(hand) << "the hand survived its object";
     EXPECT_FALSE(rig.kit->leftGrabbedObject);
@@ -326,9 +326,9 @@ TEST(Tethrixkit, SwitchingTheDeviceOffEndsItsFlightsAsItWouldATimedSequence) {
     rig.click(0);
     ASSERT_EQ(rig.kit->handMovesRunning(), 1);
     Vector3 stopped = rig.left->position();
-    rig.kit->sceneObject().SetActive(false);
+    rig.kit->sceneObject().setActive(false);
     rig.step();
-    rig.kit->sceneObject().SetActive(true);
+    rig.kit->sceneObject().setActive(true);
     rig.run(0.5f);
     EXPECT_EQ(rig.kit->handMovesRunning(), 0);
     EXPECT_EQ(rig.left->position(), stopped) << "the hand stays where its flight ended";

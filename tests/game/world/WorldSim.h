@@ -19,7 +19,7 @@ struct Visitor {
 inline Visitor spawnVisitor(Sim& sim, const std::string& tag, Vector3 at = {0, 1, -10}, std::string name = "Visitor",
                             int layer = 0) {
     RigidBody& rb = spawnBody(sim, at, Vector3(0.6f, 0.6f, 0.6f), std::move(name));
-    rb.isKinematic = true;
+    rb.kinematic = true;
     rb.sceneObject().setTag(tag);
     rb.sceneObject().setLayer(layer);
     Physics::syncTransforms();

@@ -32,14 +32,14 @@ template <class T>
 T* componentOn(Sim& sim, const char* object) {
     for (SceneObject* o : sim.world.objects())
         if (o->alive() && o->name() == object)
-            return o->getComponent<T>();
+            return o->component<T>();
     return nullptr;
 }
 
 bool objectActive(Sim& sim, const char* object) {
     for (SceneObject* o : sim.world.objects())
         if (o->alive() && o->name() == object)
-            return o->activeInHierarchy();
+            return o->activeWithParents();
     return false;
 }
 
@@ -105,7 +105,7 @@ TEST(DoorsAndKeys, TheRecordedWalkOpensEveryDoorAndCountsEveryPickup) {
 
     // The pickups and the counter.
     SceneObject* player = sim.world.find("Player");
-    PlayerXP* xp = player->getComponent<PlayerXP>();
+    PlayerXP* xp = player->component<PlayerXP>();
     EXPECT_EQ(xp->CurrentXP(), 50) << "five coins of 10\n" << trace;
     EXPECT_EQ(componentOn<Text>(sim, "xpText")->text, "XP: 50");
     for (int i = 0; i < 5; ++i)

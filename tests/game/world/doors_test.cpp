@@ -49,7 +49,7 @@ TEST(AnimatedDoors, EachToggleSwingsTheDoorTheOtherWayAndTwoReturnIt) {
             // By name, as a scene's button binding calls it.
             d.typeInfo().findOp("ToggleDoor")->call(static_cast<Object*>(&d), {});
             sim.run(1.5f);
-            EXPECT_EQ(animator.currentStateInfo(0).name, s.state) << name;
+            EXPECT_EQ(animator.currentState(0).name, s.state) << name;
             EXPECT_NEAR(localYaw(hinge), s.hingeYaw, 1e-3f) << name;
             EXPECT_EQ(d.IsOpen(), s.open) << name;
         }
@@ -110,7 +110,7 @@ struct LookScene {
         doorB = &doorAt({-3, 1.5f, 0}, 90, "DoorB");
         doorAt({4.24f, 1.5f, 4.24f}, 45, "FarDoor");
         button = &sim.spawn("DoorButton");
-        button->SetActive(false);
+        button->setActive(false);
         crosshair = &sim.add<Image>(sim.spawn("Crosshair"));
         view = &sim.spawn("View", {0, 1.5f, 0});
         sim.world.beginLoad();
@@ -154,7 +154,7 @@ TEST(DoorRaycasts, TheButtonFollowsDoorsInViewAndTheFirstDoorStaysCaptured) {
         };
         for (const Step& st : steps) {
             s.look(st.yaw);
-            EXPECT_EQ(s.button->activeSelf(), st.buttonShown) << name << ": " << st.what;
+            EXPECT_EQ(s.button->activeFlag(), st.buttonShown) << name << ": " << st.what;
             EXPECT_EQ(s.crosshair->color, st.red ? Color(1, 0, 0, 1) : Color(1, 1, 1, 1)) << name << ": " << st.what;
             EXPECT_EQ(ray.CurrentDoor(), st.current) << name << ": " << st.what;
         }
@@ -200,7 +200,7 @@ TEST(DoorRaycasts, TheNamedLayerIsAddedToTheMaskAndAnUnknownNameAddsLayer31) {
         ray.excludelayerName = c.layerName;
         s.doorA->sceneObject().setLayer(c.doorLayer);
         s.look(0);
-        EXPECT_EQ(s.button->activeSelf(), c.seen) << c.layerName << " door on layer " << c.doorLayer;
+        EXPECT_EQ(s.button->activeFlag(), c.seen) << c.layerName << " door on layer " << c.doorLayer;
     }
     Project::settings() = saved;
 }
@@ -214,7 +214,7 @@ TEST(DoorRaycasts, ADoorTaggedObjectWithoutADoorIsReportedOnce) {
     Physics::syncTransforms();
     for (int i = 0; i < 5; ++i)
         s.look(180);
-    EXPECT_TRUE(s.button->activeSelf());
+    EXPECT_TRUE(s.button->activeFlag());
     EXPECT_EQ(Log::count(LogLevel::Warning), 1) << s.sim.logText();
     ray.Door();
     EXPECT_EQ(s.sim.errors(), 0) << s.sim.logText();
@@ -337,11 +337,11 @@ TEST(LabDoor, AnyColliderOpensItAndLeavingShutsIt) {
         Visitor v = spawnVisitor(sim, tag);
         sim.step();
         visit(sim, v, {0, 1, -1.5f});
-        EXPECT_TRUE(animator.getBool("isOpening")) << tag;
+        EXPECT_TRUE(animator.boolParameter("isOpening")) << tag;
         sim.run(1.5f);
         EXPECT_NEAR(localYaw(*door.transform().find("Hinge")), 90, 1e-3f) << tag;
         visit(sim, v, {0, 1, -10});
-        EXPECT_FALSE(animator.getBool("isOpening")) << tag;
+        EXPECT_FALSE(animator.boolParameter("isOpening")) << tag;
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
     }
 }
@@ -373,7 +373,7 @@ struct KeyDoor {
         SceneObject& o = sim.spawn("KeyDoor");
         SphereCollider& volume = sim.add<SphereCollider>(o);
         volume.radius = 2;
-        volume.isTrigger = true;
+        volume.trigger = true;
         door = &sim.add<DoorScript>(o);
         visitor = spawnVisitor(sim, "Player");
         sim.step();

@@ -43,8 +43,8 @@ TEST(Item, ABoxOpensAndShutsOnEachUseThroughTheFirstControllerAbove) {
     for (bool open : expectedOpen) {
         c.lid->Interaction();
         EXPECT_EQ(c.lid->IsOpen(), open);
-        EXPECT_EQ(c.animator->getBool("Open"), open);
-        EXPECT_EQ(c.animator->getBool("Close"), !open);
+        EXPECT_EQ(c.animator->boolParameter("Open"), open);
+        EXPECT_EQ(c.animator->boolParameter("Close"), !open);
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
@@ -91,15 +91,15 @@ TEST(Item, AKeyMakesItsLockedTargetABoxThatOpensAndIsUsedUp) {
 
     c.lid->Interaction();
     EXPECT_EQ(text.text, "Locked.");
-    EXPECT_FALSE(c.animator->getBool("Open"));
+    EXPECT_FALSE(c.animator->boolParameter("Open"));
     key.Interaction();
     sim.step();
     EXPECT_FALSE(keyObject) << "the key is used up";
     EXPECT_EQ(c.lid->type, ItemType::Box);
     c.lid->Interaction();
-    EXPECT_TRUE(c.animator->getBool("Open"));
+    EXPECT_TRUE(c.animator->boolParameter("Open"));
     c.lid->Interaction();
-    EXPECT_FALSE(c.animator->getBool("Open")) << "used twice, the box is closed again";
+    EXPECT_FALSE(c.animator->boolParameter("Open")) << "used twice, the box is closed again";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -224,11 +224,11 @@ TEST(TakeItem, AGrabbingHandCarriesTheItemAndDropsItWhereItLetsGo) {
     EXPECT_EQ(take.Hand(), &hand);
     EXPECT_EQ(volume.transform().parent(), &handBody.object().transform());
     visit(sim, handBody, {3, 2, 0});
-    EXPECT_NEAR((volume.transform().position() - Vector3(3, 2, 0)).magnitude(), 0, 1e-4f) << "carried";
+    EXPECT_NEAR((volume.transform().position() - Vector3(3, 2, 0)).length(), 0, 1e-4f) << "carried";
     hand.Grabbing = false;
     sim.step();
     EXPECT_EQ(volume.transform().parent(), nullptr) << "detached from every parent";
-    EXPECT_NEAR((volume.transform().position() - Vector3(3, 2, 0)).magnitude(), 0, 1e-4f) << "dropped in place";
+    EXPECT_NEAR((volume.transform().position() - Vector3(3, 2, 0)).length(), 0, 1e-4f) << "dropped in place";
     EXPECT_EQ(take.Hand(), nullptr);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
@@ -243,7 +243,7 @@ TEST(TakeItem, AHandThatGoesAwayLetsGoToo) {
     hand.Grabbing = true;
     visit(sim, handBody, {0, 1, 2});
     ASSERT_EQ(volume.transform().parent(), &handBody.object().transform());
-    destroy(hand);
+    remove(hand);
     sim.steps(2);
     EXPECT_EQ(volume.transform().parent(), nullptr);
 }

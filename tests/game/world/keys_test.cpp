@@ -17,8 +17,8 @@ namespace {
 SceneObject& makeCanvas(Sim& sim) {
     uiScreen(sim, 1280, 720);
     SceneObject& c = sim.spawn("Canvas");
-    c.addComponent<RectTransform>();
-    c.addComponent<Canvas>();
+    c.attach<RectTransform>();
+    c.attach<Canvas>();
     return c;
 }
 
@@ -26,17 +26,17 @@ SceneObject& makeCanvas(Sim& sim) {
 SceneObject& button(Sim& sim, SceneObject& canvas, const std::string& name, Vector2 corner, Object& target,
                     const std::string& op, Value arg = {}) {
     SceneObject& o = sim.world.createObject(name, &canvas.transform());
-    auto* r = o.addComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-    r->sizeDelta = {100, 100};
+    auto* r = o.attach<RectTransform>();
+    r->lowerAnchor = r->upperAnchor = r->pivot = {0, 0};
+    r->extraSize = {100, 100};
     r->setAnchoredPosition(corner);
-    o.addComponent<Image>();
+    o.attach<Image>();
     EventBinding b;
     b.target = Ref<Object>(&target);
     b.op = op;
     b.arg = std::move(arg);
     EXPECT_TRUE(bindOperation(b)) << op;
-    o.addComponent<Button>()->onClick.bindings.push_back(b);
+    o.attach<Button>()->onClick.bindings.push_back(b);
     return o;
 }
 
@@ -55,9 +55,9 @@ struct KeyScene {
         sim.world.beginLoad();
         pick = &sim.add<PickKey>(*key);
         keyButton = &button(sim, canvas, "KeyButton", {100, 100}, *pick, "PickUpKey");
-        keyButton->SetActive(false);
+        keyButton->setActive(false);
         label = &sim.spawn("KeyText", {}, &canvas.transform());
-        label->SetActive(false);
+        label->setActive(false);
         icon = &sim.spawn("KeyIcon", {}, &canvas.transform());
         pick->keyObject = key;
         pick->keyInventory = icon;
@@ -74,7 +74,7 @@ TEST(PickKey, OnlyTheReachShowsTheButtonAndOnlyTheButtonTakesTheKey) {
     KeyScene s;
     Visitor body = spawnVisitor(s.sim, "Player", {0, 1, -10}, "Body");
     Visitor reach = spawnVisitor(s.sim, "Reach", {0, 1, -10}, "Reach");
-    EXPECT_FALSE(s.icon->activeSelf()) << "the inventory icon starts hidden";
+    EXPECT_FALSE(s.icon->activeFlag()) << "the inventory icon starts hidden";
     struct Step {
         const char* action;  // "body in", "reach in", "reach out", "press"
         bool buttonShown, inReach, taken;
@@ -96,11 +96,11 @@ TEST(PickKey, OnlyTheReachShowsTheButtonAndOnlyTheButtonTakesTheKey) {
             visit(s.sim, reach, {0, 1, -10});
         else
             s.press();
-        EXPECT_EQ(s.keyButton->activeSelf(), st.buttonShown) << st.action;
-        EXPECT_EQ(s.label->activeSelf(), st.buttonShown) << st.action;
+        EXPECT_EQ(s.keyButton->activeFlag(), st.buttonShown) << st.action;
+        EXPECT_EQ(s.label->activeFlag(), st.buttonShown) << st.action;
         EXPECT_EQ(s.pick->IsReach(), st.inReach) << st.action;
-        EXPECT_EQ(!s.key->activeSelf(), st.taken) << st.action;
-        EXPECT_EQ(s.icon->activeSelf(), st.taken) << st.action;
+        EXPECT_EQ(!s.key->activeFlag(), st.taken) << st.action;
+        EXPECT_EQ(s.icon->activeFlag(), st.taken) << st.action;
     }
     EXPECT_EQ(s.sim.errors(), 0) << s.sim.logText();
 }
@@ -110,7 +110,7 @@ TEST(GetCard, ThePlayerRevealsTheCardOnEveryTouchAndNothingElseDoes) {
     useFixedFrames(sim);
     BoxCollider& volume = spawnTrigger(sim, {0, 1, 0}, {2, 2, 2}, "CardTable");
     SceneObject& card = sim.spawn("CardIcon");
-    card.SetActive(false);
+    card.setActive(false);
     SceneObject& prize = sim.spawn("CardOnTable");
     GetCard& g = sim.add<GetCard>(volume.sceneObject());
     g.card = &card;
@@ -118,18 +118,18 @@ TEST(GetCard, ThePlayerRevealsTheCardOnEveryTouchAndNothingElseDoes) {
     Visitor monster = spawnVisitor(sim, "Enemy", {0, 1, -10}, "Monster");
     Visitor player = spawnVisitor(sim, "Player", {0, 1, -10}, "Player");
     visit(sim, monster, {0, 1, 0});
-    EXPECT_FALSE(card.activeSelf());
-    EXPECT_TRUE(prize.activeSelf());
+    EXPECT_FALSE(card.activeFlag());
+    EXPECT_TRUE(prize.activeFlag());
     visit(sim, player, {0, 1, 0});
-    EXPECT_TRUE(card.activeSelf());
-    EXPECT_FALSE(prize.activeSelf());
+    EXPECT_TRUE(card.activeFlag());
+    EXPECT_FALSE(prize.activeFlag());
     // Put back by the level, the prize goes again on the next touch.
-    prize.SetActive(true);
-    card.SetActive(false);
+    prize.setActive(true);
+    card.setActive(false);
     visit(sim, player, {0, 1, -10});
     visit(sim, player, {0, 1, 0});
-    EXPECT_TRUE(card.activeSelf());
-    EXPECT_FALSE(prize.activeSelf());
+    EXPECT_TRUE(card.activeFlag());
+    EXPECT_FALSE(prize.activeFlag());
 }
 
 // ---- Keypad -------------------------------------------------------------------------------------
@@ -184,7 +184,7 @@ TEST(Keypad, OnlyTheWholeCodeOpensTheDoorAndTheTextKeepsWhatWasThere) {
             s.type(e);
             opened = false;
             s.keypad->CheckCode();
-            opened = s.door->getBool("Open");
+            opened = s.door->boolParameter("Open");
             s.sim.run(1);
         }
         std::string what = c.entries.back() + " after " + std::to_string(c.entries.size() - 1) + " entries";
@@ -206,12 +206,12 @@ TEST(Keypad, TheDoorOpensForHalfASecondThenFreezesWhereItGot) {
     s.keypad->keypadCode = "12";
     s.type("12");
     s.keypad->CheckCode();
-    EXPECT_TRUE(s.door->getBool("Open"));
+    EXPECT_TRUE(s.door->boolParameter("Open"));
     s.sim.run(0.45f);
     EXPECT_TRUE(s.door->enabled()) << "still opening";
     s.sim.run(0.1f);
     EXPECT_FALSE(s.door->enabled());
-    EXPECT_FALSE(s.door->getBool("Open"));
+    EXPECT_FALSE(s.door->boolParameter("Open"));
     float frozen = localYaw(*s.hinge);
     EXPECT_GT(frozen, 40);
     EXPECT_LT(frozen, 70);
@@ -236,7 +236,7 @@ TEST(Keypad, OnScreenButtonsTypeConfirmAndBeep) {
     KeypadScene s;
     SceneObject& canvas = makeCanvas(s.sim);
     AudioSource& speaker = s.sim.add<AudioSource>(s.keypad->sceneObject());
-    speaker.playOnAwake = false;
+    speaker.playOnStart = false;
     auto beep = makeClip(0.1f, "beep"), yes = makeClip(0.3f, "yes"), no = makeClip(0.3f, "no");
     s.keypad->digitSound = beep;
     s.keypad->correctSound = yes;

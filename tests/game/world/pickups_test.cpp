@@ -21,7 +21,7 @@ TEST(Collectable, OnlyItsLayersCollectItWithEffectSoundAndNewModel) {
         useFixedFrames(sim);
         SceneObject& puffTemplate = sim.spawn("Puff", {0, 5, 0});
         SceneObject& opened = sim.spawn("EmptyStand");
-        opened.SetActive(false);
+        opened.setActive(false);
         BoxCollider& volume = spawnTrigger(sim, {2, 1, 0}, {1, 1, 1}, "Gem");
         volume.transform().setEulerAngles({0, 45, 0});
         Collectable& gem = sim.add<Collectable>(volume.sceneObject());
@@ -32,13 +32,13 @@ TEST(Collectable, OnlyItsLayersCollectItWithEffectSoundAndNewModel) {
         gem.playerLayer = LayerMask::layer(12);
         Visitor v = spawnVisitor(sim, "Player", {2, 1, -10}, "Player", c.visitorLayer);
         visit(sim, v, {2, 1, 0});
-        EXPECT_EQ(volume.sceneObject().activeSelf(), !c.collected) << c.visitorLayer;
-        EXPECT_EQ(opened.activeSelf(), c.collected) << c.visitorLayer;
+        EXPECT_EQ(volume.sceneObject().activeFlag(), !c.collected) << c.visitorLayer;
+        EXPECT_EQ(opened.activeFlag(), c.collected) << c.visitorLayer;
         EXPECT_EQ(heardVoice(sim, chime) != nullptr, c.collected) << c.visitorLayer;
         SceneObject* puff = sim.world.find("Puff copy");
         EXPECT_EQ(puff != nullptr, c.collected) << c.visitorLayer;
         if (puff) {
-            EXPECT_NEAR((puff->transform().position() - Vector3(2, 1, 0)).magnitude(), 0, 1e-4f);
+            EXPECT_NEAR((puff->transform().position() - Vector3(2, 1, 0)).length(), 0, 1e-4f);
             EXPECT_EQ(puff->transform().rotation(), Quaternion::identity) << "no rotation";
         }
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
@@ -51,7 +51,7 @@ TEST(Coins, ThePlayersFirstTouchTakesTheCoinOnce) {
     BoxCollider& volume = spawnTrigger(sim, {0, 1, 0}, {1, 1, 1}, "Coin");
     SceneObject& spin = sim.spawn("Spinning", {}, &volume.transform());
     SceneObject& sparkle = sim.spawn("Sparkle", {}, &volume.transform());
-    sparkle.SetActive(false);
+    sparkle.setActive(false);
     Coins& coin = sim.add<Coins>(volume.sceneObject());
     auto chime = makeClip(0.2f, "coin");
     coin.objetoActivo = &sparkle;
@@ -63,15 +63,15 @@ TEST(Coins, ThePlayersFirstTouchTakesTheCoinOnce) {
     EXPECT_FALSE(coin.Recogido());
     visit(sim, player, {0, 1, 0});
     EXPECT_TRUE(coin.Recogido());
-    EXPECT_TRUE(sparkle.activeSelf());
-    EXPECT_FALSE(spin.activeSelf());
+    EXPECT_TRUE(sparkle.activeFlag());
+    EXPECT_FALSE(spin.activeFlag());
     EXPECT_EQ(heardGains(sim, chime).size(), 1u);
     // The level shows the coin again: a second touch changes nothing and stays silent.
-    spin.SetActive(true);
+    spin.setActive(true);
     sim.run(0.5f);
     visit(sim, player, {0, 1, -20});
     visit(sim, player, {0, 1, 0});
-    EXPECT_TRUE(spin.activeSelf());
+    EXPECT_TRUE(spin.activeFlag());
     EXPECT_TRUE(heardGains(sim, chime).empty());
 }
 
@@ -98,10 +98,10 @@ TEST(PlayerXP, EveryXPObjectCountsOnceAndTheCounterShowsTheSum) {
     EXPECT_EQ(xp.CurrentXP(), 35);
     EXPECT_EQ(counter.text, "XP: 35");
     EXPECT_TRUE(a.IsActivated());
-    EXPECT_FALSE(a.sceneObject().activeSelf()) << "Consume hides it";
-    EXPECT_FALSE(b.sceneObject().activeSelf());
+    EXPECT_FALSE(a.sceneObject().activeFlag()) << "Consume hides it";
+    EXPECT_FALSE(b.sceneObject().activeFlag());
     // Shown again by the level, a taken one does not count again.
-    a.sceneObject().SetActive(true);
+    a.sceneObject().setActive(true);
     visit(sim, player, {0, 1, -10});
     visit(sim, player, {0.1f, 1, 0});
     EXPECT_EQ(xp.CurrentXP(), 35);
@@ -119,7 +119,7 @@ TEST(PlayerXP, WithoutACounterThePointsStillCountOnce) {
     PlayerXP& xp = sim.add<PlayerXP>(player.object());
     XPObject& a = spawnXP(sim, {0, 1, 0}, 10, "Coin");
     visit(sim, player, {0, 1, 0});
-    a.sceneObject().SetActive(true);
+    a.sceneObject().setActive(true);
     visit(sim, player, {0, 1, -10});
     visit(sim, player, {0, 1, 0});
     EXPECT_EQ(xp.CurrentXP(), 10);

@@ -13,7 +13,7 @@ namespace {
 /// Keeps a mover on what it stands on, as the player's controller does each physics step.
 class Gravity : public Behaviour {
 public:
-    void fixedUpdate() override { getComponent<CapsuleMover>()->simpleMove(Vector3::zero); }
+    void physicsUpdate() override { component<CapsuleMover>()->walk(Vector3::zero); }
 };
 
 /// A 3 x 3 platform whose top is its origin, with a 1.5-unit volume above it for riders.
@@ -25,7 +25,7 @@ PlataformaMovil& spawnPlatform(Sim& sim, Vector3 at, Transform* control) {
     auto& volume = sim.add<BoxCollider>(o);
     volume.size = {3, 1.5f, 3};
     volume.center = {0, 0.75f, 0};
-    volume.isTrigger = true;
+    volume.trigger = true;
     auto& p = sim.add<PlataformaMovil>(o);
     p.puntoDeControl = control;
     Physics::syncTransforms();
@@ -38,7 +38,7 @@ SceneObject& addMarker(Sim& sim, SceneObject& player) {
     marker.setTag("Player");
     auto& box = sim.add<BoxCollider>(marker);
     box.size = {0.2f, 0.2f, 0.2f};
-    box.isTrigger = true;
+    box.trigger = true;
     marker.transform().setLocalPosition({0, 0.6f, 0});
     return marker;
 }
@@ -159,7 +159,7 @@ TEST(LetsJump, PushUpTwiceWithinTheDelayPushesOnce) {
     Sim sim;
     useFixedFrames(sim);
     RigidBody& body = spawnBody(sim, {0, 5, 0});
-    body.useGravity = false;
+    body.affectedByGravity = false;
     auto& jump = sim.add<LetsJump>(body.sceneObject());
     sim.step();
     jump.PushUp();
@@ -183,7 +183,7 @@ TEST(Teleports, AVolumeMovesThePlayerNotItsMarker) {
     sim.add<Chipichipi>(gate).teleportDestination = destination.transform();
     CapsuleMover& mover = spawnMover(sim, {0, 0, -4});
     SceneObject& marker = addMarker(sim, mover.sceneObject());
-    Quaternion turn = Quaternion::euler(0, 70, 0);
+    Quaternion turn = Quaternion::fromEuler(0, 70, 0);
     mover.transform().setRotation(turn);
     sim.steps(2);
     mover.move({0, 0, 4});
@@ -211,7 +211,7 @@ TEST(Teleports, TheBoundTeleportFindsThePlayerPastItsMarkerOrSaysWhatIsMissing) 
     bound.TeleportPlayer();
     EXPECT_NEAR(Vector3::distance(player.transform().position(), {-5, 1, 8}), 0, 1e-4f);
     EXPECT_EQ(marker.transform().parent(), &player.transform());
-    player.SetActive(false);
+    player.setActive(false);
     bound.TeleportPlayer();
     EXPECT_TRUE(sim.logged("No se pudo encontrar al jugador en la escena."));
 }

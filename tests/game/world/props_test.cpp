@@ -16,29 +16,29 @@ using namespace tx::test;
 TEST(ZembWatch, TabShowsTheWatchAndTabAgainPutsItAway) {
     Sim sim;
     SceneObject& watch = sim.spawn("Watch");
-    watch.SetActive(false);
+    watch.setActive(false);
     sim.add<ZembWatch>(sim.spawn("Player")).watch = watch;
     sim.step();
     const bool shownAfter[] = {true, false, true};
     for (bool shown : shownAfter) {
         tapKey(sim, "tab");
         sim.step();
-        EXPECT_EQ(watch.activeSelf(), shown);
+        EXPECT_EQ(watch.activeFlag(), shown);
     }
     tapKey(sim, "space");
-    EXPECT_TRUE(watch.activeSelf()) << "other keys do nothing";
+    EXPECT_TRUE(watch.activeFlag()) << "other keys do nothing";
 }
 
 TEST(ObjectController, FourPressesChangeNothingAndTheFifthShowsTheNewObjects) {
     Sim sim;
     SceneObject& holder = sim.spawn("Holder");
-    sim.add<AudioSource>(holder).playOnAwake = false;
+    sim.add<AudioSource>(holder).playOnStart = false;
     auto& c = sim.add<ObjectController>(holder);
     SceneObject& old = sim.spawn("Old");
     SceneObject& a = sim.spawn("A");
     SceneObject& b = sim.spawn("B");
-    a.SetActive(false);
-    b.SetActive(false);
+    a.setActive(false);
+    b.setActive(false);
     auto chime = makeClip(1, "chime");
     c.objetoActivo = old;
     c.objetosNuevos = {Ref<SceneObject>(a), Ref<SceneObject>(b)};
@@ -48,19 +48,19 @@ TEST(ObjectController, FourPressesChangeNothingAndTheFifthShowsTheNewObjects) {
         tapKey(sim, "space");
         sim.step();
     }
-    EXPECT_TRUE(old.activeSelf());
-    EXPECT_FALSE(a.activeSelf());
+    EXPECT_TRUE(old.activeFlag());
+    EXPECT_FALSE(a.activeFlag());
     keyDown(sim, "space");
     sim.step();
-    EXPECT_FALSE(old.activeSelf());
-    EXPECT_TRUE(a.activeSelf() && b.activeSelf());
+    EXPECT_FALSE(old.activeFlag());
+    EXPECT_TRUE(a.activeFlag() && b.activeFlag());
     EXPECT_EQ(heardGains(sim, chime).size(), 2u) << "one sound per object shown";
     keyUp(sim, "space");
     sim.step();
-    old.SetActive(true);
+    old.setActive(true);
     tapKey(sim, "space");
     sim.step();
-    EXPECT_TRUE(old.activeSelf()) << "later presses change nothing";
+    EXPECT_TRUE(old.activeFlag()) << "later presses change nothing";
 }
 
 TEST(MaterialChanger, CyclesItsMaterialsRoundAndRound) {
@@ -118,17 +118,17 @@ TEST(ActivarObjetoYSonido, AppearsWithItsSoundOnceTheGameClockComes) {
     SceneObject& ghost = sim.spawn("Ghost");
     auto clip = makeClip(5, "moan");
     AudioSource& moan = spawnSource(sim, clip);
-    moan.playOnAwake = false;
+    moan.playOnStart = false;
     auto& a = sim.add<ActivarObjetoYSonido>(sim.spawn("Timer"));
     a.objetoAActivar = ghost;
     a.audioSource = moan;
     a.tiempoParaActivar = 1;
     sim.step();
-    EXPECT_FALSE(ghost.activeSelf());
+    EXPECT_FALSE(ghost.activeFlag());
     sim.run(0.9f);
-    EXPECT_FALSE(ghost.activeSelf());
+    EXPECT_FALSE(ghost.activeFlag());
     sim.run(0.2f);
-    EXPECT_TRUE(ghost.activeSelf());
+    EXPECT_TRUE(ghost.activeFlag());
     EXPECT_TRUE(moan.isPlaying());
 }
 
@@ -137,7 +137,7 @@ TEST(ObjectGenerator, TheButtonRestsOneToFiveSecondsAndAnEmptyListMakesNothing) 
         Sim sim;
         useFixedFrames(sim);
         SceneObject& crate = sim.spawn("Crate");
-        crate.SetActive(false);  // a template kept out of the level
+        crate.setActive(false);  // a template kept out of the level
         SceneObject& spot = sim.spawn("Spot", {2, 0, 3});
         Button& button = sim.add<Button>(sim.spawn("GenerateButton"));
         auto& g = sim.add<ObjectGenerator>(sim.spawn("Generator"));
@@ -152,7 +152,7 @@ TEST(ObjectGenerator, TheButtonRestsOneToFiveSecondsAndAnEmptyListMakesNothing) 
         EXPECT_FALSE(button.interactable);
         sim.run(rest + 0.05f);
         EXPECT_TRUE(button.interactable);
-        button.onClick.invoke();
+        button.onClick.fire();
         sim.step();
         EXPECT_FALSE(button.interactable) << "resting again";
         SceneObject* copy = objectNamed(sim, "Crate copy");
@@ -174,16 +174,16 @@ TEST(tvnB, AClickShowsForItsTimeAndASecondClickHidesAtOnce) {
     t.botonActivacion = button;
     t.tiempoEspera = 2;
     sim.step();
-    EXPECT_FALSE(tv.activeSelf());
-    button.onClick.invoke();
+    EXPECT_FALSE(tv.activeFlag());
+    button.onClick.fire();
     sim.run(1.9f);
-    EXPECT_TRUE(tv.activeSelf());
+    EXPECT_TRUE(tv.activeFlag());
     sim.run(0.2f);
-    EXPECT_FALSE(tv.activeSelf()) << "left alone it hides";
-    button.onClick.invoke();
+    EXPECT_FALSE(tv.activeFlag()) << "left alone it hides";
+    button.onClick.fire();
     sim.step();
-    button.onClick.invoke();
-    EXPECT_FALSE(tv.activeSelf()) << "clicked while shown hides at once";
+    button.onClick.fire();
+    EXPECT_FALSE(tv.activeFlag()) << "clicked while shown hides at once";
 }
 
 TEST(AudioManager, PlaysTheFirstSoundOfThatNameAndNothingForAnUnknownOne) {
@@ -193,8 +193,8 @@ TEST(AudioManager, PlaysTheFirstSoundOfThatNameAndNothingForAnUnknownOne) {
     auto door = makeClip(1, "door"), bell = makeClip(1, "bell");
     m.sounds = {Sound{"door", door, 0.5f, 1, {}}, Sound{"bell", bell, 1, 1, {}}};
     // Configured before creation, as a scene file would.
-    SceneObject& live = instantiate(o);
-    AudioManager& copy = *live.getComponent<AudioManager>();
+    SceneObject& live = spawn(o);
+    AudioManager& copy = *live.component<AudioManager>();
     sim.step();
     copy.Play("nothing");
     sim.step();
@@ -212,11 +212,11 @@ TEST(VideoPlayerScript, PlaysTheShippedVideoByGameTimeAndGoesWhenItEnds) {
     sim.dt = 0.02f;
     SceneObject& tv = sim.spawn("TV");
     auto& player = sim.add<VideoPlayer>(tv);
-    player.playOnAwake = false;
+    player.playOnStart = false;
     sim.add<VideoPlayerScript>(tv).videoPlayer = player;
     Ref<SceneObject> watch(tv);
     sim.steps(50);
-    EXPECT_EQ(player.url, Application::readOnlyDataPath() + "/video.mp4");
+    EXPECT_EQ(player.file, Application::readOnlyDataPath() + "/video.mp4");
     EXPECT_NEAR(player.frame(), 25, 1) << "one second of a 25-picture-a-second clip";
     sim.steps(145);
     EXPECT_TRUE(watch) << "still playing at 3.9 s";
@@ -268,10 +268,10 @@ TEST(potato, ShrinksTheMainTexturesUnderItsObjectForEveryUser) {
     Sim sim;
     auto big = std::make_shared<Texture>(64, 64);
     auto shared = std::make_shared<Material>();
-    shared->setMainTexture(big);
+    shared->setBaseTexture(big);
     SceneObject& root = sim.spawn("Room");
     SceneObject& child = sim.spawn("Chair", {}, &root.transform());
-    child.SetActive(false);  // inactive renderers are included
+    child.setActive(false);  // inactive renderers are included
     sim.add<MeshFilter>(child);
     sim.add<MeshRenderer>(child).sharedMaterials = {shared};
     SceneObject& elsewhere = sim.spawn("Elsewhere");
@@ -279,9 +279,9 @@ TEST(potato, ShrinksTheMainTexturesUnderItsObjectForEveryUser) {
     sim.add<MeshRenderer>(elsewhere).sharedMaterials = {shared};
     sim.add<potato>(root).targetResolution = 16;
     sim.step();
-    ASSERT_TRUE(shared->mainTexture());
-    EXPECT_EQ(shared->mainTexture()->width(), 16);
-    EXPECT_EQ(shared->mainTexture()->height(), 16);
-    EXPECT_EQ(elsewhere.getComponent<MeshRenderer>()->sharedMaterial()->mainTexture()->width(), 16)
+    ASSERT_TRUE(shared->baseTexture());
+    EXPECT_EQ(shared->baseTexture()->width(), 16);
+    EXPECT_EQ(shared->baseTexture()->height(), 16);
+    EXPECT_EQ(elsewhere.component<MeshRenderer>()->sharedMaterial()->baseTexture()->width(), 16)
         << "shared materials change for every user";
 }

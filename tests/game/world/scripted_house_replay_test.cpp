@@ -62,17 +62,17 @@ TEST(ScriptedHouse, TheRecordedWalkSetsOffEveryEventInOrder) {
             trace += cat(frame, ": ", p, on ? " on " + on->sceneObject().name() : std::string(), "\n");
         }
         SceneObject* face = objectNamed(sim, "WatchFace");
-        mark(0, face && face->activeSelf(), frame);
-        mark(1, at[0] >= 0 && face && !face->activeSelf(), frame);
+        mark(0, face && face->activeFlag(), frame);
+        mark(1, at[0] >= 0 && face && !face->activeFlag(), frame);
         SceneObject* monster = objectNamed(sim, "Monster");
-        monsterSeen = monsterSeen || (monster && monster->activeSelf());
-        mark(2, monster && monster->activeSelf(), frame);
-        auto* flicker = objectNamed(sim, "FlickerTrigger")->getComponent<TriggerLightController>();
+        monsterSeen = monsterSeen || (monster && monster->activeFlag());
+        mark(2, monster && monster->activeFlag(), frame);
+        auto* flicker = objectNamed(sim, "FlickerTrigger")->component<TriggerLightController>();
         mark(3, flicker->LightChanges() > 0, frame);
         for (const VoiceOutput& v : sim.world.service<AudioSystem>().voices())
             mark(4, v.clip && v.clip->path() == "audio/scare_stinger.wav", frame);
         mark(5, monsterSeen && !monster, frame);
-        auto* tv = objectNamed(sim, "TvScreen")->getComponent<VideoPlayer>();
+        auto* tv = objectNamed(sim, "TvScreen")->component<VideoPlayer>();
         mark(6, tv->isPlaying() && tv->frame() > 0, frame);
         Transform* parent = player->transform().parent();
         mark(7, parent && parent->sceneObject().name() == "Platform", frame);

@@ -29,7 +29,7 @@ struct Volume {
     }
     SceneObject& prop(const char* name, bool active) {
         SceneObject& o = sim.spawn(name, {5, 0, 5});
-        o.SetActive(active);
+        o.setActive(active);
         return o;
     }
 };
@@ -133,7 +133,7 @@ TEST(ObjectActivators, OnlyTheirOwnVisitorChangesTheirProp) {
         Visitor v = spawnVisitor(sim, c.visitorTag, kOutside);
         sim.steps(2);
         crossing(sim, v);
-        EXPECT_EQ(prop->activeSelf(), c.propActiveAfter) << c.member << " visited by " << c.visitorTag;
+        EXPECT_EQ(prop->activeFlag(), c.propActiveAfter) << c.member << " visited by " << c.visitorTag;
         EXPECT_EQ(sim.errors(), 0) << c.member << "\n" << sim.logText();
     }
 }
@@ -150,15 +150,15 @@ TEST(ObjectActivators, Activate1ActsOnceAndTheStayTriggersOnEveryStep) {
     sim.steps(2);
     crossing(sim, v);
     EXPECT_TRUE(once.UsedUp());
-    shown.SetActive(false);
-    monster.SetActive(false);
+    shown.setActive(false);
+    monster.setActive(false);
     v.moveTo(kInside);
     sim.steps(2);
-    EXPECT_FALSE(shown.activeSelf()) << "used up: a second entry shows nothing";
-    EXPECT_TRUE(monster.activeSelf());
-    monster.SetActive(false);
+    EXPECT_FALSE(shown.activeFlag()) << "used up: a second entry shows nothing";
+    EXPECT_TRUE(monster.activeFlag());
+    monster.setActive(false);
     sim.step();
-    EXPECT_TRUE(monster.activeSelf()) << "staying inside shows it again at the next step";
+    EXPECT_TRUE(monster.activeFlag()) << "staying inside shows it again at the next step";
 }
 
 TEST(ObjectActivators, ScreamerDestroyRemovesItsMonsterAtTheFirstStepAndThenDoesNothing) {
@@ -190,18 +190,18 @@ TEST(ObjectActivators, ColliderDetectionReleasesOnceButShowsTheSignEveryTime) {
     sim.steps(2);
     v.moveTo(kInside);
     sim.steps(2);
-    EXPECT_TRUE(sign.activeSelf());
-    EXPECT_TRUE(enemy.activeSelf());
+    EXPECT_TRUE(sign.activeFlag());
+    EXPECT_TRUE(enemy.activeFlag());
     EXPECT_TRUE(scream.enabled());
     EXPECT_TRUE(sim.logged("I'm the trigger, someone has enter"));
     v.moveTo(kOutside);
     sim.steps(2);
-    EXPECT_FALSE(sign.activeSelf()) << "hidden on leaving";
-    enemy.SetActive(false);
+    EXPECT_FALSE(sign.activeFlag()) << "hidden on leaving";
+    enemy.setActive(false);
     v.moveTo(kInside);
     sim.steps(2);
-    EXPECT_TRUE(sign.activeSelf()) << "shown again";
-    EXPECT_FALSE(enemy.activeSelf()) << "released only once";
+    EXPECT_TRUE(sign.activeFlag()) << "shown again";
+    EXPECT_FALSE(enemy.activeFlag()) << "released only once";
 }
 
 TEST(ObjectActivators, DestroyatoySwapsItsObjectForAScareAfterItsTimeOnce) {
@@ -237,12 +237,12 @@ TEST(ObjectActivators, Casset1ShowsItsVideoObjectForItsTimeThenRemovesIt) {
     t.timeToStop = 2;
     Ref<SceneObject> watch(tape);
     sim.step();
-    EXPECT_FALSE(tape.activeSelf()) << "hidden before the first frame";
+    EXPECT_FALSE(tape.activeFlag()) << "hidden before the first frame";
     Visitor v = spawnVisitor(sim, "Player", kOutside);
     sim.steps(2);
     v.moveTo(kInside);
     sim.steps(2);
-    EXPECT_TRUE(tape.activeSelf());
+    EXPECT_TRUE(tape.activeFlag());
     sim.run(2.1f);
     EXPECT_FALSE(watch);
     crossing(sim, v);
@@ -266,17 +266,17 @@ TEST(ObjectActivators, TiggeanimShowsForThreeSecondsAndLeavingHidesAtOnce) {
     sim.steps(2);
     stranger.moveTo(kInside);
     sim.steps(2);
-    EXPECT_FALSE(ghost.activeSelf()) << "only playerModel sets it off";
+    EXPECT_FALSE(ghost.activeFlag()) << "only playerModel sets it off";
     stranger.moveTo({6, 1, -10});
     v.moveTo(kInside);
     sim.steps(2);
-    EXPECT_TRUE(ghost.activeSelf());
+    EXPECT_TRUE(ghost.activeFlag());
     EXPECT_EQ(speaker.clip, on);
     sim.run(3.1f);
-    EXPECT_FALSE(ghost.activeSelf()) << "hidden 3 s later though still inside";
+    EXPECT_FALSE(ghost.activeFlag()) << "hidden 3 s later though still inside";
     EXPECT_EQ(speaker.clip, off);
     crossing(sim, v);
-    EXPECT_FALSE(ghost.activeSelf()) << "leaving hides at once";
+    EXPECT_FALSE(ghost.activeFlag()) << "leaving hides at once";
 }
 
 TEST(ObjectActivators, TiggeanimWithoutAnObjectDoesNothing) {
@@ -327,7 +327,7 @@ TEST(SceneChangeTriggers, AnUnknownSceneIsOneLineAndTheSceneStays) {
 TEST(SoundTriggers, FirstTriggerSoundPlaysForTheFirstColliderOnly) {
     Sim sim;
     Volume volume(sim);
-    volume.add<AudioSource>().playOnAwake = false;
+    volume.add<AudioSource>().playOnStart = false;
     auto& t = volume.add<FirstTriggerSound>();
     auto clip = makeClip(2, "creak");
     t.SoundToPlay = clip;
@@ -403,12 +403,12 @@ TEST(SoundTriggers, UniversalTriggerActsOnEveryEntryOrOnceWhenItDestroysItself) 
     for (bool once : {false, true}) {
         Sim sim;
         Volume volume(sim);
-        volume.box.isTrigger = false;  // made a trigger before the first frame
+        volume.box.trigger = false;  // made a trigger before the first frame
         SceneObject& hud = sim.spawn("Hud");
         Image& button = sim.add<Image>(hud);
         button.setEnabled(false);
         AudioSource& speaker = spawnSource(sim);
-        speaker.playOnAwake = false;
+        speaker.playOnStart = false;
         auto clip = makeClip(0.2f, "ding");
         auto& sound = volume.add<UniversalTrigger>();
         sound.triggerType = TriggerType::triggerSound;
@@ -457,7 +457,7 @@ TEST(AnimationTriggers, ThePlayerStartsTheirAnimation) {
     Volume volume(sim);
     SceneObject& door = sim.spawn("Door", {5, 0, 5});
     AnimationPlayer& player = sim.add<AnimationPlayer>(door);
-    player.playAutomatically = false;
+    player.playOnStart = false;
     auto clip = std::make_shared<AnimationClip>();
     clip->length = 1;
     player.addClip(clip, "Swing");
@@ -519,7 +519,7 @@ TEST(LightFlicker, WithNoLightsNothingFlickersAndNothingFails) {
     crossing(sim, v);
     sim.run(1.5f);
     EXPECT_EQ(t.LightChanges(), 0);
-    EXPECT_FALSE(t.isInvoking("DeactivateLight"));
+    EXPECT_FALSE(t.isCallPending("DeactivateLight"));
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
@@ -532,10 +532,10 @@ TEST(PlayerEnterEvent, TheSceneBindingsRunOnThePlayersEntryOnly) {
         const std::string scene = cat(R"({"objects": [
             {"id": "door", "name": "Door", "transform": {"position": [5, 0, 5]}},
             {"name": "WayOut", "transform": {"position": [0, 1, 0]}, "components": [
-                {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+                {"type": "BoxCollider", "trigger": true, "size": [3, 3, 3]},
                 {"type": "PlayerEnterEvent", "once": )",
                                       once ? "true" : "false", R"(,
-                 "onPlayerEnter": [{"target": "#door", "op": "SetActive", "arg": false}]}]}]})");
+                 "onPlayerEnter": [{"target": "#door", "op": "Active", "arg": false}]}]}]})");
         ASSERT_TRUE(loadScene(sim, scene).empty());
         SceneObject* door = objectNamed(sim, "Door");
         ASSERT_TRUE(door);
@@ -543,12 +543,12 @@ TEST(PlayerEnterEvent, TheSceneBindingsRunOnThePlayersEntryOnly) {
         Visitor player = spawnVisitor(sim, "Player", kOutside);
         sim.steps(2);
         crossing(sim, monster);
-        EXPECT_TRUE(door->activeSelf()) << "only the player opens the way";
+        EXPECT_TRUE(door->activeFlag()) << "only the player opens the way";
         crossing(sim, player);
-        EXPECT_FALSE(door->activeSelf()) << "the player's entry calls the binding with its argument";
-        door->SetActive(true);
+        EXPECT_FALSE(door->activeFlag()) << "the player's entry calls the binding with its argument";
+        door->setActive(true);
         crossing(sim, player);
-        EXPECT_EQ(door->activeSelf(), once) << "a second entry calls it again only when not once";
+        EXPECT_EQ(door->activeFlag(), once) << "a second entry calls it again only when not once";
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
     }
 }

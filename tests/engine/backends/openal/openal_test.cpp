@@ -57,7 +57,7 @@ TEST(OpenALOutput, AVeryLoudOneShotIsClampedNotWrapped) {
     Heard h;
     REQUIRE_LOOPBACK(h);
     AudioSource& s = spawnSource(h.sim);
-    s.playOneShot(constant(0.1f, 1), 30);  // game code plays some one-shots at 30: 3 times full scale
+    s.playOnce(constant(0.1f, 1), 30);  // game code plays some one-shots at 30: 3 times full scale
     h.frame();
     h.frame();
     int16_t lowest = 32767;
@@ -78,7 +78,7 @@ TEST(OpenALOutput, PauseAndStopFallSilentAndUnPauseResumes) {
     h.frame();
     h.frame();
     EXPECT_LT(h.rms(0), 10) << "paused";
-    s.unPause();
+    s.resume();
     h.frame();
     h.frame();
     EXPECT_GT(h.rms(0), 1000) << "resumed";

@@ -60,7 +60,7 @@ TEST(npcIndividual, ALoneWaypointAtTheDestinationLogsOnceAndNeverReachesTheAgent
     park.sim.run(10);  // arrives, pauses, finds nothing, keeps cycling
     EXPECT_EQ(Log::count(LogLevel::Error), 1) << park.sim.logText();
     EXPECT_LT(Vector3::distance(npc.transform().position(), {0, 0, 4}), 0.8f);
-    const NavAgent& agent = *npc.getComponent<NavAgent>();
+    const NavAgent& agent = *npc.component<NavAgent>();
     EXPECT_TRUE(std::isfinite(agent.destination().x));
 }
 
@@ -77,15 +77,15 @@ TEST(npcIndividual, CyclesItsStatesAndLogsThemWhenAsked) {
     EXPECT_EQ(npc.CurrentState(), "NewDestination") << "Start moves on to a new destination";
     park.sim.step();
     EXPECT_EQ(npc.CurrentState(), "Travel");
-    EXPECT_EQ(npc.getComponent<NavAgent>()->stoppingDistance, 0.5f) << "0 becomes 0.5";
+    EXPECT_EQ(npc.component<NavAgent>()->stoppingDistance, 0.5f) << "0 becomes 0.5";
 }
 
 TEST(npcIndividual, WalksBetweenWaypointsOnRootMotionAndSlowsAtEach) {
     Park park({{0, 0, 6}, {0, 0, -6}});
     npcIndividual& npc = park.walker({0, 0, 0});
     npc.usualSpeed = 1.2f;
-    AnimationController& anim = *npc.getComponent<AnimationController>();
-    NavAgent& agent = *npc.getComponent<NavAgent>();
+    AnimationController& anim = *npc.component<AnimationController>();
+    NavAgent& agent = *npc.component<NavAgent>();
     bool reachedNorth = false, reachedSouth = false, moved = false;
     float maxDrift = 0;
     for (int i = 0; i < 60 * 40; ++i) {
@@ -93,15 +93,15 @@ TEST(npcIndividual, WalksBetweenWaypointsOnRootMotionAndSlowsAtEach) {
         Vector3 p = npc.transform().position();
         reachedNorth |= Vector3::distance(p, {0, 0, 6}) < 0.8f;
         reachedSouth |= Vector3::distance(p, {0, 0, -6}) < 0.8f;
-        moved |= anim.getBool("move");
-        Vector3 d = agent.nextPosition() - p;
+        moved |= anim.boolParameter("move");
+        Vector3 d = agent.simulatedPosition() - p;
         d.y = 0;
         if (i > 60)
-            maxDrift = std::max(maxDrift, d.magnitude());
+            maxDrift = std::max(maxDrift, d.length());
     }
     EXPECT_TRUE(reachedNorth && reachedSouth);
     EXPECT_TRUE(moved);
-    EXPECT_FALSE(agent.updatePosition) << "the clips move the character, not the agent";
+    EXPECT_FALSE(agent.movesTransform) << "the clips move the character, not the agent";
     EXPECT_LT(maxDrift, 0.5f) << "root motion keeps up with the agent";
     EXPECT_LE(npc.CurrentSpeed(), 1.2f + 1e-3f);
     EXPECT_EQ(park.sim.errors(), 0) << park.sim.logText();
@@ -116,12 +116,12 @@ TEST(npcIndividual, DriftBeyondTheToleranceIsPulledByATenth) {
         Park park({});  // no waypoints: the character stands still
         npcIndividual& npc = park.walker({1, 0, 1});
         park.sim.steps(5);
-        NavAgent& agent = *npc.getComponent<NavAgent>();
+        NavAgent& agent = *npc.component<NavAgent>();
         ASSERT_NEAR(agent.radius, 0.5f, 1e-6f);
-        Vector3 at = agent.nextPosition();
+        Vector3 at = agent.simulatedPosition();
         npc.transform().setPosition(at + Vector3{c.offset, 0, 0});
         park.sim.step();
-        EXPECT_NEAR(npc.transform().position().x - agent.nextPosition().x, c.expectedAfter, 1e-4f) << c.offset;
+        EXPECT_NEAR(npc.transform().position().x - agent.simulatedPosition().x, c.expectedAfter, 1e-4f) << c.offset;
         EXPECT_NEAR(npc.transform().position().y, at.y, 1e-4f);
     }
 }
@@ -147,7 +147,7 @@ TEST(npcFactory, SpawnsWalkersOnTheMeshWithVariedSpeeds) {
         SceneObject* o = factory.SpawnNPC();
         ASSERT_TRUE(o);
         o->setActive(true);
-        auto* npc = o->getComponent<npcIndividual>();
+        auto* npc = o->component<npcIndividual>();
         ASSERT_TRUE(npc);
         lo = std::min(lo, npc->usualSpeed);
         hi = std::max(hi, npc->usualSpeed);
@@ -155,7 +155,7 @@ TEST(npcFactory, SpawnsWalkersOnTheMeshWithVariedSpeeds) {
         EXPECT_LE(std::abs(p.x), 15.01f);
         EXPECT_LE(std::abs(p.z), 15.01f);
         EXPECT_EQ(o->transform().parent(), &parent.transform());
-        int priority = o->getComponent<NavAgent>()->avoidancePriority;
+        int priority = o->component<NavAgent>()->avoidancePriority;
         EXPECT_TRUE(priority >= 0 && priority <= 98) << priority;
     }
     EXPECT_GE(lo, 0.8f);
@@ -184,7 +184,7 @@ TEST(npcFactory, NothingToSpawnFromOrNowhereToStand) {
 
     // Samples land at most 10 from (500, 0, 500), far off the mesh: the origin.
     factory.envRange = 10;
-    factory.awake();
+    factory.created();
     EXPECT_EQ(factory.RandomNavPoint(0), Vector3::zero);
 
     // A model without an agent: logged, and it still gets its speed.
@@ -193,6 +193,6 @@ TEST(npcFactory, NothingToSpawnFromOrNowhereToStand) {
     SceneObject* o = factory.SpawnNPC();
     ASSERT_TRUE(o);
     EXPECT_TRUE(park.sim.logged("has no navigation agent"));
-    float s = o->getComponent<npcIndividual>()->usualSpeed;
+    float s = o->component<npcIndividual>()->usualSpeed;
     EXPECT_TRUE(s >= 0.8f && s <= 1.2f);
 }

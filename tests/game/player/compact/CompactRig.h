@@ -36,7 +36,7 @@ inline CompactRig spawnCompactPlayer(Sim& sim, Vector3 feet = {}, bool withAudio
     r.capsule = &sim.add<CapsuleCollider>(*r.body);
     r.capsule->center = {0, 1, 0};
     r.rb = &sim.add<RigidBody>(*r.body);
-    r.rb->constraints = RigidBodyConstraints::FreezeRotation;
+    r.rb->constraints = BodyLock::Rotation;
     r.movement = &sim.add<FirstPersonMovement>(*r.body);
     r.jump = &sim.add<Jump>(*r.body);
     // A hair above the soles: resting contact sinks the body by a few thousandths, which

@@ -45,7 +45,7 @@ TEST(FirstPersonMovement, TheLastSpeedProviderWinsOverWalkAndRun) {
     for (const Case& c : cases) {
         c.setUp();
         w.sim.steps(60);
-        EXPECT_NEAR(w.p.flatVelocity().magnitude(), c.expected, 0.05f) << c.what;
+        EXPECT_NEAR(w.p.flatVelocity().length(), c.expected, 0.05f) << c.what;
     }
 }
 
@@ -71,7 +71,7 @@ TEST(Crouch, LowersHeadAndCapsuleSlowsEvenWhileRunningAndStandsUpAgain) {
     w.sim.steps(60);
     EXPECT_TRUE(w.p.crouch->IsCrouched());
     EXPECT_TRUE(w.p.movement->IsRunning()) << "the run key is still held";
-    EXPECT_NEAR(w.p.flatVelocity().magnitude(), 2, 0.05f) << "the crouch provider is the last entry";
+    EXPECT_NEAR(w.p.flatVelocity().length(), 2, 0.05f) << "the crouch provider is the last entry";
     EXPECT_FLOAT_EQ(w.p.camera->transform().localPosition().y, 1);
     // Lowered by the head's travel (1.6 - 1): the capsule's bottom stays at the feet.
     EXPECT_NEAR(w.p.capsule->height, 1.4f, 1e-5f);
@@ -84,7 +84,7 @@ TEST(Crouch, LowersHeadAndCapsuleSlowsEvenWhileRunningAndStandsUpAgain) {
     EXPECT_FALSE(w.p.crouch->IsCrouched());
     EXPECT_NEAR(w.p.camera->transform().localPosition().y, 1.6f, 1e-5f);
     EXPECT_NEAR(w.p.capsule->height, 2, 1e-5f);
-    EXPECT_NEAR(w.p.flatVelocity().magnitude(), 9, 0.05f);
+    EXPECT_NEAR(w.p.flatVelocity().length(), 9, 0.05f);
     EXPECT_TRUE(w.p.movement->speedOverrides.empty());
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ends, 1);
@@ -161,7 +161,7 @@ TEST(FirstPersonLook, PitchStopsAtNinetyYawDoesNot) {
 TEST(Zoom, WheelNarrowsToMaxZoomAndStops) {
     Level w;
     w.p.camera->fieldOfView = 70;
-    Zoom& z = *w.p.camera->sceneObject().addComponent<Zoom>();  // takes the camera's 70
+    Zoom& z = *w.p.camera->sceneObject().attach<Zoom>();  // takes the camera's 70
     w.p.zoom->setEnabled(false);
     EXPECT_EQ(z.defaultFOV, 70);
     scroll(w.sim, {0, 10});  // 10 x 0.05 = half way
@@ -236,7 +236,7 @@ TEST(FirstPersonAudio, ConfigureFindsOrCreatesTheNamedEmitters) {
     ASSERT_TRUE(fa.runningAudio);
     EXPECT_EQ(fa.runningAudio->sceneObject().name(), "Running Audio");
     EXPECT_EQ(fa.runningAudio->spatialBlend, 1);
-    EXPECT_FALSE(fa.runningAudio->playOnAwake);
+    EXPECT_FALSE(fa.runningAudio->playOnStart);
     EXPECT_EQ(fa.runningAudio->transform().parent(), &a.transform());
     EXPECT_EQ(fa.character.get(), w.p.movement);
     EXPECT_EQ(fa.groundCheck.get(), w.p.ground);

@@ -52,9 +52,9 @@ struct Range {
         SceneObject& cam = sim.spawn("Camera");
         cam.setTag("MainCamera");
         sim.add<Camera>(cam);
-        sim.add<AudioSource>(cam).playOnAwake = false;
+        sim.add<AudioSource>(cam).playOnStart = false;
         SceneObject& label = sim.spawn("Counter");
-        counter = label.addComponent<Text>();
+        counter = label.attach<Text>();
         SceneObject& g = sim.spawn("Gun", {0, 1, 0});
         gun = &sim.add<Gun>(g);
         gun->myClip = shot;
@@ -111,11 +111,11 @@ TEST(Gun, AShotFellsTheRagdollEnemyAboveTheLimbItHits) {
     r.sim.add<BoxCollider>(chest).size = {0.6f, 0.8f, 0.4f};
     RigidBody& limb = r.sim.add<RigidBody>(chest);
     r.sim.step();  // the enemy collects and tags its limbs
-    ASSERT_TRUE(chest.compareTag("Enemy"));
-    ASSERT_TRUE(limb.isKinematic);
+    ASSERT_TRUE(chest.hasTag("Enemy"));
+    ASSERT_TRUE(limb.kinematic);
     r.gun->Shoot();
     EXPECT_TRUE(enemy.ragdoll());
-    EXPECT_FALSE(limb.isKinematic);
+    EXPECT_FALSE(limb.kinematic);
     EXPECT_FALSE(enemy.enabled());
     r.sim.run(0.5f);
     EXPECT_LT(chest.transform().position().y, 0.9f) << "it falls under physics";
@@ -126,13 +126,13 @@ TEST(WeaponExample, ShootsAtMostOncePerRateAndReloadsOnRelease) {
     useFixedFrames(sim);  // 0.02 s frames
     spawnFloor(sim);
     PlayerRig p = spawnPlayer(sim, {}, true);
-    WeaponExample& w = *p.body->addComponent<WeaponExample>();
+    WeaponExample& w = *p.body->attach<WeaponExample>();
     w.playerInput = p.input;
     w.ammoCount = 3;
     sim.step();
     auto centreOf = [](FP_Button& b) {
         Vector3 c[4];
-        dynamic_cast<RectTransform&>(b.transform()).getWorldCorners(c);
+        dynamic_cast<RectTransform&>(b.transform()).worldCorners(c);
         return Vector2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     };
     Vector2 shot = centreOf(*p.touch.shot), reload = centreOf(*p.touch.reload);
