@@ -515,3 +515,51 @@ def export(name, animated=True):
     _canonical_triangles(path)
     print(f"model: wrote {path} ({os.path.getsize(path)} bytes)")
     return path
+
+
+# --- poses -------------------------------------------------------------------------------
+
+def posed(base, *changes):
+    """base with each {bone: (dx, dy, dz)} of changes added on top."""
+    out = dict(base)
+    for ch in changes:
+        for b, d in ch.items():
+            v = out.get(b, (0, 0, 0))
+            out[b] = (v[0] + d[0], v[1] + d[1], v[2] + d[2])
+    return out
+
+
+def sym(ch):
+    """A change for .L bones, applied mirrored to the .R bones as well."""
+    out = dict(ch)
+    out.update(mirror_pose({k: v for k, v in ch.items() if k.endswith(".L")}))
+    return out
+
+
+def skin_figure(name, torso, limb, mat):
+    """skin_body from tables of (name, point, radius, parent): torso on the centre line,
+    limb for the left side (mirrored to the right)."""
+    names, points, radii, edges = [], [], [], []
+    for n, p, r, parent in torso:
+        names.append(n), points.append(p), radii.append(r)
+        if parent:
+            edges.append((names.index(parent), len(names) - 1))
+    centre = [t[0] for t in torso]
+    for s, tag in ((1, "L"), (-1, "R")):
+        for n, p, r, parent in limb:
+            names.append(f"{n}.{tag}"), points.append((p[0] * s, p[1], p[2])), radii.append(r)
+            pn = parent if parent in centre else f"{parent}.{tag}"
+            edges.append((names.index(pn), len(names) - 1))
+    return skin_body(name, points, edges, radii, mat)
+
+
+def side_bones(bones_left):
+    """Left-side bone table (name without side, head, tail, parent) mirrored into .L and .R;
+    a parent that is not itself a side bone is kept as is."""
+    lefts = {b[0] for b in bones_left}
+    out = []
+    for s, tag in ((1, "L"), (-1, "R")):
+        for n, h, t, parent in bones_left:
+            out.append((f"{n}.{tag}", (h[0] * s, h[1], h[2]), (t[0] * s, t[1], t[2]),
+                        f"{parent}.{tag}" if parent in lefts else parent))
+    return out
