@@ -68,6 +68,7 @@ def _link(name, mesh):
 def box(name, size, loc=(0, 0, 0), mat=None, bevel=0.0, segments=2, rot=(0, 0, 0)):
     """An axis-aligned box of full size (x, y, z) centred on loc, optionally bevelled."""
     bm = bmesh.new()
+    bm.loops.layers.uv.new("UVMap")
     bmesh.ops.create_cube(bm, size=1.0, calc_uvs=True)
     bmesh.ops.scale(bm, vec=Vector(size), verts=bm.verts)
     mesh = bpy.data.meshes.new(name)
@@ -85,6 +86,7 @@ def cylinder(name, radius, depth, loc=(0, 0, 0), mat=None, verts=16, rot=(0, 0, 
              radius2=None, cap=True):
     """A cylinder (or cone with radius2) along Z, centred on loc before rotation."""
     bm = bmesh.new()
+    bm.loops.layers.uv.new("UVMap")
     bmesh.ops.create_cone(bm, cap_ends=cap, cap_tris=False, segments=verts, radius1=radius,
                           radius2=radius if radius2 is None else radius2, depth=depth,
                           calc_uvs=True)
@@ -101,6 +103,7 @@ def cylinder(name, radius, depth, loc=(0, 0, 0), mat=None, verts=16, rot=(0, 0, 
 
 def sphere(name, radius, loc=(0, 0, 0), mat=None, segments=16, rings=8, scale=(1, 1, 1)):
     bm = bmesh.new()
+    bm.loops.layers.uv.new("UVMap")
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=radius,
                               calc_uvs=True)
     mesh = bpy.data.meshes.new(name)
@@ -563,3 +566,24 @@ def side_bones(bones_left):
             out.append((f"{n}.{tag}", (h[0] * s, h[1], h[2]), (t[0] * s, t[1], t[2]),
                         f"{parent}.{tag}" if parent in lefts else parent))
     return out
+
+
+def rigid_parts(arm, groups, name):
+    """One skinned mesh from parts that each move with a single bone: groups maps a bone name
+    to its part objects. Fewer draws than one object per part."""
+    objs = []
+    for bone, parts in groups.items():
+        for p in parts:
+            bpy.context.view_layer.objects.active = p
+            for o in bpy.context.scene.objects:
+                o.select_set(o == p)
+            for m in list(p.modifiers):
+                bpy.ops.object.modifier_apply(modifier=m.name)
+            vg = p.vertex_groups.new(name=bone)
+            vg.add([v.index for v in p.data.vertices], 1.0, 'REPLACE')
+            objs.append(p)
+    obj = join(objs, name)
+    obj.parent = arm
+    mod = obj.modifiers.new("armature", 'ARMATURE')
+    mod.object = arm
+    return obj

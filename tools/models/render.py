@@ -103,6 +103,8 @@ for label, track, frame in shots:
     bpy.data.images.remove(img)
     print(f"render: {label} frame {frame}")
 
+if len(tiles) == 1:
+    cols = 1
 rows = 1 + (len(tiles) - 1) // cols
 sheet = np.zeros((rows * size, cols * size, 4), dtype=np.float32)
 for i, t in enumerate(tiles):
