@@ -325,10 +325,11 @@ def pose_rotation(arm, bone, euler_deg):
     return (rest.inverted() @ r @ rest).to_quaternion()
 
 
-def action(arm, name, keys, loop=False, moves=None):
+def action(arm, name, keys, loop=False, moves=None, steady=()):
     """An action from keyframes. keys: {frame: {bone: (rx, ry, rz) degrees}}; moves:
     {frame: {bone: (x, y, z) offset in model axes}}. Bones not named at a frame are not
-    keyed there; a looping action should repeat its first frame at the end."""
+    keyed there; a looping action should repeat its first frame at the end. Bones in steady
+    move at an even rate between keys (root motion), the rest ease in and out."""
     # Clips start at time 0 in the file whatever frame the script counts from.
     first = min(keys)
     keys = {f - first: v for f, v in keys.items()}
@@ -355,10 +356,11 @@ def action(arm, name, keys, loop=False, moves=None):
             pb.location = rest.inverted() @ Vector(off)
             pb.keyframe_insert("location", frame=frame, group=bone)
     for fc in act.fcurves:
+        even = any(f'"{b}"' in fc.data_path for b in steady)
         for kp in fc.keyframe_points:
-            kp.interpolation = 'BEZIER'
+            kp.interpolation = 'LINEAR' if even else 'BEZIER'
             kp.handle_left_type = kp.handle_right_type = 'AUTO_CLAMPED'
-        if loop:
+        if loop and not even:
             # Cyclic handles make the seam as smooth as the rest of the cycle.
             fc.modifiers.new('CYCLES')
         fc.update()
@@ -377,7 +379,7 @@ def cycle(frames, poses):
     n = len(poses)
     keys = {}
     for i, p in enumerate(poses + [poses[0]]):
-        keys[round(1 + frames * i / n)] = p
+        keys[round(1 + frames * i / n)] = dict(p)
     return keys
 
 
