@@ -2,6 +2,7 @@
 # and a few frames of each action, put side by side in one contact sheet.
 #   blender -b --factory-startup -P tools/models/render.py -- MODEL.glb OUT.png [SIZE]
 import math
+import os
 import sys
 
 import bpy
@@ -95,7 +96,7 @@ for label, track, frame in shots:
             pb.matrix_basis.identity()
         arm.animation_data.action = track
     scene.frame_set(frame)
-    scene.render.filepath = f"/tmp/_render_tile.png"
+    scene.render.filepath = out + ".tile.png"
     bpy.ops.render.render(write_still=True)
     img = bpy.data.images.load(scene.render.filepath)
     px = np.array(img.pixels[:], dtype=np.float32).reshape(size, size, 4)
@@ -110,6 +111,7 @@ sheet = np.zeros((rows * size, cols * size, 4), dtype=np.float32)
 for i, t in enumerate(tiles):
     r, cidx = (0, 0) if i == 0 else divmod(i - 1 + cols, cols)
     sheet[(rows - 1 - r) * size:(rows - r) * size, cidx * size:(cidx + 1) * size] = t
+os.remove(out + ".tile.png")
 img = bpy.data.images.new("sheet", cols * size, rows * size, alpha=True)
 img.pixels = sheet.ravel()
 img.filepath_raw = out
