@@ -503,6 +503,12 @@ def _canonical_triangles(path):
 
 def export(name, animated=True):
     _patch_exporter()
+    # Muted tracks leave every node in its rest placement for the file's default pose; the
+    # exporter still samples each track's strip as its own animation.
+    for o in bpy.context.scene.objects:
+        if o.animation_data:
+            for t in o.animation_data.nla_tracks:
+                t.mute = True
     path = os.path.join(ROOT, "content", "models", name + ".glb")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     bpy.context.scene.frame_set(1)
@@ -589,3 +595,46 @@ def rigid_parts(arm, groups, name):
     mod = obj.modifiers.new("armature", 'ARMATURE')
     mod.object = arm
     return obj
+
+
+def node(name, parts, pivot=(0, 0, 0), parent=None, uv=1.0):
+    """One mesh object from parts, its origin moved to pivot (a hinge, a lid's edge) so the
+    engine can turn it there; parented to another node when given."""
+    if uv:
+        for p in parts:
+            uv_cube(p, uv)
+    obj = join(parts, name)
+    off = Vector(pivot)
+    obj.data.transform(Matrix.Translation(-off))
+    obj.location = off
+    if parent is not None:
+        obj.parent = parent
+        obj.matrix_parent_inverse = parent.matrix_world.inverted()
+    return obj
+
+
+def obj_action(obj, name, keys):
+    """An object-level action (a door swinging, a lid rising): keys {frame: {"rot": degrees,
+    "loc": offset, "scale": factors}} relative to the object's rest placement."""
+    first = min(keys)
+    rest_loc, rest_rot = Vector(obj.location), Euler(obj.rotation_euler)
+    obj.animation_data_create()
+    act = bpy.data.actions.new(name)
+    obj.animation_data.action = act
+    for frame in sorted(keys):
+        k = keys[frame]
+        obj.rotation_euler = [rest_rot[i] + math.radians(a) for i, a in enumerate(k.get("rot", (0, 0, 0)))]
+        obj.location = rest_loc + Vector(k.get("loc", (0, 0, 0)))
+        obj.scale = k.get("scale", (1, 1, 1))
+        obj.keyframe_insert("rotation_euler", frame=frame - first)
+        obj.keyframe_insert("location", frame=frame - first)
+        obj.keyframe_insert("scale", frame=frame - first)
+    for fc in act.fcurves:
+        for kp in fc.keyframe_points:
+            kp.interpolation = 'BEZIER'
+    track = obj.animation_data.nla_tracks.new()
+    track.name = name
+    track.strips.new(name, 0, act)
+    obj.animation_data.action = None
+    obj.location, obj.rotation_euler, obj.scale = rest_loc, rest_rot, (1, 1, 1)
+    return act

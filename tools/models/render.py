@@ -36,6 +36,40 @@ meshes = [o for o in scene.objects if o.type == 'MESH']
 arm = next((o for o in scene.objects if o.type == 'ARMATURE'), None)
 
 
+def file_nodes(path):
+    import json
+    import struct
+    data = open(path, "rb").read()
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    return json.loads(data[20:20 + jlen]).get("nodes", [])
+
+
+# The importer leaves animated props in their first clip's first pose; put every node back
+# where the file places it (glTF Y-up to Blender Z-up).
+prop_actions = {}
+if arm is None:
+    rest_nodes = {n.get("name"): n for n in file_nodes(src)}
+    for o in scene.objects:
+        if o.animation_data:
+            for t in list(o.animation_data.nla_tracks):
+                o.animation_data.nla_tracks.remove(t)
+            o.animation_data.action = None
+        n = rest_nodes.get(o.name)
+        if n:
+            t = n.get("translation", [0, 0, 0])
+            q = n.get("rotation", [0, 0, 0, 1])
+            o.location = (t[0], -t[2], t[1])
+            o.rotation_mode = 'QUATERNION'
+            o.rotation_quaternion = (q[3], q[0], -q[2], q[1])
+            sc = n.get("scale", [1, 1, 1])
+            o.scale = (sc[0], sc[2], sc[1])
+    for a in bpy.data.actions:
+        clip = a.name.rsplit("_", 1)[0]
+        for o in scene.objects:
+            if a.name == f"{clip}_{o.name}":
+                prop_actions.setdefault(clip, []).append((o, a))
+
+
 def bounds():
     lo = Vector((1e9, 1e9, 1e9))
     hi = -lo
@@ -89,8 +123,18 @@ for act in actions:
         shots.append((act.name, act, int(round(a + (b - a) * (0.1 + 0.8 * k / (cols - 1))))))
 print("render: rows: rest, " + ", ".join(a.name for a in actions))
 
+# A prop's clips: the last moment of each (a door fully open).
+for clip in sorted(prop_actions):
+    end = max(a.frame_range[1] for _, a in prop_actions[clip])
+    shots.append((clip, clip, int(end)))
+
 tiles = []
 for label, track, frame in shots:
+    if arm is None:
+        for o, a in (x for v in prop_actions.values() for x in v):
+            o.animation_data_create()
+            o.animation_data.action = a if track == label and (o, a) in prop_actions.get(label, []) else None
+
     if arm:
         for pb in arm.pose.bones:
             pb.matrix_basis.identity()
@@ -104,12 +148,12 @@ for label, track, frame in shots:
     bpy.data.images.remove(img)
     print(f"render: {label} frame {frame}")
 
-if len(tiles) == 1:
-    cols = 1
+if arm is None:
+    cols = len(tiles)
 rows = 1 + (len(tiles) - 1) // cols
 sheet = np.zeros((rows * size, cols * size, 4), dtype=np.float32)
 for i, t in enumerate(tiles):
-    r, cidx = (0, 0) if i == 0 else divmod(i - 1 + cols, cols)
+    r, cidx = (0, i) if arm is None else ((0, 0) if i == 0 else divmod(i - 1 + cols, cols))
     sheet[(rows - 1 - r) * size:(rows - r) * size, cidx * size:(cidx + 1) * size] = t
 os.remove(out + ".tile.png")
 img = bpy.data.images.new("sheet", cols * size, rows * size, alpha=True)
