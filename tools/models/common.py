@@ -445,7 +445,8 @@ def stable_normals(mesh):
                 acc += fn[g] * w[j]
         ln = np.linalg.norm(acc)
         out[i] = acc / ln if ln > 1e-20 else fn[f]
-    return np.round(out, 6).astype(np.float32)
+    # Rounded, and -0 made +0, so last-bit differences in summing do not reach the file.
+    return (np.round(out, 6) + 0.0).astype(np.float32)
 
 
 def _patch_exporter():
