@@ -502,8 +502,39 @@ def _canonical_triangles(path):
     open(path, "wb").write(bytes(data))
 
 
+def _merge_skinned():
+    """All meshes skinned to an armature become one mesh named "body": one draw per material
+    instead of one per piece of clothing. The join keeps the first piece's armature binding
+    and merges the weights by bone name."""
+    for arm in [o for o in bpy.context.scene.objects if o.type == 'ARMATURE']:
+        parts = sorted((o for o in bpy.context.scene.objects if o.type == 'MESH' and o.parent == arm),
+                       key=lambda o: o.name)
+        if not parts:
+            continue
+        # Bake each piece's own shaping first; joined, only the first piece's stack would
+        # survive and it would be applied to every piece.
+        for p in parts:
+            bpy.context.view_layer.objects.active = p
+            for o in bpy.context.scene.objects:
+                o.select_set(o == p)
+            for m in [m for m in p.modifiers if m.type != 'ARMATURE']:
+                bpy.ops.object.modifier_apply(modifier=m.name)
+        for o in bpy.context.scene.objects:
+            o.select_set(o in parts)
+        bpy.context.view_layer.objects.active = parts[0]
+        if len(parts) > 1:
+            bpy.ops.object.join()
+            # The join takes the first piece's smoothing angle; skin and cloth want it wide,
+            # box-cut pieces (an apron, a cap) still keep their right-angled edges.
+            bpy.context.view_layer.objects.active.data.auto_smooth_angle = math.radians(80)
+        body = bpy.context.view_layer.objects.active
+        body.name = "body"
+        body.data.name = "body"
+
+
 def export(name, animated=True):
     _patch_exporter()
+    _merge_skinned()
     # Muted tracks leave every node in its rest placement for the file's default pose; the
     # exporter still samples each track's strip as its own animation.
     for o in bpy.context.scene.objects:

@@ -66,7 +66,7 @@ def build(name, body_color, glow, glow_strength=3.0, mirror=False):
         px, py = nx, ny
     arm = c.armature(name, bones)
     by_name = {p.name: p for p in parts}
-    c.rigid_parts(arm, {b: [by_name[n] for n in ns] for b, ns in groups.items()}, name)
+    c.rigid_parts(arm, {b: [by_name[n] for n in ns] for b, ns in groups.items()}, "body")
 
     fingers = [f[0] for f in FINGERS]
 

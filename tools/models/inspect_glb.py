@@ -164,14 +164,19 @@ def poses(path):
         print(f"  {a['name']}: " + " | ".join(parts))
 
 
-ok = True
-want_pose = "--pose" in sys.argv
-for p in [a for a in sys.argv[1:] if a != "--pose"]:
-    try:
-        check(p)
-        if want_pose:
-            poses(p)
-    except (ValueError, KeyError, OSError, json.JSONDecodeError) as e:
-        print(f"{p}: {e}")
-        ok = False
-sys.exit(0 if ok else 1)
+def main():
+    ok = True
+    want_pose = "--pose" in sys.argv
+    for p in [a for a in sys.argv[1:] if a != "--pose"]:
+        try:
+            check(p)
+            if want_pose:
+                poses(p)
+        except (ValueError, KeyError, OSError, json.JSONDecodeError) as e:
+            print(f"{p}: {e}")
+            ok = False
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
