@@ -1,6 +1,6 @@
 # The backpack device the hands are fired from: a bevelled metal pack with two cable reels
 # (green and purple), shoulder straps and a power gauge. Worn on the back; its front (the
-# strap side) faces the way the player faces. 0.36 wide, 0.48 high, 0.2 deep.
+# strap side) faces the way the player faces. 0.46 wide across the reels, 0.57 high, 0.26 deep.
 import os
 import sys
 

@@ -1,5 +1,5 @@
 # A heavy battery cell the player carries to a power supply: a ribbed cylinder with a carry
-# handle, terminals on top and a glowing charge band. 0.16 across, 0.32 high.
+# handle, terminals on top and a glowing charge band. 0.16 across, 0.38 high with the handle.
 # Nodes: battery, band (the glowing band: the scene can show the charge with it).
 import os
 import sys

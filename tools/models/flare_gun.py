@@ -1,5 +1,5 @@
 # The flare gun: a stubby orange signal pistol with a fat barrel that breaks open, a cartridge
-# rim showing at the breech. 0.22 long, held by the grip (origin at the grip's top), muzzle to
+# rim showing at the breech. 0.24 long, held by the grip (origin at the grip's top), muzzle to
 # the front. Nodes: flareGun, barrel (hinged under the breech). Actions: fire (kicks up and
 # back), reload (the barrel breaks down and closes).
 import os

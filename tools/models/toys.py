@@ -1,7 +1,7 @@
 # Daycare toys scattered on the floor, one node each so a scene can place them apart:
 # blocks (three lettered wooden cubes, 0.08), ball (0.18 across), teddy (a small worn bear,
 # 0.3 high, one button eye missing), train (a pull-along wooden engine, 0.3 long) and
-# rockingHorse (0.7 long, 0.55 high). Each node's origin is on the floor under it.
+# rockingHorse (0.7 long, 0.67 high). Each node's origin is on the floor under it.
 import os
 import sys
 
