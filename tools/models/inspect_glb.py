@@ -22,8 +22,35 @@ def load(path):
     return gltf, data
 
 
+SIZES = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
+COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
+
+
+def check_ranges(gltf, data):
+    """Every buffer view inside the binary chunk, every accessor inside its view."""
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    start = 20 + jlen
+    if start + 8 > len(data):
+        raise ValueError("no binary chunk")
+    blen, btype = struct.unpack_from("<II", data, start)
+    if btype != 0x004E4942 or start + 8 + blen > len(data):
+        raise ValueError("binary chunk truncated")
+    views = gltf.get("bufferViews", [])
+    for i, v in enumerate(views):
+        if v.get("byteOffset", 0) + v["byteLength"] > blen:
+            raise ValueError(f"buffer view {i} runs past the binary chunk")
+    for i, a in enumerate(gltf.get("accessors", [])):
+        v = views[a["bufferView"]]
+        size = SIZES[a["componentType"]] * COMPONENTS[a["type"]]
+        stride = v.get("byteStride", size)
+        end = a.get("byteOffset", 0) + stride * (a["count"] - 1) + size
+        if end > v["byteLength"]:
+            raise ValueError(f"accessor {i} runs past its buffer view")
+
+
 def check(path):
     gltf, data = load(path)
+    check_ranges(gltf, data)
     acc = gltf.get("accessors", [])
     nodes = gltf.get("nodes", [])
     print(f"{path}: {len(data)} bytes, {len(nodes)} nodes")
@@ -45,9 +72,18 @@ def check(path):
         ibm = acc[s["inverseBindMatrices"]]
         if ibm["count"] != len(joints) or ibm["type"] != "MAT4":
             raise ValueError("inverse bind matrices do not match the joints")
+        for m in gltf.get("meshes", []):
+            for prim in m["primitives"]:
+                j = prim["attributes"].get("JOINTS_0")
+                if j is not None and "max" in acc[j] and max(acc[j]["max"]) >= len(joints):
+                    raise ValueError(f"mesh {m['name']} names a joint the skin does not have")
         print(f"  skin {s.get('name', '')}: {len(joints)} joints, {ibm['count']} inverse bind "
               f"matrices: {' '.join(joints)}")
     for a in gltf.get("animations", []):
+        for s in a["samplers"]:
+            per_key = 3 if s.get("interpolation") == "CUBICSPLINE" else 1
+            if acc[s["output"]]["count"] != acc[s["input"]]["count"] * per_key:
+                raise ValueError(f"animation {a['name']}: a sampler's times and values differ in count")
         paths = {}
         for ch in a["channels"]:
             paths.setdefault(ch["target"]["path"], set()).add(ch["target"]["node"])
