@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/Material.h"
@@ -185,4 +186,34 @@ TEST(Model, MalformedModelsAreRefusedWithOneLine) {
     content.write("models/arm.gltf", armGltf());
     EXPECT_FALSE(Assets::load<AnimationClip>("models/arm.gltf#wave"));
     EXPECT_TRUE(sim.logged("no clip 'wave'; it has bend")) << sim.logText();
+}
+
+// Every committed model reads, with its nodes, parts and clips; a skinned creature's clips
+// move its joints (they name paths that exist below the model's object).
+TEST(Model, EveryCommittedModelLoadsAndItsClipsFindTheirJoints) {
+    namespace fs = std::filesystem;
+    Sim sim;
+    int models = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(Application::contentPath()) / "models")) {
+        if (entry.path().extension() != ".glb")
+            continue;
+        std::string path = "models/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        ++models;
+        auto model = Assets::load<Model>(path);
+        ASSERT_TRUE(model) << sim.logText();
+        EXPECT_FALSE(model->parts.empty());
+        SceneObject& o = sim.spawn(path);
+        auto& r = sim.add<ModelRenderer>(o);
+        r.model = model;
+        r.created();
+        for (const auto& clip : model->clips)
+            for (const Curve& c : clip->curves)
+                EXPECT_TRUE(o.transform().find(c.path)) << clip->name << " moves " << c.path;
+        r.pose();
+        Bounds b = r.bounds();
+        EXPECT_GT(b.size().x + b.size().y + b.size().z, 0.05f) << "the posed box holds the model";
+    }
+    EXPECT_GT(models, 0);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
