@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
+#include "tests/support/AnimationSim.h"
 #include "tests/support/GameStart.h"
 #include "tests/support/ModelSim.h"
 #include "tests/support/RenderSim.h"
@@ -274,6 +275,38 @@ TEST(Model, TheModelsRoomShowsEveryModelAnimated) {
         ASSERT_TRUE(player);
         EXPECT_TRUE(player->isPlaying());
         EXPECT_GT(farthest[r], 1e-3f) << "its clips move its joints";
+    }
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// A state graph drives a model's clips as it drives any other: from a still pose it fades into
+// the bend over 0.5 s. Half way through the fade (0.25 s) the bend's own clip is at 22.5
+// degrees and the two poses weigh the same, so Tip stands at 11.25 degrees; after the fade,
+// at 0.75 s into the bend, the clip alone: 67.5 degrees.
+TEST(Model, AStateGraphCrossFadesBetweenAModelsClips) {
+    Sim sim;
+    ContentFolder content("tx_model_graph");
+    content.write("models/arm.gltf", armGltf());
+    clipFromJson(R"({"curves": [{"path": "Base/Tip", "property": "rotation", "keys": [[0, [0, 0, 0]]]}]})", "still");
+    auto graph = controllerFromJson(R"({"states": [
+        {"name": "still", "clip": "animations/still.clip.json"},
+        {"name": "bend", "clip": "models/arm.gltf#bend"}]})");
+    Arm arm = spawnArm(sim);
+    AnimationController& a = addAnimationController(sim, arm.object, graph);
+    sim.step(0.05f);
+    a.fadeTo("bend", 0.5f);
+    struct Check {
+        int frames;  // of 1/20 s after the fade began
+        float degrees;
+    };
+    int done = 0;
+    for (const Check& c : {Check{5, 11.25f}, Check{15, 67.5f}}) {
+        for (; done < c.frames; ++done)
+            sim.step(0.05f);
+        arm.renderer.pose();
+        const float r = c.degrees * 3.14159265f / 180;
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {-std::sin(r), 1 + std::cos(r), 0}))
+            << c.frames << " frames into the fade";
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
