@@ -38,6 +38,11 @@ Matrix4 mirrored(const Matrix4& m) {
     return r;
 }
 
+/// One of a vertex's four weights by number (the members are not an array).
+float weightAt(const Vector4& w, int k) {
+    return k == 0 ? w.x : k == 1 ? w.y : k == 2 ? w.z : w.w;
+}
+
 /// Reads accessor `index` as `components` numbers an element into `out`; integers are
 /// scaled to [0, 1] when the accessor says they are normalized. False for a broken or
 /// mismatched accessor (wrong shape, out of its buffer).
@@ -359,21 +364,19 @@ struct Reader {
             std::array<uint16_t, 4> j{uint16_t(node), 0, 0, 0};
             Vector4 w{1, 0, 0, 0};
             if (hasSkin) {
-                float sum = 0;
+                float wf[4], sum = 0;
                 for (int k = 0; k < 4; ++k) {
-                    float jf = J[i * 4 + k], wf = std::max(W[i * 4 + k], 0.0f);
-                    size_t ji = static_cast<size_t>(jf);
-                    if (jf < 0 || ji >= skin->joints.size())
+                    float jf = J[i * 4 + k];
+                    wf[k] = std::max(W[i * 4 + k], 0.0f);
+                    if (jf < 0 || jf >= static_cast<float>(skin->joints.size()))
                         return fail("a vertex names a joint its skin does not have");
-                    j[k] = uint16_t(ourNode[skin->joints[ji]]);
-                    (&w.x)[k] = wf;
-                    sum += wf;
+                    j[k] = uint16_t(ourNode[skin->joints[static_cast<size_t>(jf)]]);
+                    sum += wf[k];
                 }
-                if (sum <= 1e-6f) {
+                if (sum <= 1e-6f || !std::isfinite(sum))
                     w = {1, 0, 0, 0};  // no weight at all: held by its first joint
-                } else {
-                    w = {w.x / sum, w.y / sum, w.z / sum, w.w / sum};
-                }
+                else
+                    w = {wf[0] / sum, wf[1] / sum, wf[2] / sum, wf[3] / sum};
             } else {
                 pos = toModel.applyToPointAffine(pos);
                 nrm = toModel.applyToDirection(nrm).normalized();
@@ -421,7 +424,7 @@ struct Reader {
         const Mesh& m = *part.mesh;
         for (size_t i = 0; i < m.vertices().size(); ++i)
             for (int k = 0; k < 4; ++k) {
-                if ((&m.weights()[i].x)[k] <= 0)
+                if (weightAt(m.weights()[i], k) <= 0)
                     continue;
                 int j = m.joints()[i][k];
                 Vector3 p = out.inverseBind[j].applyToPointAffine(m.vertices()[i]);
@@ -653,7 +656,7 @@ Vector3 ModelRenderer::skinnedVertex(int part, size_t index) const {
         return {};
     Vector3 p = m.vertices()[index], sum;
     for (int k = 0; k < 4; ++k) {
-        float w = (&m.weights()[index].x)[k];
+        float w = weightAt(m.weights()[index], k);
         const float* r = &m_rows[m.joints()[index][k] * 12];
         sum = sum + Vector3{r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
                             r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]} *

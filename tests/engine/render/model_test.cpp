@@ -170,7 +170,9 @@ TEST(Model, MalformedModelsAreRefusedWithOneLine) {
         {"a missing node", "\"nodes\":[0,1]", "\"nodes\":[0,1,9]", "not in the file"},
         {"a skin joint outside", "\"joints\":[1,2]", "\"joints\":[1,7]", "not a node"},
         {"a clip on no node", "\"node\":2,", "\"node\":5,", "clip 'bend'"},
-        {"keys out of order", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999", "broken keys"},
+        {"key times past their buffer", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999", "broken keys"},
+        // The reader reports this on two lines of its own; they are joined into one.
+        {"a sampler without output", ",\"output\":6", "", "is missing.; "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
