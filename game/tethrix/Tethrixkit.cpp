@@ -338,13 +338,19 @@ void Tethrixkit::batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject
     Log::info("letgo", m_path);
     if (canrealesebattery) {
         cell.transform().setParent(nullptr);
-        body->kinematic = false;
-        cell.component<Collider>()->setEnabled(true);
+        if (Collider* collider = cell.component<Collider>())
+            collider->setEnabled(true);
         holdingBattery = false;
+        canrealesebattery = false;
+        // A battery without a body is let go where it is; there is nothing to push.
+        if (!body) {
+            Log::warning("battery '" + cell.name() + "' has no rigid body: let go without a throw", m_path);
+            return;
+        }
+        body->kinematic = false;
         // The body must be dynamic in the physics world before the push can move it.
         Physics::syncTransforms();
         body->addForce(hand->forward() * throwforce, ForceMode::Impulse);
-        canrealesebattery = false;
     }
 }
 
