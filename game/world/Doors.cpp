@@ -202,7 +202,10 @@ const bool g_keyClearedOnLoad [[maybe_unused]] =
 
 void DoorScript::describe(Schema<DoorScript>& s) {
     s.op("GiveKey", &DoorScript::GiveKey);
-    s.help("A door on its own trigger volume: E inside opens and closes it once GiveKey was called.");
+    s.help(
+        "On a trigger volume that is the door itself: it turns its own object (the hinge, with the trigger "
+        "collider on it) to world yaw -90 open or 0 shut, so place it at yaw 0. Inside, the first E latches "
+        "it; with the key (bind GiveKey to a pickup) the next E opens it, and E again closes it.");
 }
 
 void DoorScript::GiveKey() {
