@@ -107,4 +107,20 @@ private:
     bool m_wantMouse = false;
 };
 
+/// The frame's draw data with every list of more than 65,536 vertices cut into lists of one
+/// vertex segment each, for renderers without a base-vertex draw. Owns the cut lists until the
+/// next call.
+class ShortIndexLists {
+public:
+    ShortIndexLists();
+    ~ShortIndexLists();
+    /// `data` itself when no list needed cutting.
+    ImDrawData* split(ImDrawData* data);
+
+private:
+    std::vector<std::unique_ptr<ImDrawList>> m_parts;
+    std::vector<ImDrawList*> m_lists;
+    std::unique_ptr<ImDrawData> m_data;
+};
+
 }  // namespace tx

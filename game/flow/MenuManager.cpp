@@ -414,6 +414,20 @@ void MenuWindow::created() {
     world().service<GuiSystem>();
 }
 
+// The GUI keeps every window id it has seen for good, so the id must be the same each time
+// the scene loads: the window's place in its scene and its index, never a per-run number.
+// windowId alone is not enough, since windows of another manager (or of none) share it.
+int MenuWindow::guiIdFor(std::string_view path, int windowId) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
+    for (char c : path)
+        mix(static_cast<unsigned char>(c));
+    mix('#');
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(static_cast<unsigned char>(static_cast<uint32_t>(windowId) >> shift));
+    return static_cast<int>(h & 0x7fffffff);
+}
+
 void MenuWindow::SetManager(MenuManager* m) {
     manager = m;
 }
@@ -476,11 +490,10 @@ void MenuWindow::drawGui() {
         return;  // drawn from its first frame on, once its elements are placed
     if (skin)
         GUI::setSkin(skin);
-    // The GUI tells windows apart by identifier; windowId is an index that windows of another
-    // manager (or of none) share, so the window's own object identity keeps them apart.
-    const int guiId = static_cast<int>(objectId() & 0x7fffffff);
+    if (m_guiId < 0)
+        m_guiId = guiIdFor(sceneObject().path(), windowId);
     windowRect = GUI::window(
-        guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
+        m_guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
 }
 
 void MenuWindow::DrawContents(int) {

@@ -167,7 +167,10 @@ public:
     void drawGui() override;
 
     void SetManager(MenuManager* m);
-    void SetWindowId(int id) { windowId = id; }
+    void SetWindowId(int id) {
+        windowId = id;
+        m_guiId = -1;
+    }
     void Toggle() { setEnabled(!enabled()); }
     void AdjustSize(Vector2 scale);
     void SetAction(Action a, float parameter);
@@ -191,7 +194,10 @@ private:
     void setUpElements();
     void playInteractionSound(bool hintWithoutSource);
 
+    static int guiIdFor(std::string_view path, int windowId);
+
     bool m_elementsSetUp = false;
+    int m_guiId = -1;  // worked out on the first draw, once the window sits in its scene
 };
 
 /// The menu's conductor: opens window `activeWindow` at start and carries out the windows'

@@ -272,3 +272,49 @@ TEST(GuiSkin, ShippedDefaultSkinLoadsAsAnAsset) {
     EXPECT_GE(skin->scaledFontSize(1080), 28) << "body text is at least 28 px at 1080p";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
+
+TEST(Gui, MoreThan65536VerticesDrawAndSplitIntoShortIndexLists) {
+    Sim sim;
+    uiScreen(sim);
+    // Four vertices a visible glyph; a screenful drawn six times is past 16-bit indices.
+    const std::string text(30000, 'W');
+    drawGui(sim, [&] {
+        for (int i = 0; i < 6; ++i)
+            GUI::label({0, 0, 1280, 720}, text);
+    });
+    sim.step();
+    ImDrawData* data = sim.world.service<GuiSystem>().drawData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(data->TotalVtxCount, 65536);
+
+    ShortIndexLists lists;
+    ImDrawData* cut = lists.split(data);
+    ASSERT_NE(cut, data);
+    // Each original triangle, by its vertices' positions, must come out the same.
+    auto triangles = [](const ImDrawData& d) {
+        std::vector<float> out;
+        for (int l = 0; l < d.CmdListsCount; ++l) {
+            const ImDrawList& list = *d.CmdLists[l];
+            for (const ImDrawCmd& cmd : list.CmdBuffer)
+                for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                    const unsigned v = cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
+                    EXPECT_LT(v, static_cast<unsigned>(list.VtxBuffer.Size));
+                    out.push_back(list.VtxBuffer[static_cast<int>(v)].pos.x);
+                    out.push_back(list.VtxBuffer[static_cast<int>(v)].pos.y);
+                }
+        }
+        return out;
+    };
+    for (int l = 0; l < cut->CmdListsCount; ++l) {
+        EXPECT_LE(cut->CmdLists[l]->VtxBuffer.Size, 65536);
+        for (const ImDrawCmd& cmd : cut->CmdLists[l]->CmdBuffer)
+            EXPECT_EQ(cmd.VtxOffset, 0u);
+    }
+    EXPECT_GT(cut->CmdListsCount, data->CmdListsCount);
+    EXPECT_EQ(triangles(*cut), triangles(*data));
+    // A frame without a long list is handed on as it is.
+    sim.world.removeAllObjects(false);
+    drawGui(sim, [&] { GUI::label({0, 0, 300, 40}, "short"); });
+    sim.step();
+    EXPECT_EQ(lists.split(sim.world.service<GuiSystem>().drawData()), sim.world.service<GuiSystem>().drawData());
+}
