@@ -1,4 +1,5 @@
 #include "game/flow/CaughtCard.h"
+#include "game/flow/OpenWindows.h"
 
 #include <algorithm>
 
@@ -32,7 +33,12 @@ CaughtCard& CaughtCard::show(World& world, std::string scene) {
     return card;
 }
 
+void CaughtCard::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void CaughtCard::start() {
+    world().service<OpenWindows>().opened(this);
     // Flat, not from where the player stood: the sting belongs to the card.
     AudioSource* source = sceneObject().attach<AudioSource>();
     source->spatialBlend = 0;

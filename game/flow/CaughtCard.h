@@ -32,6 +32,7 @@ public:
 
     void start() override;
     void update() override;
+    void removed() override;
     void drawGui() override;
 
     /// Real seconds since the catch.

@@ -295,3 +295,22 @@ TEST(TouchLayout, TheKeypadCoversNoControlAndClosesAfterTheRightCode) {
     }
     Screen::setSize(1280, 720);
 }
+
+// A touch meant for the pause window must not move the player or fire a hand under it.
+TEST(TouchLayout, TheTouchControlsHideWhileThePauseWindowIsUp) {
+    Sim sim;
+    useFixedFrames(sim);
+    Screen::setSize(1280, 720);
+    loadBuildScene(sim, "Level");
+    sim.steps(2);
+    auto* modes = sim.world.findFirst<InputModeSwitch>();
+    ASSERT_NE(modes, nullptr);
+    SceneObject& controls = *modes->touchControls.get();
+    ASSERT_TRUE(controls.activeFlag());
+    tapKey(sim, "escape");
+    sim.steps(3);
+    EXPECT_FALSE(controls.activeFlag()) << "the controls show through the pause window";
+    tapKey(sim, "escape");
+    sim.steps(3);
+    EXPECT_TRUE(controls.activeFlag()) << "the controls come back with the game";
+}
