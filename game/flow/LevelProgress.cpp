@@ -1,4 +1,5 @@
 #include "game/flow/LevelProgress.h"
+#include "game/flow/OpenWindows.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Preferences.h"
@@ -188,18 +189,24 @@ void PauseMenu::created() {
     menuToggle = component<Toggle>();
 }
 
+void PauseMenu::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void PauseMenu::Pause() {
     savedTimeScale = Time::scale();
     Time::setScale(0);
     savedVolume = AudioListener::volume();
     AudioListener::setVolume(0);
     paused = true;
+    world().service<OpenWindows>().opened(this);
 }
 
 void PauseMenu::ResumeGame() {
     Time::setScale(savedTimeScale);
     AudioListener::setVolume(savedVolume);
     paused = false;
+    world().service<OpenWindows>().closed(this);
 }
 
 void PauseMenu::OnToggleChanged() {

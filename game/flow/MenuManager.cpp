@@ -1,4 +1,5 @@
 #include "game/flow/MenuManager.h"
+#include "game/flow/OpenWindows.h"
 
 #include <algorithm>
 
@@ -454,7 +455,16 @@ void MenuWindow::setUpElements() {
     animationSpeed *= 100;
 }
 
+void MenuWindow::turnedOff() {
+    world().service<OpenWindows>().closed(this);
+}
+
+void MenuWindow::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void MenuWindow::turnedOn() {
+    world().service<OpenWindows>().opened(this);
     currentAnimation = startAnimation;
     for (MenuElement& e : Elements)
         e.ResetAnimation();

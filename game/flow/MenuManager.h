@@ -163,6 +163,8 @@ public:
     static void describe(Schema<MenuWindow>& s);
     void created() override;
     void turnedOn() override;
+    void turnedOff() override;
+    void removed() override;
     void update() override;
     void drawGui() override;
 
