@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "game/world/Checkpoints.h"
 
 TX_REGISTER(LevelComplete);
 TX_REGISTER(StoredKeyCaption);
@@ -166,6 +167,7 @@ void MainMenuController::NewGame() {
             "forget to add that scene in the Build Settings!");
         return;
     }
+    Checkpoint::forgetAll();  // a new game starts every level from its beginning
     SceneManager::loadScene(newGameSceneName);
 }
 void MainMenuController::CloseButtons() {
