@@ -1,7 +1,8 @@
 // Every scene of the build list, loaded from its file and stepped headless the way
 // `tethrix run SCENE` steps it (tests/support/GameStart.h), with nobody touching the controls.
 // After two seconds to settle, each iteration is one 1/60 s frame; `allocs_per_frame` is the
-// heap allocations of those frames, and the target is 0 for every scene.
+// heap allocations of those frames, counted at malloc (C libraries' too), and the target is 0
+// for every scene.
 //
 //   TX_TRACE_ALLOCS=1 build/bench/bench_level --benchmark_filter=Level
 // prints the call stack of every allocation in one steady-state frame of each scene.

@@ -24,6 +24,10 @@ struct PhysicsWorld::Impl {
     struct PairFilter final : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            // The groups first: a custom filter replaces Bullet's own group test.
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             return impl->pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
@@ -70,6 +74,9 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     explicit Impl(PhysicsWorld& s);
+    int movingProxies = 0;  // colliders with a body or mover in the simulation
+    void addToWorld(PhysicsProxy& p);
+    void removeFromWorld(PhysicsProxy& p);
     ~Impl();
 
     // ---- pair rules
