@@ -46,6 +46,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& s) : self(s) {
     world.setForceUpdateAllAabbs(false);
     world.setGravity(bt(s.m_gravity));
     stack.reserve(128);
+    stale.reserve(256);
     // Room for the touching pairs of a busy level from the start, so walking into new
     // trigger volumes does not grow them in the middle of play.
     pairs.reserve(256);
@@ -146,13 +147,14 @@ void PhysicsWorld::Impl::updateLeaf(PhysicsProxy& p) {
     }
 }
 
+// A collider moved by code once stays on the list and has its box refreshed at every step:
+// Bullet then keeps it among its moving boxes, where an unchanged box costs a compare, rather
+// than moving it between its still and moving trees (which allocates tree nodes) each time
+// it stops and starts again. Colliders never moved stay in the still tree and cost nothing.
 void PhysicsWorld::Impl::flushBroadphase() {
-    for (PhysicsProxy* p : stale) {
-        p->broadphaseStale = false;
+    for (PhysicsProxy* p : stale)
         if (p->inWorld)
             world.updateSingleAabb(&p->object);
-    }
-    stale.clear();
 }
 
 void PhysicsWorld::Impl::removeLeaf(PhysicsProxy& p) {

@@ -67,7 +67,7 @@ struct PhysicsWorld::Impl {
     uint64_t syncedClock = 0;
     bool dirty = true;
     std::vector<const btDbvtNode*> stack;
-    std::vector<PhysicsProxy*> stale;                    // broadphase boxes to refresh before the next step
+    std::vector<PhysicsProxy*> stale;                    // moved by code: boxes refreshed before every step
     std::vector<std::pair<uint64_t, uint64_t>> ignored;  // collider instance ids, lower first
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
