@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -129,6 +131,13 @@ struct EnemyLevel {
 void BM_Enemies_Ours(benchmark::State& state) {
     Log::setQuiet(true);
     EnemyLevel level(static_cast<int>(state.range(0)));
+    // TX_TRACE_ALLOCS=N prints the call stack of every allocation in N frames before timing.
+    if (const char* n = std::getenv("TX_TRACE_ALLOCS")) {
+        bench::traceAllocations(true);
+        for (int i = 0, frames = std::max(1, std::atoi(n)); i < frames; ++i)
+            level.step();
+        bench::traceAllocations(false);
+    }
     uint64_t allocs = 0;
     for (auto _ : state) {
         uint64_t before = bench::allocationCount();
