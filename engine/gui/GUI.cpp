@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,24 @@
 
 namespace tx {
 namespace {
+
+// A multi-line edit of a std::string that grows as the player types. Written here rather than
+// taken from the GUI library's std::string helpers, whose compiled copy holds one C++ library's
+// string type and would not link against another.
+// True when this pass changed the text.
+bool editText(std::string& text, ImVec2 size) {
+    auto grow = [](ImGuiInputTextCallbackData* data) {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            auto* str = static_cast<std::string*>(data->UserData);
+            str->resize(static_cast<size_t>(data->BufTextLen));
+            data->Buf = str->data();
+        }
+        return 0;
+    };
+    return ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1, size,
+                                     ImGuiInputTextFlags_CallbackResize, grow, &text);
+}
+
 
 GuiSystem* passOf(const char* call) {
     World* w = World::current();
@@ -432,7 +449,7 @@ bool editTextAs(const char* call, Rect r, std::string& text) {
     ImGui::PushID(++pass.controlCounter);
     bool changed = false;
     if (r.width > 0 && r.height > 0)
-        changed = ImGui::InputTextMultiline("##text", &text, {r.width, r.height});
+        changed = editText(text, {r.width, r.height});
     if (!name.empty())
         pass.names.put(name) = {ImGui::GetItemID(), true};
     pass.nextControlName.clear();

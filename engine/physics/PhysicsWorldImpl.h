@@ -176,13 +176,15 @@ struct PhysicsWorld::Impl {
         SceneObject& own = p.collider->sceneObject();
         SceneObject* ownerObject = p.body ? &p.body->rb->sceneObject() : p.mover ? &p.mover->sceneObject() : nullptr;
         for (SceneObject* o : {&own, ownerObject == &own ? nullptr : ownerObject}) {
-            if (!o)
+            // Whether the object hears the event is settled before it is delivered: a
+            // behaviour that hides its own object (a pickup) does not silence those after it.
+            if (!o || !o->activeWithParents())
                 continue;
             // Index loop: a callback may add components; destroyed ones stay in memory until
             // the end of the frame.
             for (size_t i = 0; i < o->components().size(); ++i) {
                 auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
-                if (b && b->alive() && b->takesPart())
+                if (b && b->alive() && b->enabled())
                     fn(*b);
             }
         }

@@ -23,6 +23,18 @@ void VideoPlayer::describe(Schema<VideoPlayer>& s) {
         .field("soundSource", &VideoPlayer::soundSource, "the source that plays its sound")
         .field("finished", &VideoPlayer::finished, "called at the end (each wrap when looping)")
         .help("Plays a video file on a screen in the level or over the view, with its sound.");
+    s.check([](const VideoPlayer& v) -> std::string {
+        std::string path = v.file;
+        const std::string root = Application::contentPath() + "/";
+        if (path.rfind(root, 0) == 0)
+            path = path.substr(root.size());
+        if (path.empty())
+            return v.playOnStart ? "file: the VideoPlayer plays on start but names no video file" : "";
+        std::string full, why;
+        if (!Assets::locateFile(path, full, why))
+            return "file: no video \"" + v.file + "\" under content/: " + why;
+        return "";
+    });
     s.op("Play", &VideoPlayer::Play).op("Stop", &VideoPlayer::Stop).op("Pause", &VideoPlayer::Pause);
 }
 

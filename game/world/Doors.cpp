@@ -3,6 +3,7 @@
 #include "engine/core/Project.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/player/Prompt.h"
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(Door);
@@ -201,7 +202,10 @@ const bool g_keyClearedOnLoad [[maybe_unused]] =
 
 void DoorScript::describe(Schema<DoorScript>& s) {
     s.op("GiveKey", &DoorScript::GiveKey);
-    s.help("A door on its own trigger volume: E inside opens and closes it once GiveKey was called.");
+    s.help(
+        "On a trigger volume that is the door itself: it turns its own object (the hinge, with the trigger "
+        "collider on it) to world yaw -90 open or 0 shut, so place it at yaw 0. Inside, the first E latches "
+        "it; with the key (bind GiveKey to a pickup) the next E opens it, and E again closes it.");
 }
 
 void DoorScript::GiveKey() {
@@ -217,7 +221,7 @@ void DoorScript::triggerLeft(Collider&) {
 }
 
 void DoorScript::update() {
-    if (inTrigger && Input::pressed("e")) {
+    if (inTrigger && (Input::pressed("e") || m_tapped)) {
         if (close) {
             if (doorKey) {
                 open = true;
@@ -228,15 +232,17 @@ void DoorScript::update() {
             close = true;
         }
     }
+    m_tapped = false;
     Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);
     transform().setRotation(Quaternion::turnTowards(transform().rotation(), target, 200 * Time::delta()));
 }
 
 const char* DoorScript::Prompt() const {
-    return open ? "Press E to close" : doorKey ? "Press E to open" : "Need a key!";
+    return open ? "Close the door" : doorKey ? "Open the door" : "Locked: it needs a key";
 }
 
 void DoorScript::drawGui() {
-    if (inTrigger)
-        GUI::box(Rect{0, 0, 200, 25}, Prompt());
+    // A tap on the prompt is the touch player's E; it acts in the next update, as a key would.
+    if (inTrigger && prompt::draw(world(), "E", Prompt()))
+        m_tapped = true;
 }

@@ -77,10 +77,28 @@ void Keypad::describe(Schema<Keypad>& s) {
         .field("digitSound", &Keypad::digitSound)
         .field("correctSound", &Keypad::correctSound)
         .field("invalidSound", &Keypad::invalidSound);
-    s.op("AddDigit", &Keypad::AddDigit).op("CheckCode", &Keypad::CheckCode).op("ClearCode", &Keypad::ClearCode);
+    s.op("AddDigit", &Keypad::AddDigit)
+        .argCheck([](const Value& arg) -> std::string {
+            std::string text = toString(arg);
+            bool digit = kindOf(arg) == ValueKind::Int ? toInt(arg) >= 0 && toInt(arg) <= 9
+                                                       : kindOf(arg) == ValueKind::String && text.size() == 1 &&
+                                                             text[0] >= '0' && text[0] <= '9';
+            if (digit)
+                return "";
+            return "expected one digit 0 to 9, got " + toString(arg);
+        })
+        .op("CheckCode", &Keypad::CheckCode)
+        .op("ClearCode", &Keypad::ClearCode);
+    s.check([](const Keypad& k) -> std::string {
+        // AddDigit only ever writes digits, so any other character makes the code unreachable.
+        if (k.keypadCode.empty() || k.keypadCode.find_first_not_of("0123456789") != std::string::npos)
+            return "keypadCode: \"" + k.keypadCode + "\" can never be entered: a keypad code is digits only";
+        return "";
+    });
     s.help(
         "A code keypad: bind digit buttons to AddDigit(n), the confirm button to CheckCode, a clear button "
-        "to ClearCode. Sounds play on an AudioSource of this object if it has one.");
+        "to ClearCode. A wrong code leaves \"Invalid\" shown and digits add to it: bind ClearCode before a new "
+        "try. Sounds play on an AudioSource of this object if it has one.");
 }
 
 void Keypad::beep(const std::shared_ptr<AudioClip>& clip) {
