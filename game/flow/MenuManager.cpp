@@ -303,11 +303,17 @@ void MenuElement::Draw() {
             break;
         case ET::textArea: {
             scrollPosition = GUI::beginScroll(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
-            std::string edited = GUI::textArea({0, 0, size.x - 15, size.y * (parameterFloat + 1)}, parameter);
+            const Rect area{0, 0, size.x - 15, size.y * (parameterFloat + 1)};
+            if (!locked) {
+                GUI::editText(area, parameter);
+            } else {
+                // Typing into a locked text goes to a copy that is thrown away; the copy's
+                // room is kept, so a steady pass allocates nothing.
+                m_lockedEdit.assign(parameter);
+                GUI::editText(area, m_lockedEdit);
+            }
             GUI::endScroll();
-            if (!locked)
-                parameter = std::move(edited);
-            else
+            if (locked)
                 GUI::focusOn("none");  // a locked text keeps no keyboard focus
             break;
         }
