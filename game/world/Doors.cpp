@@ -1,6 +1,7 @@
 #include "game/world/Doors.h"
 
 #include "engine/core/Project.h"
+#include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,8 @@ void AnimatedDoor::ToggleDoor() {
     // A missing controller throws here, before the flag flips, so the door keeps its state.
     animator->play(isOpen ? "Close" : "Open", 0, 0);
     isOpen = !isOpen;
+    if (Trace::on())
+        Trace::note(std::string("door ") + (isOpen ? "opens" : "closes") + ": '" + sceneObject().path() + "'");
 }
 
 void Door::describe(Schema<Door>& s) {
@@ -109,8 +112,11 @@ void AbrirPuerta::start() {
 }
 
 void AbrirPuerta::triggerEntered(Collider& other) {
-    if (other.hasTag("Player"))
-        abriendo = true;
+    if (!other.hasTag("Player"))
+        return;
+    if (!abriendo && Trace::on())
+        Trace::note("door opens: '" + puerta->path() + "'");
+    abriendo = true;
 }
 
 void AbrirPuerta::update() {
@@ -134,8 +140,11 @@ void OpenDoorOnCollision::describe(Schema<OpenDoorOnCollision>& s) {
 }
 
 void OpenDoorOnCollision::triggerEntered(Collider& other) {
-    if (!isOpen && !isOpening && other.hasTag("Player"))
+    if (!isOpen && !isOpening && other.hasTag("Player")) {
         isOpening = true;
+        if (Trace::on())
+            Trace::note("door opens: '" + door->sceneObject().path() + "'");
+    }
 }
 
 void OpenDoorOnCollision::physicsUpdate() {
@@ -165,6 +174,8 @@ void Doorbeta::triggerEntered(Collider& other) {
         return;
     door->transform().rotate(Vector3::up * rotationAngle, Space::Local);
     isOpen = true;
+    if (Trace::on())
+        Trace::note("door opens: '" + door->path() + "'");
 }
 
 // ---- ballisticsLabDoorScript_qvt ----------------------------------------------------------------
@@ -208,6 +219,8 @@ void DoorScript::describe(Schema<DoorScript>& s) {
 }
 
 void DoorScript::GiveKey() {
+    if (!doorKey && Trace::on())
+        Trace::note("key taken for '" + sceneObject().path() + "'");
     doorKey = true;
 }
 
@@ -230,6 +243,9 @@ void DoorScript::update() {
             open = false;
             close = true;
         }
+        if (Trace::on())
+            Trace::note(std::string("door ") + (open ? "opens" : "shut and latched") + ": '" + sceneObject().path() +
+                        "'");
     }
     Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);
     transform().setRotation(Quaternion::turnTowards(transform().rotation(), target, 200 * Time::delta()));

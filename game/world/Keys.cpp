@@ -1,6 +1,7 @@
 #include "game/world/Keys.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Trace.h"
 
 TX_REGISTER(PickKey);
 TX_REGISTER(GetCard);
@@ -43,6 +44,8 @@ void PickKey::triggerLeft(Collider& other) {
 }
 
 void PickKey::PickUpKey() {
+    if (Trace::on())
+        Trace::note("pickup: key '" + keyObject->path() + "'");
     keyObject->setActive(false);
     keyInventory->setActive(true);
     keyButton->setActive(false);
@@ -80,9 +83,9 @@ void Keypad::describe(Schema<Keypad>& s) {
     s.op("AddDigit", &Keypad::AddDigit)
         .argCheck([](const Value& arg) -> std::string {
             std::string text = toString(arg);
-            bool digit = kindOf(arg) == ValueKind::Int ? toInt(arg) >= 0 && toInt(arg) <= 9
-                                                       : kindOf(arg) == ValueKind::String && text.size() == 1 &&
-                                                             text[0] >= '0' && text[0] <= '9';
+            bool digit = kindOf(arg) == ValueKind::Int
+                             ? toInt(arg) >= 0 && toInt(arg) <= 9
+                             : kindOf(arg) == ValueKind::String && text.size() == 1 && text[0] >= '0' && text[0] <= '9';
             if (digit)
                 return "";
             return "expected one digit 0 to 9, got " + toString(arg);
@@ -125,6 +128,8 @@ void Keypad::CheckCode() {
     }
     Ans->setText("Correct");
     beep(correctSound);
+    if (Trace::on())
+        Trace::note("door opens: keypad '" + sceneObject().path() + "' took its code");
     Door->setBoolParameter("Open", true);
     startSequence(StopDoor());
 }
