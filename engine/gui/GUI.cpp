@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,23 @@
 
 namespace tx {
 namespace {
+
+// A multi-line edit of a std::string that grows as the player types. Written here rather than
+// taken from the GUI library's std::string helpers, whose compiled copy holds one C++ library's
+// string type and would not link against another.
+void editText(std::string& text, ImVec2 size) {
+    auto grow = [](ImGuiInputTextCallbackData* data) {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            auto* str = static_cast<std::string*>(data->UserData);
+            str->resize(static_cast<size_t>(data->BufTextLen));
+            data->Buf = str->data();
+        }
+        return 0;
+    };
+    ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1, size, ImGuiInputTextFlags_CallbackResize,
+                              grow, &text);
+}
+
 
 GuiSystem* passOf(const char* call) {
     World* w = World::current();
@@ -431,7 +447,7 @@ std::string GUI::textArea(Rect r, std::string_view s) {
     ImGui::PushFont(look.font);
     ImGui::PushID(++pass.controlCounter);
     if (r.width > 0 && r.height > 0)
-        ImGui::InputTextMultiline("##text", &buffer, {r.width, r.height});
+        editText(buffer, {r.width, r.height});
     if (!name.empty())
         pass.names[name] = {ImGui::GetItemID(), true};
     ImGui::PopID();

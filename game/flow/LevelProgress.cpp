@@ -272,6 +272,15 @@ void PauseControls::update() {
     follow(toggle->isOn);
 }
 
+void PauseControls::appPaused(bool paused) {
+    Toggle* toggle = menuToggle.get();
+    if (!paused || !toggle)
+        return;
+    if (!toggle->isOn)
+        toggle->setIsOn(true);
+    follow(true);
+}
+
 // The window and the cursor follow the toggle, whoever flipped it (a key, a tap, a button).
 void PauseControls::follow(bool on) {
     if (on == m_shown)

@@ -136,6 +136,8 @@ public:
 
     static void describe(Schema<PauseControls>& s);
     void update() override;
+    /// Going to the background pauses as the toggle does; coming back leaves the window up.
+    void appPaused(bool paused) override;
 
     void Resume();
     void Restart();

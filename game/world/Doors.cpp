@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/player/Prompt.h"
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(Door);
@@ -233,7 +234,7 @@ void DoorScript::triggerLeft(Collider&) {
 }
 
 void DoorScript::update() {
-    if (inTrigger && Input::pressed("e")) {
+    if (inTrigger && (Input::pressed("e") || m_tapped)) {
         if (close) {
             if (doorKey) {
                 open = true;
@@ -247,15 +248,17 @@ void DoorScript::update() {
             Trace::note(std::string("door ") + (open ? "opens" : "shut and latched") + ": '" + sceneObject().path() +
                         "'");
     }
+    m_tapped = false;
     Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);
     transform().setRotation(Quaternion::turnTowards(transform().rotation(), target, 200 * Time::delta()));
 }
 
 const char* DoorScript::Prompt() const {
-    return open ? "Press E to close" : doorKey ? "Press E to open" : "Need a key!";
+    return open ? "Close the door" : doorKey ? "Open the door" : "Locked: it needs a key";
 }
 
 void DoorScript::drawGui() {
-    if (inTrigger)
-        GUI::box(Rect{0, 0, 200, 25}, Prompt());
+    // A tap on the prompt is the touch player's E; it acts in the next update, as a key would.
+    if (inTrigger && prompt::draw(world(), "E", Prompt()))
+        m_tapped = true;
 }

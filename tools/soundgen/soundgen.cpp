@@ -602,7 +602,7 @@ std::vector<Sound> soundSet() {
     for (auto [name, surface] : surfaces)
         for (int v = 1; v <= 4; ++v)
             set.push_back({"step_" + std::string(name) + "_" + std::to_string(v),
-                           [surface](Rng& r) { return footstep(surface, r); }});
+                           [s = surface](Rng& r) { return footstep(s, r); }});
     set.push_back({"jump", jump});
     set.push_back({"land", land});
     set.push_back({"door_open", doorOpen});

@@ -56,4 +56,13 @@ void shutdownGuiRenderer() {
     g_fontVersion = -1;
 }
 
+void guiRendererContextReplaced() {
+    // The renderer's names died with the old context; shutting it down deletes the same numbers
+    // in the new one, harmless while nothing has been made there yet (a name not in use is an
+    // error GL reports and does nothing with, so the reports are cleared).
+    shutdownGuiRenderer();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 }  // namespace tx
