@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace tx {
 
@@ -15,6 +16,9 @@ public:
     virtual ~Asset() = default;
     /// Path under content/, as written in scene data ("audio/step_concrete_1.wav").
     const std::string& path() const { return m_path; }
+    /// Faults found while reading the file that did not stop it loading ("/states/2/clip: ..."),
+    /// for `validate` to show with the place in the scene that uses it.
+    std::vector<std::string> readFaults;
 
 private:
     friend class Assets;

@@ -469,6 +469,25 @@ struct GlDevice::Impl {
 GlDevice::GlDevice(bool gles) : m(std::make_unique<Impl>()) {
     g_contextAlive = true;
     ++g_generation;
+    makeContextObjects(gles);
+}
+
+void GlDevice::contextReplaced() {
+    const int w = m->windowW, h = m->windowH;
+    const int offW = m->offscreen.width, offH = m->offscreen.height;
+    const bool gles = m->gles;
+    // The old context took every name with it, and the new one may hand the same numbers out
+    // again: a new generation drops the old state without deleting anything, and each mesh,
+    // texture and target is made again in this context the next time a frame uses it.
+    ++g_generation;
+    m = std::make_unique<Impl>();
+    makeContextObjects(gles);
+    setScreenSize(w, h);
+    if (offW > 0)
+        setOffscreenScreen(offW, offH);
+}
+
+void GlDevice::makeContextObjects(bool gles) {
     m->gles = gles;
     const char* pre = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     m->lit = link(pre, shaders::kLitVertex, shaders::kLitFragment, "Lit");
