@@ -21,19 +21,21 @@ bool readGltfFile(const std::string& fullPath, tinygltf::Model& model, std::stri
 namespace {
 
 // ---- reading accessors ----------------------------------------------------------------------
-// glTF's space is right-handed; ours is left-handed. Mirroring Z turns one into the other:
-// points and directions negate z, rotations negate x and y, matrices M become S M S.
+// glTF's space is right-handed; ours is left-handed. Mirroring X turns one into the other and
+// keeps a model's front (+Z in the file, as tools/models authors them) our forward: points and
+// directions negate x, rotations negate y and z, matrices M become S M S. A reflection keeps
+// counter-clockwise front faces counter-clockwise on screen, as the mesh reader's does.
 Vector3 mirrored(Vector3 v) {
-    return {v.x, v.y, -v.z};
+    return {-v.x, v.y, v.z};
 }
 Quaternion mirrored(Quaternion q) {
-    return {-q.x, -q.y, q.z, q.w};
+    return {q.x, -q.y, -q.z, q.w};
 }
 Matrix4 mirrored(const Matrix4& m) {
     Matrix4 r = m;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            if ((row == 2) != (col == 2))
+            if ((row == 0) != (col == 0))
                 r.at(row, col) = -m.at(row, col);
     return r;
 }

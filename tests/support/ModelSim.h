@@ -58,7 +58,8 @@ struct GltfBytes {
 inline std::string armGltf(const std::string& interpolation = "LINEAR") {
     GltfBytes b;
     int pos = b.add<float>({0, 0, 0, 0, 2, 0, 1, 1, 0}, 5126, "VEC3", 3, ",\"min\":[0,0,0],\"max\":[1,2,0]");
-    int nrm = b.add<float>({0, 0, 1, 0, 0, 1, 0, 0, 1}, 5126, "VEC3", 3);
+    // Clockwise seen from +Z: the front faces -Z, and so do the normals.
+    int nrm = b.add<float>({0, 0, -1, 0, 0, -1, 0, 0, -1}, 5126, "VEC3", 3);
     int jnt = b.add<uint16_t>({0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}, 5123, "VEC4", 3);
     int wgt = b.add<float>({1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0}, 5126, "VEC4", 3);
     int ibm = b.add<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // Base: at the origin

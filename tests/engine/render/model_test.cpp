@@ -45,10 +45,10 @@ Arm spawnArm(Sim& sim, const char* clip = "models/arm.gltf#bend") {
 
 }  // namespace
 
-// The clip turns Tip about glTF's +Z; our space mirrors Z, so the turn runs the other way
-// about our Z and the bend lands at x < 0 all the same. Tip's vertex (0,2,0) sits 1 above
-// the joint at (0,1,0); turned by a it goes to (-sin a, 1 + cos a). Vertex 2 (1,1,0) is half
-// on Base (stays) and half on Tip: (1,0) from the joint turned by a, averaged with (1,1).
+// The clip turns Tip about glTF's +Z; our space mirrors X, so the bend lands at x > 0 and
+// vertex 2, (1,1,0) in the file, rests at (-1,1,0). Tip's vertex (0,2,0) sits 1 above the
+// joint at (0,1,0); turned by a it goes to (sin a, 1 + cos a). Vertex 2 is half on Base (stays)
+// and half on Tip: (-1,0) from the joint turned by a, averaged with (-1,1).
 TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
     struct Case {
         const char* interpolation;
@@ -80,14 +80,16 @@ TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
         arm.renderer.pose();
         const float a = c.degrees * 3.14159265f / 180;
         EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 0), {0, 0, 0}));
-        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {-std::sin(a), 1 + std::cos(a), 0}));
-        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 2), {(1 + std::cos(a)) / 2, (1 + 1 + std::sin(a)) / 2, 0}));
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {std::sin(a), 1 + std::cos(a), 0}));
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 2), {-(1 + std::cos(a)) / 2, (1 + 1 + std::sin(a)) / 2, 0}));
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
     }
 }
 
-// Culling uses the posed box: bent 90 degrees the arm reaches x = -1, which its rest box
-// (x from 0 to 1) does not hold, so a camera looking there would cull a visible arm.
+// Culling uses the posed box: the arm rests over x from -1 to 0 and y from 0 to 2; bent 90
+// degrees about our +Z, Tip's vertices (0,1) and (-1,0) above the joint go to (-1,0) and
+// (0,-1) from it, so the arm reaches only y = 1 and a box kept from the rest pose would be
+// twice too tall.
 TEST(Model, TheBoxAroundAModelFollowsItsPose) {
     Sim sim;
     ContentFolder content("tx_model_box");
@@ -97,15 +99,13 @@ TEST(Model, TheBoxAroundAModelFollowsItsPose) {
     arm.object.transform().setPosition({10, 0, 0});
     arm.renderer.pose();
     Bounds rest = arm.renderer.bounds();
-    EXPECT_TRUE(near(rest.min(), {10, 0, 0})) << "at rest";
-    EXPECT_TRUE(near(rest.max(), {11, 2, 0})) << "at rest";
+    EXPECT_TRUE(near(rest.min(), {9, 0, 0})) << "at rest";
+    EXPECT_TRUE(near(rest.max(), {10, 2, 0})) << "at rest";
     arm.renderer.joint("Tip")->setLocalRotation(Quaternion::aroundAxis(90, Vector3::forward));
     arm.renderer.pose();
-    // Turned about our +Z by 90 degrees: Tip's vertices (0,1) and (1,0) above the joint go
-    // to (-1,0) and (0,1); the box of Tip's vertices spans x -1..0, y 1..2.
     Bounds bent = arm.renderer.bounds();
     EXPECT_TRUE(near(bent.min(), {9, 0, 0})) << "bent";
-    EXPECT_TRUE(near(bent.max(), {11, 2, 0})) << "bent";
+    EXPECT_TRUE(near(bent.max(), {10, 1, 0})) << "bent";
     EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1) + Vector3{10, 0, 0}, {9, 1, 0}));
 }
 
@@ -307,7 +307,7 @@ TEST(Model, AStateGraphCrossFadesBetweenAModelsClips) {
             sim.step(0.05f);
         arm.renderer.pose();
         const float r = c.degrees * 3.14159265f / 180;
-        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {-std::sin(r), 1 + std::cos(r), 0}))
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {std::sin(r), 1 + std::cos(r), 0}))
             << c.frames << " frames into the fade";
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
