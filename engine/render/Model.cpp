@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -443,6 +444,48 @@ struct Reader {
                 part.jointBoxes[j].box = Bounds::fromMinMax(lo[j], hi[j]);
     }
 
+    /// A clip that carries the node named "root" across the floor (a figure's walk) moves the
+    /// object instead: the root's travel over the ground and its turn about the up axis become
+    /// the clip's root motion, and the root itself keeps its first place and heading (its
+    /// height still moves). The controller then walks the object by it, as the crowd's clips do.
+    void rootMotion(AnimationClip& clip) {
+        int root = out.nodeNamed("root");
+        if (root < 0)
+            return;
+        const std::string path = out.nodePath(root);
+        Curve *position = nullptr, *rotation = nullptr;
+        for (Curve& c : clip.curves)
+            if (c.path == path && c.property == CurveProperty::Position)
+                position = &c;
+            else if (c.path == path && c.property == CurveProperty::Rotation)
+                rotation = &c;
+        auto yawOf = [](const Vector4& q) { return Quaternion{q.x, q.y, q.z, q.w}.eulerAngles().y; };
+        const Vector4 p0 = position ? position->keys.front().value : Vector4{};
+        const float y0 = rotation ? yawOf(rotation->keys.front().value) : 0;
+        const bool travels = position && (std::fabs(position->keys.back().value.x - p0.x) > 1e-3f ||
+                                          std::fabs(position->keys.back().value.z - p0.z) > 1e-3f);
+        const bool turns =
+            rotation && std::fabs(math::angleDifference(y0, yawOf(rotation->keys.back().value))) > 0.5f;
+        if (!travels && !turns)
+            return;
+        const Curve& timing = travels ? *position : *rotation;
+        float yaw = 0, lastYaw = y0;
+        for (const Keyframe& k : timing.keys) {
+            Vector4 p = position ? position->sample(k.time) : p0;
+            float y = rotation ? yawOf(rotation->sample(k.time)) : y0;
+            yaw += math::angleDifference(lastYaw, y);  // unwrapped: a turn past 180 keeps going
+            lastYaw = y;
+            clip.rootMotion.push_back({k.time, Vector3{p.x - p0.x, 0, p.z - p0.z}, yaw});
+        }
+        if (travels)
+            for (Keyframe& k : position->keys)
+                k.value.x = p0.x, k.value.z = p0.z, k.inTangent.x = k.inTangent.z = k.outTangent.x =
+                                                       k.outTangent.z = 0;
+        if (turns)
+            for (Keyframe& k : rotation->keys)
+                k.value = rotation->keys.front().value, k.inTangent = k.outTangent = {};
+    }
+
     bool animations() {
         for (size_t a = 0; a < file.animations.size(); ++a) {
             const tinygltf::Animation& anim = file.animations[a];
@@ -503,6 +546,7 @@ struct Reader {
                 clip->length = std::max(clip->length, curve.keys.back().time);
                 clip->curves.push_back(std::move(curve));
             }
+            rootMotion(*clip);
             clip->loop = endsWhereItStarts(*clip);
             out.clips.push_back(std::move(clip));
         }

@@ -312,3 +312,27 @@ TEST(Model, AStateGraphCrossFadesBetweenAModelsClips) {
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
+
+// The daycare figures' clips carry their root across the floor: read as root motion (0.5
+// forward a walk cycle, a quarter turn a turn), with the root itself held in place, so a
+// controller with root motion walks the object and the figure does not run off its object.
+TEST(Model, AClipThatCarriesTheRootBecomesRootMotion) {
+    Sim sim;
+    auto model = Assets::load<Model>("models/figure_doll.glb");
+    ASSERT_TRUE(model) << sim.logText();
+    auto walk = model->clipNamed("walk");
+    auto turn = model->clipNamed("turn");
+    ASSERT_TRUE(walk && turn);
+    ASSERT_FALSE(walk->rootMotion.empty());
+    Vector3 end = walk->rootMotion.back().position;
+    // About 0.5: the file's last key is one frame (1/30 s) short of the whole cycle.
+    EXPECT_NEAR(end.z, 0.5f * walk->length / (walk->length + 1.0f / 30), 0.002f);
+    EXPECT_NEAR(end.x, 0, 0.01f);
+    ASSERT_FALSE(turn->rootMotion.empty());
+    EXPECT_NEAR(std::fabs(turn->rootMotion.back().yaw), 90, 1);
+    const std::string root = model->nodePath(model->nodeNamed("root"));
+    for (const Curve& c : walk->curves)
+        if (c.path == root && c.property == CurveProperty::Position)
+            EXPECT_NEAR(c.sample(walk->length).z, c.sample(0).z, 1e-5f) << "the root stays over its object";
+    EXPECT_TRUE(model->clipNamed("idle") == nullptr || model->clipNamed("idle")->rootMotion.empty());
+}
