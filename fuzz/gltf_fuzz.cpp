@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool text = size > 0 && data[0] == '{';
     const fs::path file = g_folder / "models" / (text ? "m.gltf" : "m.glb");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::string error;
     if (auto model = tx::Model::loadGltf(file.string(), error)) {
         tx::World world;

@@ -193,8 +193,8 @@ bool endsWhereItStarts(const AnimationClip& clip) {
         const Vector4 a = c.keys.front().value, b = c.keys.back().value;
         float d = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
         if (c.property == CurveProperty::Rotation)  // q and -q are one rotation
-            d = std::min(d, std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z),
-                                      std::fabs(a.w + b.w)}));
+            d = std::min(
+                d, std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z), std::fabs(a.w + b.w)}));
         if (d > 1e-3f)
             return false;
     }
@@ -240,7 +240,8 @@ struct Reader {
             if (ourNode[index] >= 0)
                 return fail("node " + std::to_string(index) + " has two parents or is its own ancestor");
             if (static_cast<int>(out.nodes.size()) >= kMaxModelJoints)
-                return fail("more than " + std::to_string(kMaxModelJoints) + " nodes; a model may have at most that many");
+                return fail("more than " + std::to_string(kMaxModelJoints) +
+                            " nodes; a model may have at most that many");
             const tinygltf::Node& n = file.nodes[index];
             ourNode[index] = static_cast<int>(out.nodes.size());
             ModelNode node;
@@ -277,7 +278,8 @@ struct Reader {
         for (const tinygltf::Skin& skin : file.skins) {
             std::vector<float> ibm;
             bool hasIbm = skin.inverseBindMatrices >= 0;
-            if (hasIbm && (!readNumbers(file, skin.inverseBindMatrices, 16, ibm) || ibm.size() / 16 < skin.joints.size()))
+            if (hasIbm &&
+                (!readNumbers(file, skin.inverseBindMatrices, 16, ibm) || ibm.size() / 16 < skin.joints.size()))
                 return fail("a skin's inverse bind matrices are broken or too few");
             for (size_t j = 0; j < skin.joints.size(); ++j) {
                 int f = skin.joints[j];
@@ -351,8 +353,8 @@ struct Reader {
         const size_t count = P.size() / 3;
         const bool hasN = attr("NORMAL", 3, N) && N.size() == P.size();
         const bool hasT = attr("TEXCOORD_0", 2, T) && T.size() / 2 == count;
-        const bool hasSkin = skin && attr("JOINTS_0", 4, J) && attr("WEIGHTS_0", 4, W) && J.size() == count * 4 &&
-                             W.size() == count * 4;
+        const bool hasSkin =
+            skin && attr("JOINTS_0", 4, J) && attr("WEIGHTS_0", 4, W) && J.size() == count * 4 && W.size() == count * 4;
         if (skin && !hasSkin)
             return fail("a skinned mesh has no readable joints and weights");
         if (b.v.size() + count > (1u << 24))
@@ -464,8 +466,7 @@ struct Reader {
         const float y0 = rotation ? yawOf(rotation->keys.front().value) : 0;
         const bool travels = position && (std::fabs(position->keys.back().value.x - p0.x) > 1e-3f ||
                                           std::fabs(position->keys.back().value.z - p0.z) > 1e-3f);
-        const bool turns =
-            rotation && std::fabs(math::angleDifference(y0, yawOf(rotation->keys.back().value))) > 0.5f;
+        const bool turns = rotation && std::fabs(math::angleDifference(y0, yawOf(rotation->keys.back().value))) > 0.5f;
         if (!travels && !turns)
             return;
         const Curve& timing = travels ? *position : *rotation;
@@ -479,8 +480,7 @@ struct Reader {
         }
         if (travels)
             for (Keyframe& k : position->keys)
-                k.value.x = p0.x, k.value.z = p0.z, k.inTangent.x = k.inTangent.z = k.outTangent.x =
-                                                       k.outTangent.z = 0;
+                k.value.x = p0.x, k.value.z = p0.z, k.inTangent.x = k.inTangent.z = k.outTangent.x = k.outTangent.z = 0;
         if (turns)
             for (Keyframe& k : rotation->keys)
                 k.value = rotation->keys.front().value, k.inTangent = k.outTangent = {};
@@ -511,7 +511,7 @@ struct Reader {
                 else
                     return fail("clip '" + clip->name + "' animates '" + ch.target_path + "', which a node has not");
                 const bool cubic = s.interpolation == "CUBICSPLINE";
-                curve.interpolation = cubic                      ? Interpolation::CubicSpline
+                curve.interpolation = cubic                       ? Interpolation::CubicSpline
                                       : s.interpolation == "STEP" ? Interpolation::Step
                                                                   : Interpolation::Linear;
                 std::vector<float> times, values;
@@ -624,8 +624,9 @@ const bool kClipsInModels [[maybe_unused]] = (AnimationClip::setEmbeddedReader(c
 void ModelRenderer::describe(Schema<ModelRenderer>& s) {
     s.inherit<Renderer>();
     s.field("model", &ModelRenderer::model, "a .glb under content/models; its nodes become child objects").required();
-    s.help("Draws a model (glTF) with its materials; its nodes are child objects that clips and state graphs move, "
-           "and its skin follows them. Clips are named \"models/NAME.glb#CLIP\".");
+    s.help(
+        "Draws a model (glTF) with its materials; its nodes are child objects that clips and state graphs move, "
+        "and its skin follows them. Clips are named \"models/NAME.glb#CLIP\".");
 }
 
 void ModelRenderer::created() {
@@ -749,8 +750,9 @@ const float* ModelRenderer::jointRows(int& count) const {
 void JointAttachment::describe(Schema<JointAttachment>& s) {
     s.field("model", &JointAttachment::model, "the model whose joint holds this object").required();
     s.field("joint", &JointAttachment::joint, "the node's name in the model").required();
-    s.help("Holds this object to a joint of a model (a torch in a hand): its local pose is the offset from the "
-           "joint.");
+    s.help(
+        "Holds this object to a joint of a model (a torch in a hand): its local pose is the offset from the "
+        "joint.");
 }
 
 void JointAttachment::start() {

@@ -1,4 +1,6 @@
 // Models: skins, their clips and the posed box, worked out by hand on a two-joint arm.
+#include "engine/render/Model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/Material.h"
-#include "engine/render/Model.h"
 #include "tests/support/AnimationSim.h"
 #include "tests/support/GameStart.h"
 #include "tests/support/ModelSim.h"
@@ -60,8 +61,13 @@ TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
     const float cubicQuarter =
         2 * std::atan2(5.0f / 32 * 0.70710678f, 27.0f / 32 + 5.0f / 32 * 0.70710678f) * 180 / 3.14159265f;
     const Case cases[] = {
-        {"LINEAR", 0.0f, 0},    {"LINEAR", 0.5f, 45},   {"LINEAR", 0.25f, 22.5f}, {"LINEAR", 1.0f, 90},
-        {"STEP", 0.75f, 0},     {"STEP", 1.0f, 90},     {"CUBICSPLINE", 0.25f, cubicQuarter},
+        {"LINEAR", 0.0f, 0},
+        {"LINEAR", 0.5f, 45},
+        {"LINEAR", 0.25f, 22.5f},
+        {"LINEAR", 1.0f, 90},
+        {"STEP", 0.75f, 0},
+        {"STEP", 1.0f, 90},
+        {"CUBICSPLINE", 0.25f, cubicQuarter},
         {"CUBICSPLINE", 0.5f, 45},
     };
     for (const Case& c : cases) {
@@ -170,7 +176,8 @@ TEST(Model, MalformedModelsAreRefusedWithOneLine) {
         {"a missing node", "\"nodes\":[0,1]", "\"nodes\":[0,1,9]", "not in the file"},
         {"a skin joint outside", "\"joints\":[1,2]", "\"joints\":[1,7]", "not a node"},
         {"a clip on no node", "\"node\":2,", "\"node\":5,", "clip 'bend'"},
-        {"key times past their buffer", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999", "broken keys"},
+        {"key times past their buffer", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999",
+         "broken keys"},
         // The reader reports this on two lines of its own; they are joined into one.
         {"a sampler without output", ",\"output\":6", "", "is missing.; "},
     };
