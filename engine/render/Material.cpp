@@ -107,7 +107,7 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
             }
         } else {
             return error = "unknown key \"" + key +
-                                   "\" (expected shader, color, texture, normalMap, surfaceMap, emission, floats, colors)",
+                           "\" (expected shader, color, texture, normalMap, surfaceMap, emission, floats, colors)",
                    nullptr;
         }
     }

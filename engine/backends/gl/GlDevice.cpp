@@ -694,7 +694,8 @@ void GlDevice::drawPass(const CameraPass& pass) {
         glUniform3f(L.emission, e.r, e.g, e.b);
         glUniform1f(L.worldUV, mat.getFloat("worldUV"));
         glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
-        glUniform1f(L.roughness, mat.hasProperty("roughness") ? std::clamp(mat.getFloat("roughness"), 0.0f, 1.0f) : -1.0f);
+        glUniform1f(L.roughness,
+                    mat.hasProperty("roughness") ? std::clamp(mat.getFloat("roughness"), 0.0f, 1.0f) : -1.0f);
         const TextureBase* normalMap = mat.getTexture("normalMap").get();
         const TextureBase* surfaceMap = mat.getTexture("surfaceMap").get();
         glUniform1i(L.maps, (normalMap ? 1 : 0) | (surfaceMap ? 2 : 0));
