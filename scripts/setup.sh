@@ -3,7 +3,7 @@
 # Skips apt entirely when everything is already there, so re-runs are quick.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libc++-dev libc++abi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libbox2d-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles-dev libimgui-dev

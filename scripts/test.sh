@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a normal build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a headless smoke run of the demo
-# scenes. `--quick` stops after the normal build's tests; `--lean` (CI) removes each build
+# scenes, then the same tests built by clang against libc++ (the phones' C++ library) and the
+# Android CMake configuration for each ABI, configured but not built. `--quick` stops after the normal build's tests; `--lean` (CI) removes each build
 # folder once its tests have run, so the three builds never sit on a small disk together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,17 @@ echo "== soak (2 minutes, sanitizers)"
 SOAK_BUILD=build-asan bash scripts/soak.sh 2
 if [ "$lean" = 1 ]; then rm -rf build-asan; fi
 
+
+# What the phones' C++ library lacks fails here, not first on the NDK (benchmarks are off in it).
+echo "== build (clang, libc++)"
+CC=clang CXX=clang++ bash scripts/build.sh build-libcxx -DTX_LIBCXX=ON
+echo "== tests (clang, libc++)"
+ctest --test-dir build-libcxx --output-on-failure -j "$jobs" --timeout 300
+if [ "$lean" = 1 ]; then rm -rf build-libcxx; fi
+
+echo "== Android configuration (configure only)"
+bash scripts/android-configure.sh build-android
+rm -rf build-android
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   echo "== fuzzing (bounded)"

@@ -107,8 +107,16 @@ void AudioSystem::advance(AudioSource& s, double dt) {
     }
 }
 
+void AudioSystem::setAppPaused(bool paused) {
+    if (paused == m_appPaused)
+        return;
+    m_appPaused = paused;
+    if (m_backend)
+        m_backend->submit(m_listenerPaused || m_appPaused, m_out);
+}
+
 void AudioSystem::beginFrame() {
-    if (m_listenerPaused)
+    if (m_listenerPaused || m_appPaused)
         return;
     double dt = m_world.time().unscaledDelta;
     for (AudioSource* s : m_sources)
@@ -165,7 +173,7 @@ void AudioSystem::endFrame() {
             emit(v, false);
     }
     if (m_backend)
-        m_backend->submit(m_listenerPaused, m_out);
+        m_backend->submit(m_listenerPaused || m_appPaused, m_out);
 }
 
 }  // namespace tx

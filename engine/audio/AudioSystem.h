@@ -34,6 +34,10 @@ public:
     void setListenerVolume(float volume);
     bool listenerPaused() const { return m_listenerPaused; }
     void setListenerPaused(bool paused) { m_listenerPaused = paused; }
+    /// The app is in the background: every voice holds its place, whatever the listener says,
+    /// and the output is told at once (frames may stop coming until the app is back).
+    void setAppPaused(bool paused);
+    bool appPaused() const { return m_appPaused; }
     /// The listener whose pose 3D sounds are heard from; nullptr hears from the origin.
     AudioListener* listener() const { return m_listeners.empty() ? nullptr : m_listeners.front(); }
 
@@ -66,6 +70,7 @@ private:
     std::string m_masterPath;
     std::shared_ptr<AudioMixer> m_master;
     bool m_listenerPaused = false;
+    bool m_appPaused = false;
     bool m_reportedListeners = false;
     uint64_t m_nextVoiceId = 1;
 };

@@ -1,7 +1,10 @@
 #include "engine/input/Recording.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 #include <map>
 #include <sstream>
 
@@ -29,8 +32,19 @@ template <class F>
 bool parseNum(std::string_view s, F& out) {
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    // strtof/strtod in the "C" locale the game runs in, both correctly rounded like the
+    // writer's to_chars: the phones' C++ library reads no floating point with from_chars.
+    // Only a plain decimal number is taken: no blanks, second sign, hex or words.
+    if (s.empty() || s.front() == '+' || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return false;
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<F, float>)
+        out = std::strtof(text.c_str(), &end);
+    else
+        out = std::strtod(text.c_str(), &end);
+    return errno != ERANGE && end == text.c_str() + text.size() && std::isfinite(out);
 }
 bool parseInt(std::string_view s, int& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);

@@ -45,11 +45,13 @@ NavBakeSettings NavBakeSettings::fromJson(const Json& section) {
         return s;
     static const char* const known[] = {"agentRadius", "agentHeight", "maxClimb", "maxSlope",
                                         "cellSize",    "tileSize",    "layers"};
-    for (const auto& [key, value] : section.items())
+    for (const auto& item : section.items()) {
+        const std::string& key = item.key();  // a plain name: clang 14 cannot capture a binding
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             Log::error(cat("project.json navigation.", key, ": unknown setting; the section takes agentRadius, ",
                            "agentHeight, maxClimb, maxSlope, cellSize, tileSize and layers"));
+    }
     readFloat(section, "agentRadius", s.agentRadius, 0.01f, 100);
     readFloat(section, "agentHeight", s.agentHeight, 0.01f, 100);
     readFloat(section, "maxClimb", s.maxClimb, 0, 100);

@@ -15,7 +15,8 @@ template <class T>
 bool has(const std::vector<T>& v, size_t i) {
     return i < v.size();
 }
-int trunc(float f) {
+// Towards zero, as the layout's numbers were measured.
+int toInt(float f) {
     return static_cast<int>(f);
 }
 }  // namespace
@@ -123,10 +124,10 @@ void GUIThingsMenu::layOutBoxes(int W, int H) {
             if (!buttonConfigured(i) || startbtnpage[i] != currentPage)
                 continue;
             const Rect& r = RectsOfButtons[i];
-            pageBoxLeft = std::min(pageBoxLeft, trunc(r.x));
-            pageBoxTop = std::min(pageBoxTop, trunc(r.y));
-            pageBoxRight = std::max(pageBoxRight, trunc(r.x + r.width));
-            pageBoxBottom = std::max(pageBoxBottom, trunc(r.y + r.height));
+            pageBoxLeft = std::min(pageBoxLeft, toInt(r.x));
+            pageBoxTop = std::min(pageBoxTop, toInt(r.y));
+            pageBoxRight = std::max(pageBoxRight, toInt(r.x + r.width));
+            pageBoxBottom = std::max(pageBoxBottom, toInt(r.y + r.height));
         }
         return;
     }
@@ -134,7 +135,7 @@ void GUIThingsMenu::layOutBoxes(int W, int H) {
         if (!has(WidthBoxes, i) || !has(HeightBoxes, i) || !has(RectsBoxes, i))
             break;  // every later box stacks on this one
         const int w = WidthBoxes[i], h = HeightBoxes[i];
-        int y = i == 0 ? H / 2 - h / 2 : trunc(RectsBoxes[i - 1].y) + trunc(RectsBoxes[i - 1].height);
+        int y = i == 0 ? H / 2 - h / 2 : toInt(RectsBoxes[i - 1].y) + toInt(RectsBoxes[i - 1].height);
         RectsBoxes[i] = {static_cast<float>(W / 2 - w / 2), static_cast<float>(y), static_cast<float>(w),
                          static_cast<float>(h)};
     }
@@ -146,7 +147,7 @@ Rect GUIThingsMenu::buttonRect(size_t i, int W, int H) const {
     if (UseCustomPosition)
         return {f(xPos[i]), f(yPos[i]), f(w), f(h)};
     const Rect* prev = i > 0 ? &RectsOfButtons[i - 1] : nullptr;
-    const int below = prev ? trunc(prev->y) + trunc(prev->height) + PlusY[i] : 0;
+    const int below = prev ? toInt(prev->y) + toInt(prev->height) + PlusY[i] : 0;
     switch (opt) {
         case Option::Center:
             if (!prev)
@@ -160,7 +161,7 @@ Rect GUIThingsMenu::buttonRect(size_t i, int W, int H) const {
         case Option::BottomRightCorner:
         case Option::BottomLeftCorner: {
             int x = opt == Option::BottomRightCorner ? W + PlusX[i] - w : PlusX[i];
-            int y = prev ? trunc(prev->y) - h + PlusY[i] : H + PlusY[0] - h;
+            int y = prev ? toInt(prev->y) - h + PlusY[i] : H + PlusY[0] - h;
             return {f(x), f(y), f(w), f(h)};
         }
     }
@@ -314,8 +315,8 @@ void GUIThingsMenu::drawPreview(int W, int H) {
                 if (b.x > right)
                     right = b.x + b.width;
             }
-            x = trunc(right + left) / 2 - pw / 2;
-            y = trunc(top) - 30 - ph;
+            x = toInt(right + left) / 2 - pw / 2;
+            y = toInt(top) - 30 - ph;
             break;
         }
     }

@@ -1,4 +1,5 @@
 #include "game/flow/LevelProgress.h"
+#include "game/flow/OpenWindows.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Preferences.h"
@@ -190,18 +191,24 @@ void PauseMenu::created() {
     menuToggle = component<Toggle>();
 }
 
+void PauseMenu::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void PauseMenu::Pause() {
     savedTimeScale = Time::scale();
     Time::setScale(0);
     savedVolume = AudioListener::volume();
     AudioListener::setVolume(0);
     paused = true;
+    world().service<OpenWindows>().opened(this);
 }
 
 void PauseMenu::ResumeGame() {
     Time::setScale(savedTimeScale);
     AudioListener::setVolume(savedVolume);
     paused = false;
+    world().service<OpenWindows>().closed(this);
 }
 
 void PauseMenu::OnToggleChanged() {
@@ -272,6 +279,15 @@ void PauseControls::update() {
             break;
         }
     follow(toggle->isOn);
+}
+
+void PauseControls::appPaused(bool paused) {
+    Toggle* toggle = menuToggle.get();
+    if (!paused || !toggle)
+        return;
+    if (!toggle->isOn)
+        toggle->setIsOn(true);
+    follow(true);
 }
 
 // The window and the cursor follow the toggle, whoever flipped it (a key, a tap, a button).

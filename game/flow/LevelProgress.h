@@ -94,6 +94,7 @@ public:
 
     static void describe(Schema<PauseMenu>& s);
     void created() override;
+    void removed() override;
 
     void Pause();
     void ResumeGame();
@@ -136,6 +137,8 @@ public:
 
     static void describe(Schema<PauseControls>& s);
     void update() override;
+    /// Going to the background pauses as the toggle does; coming back leaves the window up.
+    void appPaused(bool paused) override;
 
     void Resume();
     void Restart();

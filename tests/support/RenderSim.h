@@ -54,6 +54,7 @@ public:
     bool ok() const { return m_window != nullptr; }
     const std::string& error() const { return m_error; }
     GlDevice& device() { return m_window->device(); }
+    SdlWindow& window() { return *m_window; }
     std::vector<Rgba8> readScreen() {
         std::vector<Rgba8> px(static_cast<size_t>(m_width) * m_height);
         device().readPixels(nullptr, 0, 0, m_width, m_height, px.data());

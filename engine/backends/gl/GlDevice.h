@@ -22,6 +22,10 @@ public:
     /// (screenshots); 0 x 0 returns to the window.
     void setOffscreenScreen(int width, int height);
 
+    /// The context was lost and a new one is current (Android after the background): makes
+    /// the device's own objects again; everything else is remade on its next use.
+    void contextReplaced();
+
     DeviceInfo info() const override;
     void screenSize(int& width, int& height) const override;
     void beginFrame() override;
@@ -37,6 +41,8 @@ public:
     struct Impl;
 
 private:
+    void makeContextObjects(bool gles);
+
     std::unique_ptr<Impl> m;
     int m_drawCalls = 0;
 };

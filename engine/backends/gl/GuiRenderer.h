@@ -7,5 +7,8 @@ namespace tx {
 void renderGuiDrawData();
 /// Frees the GL renderer's objects; call before the context goes.
 void shutdownGuiRenderer();
+/// The context was lost and a new one is current: the renderer is set up again on the next
+/// draw. Call before anything else is made in the new context.
+void guiRendererContextReplaced();
 
 }  // namespace tx

@@ -6,10 +6,13 @@
 #include <span>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/backends/gl/GlDevice.h"
+#include "engine/backends/gl/GuiRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 
@@ -21,7 +24,39 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool gles = false;
+    bool inBackground = false;
 };
+
+namespace {
+
+void tellBehaviours(World& world, bool paused) {
+    for (SceneObject* o : world.objects())
+        for (const auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->takesPart())
+                World::guard(b, "appPaused", [b, paused] { b->appPaused(paused); });
+}
+
+}  // namespace
+
+void SdlWindow::appPaused(World& world, bool paused) {
+    if (paused == m->inBackground)
+        return;
+    m->inBackground = paused;
+    // Behaviours first: the pause window opens (and stops game time) before sound is held.
+    tellBehaviours(world, paused);
+    world.service<AudioSystem>().setAppPaused(paused);
+    // The system may end a process in the background without another word.
+    if (paused)
+        Preferences::save();
+}
+
+void SdlWindow::contextReplaced() {
+    if (SDL_GLContext now = SDL_GL_GetCurrentContext())
+        m->context = now;
+    guiRendererContextReplaced();  // before anything is made in the new context
+    m_device->contextReplaced();
+    Log::info("the GL context was lost: every GPU resource is made again");
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -127,6 +162,19 @@ bool SdlWindow::pumpEvents(World& world) {
         switch (e.type) {
             case SDL_QUIT:
                 running = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                appPaused(world, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                appPaused(world, false);
+                break;
+            case SDL_APP_TERMINATING:
+                Preferences::save();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                contextReplaced();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -37,7 +37,15 @@ public:
     /// Handles every waiting event: quit, resize, F3 / three-finger tap (overlay), F4
     /// (gizmos); the rest goes to input (Escape and the back button pause a level).
     /// False once the player asked to quit.
+    /// The app's life cycle arrives here too: going to the background tells every behaviour
+    /// (the pause window opens), holds the sound and writes the stored preferences; coming back
+    /// tells them again and lets the sound go on (the pause window stays up). A lost GL context
+    /// (SDL makes a new one) has every GPU resource made again before the next frame draws.
     bool pumpEvents(World& world);
+    /// What the life-cycle events do; `paused` true for the background. Twice in a row is once.
+    void appPaused(World& world, bool paused);
+    /// A new context is current in place of a lost one.
+    void contextReplaced();
     void swap();
 
     /// The display's modes, largest first, without duplicates.

@@ -22,6 +22,10 @@ int fail(const std::string& line) {
 }  // namespace
 
 int main(int /*argc*/, char* /*argv*/[]) {
+    // SDL sets the activity's orientation when the window opens and would otherwise pick it from
+    // the window's size: landscape both ways and portrait, following the sensor; the touch
+    // layouts are stored per aspect.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait");
     const char* own = SDL_AndroidGetInternalStoragePath();
     if (!own || !*own)
         return fail(std::string("the app's data folder is not available: ") + SDL_GetError());
