@@ -1,9 +1,8 @@
 // A save under content/ loads the running scene again: the player keeps their place and view
 // where they still fit, and a save with faults is refused with its lines.
-#include "app/LiveReload.h"
-
 #include <gtest/gtest.h>
 
+#include "app/LiveReload.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -60,8 +59,9 @@ TEST(LiveReload, ASaveReloadsKeepingPlaceAndViewAndABrokenOneKeepsTheRunningScen
     player = objectNamed(sim, "Player");
     EXPECT_NEAR((player->transform().position() - Vector3(3, 1, 2)).length(), 0, 1e-4f);
     EXPECT_NEAR(Quaternion::angle(player->transform().rotation(), Quaternion::fromEuler(0, 75, 0)), 0, 0.01f);
-    EXPECT_NEAR(Quaternion::angle(objectNamed(sim, "Eyes")->transform().localRotation(), Quaternion::fromEuler(20, 0, 0)),
-                0, 0.01f);
+    EXPECT_NEAR(
+        Quaternion::angle(objectNamed(sim, "Eyes")->transform().localRotation(), Quaternion::fromEuler(20, 0, 0)), 0,
+        0.01f);
 
     // A broken save: its lines, and the running scene (with its player's place) stays.
     save(content, "scenes/room.json", room(R"(, {"name": "Lamp", "components": [{"type": "Lmap"}]})"));
@@ -94,8 +94,9 @@ TEST(LiveReload, PrefabsMaterialsAndGraphsAreWatchedAndOtherFilesAreNot) {
     save(content, "audio/a.txt", "y");
     std::vector<std::string> seen = live.changed();
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{content.path("graphs/door.graph.json"), content.path("materials/stone.json"),
-                                              content.path("prefabs/lamp.json")}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{content.path("graphs/door.graph.json"), content.path("materials/stone.json"),
+                                        content.path("prefabs/lamp.json")}));
     std::filesystem::remove(content.path("prefabs/lamp.json"));
     EXPECT_EQ(live.changed(), std::vector<std::string>{content.path("prefabs/lamp.json")}) << "a removal counts";
 }
