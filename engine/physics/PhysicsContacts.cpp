@@ -265,9 +265,8 @@ bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const 
 void PhysicsWorld::refilterPairs() {
     for (auto& p : m->proxies)
         if (p->inWorld) {
-            m->world.removeCollisionObject(&p->object);
-            m->world.addCollisionObject(&p->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            p->object.forceActivationState(p->hasBody() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            m->removeFromWorld(*p);
+            m->addToWorld(*p);
         }
     for (auto& b : m->bodies)
         m->refresh(*b);

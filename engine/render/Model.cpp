@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -714,7 +715,28 @@ void JointAttachment::start() {
     transform().setParent(j, false);
 }
 
+// ---- ClipCycle ------------------------------------------------------------------------------
+void ClipCycle::describe(Schema<ClipCycle>& s) {
+    s.field("secondsEach", &ClipCycle::secondsEach);
+    s.help("Plays the clips of the object's AnimationPlayer one after another, secondsEach seconds each.");
+}
+
+void ClipCycle::update() {
+    m_elapsed += Time::delta();
+    if (m_elapsed < std::max(secondsEach, 0.1f))
+        return;
+    m_elapsed = 0;
+    AnimationPlayer* player = sceneObject().component<AnimationPlayer>();
+    if (!player || player->clips.empty())
+        return;
+    if (m_next >= player->clips.size())
+        m_next = 0;
+    if (const auto& clip = player->clips[m_next++])
+        player->play(clip->name);
+}
+
 TX_REGISTER(ModelRenderer);
+TX_REGISTER(ClipCycle);
 TX_REGISTER(JointAttachment);
 
 }  // namespace tx

@@ -103,4 +103,20 @@ public:
     void start() override;
 };
 
+class AnimationPlayer;
+
+/// Plays each clip of the object's animation player in turn (a model on show): every
+/// `secondsEach` seconds the next one, from the first again after the last.
+class ClipCycle : public Behaviour {
+public:
+    float secondsEach = 4;  // [Limit: > 0]
+
+    static void describe(Schema<ClipCycle>& s);
+    void update() override;
+
+private:
+    float m_elapsed = 0;
+    size_t m_next = 1;
+};
+
 }  // namespace tx

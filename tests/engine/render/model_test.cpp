@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
+#include "tests/support/GameStart.h"
 #include "tests/support/ModelSim.h"
 #include "tests/support/RenderSim.h"
 
@@ -185,4 +189,91 @@ TEST(Model, MalformedModelsAreRefusedWithOneLine) {
     content.write("models/arm.gltf", armGltf());
     EXPECT_FALSE(Assets::load<AnimationClip>("models/arm.gltf#wave"));
     EXPECT_TRUE(sim.logged("no clip 'wave'; it has bend")) << sim.logText();
+}
+
+// Every committed model reads, with its nodes, parts and clips; a skinned creature's clips
+// move its joints (they name paths that exist below the model's object).
+TEST(Model, EveryCommittedModelLoadsAndItsClipsFindTheirJoints) {
+    namespace fs = std::filesystem;
+    Sim sim;
+    int models = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(Application::contentPath()) / "models")) {
+        if (entry.path().extension() != ".glb")
+            continue;
+        std::string path = "models/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        ++models;
+        auto model = Assets::load<Model>(path);
+        ASSERT_TRUE(model) << sim.logText();
+        EXPECT_FALSE(model->parts.empty());
+        SceneObject& o = sim.spawn(path);
+        auto& r = sim.add<ModelRenderer>(o);
+        r.model = model;
+        r.created();
+        for (const auto& clip : model->clips)
+            for (const Curve& c : clip->curves)
+                EXPECT_TRUE(o.transform().find(c.path)) << clip->name << " moves " << c.path;
+        r.pose();
+        Bounds b = r.bounds();
+        EXPECT_GT(b.size().x + b.size().y + b.size().z, 0.05f) << "the posed box holds the model";
+    }
+    EXPECT_GT(models, 0);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// One point that moves whenever a joint moves, turns or grows (a shutter rolls up by scale).
+Vector3 poseMark(const Transform& t) {
+    return t.localPosition() + t.localRotation() * Vector3{0.1f, 0.2f, 0.3f} + t.localScale();
+}
+
+// The Models room shows every committed model, each on a turning table, and each with clips
+// playing them: over 5 s (a change of clip for each) their joints move.
+TEST(Model, TheModelsRoomShowsEveryModelAnimated) {
+    namespace fs = std::filesystem;
+    Sim sim;
+    ASSERT_TRUE(startBuildListScene(sim.world, "Models")) << sim.logText();
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(Application::contentPath()) / "models"))
+        if (entry.path().extension() == ".glb")
+            files.insert("models/" + entry.path().filename().string());
+    std::map<const ModelRenderer*, std::vector<Vector3>> restPoses;
+    std::vector<ModelRenderer*> shown;
+    for (SceneObject* o : sim.world.objects())
+        if (auto* r = o->component<ModelRenderer>()) {
+            shown.push_back(r);
+            for (int j = 0; j < static_cast<int>(r->model->nodes.size()); ++j)
+                restPoses[r].push_back(poseMark(*r->joint(r->model->nodes[j].name)));
+        }
+    std::set<std::string> placed;
+    for (ModelRenderer* r : shown)
+        placed.insert(r->model->path());
+    EXPECT_EQ(placed, files);
+    const Quaternion tableAtStart = shown.front()->transform().parent()->rotation();
+    // How far each model's joints got from their rest pose, looked at every half second.
+    std::map<const ModelRenderer*, float> farthest;
+    for (int i = 0; i < 300; ++i) {
+        sim.step();
+        if (i % 30 != 29)
+            continue;
+        for (ModelRenderer* r : shown) {
+            float moved = 0;
+            for (int j = 0; j < static_cast<int>(r->model->nodes.size()); ++j) {
+                Transform* t = r->joint(r->model->nodes[j].name);
+                moved += Vector3::distance(restPoses[r][j], poseMark(*t));
+            }
+            farthest[r] = std::max(farthest[r], moved);
+        }
+    }
+    EXPECT_GT(Quaternion::angle(tableAtStart, shown.front()->transform().parent()->rotation()), 30.0f)
+        << "the turntable turns";
+    for (ModelRenderer* r : shown) {
+        if (r->model->clips.empty())
+            continue;
+        SCOPED_TRACE(r->model->path());
+        auto* player = r->sceneObject().component<AnimationPlayer>();
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_GT(farthest[r], 1e-3f) << "its clips move its joints";
+    }
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }

@@ -104,12 +104,13 @@ struct SceneCase {
 
 }  // namespace
 
-// A menu (the GUI's text and panels over the scene) and a level (lights, shadows, fog, the post
-// pass), at the project's default quality and at one with four samples per pixel. Alpha-tested
+// A menu (the GUI's text and panels over the scene), a level (lights, shadows, fog, the post
+// pass), at the project's default quality and at one with four samples per pixel, and the
+// Models room (skinned creatures mid-clip under spot lights). Alpha-tested
 // glyph edges may flip a pixel or two between two compilers of one shader, so a few pixels
 // (at most one in a thousand) may differ by more than the tolerance.
 TEST(GlRender, TheGlesContextDrawsTheGameAsTheDesktopContextDoes) {
-    const SceneCase cases[] = {{"MainMenu", 20, -1}, {"Level", 40, -1}, {"Level", 40, 8}};
+    const SceneCase cases[] = {{"MainMenu", 20, -1}, {"Level", 40, -1}, {"Level", 40, 8}, {"Models", 40, -1}};
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at quality " + std::to_string(c.quality));
         Picture desktop = draw(c.scene, c.frames, c.quality, false);
