@@ -3,8 +3,8 @@
 #include "engine/core/Project.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
-#include "game/player/Prompt.h"
 #include "engine/scene/SceneManager.h"
+#include "game/player/Prompt.h"
 
 TX_REGISTER(Door);
 TX_REGISTER(Door1);
