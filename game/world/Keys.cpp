@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/FP_Joystick.h"
 #include "game/player/TouchButtons.h"
+#include "engine/core/Trace.h"
 
 TX_REGISTER(PickKey);
 TX_REGISTER(GetCard);
@@ -50,6 +51,8 @@ void PickKey::triggerLeft(Collider& other) {
 }
 
 void PickKey::PickUpKey() {
+    if (Trace::on())
+        Trace::note("pickup: key '" + keyObject->path() + "'");
     keyObject->setActive(false);
     keyInventory->setActive(true);
     keyButton->setActive(false);
@@ -89,9 +92,9 @@ void Keypad::describe(Schema<Keypad>& s) {
     s.op("AddDigit", &Keypad::AddDigit)
         .argCheck([](const Value& arg) -> std::string {
             std::string text = toString(arg);
-            bool digit = kindOf(arg) == ValueKind::Int ? toInt(arg) >= 0 && toInt(arg) <= 9
-                                                       : kindOf(arg) == ValueKind::String && text.size() == 1 &&
-                                                             text[0] >= '0' && text[0] <= '9';
+            bool digit = kindOf(arg) == ValueKind::Int
+                             ? toInt(arg) >= 0 && toInt(arg) <= 9
+                             : kindOf(arg) == ValueKind::String && text.size() == 1 && text[0] >= '0' && text[0] <= '9';
             if (digit)
                 return "";
             return "expected one digit 0 to 9, got " + toString(arg);
@@ -204,6 +207,8 @@ void Keypad::CheckCode() {
     beep(correctSound);
     m_solved = true;
     m_sinceCorrect = 0;
+    if (Trace::on())
+        Trace::note("door opens: keypad '" + sceneObject().path() + "' took its code");
     Door->setBoolParameter("Open", true);
     startSequence(StopDoor());
 }
