@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/CaughtCard.h"
 #include "game/world/PlayerRoot.h"
 
 TX_REGISTER(Checkpoint);
@@ -67,21 +68,26 @@ void Checkpoint::triggerEntered(Collider& other) {
 }
 
 void LevelRestart::describe(Schema<LevelRestart>& s) {
-    s.field("delay", &LevelRestart::delay, "seconds from the catch to the reload");
+    s.field("caption", &LevelRestart::caption, "the caught card's line; empty keeps the card's own")
+        .field("hint", &LevelRestart::hint, "the card's smaller line; empty keeps the card's own");
     s.op("Restart", &LevelRestart::Restart)
         .op("RestartNow", &LevelRestart::RestartNow)
         .op("ForgetCheckpoint", &LevelRestart::ForgetCheckpoint);
     s.help(
-        "Bind Restart to a catch or a fall: after delay seconds the level loads again at its last checkpoint. "
-        "Bind ForgetCheckpoint to the level's exit.");
+        "Bind Restart to a catch or a fall: the caught card shows, then the level loads again at its last "
+        "checkpoint (RestartNow: at once). Bind ForgetCheckpoint to the level's exit.");
 }
 
 void LevelRestart::Restart() {
     if (restarting)
         return;  // a second catch during the card changes nothing
     restarting = true;
-    // The caught card goes here: it shows for `delay` seconds, then the level reloads.
-    callLater("RestartNow", delay);
+    // The card loads the level again when it ends (a second catch under it changes nothing).
+    CaughtCard& card = CaughtCard::show(world());
+    if (!caption.empty())
+        card.caption = caption;
+    if (!hint.empty())
+        card.hint = hint;
 }
 
 void LevelRestart::RestartNow() {

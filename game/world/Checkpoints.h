@@ -38,12 +38,14 @@ private:
     bool reached = false;
 };
 
-/// The way back into a level: Restart (bound to a catch or a fall volume) shows the caught card
-/// and reloads the level, which starts at its last checkpoint. ForgetCheckpoint is for the
-/// level's exit, so the level played again later starts from its beginning.
+/// The way back into a level: Restart (bound to a catch or a fall volume) shows the caught card,
+/// which then loads the level again, and the level starts at its last checkpoint. RestartNow
+/// skips the card. ForgetCheckpoint is for the level's exit, so the level played again later
+/// starts from its beginning.
 class LevelRestart : public Behaviour {
 public:
-    float delay = 2.5f;  // seconds from the catch to the reload: the caught card's time on screen
+    std::string caption;  // the card's big line ("You fell."); empty keeps the card's own
+    std::string hint;     // its smaller line; empty keeps the card's own
 
     static void describe(Schema<LevelRestart>& s);
     void Restart();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Project.h"
+
 TX_REGISTER(TriggerEvents);
 
 void TriggerEvents::describe(Schema<TriggerEvents>& s) {
@@ -11,6 +13,13 @@ void TriggerEvents::describe(Schema<TriggerEvents>& s) {
         .field("tag", &TriggerEvents::tag, "only colliders with this tag count; empty: any")
         .field("only", &TriggerEvents::only, "when set, only this object and its children count")
         .field("once", &TriggerEvents::once, "only the first visit calls anything");
+    // A mistyped tag would leave the volume silent for good: say so when the level is checked.
+    s.check([](const TriggerEvents& t) -> std::string {
+        const std::vector<std::string>& tags = Project::settings().tags;
+        if (t.tag.empty() || std::find(tags.begin(), tags.end(), t.tag) != tags.end())
+            return "";
+        return "tag: no tag \"" + t.tag + "\" in project.json, so nothing would set this volume off";
+    });
     s.help(
         "On a trigger volume: a visitor (with the tag, and the object when set) coming in, staying and going out "
         "calls the operations bound to onEnter, onStay and onLeave; with once, only the first visit does.");
