@@ -179,6 +179,24 @@ TEST(DoorPP3Demo, ScansWhileTheNamedHandIsInsideAndStopsWhenItVanishes) {
     sim.steps(2);
     EXPECT_FALSE(door->handPresent);
     EXPECT_FALSE(anim.boolParameter("scan"));
+
+    // Leaving the volume ends the scan even within the look-around sphere.
+    blue.setActive(true);
+    door->triggerZoneRadius = 10;
+    sim.steps(2);
+    ASSERT_TRUE(door->handPresent);
+    blue.transform().setPosition({0, 0, 1.6f});
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent) << "left the volume";
+    EXPECT_FALSE(anim.boolParameter("scan"));
+    // Inside the volume but no longer the named hand: only the look-around notices.
+    blue.transform().setPosition({0, 0, 0.3f});
+    sim.steps(2);
+    ASSERT_TRUE(door->handPresent);
+    blue.setName("Gone");
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent) << "nothing named BlueHand in the sphere";
+    EXPECT_FALSE(anim.boolParameter("scan"));
 }
 
 TEST(DoorPP3Demo, TheOpenSoundPlaysOnceAtThirtyTimesTheSourceVolume) {
