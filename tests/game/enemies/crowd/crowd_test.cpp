@@ -154,6 +154,12 @@ TEST(npcIndividual, WalksBetweenWaypointsOnRootMotionAndSlowsAtEach) {
         EXPECT_GT(d, 0.85f);
         EXPECT_LT(d, 0.97f);
     }
+    // Paused game time: no step to divide by, the controller keeps what it was fed.
+    const float fed = anim.floatParameter("vely");
+    Time::setScale(0);
+    park.sim.steps(2);
+    EXPECT_FLOAT_EQ(anim.floatParameter("vely"), fed);
+    Time::setScale(1);
     EXPECT_EQ(park.sim.errors(), 0) << park.sim.logText();
 }
 
