@@ -19,6 +19,22 @@ Vector4 Curve::sample(float time) const {
     if (step || b.time <= a.time)
         return a.value;
     float t = (time - a.time) / (b.time - a.time);
+    if (interpolation == Interpolation::CubicSpline) {
+        // Hermite segment: the tangents are per second, so they scale with the gap.
+        const float gap = b.time - a.time, t2 = t * t, t3 = t2 * t;
+        const float h00 = 2 * t3 - 3 * t2 + 1, h10 = (t3 - 2 * t2 + t) * gap, h01 = -2 * t3 + 3 * t2,
+                    h11 = (t3 - t2) * gap;
+        auto mix = [&](float p0, float m0, float p1, float m1) { return h00 * p0 + h10 * m0 + h01 * p1 + h11 * m1; };
+        Vector4 v{mix(a.value.x, a.outTangent.x, b.value.x, b.inTangent.x),
+                  mix(a.value.y, a.outTangent.y, b.value.y, b.inTangent.y),
+                  mix(a.value.z, a.outTangent.z, b.value.z, b.inTangent.z),
+                  mix(a.value.w, a.outTangent.w, b.value.w, b.inTangent.w)};
+        if (property == CurveProperty::Rotation) {
+            Quaternion q = Quaternion{v.x, v.y, v.z, v.w}.normalized();
+            v = {q.x, q.y, q.z, q.w};
+        }
+        return v;
+    }
     if (property == CurveProperty::Rotation) {
         Quaternion q = Quaternion::slerp({a.value.x, a.value.y, a.value.z, a.value.w},
                                          {b.value.x, b.value.y, b.value.z, b.value.w}, t);
@@ -224,8 +240,17 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
 }
 
 namespace {
+AnimationClip::EmbeddedReader g_embeddedReader = nullptr;
+
 const bool kClipLoader = Assets::registerLoader<AnimationClip>([](const std::string& full, std::string& error) {
     std::shared_ptr<AnimationClip> clip;
+    if (size_t hash = full.find('#'); hash != std::string::npos) {
+        if (!g_embeddedReader) {
+            error = "no reader for clips inside this kind of file";
+            return clip;
+        }
+        return g_embeddedReader(full.substr(0, hash), full.substr(hash + 1), error);
+    }
     Json j;
     if (!JsonReader::parseFile(full, ".clip.json", "a clip", j, error))
         return clip;
@@ -237,5 +262,9 @@ const bool kClipLoader = Assets::registerLoader<AnimationClip>([](const std::str
     return clip;
 });
 }  // namespace
+
+void AnimationClip::setEmbeddedReader(EmbeddedReader reader) {
+    g_embeddedReader = reader;
+}
 
 }  // namespace tx

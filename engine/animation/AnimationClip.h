@@ -14,11 +14,13 @@
 namespace tx {
 
 enum class CurveProperty { Position, Rotation, Scale, Active, Field };
-enum class Interpolation { Linear, Step };
+enum class Interpolation { Linear, Step, CubicSpline };
 
 struct Keyframe {
     float time;     // seconds from the clip's start
     Vector4 value;  // position/scale: xyz; rotation: a quaternion; active and fields: x
+    // Cubic spline curves only: the slope arriving at and leaving the key [per second].
+    Vector4 inTangent, outTangent;
 };
 
 struct Curve {
@@ -58,6 +60,12 @@ public:
 
     /// Reads a clip; nullptr with `error` naming the JSON path of the first fault.
     static std::shared_ptr<AnimationClip> fromJson(const Json& j, std::string& error);
+    /// Reads the clip named after '#' in a path such as "models/skulk.glb#walk" from the file
+    /// before it, for files that hold clips of their own (models). Set by the module that
+    /// reads such files.
+    using EmbeddedReader = std::shared_ptr<AnimationClip> (*)(const std::string& file, const std::string& name,
+                                                              std::string& error);
+    static void setEmbeddedReader(EmbeddedReader reader);
 
     /// Length used to turn seconds into normalized time: a clip of length 0 counts as 1 s.
     float duration() const { return length > 0 ? length : 1.0f; }

@@ -92,14 +92,21 @@ public:
         return p;
     }
 
-    std::shared_ptr<AnimationClip> clip(const Json& owner) {
+    // A clip that cannot be loaded leaves the state without motion; the graph still works,
+    // so this is a warning with the state's place, not a fault that drops the graph.
+    std::shared_ptr<AnimationClip> clip(const Json& owner, const std::string& state) {
         std::string path = r.string(owner, "clip");
-        return Assets::load<AnimationClip>(path);  // reported there when missing
+        std::string why;
+        auto clip = std::dynamic_pointer_cast<AnimationClip>(Assets::load(path, typeid(AnimationClip), &why));
+        if (!clip)
+            warnings.push_back(r.path() + "/clip" + (state.empty() ? "" : " (state \"" + state + "\")") +
+                               ": no animation clip \"" + path + "\": " + why);
+        return clip;
     }
 
     void motion(GraphState& s, const Json& j) {
         if (j.contains("clip"))
-            s.motion.clip = clip(j);
+            s.motion.clip = clip(j, s.name);
         if (!j.contains("blend"))
             return;
         r.push("blend");
@@ -136,7 +143,7 @@ public:
             const Json& cj = children[i];
             r.expectObject(cj, "a child {\"clip\", \"threshold\" or \"position\"}");
             BlendChild child;
-            child.clip = clip(cj);
+            child.clip = clip(cj, "");
             if (m.blend == BlendKind::OneAxis) {
                 child.threshold = r.numberAt(cj, "threshold");
             } else {
@@ -360,6 +367,8 @@ const bool kControllerLoader =
         std::string file = std::filesystem::path(full).filename().string();
         for (const std::string& w : warnings)
             Log::error("controller '" + file + "': " + w);
+        if (c)
+            c->readFaults = warnings;
         if (c)
             c->name = file.substr(0, file.size() - std::string(".graph.json").size());
         return c;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace tx {
 
@@ -15,6 +16,9 @@ public:
     virtual ~Asset() = default;
     /// Path under content/, as written in scene data ("audio/step_concrete_1.wav").
     const std::string& path() const { return m_path; }
+    /// Faults found while reading the file that did not stop it loading ("/states/2/clip: ..."),
+    /// for `validate` to show with the place in the scene that uses it.
+    std::vector<std::string> readFaults;
 
 private:
     friend class Assets;
@@ -34,7 +38,8 @@ public:
     }
     static void registerLoader(std::type_index kind, Loader loader);
 
-    /// Loads (or returns the cached) asset of `kind` at `path` under the content folder.
+    /// Loads (or returns the cached) asset of `kind` at `path` under the content folder; a
+    /// path "file#name" names a part of a file (a clip inside a model).
     /// nullptr, with one log line per path, when it is missing or broken; when `error` is
     /// given it receives the reason instead and the caller reports it.
     static std::shared_ptr<Asset> load(const std::string& path, std::type_index kind, std::string* error = nullptr);

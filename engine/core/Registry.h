@@ -110,6 +110,8 @@ struct OpInfo {
     std::string name;
     ValueKind parameter;  // None for an operation without an argument
     std::function<void(void* owner, const Value& arg)> call;
+    /// What is wrong with a fixed argument set in scene data, or empty (`Schema::argCheck`).
+    std::function<std::string(const Value& arg)> checkArg;
 };
 
 enum Hook : uint32_t {
@@ -137,7 +139,9 @@ public:
     std::function<std::string(const Object&)> check;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
-    std::string help;  // one line for the designers' reference
+    /// One line for the designers' reference. A line that begins "On a trigger volume" also
+    /// tells `validate` the object needs a collider set as a trigger.
+    std::string help;
     /// Component types this one cannot work without on its own object (`Schema::needs`).
     std::vector<std::string> needs;
 
@@ -190,6 +194,12 @@ public:
         addOp<A...>(std::move(name), fn);
         return *this;
     }
+    /// A rule for the argument scene data gives the last operation (`validate` and loading
+    /// report it at the binding): return the fault in words, or empty.
+    Schema& argCheck(std::string (*fn)(const Value&)) {
+        m_info.ops.back().checkArg = fn;
+        return *this;
+    }
     /// Keeps the fields and operations of registered base class B: `s.inherit<Collider>();`
     template <class B>
     Schema& inherit() {
@@ -203,6 +213,7 @@ public:
     }
     /// A check `validate` runs on every configured instance, for rules one field's `required`
     /// cannot say ("needed while another field is on"): return the fault in words, or empty.
+    /// A fault that begins "field: " is reported at that field's place in the file.
     Schema& check(std::string (*fn)(const T&)) {
         m_info.check = [fn](const Object& o) { return fn(static_cast<const T&>(o)); };
         return *this;

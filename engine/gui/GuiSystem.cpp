@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "engine/core/Screen.h"
@@ -61,6 +63,10 @@ GuiSystem::GuiSystem(World& world) : m_world(world) {
     io.IniFilename = nullptr;  // windows are placed by game code, not remembered between runs
     io.LogFilename = nullptr;
     io.ConfigWindowsMoveFromTitleBarOnly = true;
+    // A list past 65,536 vertices (a long text, many canvases) goes on in a new vertex segment
+    // instead of failing the library's 16-bit index check; ShortIndexLists hands each segment
+    // over on its own, so any renderer can draw it.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
         io.KeyMap[kKeys[i].key] = i;
     ImGuiStyle& style = ImGui::GetStyle();
@@ -141,7 +147,7 @@ void GuiSystem::beginGUI() {
     m_pass.color = Color{1, 1, 1, 1};
     m_pass.controlCounter = 0;
     m_pass.nextControlName.clear();
-    m_pass.names.clear();
+    m_pass.names.reset();
     m_pass.frames.clear();
     m_pass.openScrollViews = 0;
     WindowFrame screen;
@@ -180,13 +186,39 @@ void GuiSystem::endGUI() {
     m_frameDone = true;
     // Emptied in place (the names swap places): the lists keep their room for the next pass.
     std::swap(m_previousNames, m_pass.names);
-    m_pass.names.clear();
+    m_pass.names.reset();
     m_pass.frames.clear();
     m_pass.nextControlName.clear();
     m_pass.skin.reset();
     m_pass.color = Color{1, 1, 1, 1};
     m_pass.controlCounter = 0;
     m_pass.openScrollViews = 0;
+}
+
+NamedControl& ControlNames::put(std::string_view name) {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].first == name)
+            return m_entries[i].second;
+    if (m_count == m_entries.size())
+        m_entries.emplace_back();
+    auto& e = m_entries[m_count++];
+    e.first.assign(name);
+    e.second = {};
+    return e.second;
+}
+
+const NamedControl* ControlNames::find(std::string_view name) const {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].first == name)
+            return &m_entries[i].second;
+    return nullptr;
+}
+
+std::string_view ControlNames::nameOf(unsigned id) const {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].second.id == id)
+            return m_entries[i].first;
+    return {};
 }
 
 ImDrawData* GuiSystem::drawData() const {
@@ -204,6 +236,66 @@ ImDrawList* GuiSystem::canvasDrawList() const {
         return nullptr;
     ImGui::SetCurrentContext(m_context);
     return ImGui::GetBackgroundDrawList();
+}
+
+// ---- lists of at most 65,536 vertices -------------------------------------------------------
+ShortIndexLists::ShortIndexLists() : m_data(std::make_unique<ImDrawData>()) {}
+ShortIndexLists::~ShortIndexLists() = default;
+
+ImDrawData* ShortIndexLists::split(ImDrawData* data) {
+    if (!data)
+        return nullptr;
+    bool segmented = false;
+    for (int l = 0; l < data->CmdListsCount && !segmented; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            segmented |= cmd.VtxOffset != 0;
+    if (!segmented)
+        return data;
+    m_lists.clear();
+    size_t used = 0;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        ImDrawList& from = *data->CmdLists[l];
+        const ImVector<ImDrawCmd>& cmds = from.CmdBuffer;
+        for (int c = 0; c < cmds.Size;) {
+            // One part per run of commands on the same vertex segment.
+            const unsigned first = cmds[c].VtxOffset;
+            unsigned end = static_cast<unsigned>(from.VtxBuffer.Size);
+            int next = c;
+            while (next < cmds.Size && cmds[next].VtxOffset == first)
+                ++next;
+            if (next < cmds.Size)
+                end = cmds[next].VtxOffset;
+            if (used == m_parts.size())
+                m_parts.push_back(std::make_unique<ImDrawList>(from._Data));
+            ImDrawList& part = *m_parts[used++];
+            part._Data = from._Data;
+            part.Flags = from.Flags;
+            part.CmdBuffer.resize(0);
+            part.IdxBuffer.resize(0);
+            part.VtxBuffer.resize(0);
+            const unsigned count = end > first ? end - first : 0;
+            part.VtxBuffer.resize(static_cast<int>(count));
+            if (count)
+                std::memcpy(part.VtxBuffer.Data, from.VtxBuffer.Data + first, count * sizeof(ImDrawVert));
+            for (; c < next; ++c) {
+                ImDrawCmd cmd = cmds[c];
+                const unsigned at = static_cast<unsigned>(part.IdxBuffer.Size);
+                if (!cmd.UserCallback && cmd.ElemCount) {
+                    part.IdxBuffer.resize(static_cast<int>(at + cmd.ElemCount));
+                    std::memcpy(part.IdxBuffer.Data + at, from.IdxBuffer.Data + cmd.IdxOffset,
+                                cmd.ElemCount * sizeof(ImDrawIdx));
+                }
+                cmd.IdxOffset = at;
+                cmd.VtxOffset = 0;
+                part.CmdBuffer.push_back(cmd);
+            }
+            m_lists.push_back(&part);
+        }
+    }
+    *m_data = *data;
+    m_data->CmdLists = m_lists.data();
+    m_data->CmdListsCount = static_cast<int>(m_lists.size());
+    return m_data.get();
 }
 
 }  // namespace tx

@@ -141,8 +141,26 @@ bool NavAgent::plan() {
     if (halted) {
         crowd.requestMoveVelocity(m_index, kZero);
         m_braking = true;
+    } else if (withinStoppingDistance(ag)) {
+        // Already close enough: a chaser re-planning every frame must not creep on.
+        arrive();
     }
     return true;
+}
+
+bool NavAgent::withinStoppingDistance(const dtCrowdAgent& ag) const {
+    const float reach = std::max(stoppingDistance, kArriveEpsilon);
+    // The straight line is never longer than the path, so it rules most plans out cheaply.
+    if (Vector3::distance(toVector(ag.npos), m_pathEnd) > reach)
+        return false;
+    NavigationSystem::Scratch& s = m_system->scratch();
+    int count = 0;
+    m_system->query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                        ag.corridor.getPathCount(), s.straight, nullptr, nullptr, &count, kMaxPath);
+    float length = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        length += Vector3::distance(toVector(&s.straight[i * 3]), toVector(&s.straight[i * 3 + 3]));
+    return length <= reach;
 }
 
 void NavAgent::clearPath() {

@@ -75,6 +75,7 @@ private:
     void arrive();
     void pushParameters(float maxSpeed);
     float walkCorners(const dtCrowdAgent& ag, std::vector<Vector3>* out) const;
+    bool withinStoppingDistance(const dtCrowdAgent& ag) const;
 
     NavigationSystem* m_system = nullptr;  // while enabled
     int m_index = -1;                      // in the crowd; -1 when not on a mesh

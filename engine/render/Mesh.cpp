@@ -43,6 +43,13 @@ void Mesh::setUV(std::vector<Vector2> uv) {
     m_uv = std::move(uv);
     ++m_version;
 }
+void Mesh::setSkin(std::vector<std::array<uint16_t, 4>> joints, std::vector<Vector4> weights) {
+    if (joints.size() != weights.size())
+        joints.clear(), weights.clear();
+    m_joints = std::move(joints);
+    m_weights = std::move(weights);
+    ++m_version;
+}
 void Mesh::setTriangles(std::vector<uint32_t> t) {
     // An index past the vertices would read outside the GPU buffer: drop the broken triangles.
     std::vector<uint32_t> kept;
@@ -363,6 +370,28 @@ bool gltfWriteFile(std::string* err, const std::string&, const std::vector<unsig
     return false;
 }
 }  // namespace
+
+bool readGltfFile(const std::string& fullPath, tinygltf::Model& model, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({gltfFileExists, gltfExpandPath, gltfReadFile, gltfWriteFile, nullptr});
+    std::string warn;
+    std::string text;
+    if (!readWholeFile(fullPath, kMaxGltfFileBytes, text, error))
+        return false;
+    std::string folder = std::filesystem::path(fullPath).parent_path().string();
+    bool binary = fullPath.size() > 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
+    bool ok =
+        binary ? loader.LoadBinaryFromMemory(&model, &error, &warn, reinterpret_cast<const unsigned char*>(text.data()),
+                                             static_cast<unsigned int>(text.size()), folder)
+               : loader.LoadASCIIFromString(&model, &error, &warn, text.data(), static_cast<unsigned int>(text.size()),
+                                            folder);
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+        error.pop_back();
+    error = clipped(error, 300);
+    if (!ok && error.empty())
+        error = "not a readable glTF file";
+    return ok;
+}
 
 std::shared_ptr<Mesh> Mesh::loadGltf(const std::string& fullPath, std::string& error) {
     tinygltf::TinyGLTF loader;

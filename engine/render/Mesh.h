@@ -1,5 +1,6 @@
 #pragma once
 // Triangle meshes: the built-in primitives and models read from glTF 2.0 files.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,13 @@ public:
     void setUV(std::vector<Vector2> uv);
     /// Three indices per triangle; each must be below the vertex count.
     void setTriangles(std::vector<uint32_t> t);
+    /// Skinned meshes: per vertex, four joints of the model (indices into its joint list) and
+    /// their weights (summing to 1). Empty for a rigid mesh.
+    const std::vector<std::array<uint16_t, 4>>& joints() const { return m_joints; }
+    const std::vector<Vector4>& weights() const { return m_weights; }
+    /// Both as long as the vertex list, or both empty.
+    void setSkin(std::vector<std::array<uint16_t, 4>> joints, std::vector<Vector4> weights);
+    bool skinned() const { return !m_weights.empty(); }
     void recalculateNormals();
     void recalculateBounds();
     const Bounds& bounds() const { return m_bounds; }
@@ -63,6 +71,8 @@ private:
     std::vector<Vector3> m_vertices, m_normals;
     std::vector<Vector2> m_uv;
     std::vector<uint32_t> m_triangles;
+    std::vector<std::array<uint16_t, 4>> m_joints;
+    std::vector<Vector4> m_weights;
     Bounds m_bounds;
     uint64_t m_version = 1;
     uint32_t m_id;

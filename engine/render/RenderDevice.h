@@ -22,6 +22,8 @@ struct DrawItem {
     Matrix4 model;
     uint64_t sortKey;  // material, then mesh: equal keys draw as one instanced batch
     bool receiveShadows;
+    const float* joints = nullptr;  // skinned: three rows of four floats per joint
+    int jointCount = 0;
 };
 
 struct LightData {

@@ -117,21 +117,33 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
         if (!camera.cullingMask.contains(r->sceneObject().layer()))
             continue;
         r->prepare(eye);
-        const Mesh* mesh = r->drawMesh();
-        if (!mesh || mesh->triangles().empty())
-            continue;
-        const Material* mat = r->sharedMaterials.empty() || !r->sharedMaterials[0] ? Material::defaultMaterial().get()
-                                                                                   : r->sharedMaterials[0].get();
-        DrawItem item{mesh, mat, usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().toWorldMatrix(),
-                      (uint64_t(mat->id()) << 32) | mesh->id(), r->receiveShadows};
-        if (r->castShadows != ShadowCast::None)
-            m_casters.push_back(item);
-        if (r->castShadows == ShadowCast::CastOnly)
-            continue;
-        if (!frustum.intersects(mesh->bounds().transformed(item.model)))
-            continue;
-        r->m_visible = true;
-        m_items.push_back(item);
+        int jointCount = 0;
+        const float* joints = r->jointRows(jointCount);
+        for (int part = 0, parts = r->partCount(); part < parts; ++part) {
+            const Mesh* mesh = r->partMesh(part);
+            if (!mesh || mesh->triangles().empty())
+                continue;
+            const Material* mat = part < static_cast<int>(r->sharedMaterials.size()) && r->sharedMaterials[part]
+                                      ? r->sharedMaterials[part].get()
+                                      : r->partMaterial(part);
+            if (!mat)
+                mat = Material::defaultMaterial().get();
+            DrawItem item{mesh,
+                          mat,
+                          usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().toWorldMatrix(),
+                          (uint64_t(mat->id()) << 32) | mesh->id(),
+                          r->receiveShadows,
+                          mesh->skinned() ? joints : nullptr,
+                          mesh->skinned() ? jointCount : 0};
+            if (r->castShadows != ShadowCast::None)
+                m_casters.push_back(item);
+            if (r->castShadows == ShadowCast::CastOnly)
+                continue;
+            if (!frustum.intersects(r->localBounds(*mesh).transformed(item.model)))
+                continue;
+            r->m_visible = true;
+            m_items.push_back(item);
+        }
     }
     std::sort(m_items.begin(), m_items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });

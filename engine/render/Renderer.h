@@ -40,6 +40,18 @@ public:
     virtual Bounds bounds() const = 0;
     /// The mesh to draw this frame (nullptr: nothing).
     virtual const Mesh* drawMesh() const = 0;
+    /// Models draw one mesh per material: how many there are, and each (part 0 is drawMesh()).
+    virtual int partCount() const { return 1; }
+    virtual const Mesh* partMesh(int part) const { return part == 0 ? drawMesh() : nullptr; }
+    /// What a part is drawn with when the renderer's own material slot is empty.
+    virtual const Material* partMaterial(int /*part*/) const { return nullptr; }
+    /// A skinned draw's matrices, three rows of four floats per joint; nullptr for a rigid one.
+    virtual const float* jointRows(int& count) const {
+        count = 0;
+        return nullptr;
+    }
+    /// The box around what `mesh` draws in the object's own space, its pose included.
+    virtual Bounds localBounds(const Mesh& mesh) const { return mesh.bounds(); }
     /// Whether the camera at `cameraPosition` sees it drawn; lines and text update here.
     virtual void prepare(Vector3 /*cameraPosition*/) {}
     bool isVisible() const { return m_visible; }

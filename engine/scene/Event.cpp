@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -77,7 +78,15 @@ void Codec<Event>::read(Event& v, const Json& j, ReadContext& ctx) {
             b.target = Ref<Object>(target);
             if (!bindOperation(b)) {
                 ctx.push("op");
-                ctx.error("unknown operation '" + clipped(b.op) + "' on " + target->typeInfo().name);
+                std::vector<std::string> names;
+                for (const OpInfo& op : target->typeInfo().ops)
+                    names.push_back(op.name);
+                if (auto* o = dynamic_cast<SceneObject*>(target))
+                    for (const auto& c : o->components())
+                        for (const OpInfo& op : c->typeInfo().ops)
+                            names.push_back(op.name);
+                ctx.error("unknown operation '" + clipped(b.op) + "' on " + target->typeInfo().name +
+                          didYouMean(b.op, names));
                 ctx.pop();
             }
         }
@@ -91,6 +100,12 @@ void Codec<Event>::read(Event& v, const Json& j, ReadContext& ctx) {
             } else {
                 b.arg = valueFromJson(a);
             }
+            if (b.resolved && b.resolved->checkArg)
+                if (std::string fault = b.resolved->checkArg(b.arg); !fault.empty()) {
+                    ctx.push("arg");
+                    ctx.error(b.op + ": " + fault);
+                    ctx.pop();
+                }
         }
         v.bindings.push_back(std::move(b));
         ctx.pop();

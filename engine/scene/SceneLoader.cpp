@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -135,6 +136,16 @@ std::string suggestion(std::string_view wrong, const Names& names) {
     return best.empty() ? "" : "; did you mean '" + best + "'?";
 }
 
+/// The build list's name for a scene given by its file path ("scenes/duct.json" -> "Duct").
+std::optional<std::string> scenePathNamed(const std::string& text) {
+    if (!text.ends_with(".json") && text.find('/') == std::string::npos)
+        return std::nullopt;
+    for (const SceneEntry& e : Project::settings().scenes)
+        if (e.path == text || e.path.ends_with("/" + text) || text.ends_with("/" + e.path))
+            return e.name;
+    return std::nullopt;
+}
+
 std::vector<std::string> componentNames() {
     std::vector<std::string> out;
     for (const TypeInfo* t : Registry::all())
@@ -164,6 +175,26 @@ bool isOneOf(std::string_view key, const Keys& keys) {
 
 }  // namespace
 
+std::string didYouMean(std::string_view wrong, const std::vector<std::string>& names) {
+    return suggestion(wrong, names);
+}
+
+std::string sceneNameFault(const std::string& name) {
+    const auto& scenes = Project::settings().scenes;
+    if (scenes.empty())
+        return "";
+    if (name.empty())
+        return "is empty: name a scene of the build list";
+    if (Project::buildIndexOf(name) >= 0)
+        return "";
+    if (std::optional<std::string> named = scenePathNamed(name))
+        return "\"" + clipped(name) + "\" is a file path; name the scene as the build list does: '" + *named + "'";
+    std::vector<std::string> names;
+    for (const SceneEntry& e : scenes)
+        names.push_back(e.name);
+    return "no scene '" + clipped(name) + "' in the build list of project.json" + suggestion(name, names);
+}
+
 // ---- FileReader: one scene or prefab file --------------------------------------------------
 /// Reads one file's objects into a world. "#id" references are scoped to the file: a prefab's
 /// ids never clash with the scene's. Objects are made first and configured second, so a
@@ -173,7 +204,10 @@ public:
     FileReader(World& world, std::string file, LoadReport& report, LoadOptions options)
         : m_world(world), m_file(std::move(file)), m_report(report), m_options(options), m_baseDepth(g_load.depth) {}
 
-    void error(const std::string& message) override { m_report.add(m_file + ": " + path() + ": " + message); }
+    void error(const std::string& message) override {
+        m_faultedAt.insert(path());
+        m_report.add(m_file + ": " + path() + ": " + message);
+    }
     Object* resolve(const std::string& text, const TypeInfo& wanted) override;
     std::shared_ptr<Asset> loadAsset(const std::string& path, std::type_index kind) override;
 
@@ -209,6 +243,12 @@ private:
     };
 
     void finish();
+    bool faultedAtOrBelow(const std::string& at) const {
+        for (auto it = m_faultedAt.lower_bound(at); it != m_faultedAt.end() && it->starts_with(at); ++it)
+            if (it->size() == at.size() || (*it)[at.size()] == '/')
+                return true;
+        return false;
+    }
     bool withinBudget(size_t objects);
     void create(const Json& j, Transform* parent, int depth);
     Component* createComponent(const Json& entry, SceneObject& o);
@@ -220,6 +260,7 @@ private:
     void applyOverrides(const Node& n, const Json& overrides);
     void checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects);
     void checkRequiredOn(Component& c, const std::string& where);
+    void checkTriggerVolume(Component& c, const std::string& where);
     SceneObject* findId(const std::string& id);
     /// `depth`: how much deeper than this file's top objects the prefab's root sits.
     std::shared_ptr<Prefab> loadPrefab(const std::string& path, int depth = 1);
@@ -247,6 +288,9 @@ private:
         std::string where;  // JSON path of its first use, for a duplicate's fault line
     };
     std::unordered_map<std::string, IdEntry> m_ids;
+    // JSON paths that already have a fault line: a field whose value was refused is not
+    // reported a second time as unset.
+    std::set<std::string> m_faultedAt;
 };
 
 void FileReader::readScene(const Json& scene) {
@@ -661,30 +705,34 @@ void FileReader::checkRequiredOn(Component& c, const std::string& where) {
         if (f.required && f.type->empty(f.address(static_cast<Object*>(&c)))) {
             if (where.empty()) {
                 At at(*this, f.name);
-                error("required field '" + f.name + "' of " + c.typeInfo().name + " is not set");
+                if (!faultedAtOrBelow(path()))
+                    error("required field '" + f.name + "' of " + c.typeInfo().name + " is not set");
             } else {
                 error("required field '" + f.name + "' of " + c.typeInfo().name + where + " is not set");
             }
         }
     if (c.typeInfo().check)
-        if (std::string fault = c.typeInfo().check(c); !fault.empty())
-            error(fault + where);
+        if (std::string fault = c.typeInfo().check(c); !fault.empty()) {
+            // "field: what is wrong" is reported at the field, when it names one.
+            size_t colon = fault.find(": ");
+            const FieldInfo* f = colon == std::string::npos ? nullptr : c.typeInfo().findField(fault.substr(0, colon));
+            if (f && where.empty()) {
+                At at(*this, f->name);
+                error(fault.substr(colon + 2));
+            } else {
+                error(f ? fault.substr(colon + 2) + where : fault + where);
+            }
+        }
+    checkTriggerVolume(c, where);
     for (const FieldInfo& f : c.typeInfo().fields) {
         if (!f.sceneName || Project::settings().scenes.empty())
             continue;
         Json v = f.type->write(f.address(static_cast<Object*>(&c)));
         std::string name = v.is_string() ? v.get<std::string>() : "";
-        std::vector<std::string> names;
-        for (const SceneEntry& e : Project::settings().scenes)
-            names.push_back(e.name);
-        std::string fault;
-        if (name.empty())
-            fault = f.name + " of " + c.typeInfo().name + where + " is empty: name a scene of the build list";
-        else if (Project::buildIndexOf(name) < 0)
-            fault = f.name + " of " + c.typeInfo().name + where + ": no scene '" + name +
-                    "' in the build list of project.json" + suggestion(name, names);
+        std::string fault = sceneNameFault(name);
         if (fault.empty())
             continue;
+        fault = f.name + " of " + c.typeInfo().name + where + (name.empty() ? " " : ": ") + fault;
         if (where.empty()) {
             At at(*this, f.name);
             error(fault);
@@ -699,6 +747,33 @@ void FileReader::checkRequiredOn(Component& c, const std::string& where) {
             error(c.typeInfo().name + where + " needs a " + need + " on the same object; add {\"type\": \"" + need +
                   "\"} to its components");
     }
+}
+
+// A behaviour made for a trigger volume hears nothing on an object without a trigger collider;
+// a solid one makes a wall where a volume was meant.
+void FileReader::checkTriggerVolume(Component& c, const std::string& where) {
+    if (!c.typeInfo().help.starts_with("On a trigger volume"))
+        return;
+    const TypeInfo* collider = Registry::find("Collider");
+    if (!collider)
+        return;
+    std::string solid;
+    for (const auto& o : c.sceneObject().components())
+        if (o->typeInfo().isA(*collider)) {
+            const FieldInfo* trigger = o->typeInfo().findField("trigger");
+            Json on = trigger ? trigger->type->write(trigger->address(static_cast<Object*>(o.get()))) : Json(true);
+            if (on == Json(true))
+                return;
+            if (solid.empty())
+                solid = o->typeInfo().name;
+        }
+    const std::string& type = c.typeInfo().name;
+    if (solid.empty())
+        error(type + where + " works on a trigger volume, but '" + c.sceneObject().name() +
+              "' has no collider; add {\"type\": \"BoxCollider\", \"trigger\": true}");
+    else
+        error(type + where + " works on a trigger volume, but the " + solid + " of '" + c.sceneObject().name() +
+              "' is solid; set \"trigger\": true on it");
 }
 
 void FileReader::checkRequired(const Node& n, const std::vector<SceneObject*>& nodeObjects) {
@@ -830,8 +905,15 @@ std::shared_ptr<Asset> FileReader::loadAsset(const std::string& path, std::type_
         return loadPrefab(path);
     std::string why;
     std::shared_ptr<Asset> asset = Assets::load(path, kind, &why);
-    if (!asset)
+    std::string full;
+    std::error_code ec;
+    if (!asset && Assets::resolvePath(path, full) && std::filesystem::is_regular_file(full, ec))
+        error("\"" + clipped(path) + "\" cannot be used: " + why);  // there, but broken
+    else if (!asset)
         error("missing asset \"" + clipped(path) + "\": " + why);
+    else if (m_options.checkRequired)  // a run logged these when the file was read
+        for (const std::string& f : asset->readFaults)
+            error("\"" + clipped(path) + "\": " + f);
     return asset;
 }
 

@@ -47,6 +47,13 @@ private:
     size_t m_total = 0;
 };
 
+/// "; did you mean 'speed'?" when `wrong` is a near miss of one of `names`, else empty.
+std::string didYouMean(std::string_view wrong, const std::vector<std::string>& names);
+/// What is wrong with `name` as a scene to load: empty when the build list of project.json
+/// has it (or the list is empty, as in a test), else the fault in words with a did-you-mean,
+/// or the name a file path stands for.
+std::string sceneNameFault(const std::string& name);
+
 struct LoadOptions {
     /// Also report fields a class marks `required` that the file leaves empty (`validate`).
     bool checkRequired = false;

@@ -40,7 +40,22 @@ int countObjects(const SceneObject& o) {
     return n;
 }
 
+struct ContentCheck {
+    std::string relativePath;
+    void (*check)(const std::string&, std::vector<std::string>&);
+};
+std::vector<ContentCheck>& contentChecks() {
+    static std::vector<ContentCheck> checks;
+    return checks;
+}
+
 }  // namespace
+
+bool registerContentCheck(std::string relativePath,
+                          void (*check)(const std::string& file, std::vector<std::string>& faults)) {
+    contentChecks().push_back({std::move(relativePath), check});
+    return true;
+}
 
 ValidateResult validateContent(const std::vector<std::string>& files) {
     ValidateResult result;
@@ -84,6 +99,10 @@ ValidateResult validateContent(const std::vector<std::string>& files) {
     for (const std::string& file : todo) {
         if (haveProject && sameFile(file, projectFile))
             continue;
+        if (std::any_of(contentChecks().begin(), contentChecks().end(), [&](const ContentCheck& c) {
+                return sameFile(file, (content / c.relativePath).generic_string());
+            }))
+            continue;  // read by its own check below
         ++result.files;
         // Found under content/ rather than named: a link out of it is not followed.
         if (std::string why; files.empty() && !Assets::isOpenableContentFile(file, why)) {
@@ -107,6 +126,18 @@ ValidateResult validateContent(const std::vector<std::string>& files) {
         } else if (auto prefab = Prefab::load(file, report); prefab && prefab->root()) {
             result.objects += countObjects(*prefab->root());
         }
+    }
+    // Other modules' files, when the whole folder is checked or one of them is named.
+    for (const ContentCheck& c : contentChecks()) {
+        const std::string file = (content / c.relativePath).generic_string();
+        bool named = std::any_of(files.begin(), files.end(), [&](const std::string& f) { return sameFile(f, file); });
+        if (!(files.empty() ? fs::exists(file, ec) : named))
+            continue;
+        ++result.files;
+        std::vector<std::string> faults;
+        c.check(file, faults);
+        for (std::string& f : faults)
+            report.add(std::move(f));
     }
     result.faults = report.faults();
     result.faultCount = report.total();

@@ -20,4 +20,10 @@ struct ValidateResult {
 /// tag names resolve. Scenes are also checked for `required` fields they leave empty.
 ValidateResult validateContent(const std::vector<std::string>& files = {});
 
+/// A content file of another module's own format that `validate` reads too, by its path under
+/// content/ ("ads/settings.json"): `check` gets the path on disk and adds "FILE: /path: ..."
+/// lines. Returns true, for a static registration in the module's .cpp file.
+bool registerContentCheck(std::string relativePath,
+                          void (*check)(const std::string& file, std::vector<std::string>& faults));
+
 }  // namespace tx

@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -21,6 +23,18 @@ void VideoPlayer::describe(Schema<VideoPlayer>& s) {
         .field("soundSource", &VideoPlayer::soundSource, "the source that plays its sound")
         .field("finished", &VideoPlayer::finished, "called at the end (each wrap when looping)")
         .help("Plays a video file on a screen in the level or over the view, with its sound.");
+    s.check([](const VideoPlayer& v) -> std::string {
+        std::string path = v.file;
+        const std::string root = Application::contentPath() + "/";
+        if (path.rfind(root, 0) == 0)
+            path = path.substr(root.size());
+        if (path.empty())
+            return v.playOnStart ? "file: the VideoPlayer plays on start but names no video file" : "";
+        std::string full, why;
+        if (!Assets::locateFile(path, full, why))
+            return "file: no video \"" + v.file + "\" under content/: " + why;
+        return "";
+    });
     s.op("Play", &VideoPlayer::Play).op("Stop", &VideoPlayer::Stop).op("Pause", &VideoPlayer::Pause);
 }
 
@@ -113,7 +127,18 @@ void VideoPlayer::stopWorker() {
     m_head = m_count = 0;
 }
 
+namespace {
+int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+}  // namespace
+
 void VideoPlayer::work(bool readAudio) {
+    // Only one worker runs at a time (stopWorker joins it): it adds its own time to the total.
+    const int64_t before = m_workerCpuNs.load(std::memory_order_relaxed) - threadCpuNs();
+    auto account = [&] { m_workerCpuNs.store(before + threadCpuNs(), std::memory_order_relaxed); };
     if (readAudio) {
         std::vector<float> samples;
         int channels = 1, frequency = 0;
@@ -137,6 +162,7 @@ void VideoPlayer::work(bool readAudio) {
             slot = (m_head + m_count) % kQueue;
         }
         bool ok = m_decoder->next(m_ring[slot]);  // an uncounted slot: the main thread leaves it alone
+        account();
         {
             std::lock_guard lock(m_mutex);
             if (ok)

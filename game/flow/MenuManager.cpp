@@ -1,4 +1,5 @@
 #include "game/flow/MenuManager.h"
+#include "game/flow/OpenWindows.h"
 
 #include <algorithm>
 
@@ -302,11 +303,17 @@ void MenuElement::Draw() {
             break;
         case ET::textArea: {
             scrollPosition = GUI::beginScroll(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
-            std::string edited = GUI::textArea({0, 0, size.x - 15, size.y * (parameterFloat + 1)}, parameter);
+            const Rect area{0, 0, size.x - 15, size.y * (parameterFloat + 1)};
+            if (!locked) {
+                GUI::editText(area, parameter);
+            } else {
+                // Typing into a locked text goes to a copy that is thrown away; the copy's
+                // room is kept, so a steady pass allocates nothing.
+                m_lockedEdit.assign(parameter);
+                GUI::editText(area, m_lockedEdit);
+            }
             GUI::endScroll();
-            if (!locked)
-                parameter = std::move(edited);
-            else
+            if (locked)
                 GUI::focusOn("none");  // a locked text keeps no keyboard focus
             break;
         }
@@ -414,6 +421,20 @@ void MenuWindow::created() {
     world().service<GuiSystem>();
 }
 
+// The GUI keeps every window id it has seen for good, so the id must be the same each time
+// the scene loads: the window's place in its scene and its index, never a per-run number.
+// windowId alone is not enough, since windows of another manager (or of none) share it.
+int MenuWindow::guiIdFor(std::string_view path, int windowId) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
+    for (char c : path)
+        mix(static_cast<unsigned char>(c));
+    mix('#');
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(static_cast<unsigned char>(static_cast<uint32_t>(windowId) >> shift));
+    return static_cast<int>(h & 0x7fffffff);
+}
+
 void MenuWindow::SetManager(MenuManager* m) {
     manager = m;
 }
@@ -440,7 +461,16 @@ void MenuWindow::setUpElements() {
     animationSpeed *= 100;
 }
 
+void MenuWindow::turnedOff() {
+    world().service<OpenWindows>().closed(this);
+}
+
+void MenuWindow::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void MenuWindow::turnedOn() {
+    world().service<OpenWindows>().opened(this);
     currentAnimation = startAnimation;
     for (MenuElement& e : Elements)
         e.ResetAnimation();
@@ -476,11 +506,10 @@ void MenuWindow::drawGui() {
         return;  // drawn from its first frame on, once its elements are placed
     if (skin)
         GUI::setSkin(skin);
-    // The GUI tells windows apart by identifier; windowId is an index that windows of another
-    // manager (or of none) share, so the window's own object identity keeps them apart.
-    const int guiId = static_cast<int>(objectId() & 0x7fffffff);
+    if (m_guiId < 0)
+        m_guiId = guiIdFor(sceneObject().path(), windowId);
     windowRect = GUI::window(
-        guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
+        m_guiId, windowRect, [this](int) { DrawContents(windowId); }, caption);
 }
 
 void MenuWindow::DrawContents(int) {

@@ -134,6 +134,8 @@ private:
     void drawButton();
     void drawResolutions();
     void loadLevel() const;
+
+    std::string m_lockedEdit;  // what typing into a locked text area edits
 };
 TX_ENUM_NAMES(MenuElement::ElementTypes, "button_CloseGoTo", "button_GoTo", "button_CloseBack", "button_CloseNext",
               "button_Close", "button_CloseEverything", "button_Back", "button_Next", "button_ExitGame",
@@ -163,11 +165,16 @@ public:
     static void describe(Schema<MenuWindow>& s);
     void created() override;
     void turnedOn() override;
+    void turnedOff() override;
+    void removed() override;
     void update() override;
     void drawGui() override;
 
     void SetManager(MenuManager* m);
-    void SetWindowId(int id) { windowId = id; }
+    void SetWindowId(int id) {
+        windowId = id;
+        m_guiId = -1;
+    }
     void Toggle() { setEnabled(!enabled()); }
     void AdjustSize(Vector2 scale);
     void SetAction(Action a, float parameter);
@@ -191,7 +198,10 @@ private:
     void setUpElements();
     void playInteractionSound(bool hintWithoutSource);
 
+    static int guiIdFor(std::string_view path, int windowId);
+
     bool m_elementsSetUp = false;
+    int m_guiId = -1;  // worked out on the first draw, once the window sits in its scene
 };
 
 /// The menu's conductor: opens window `activeWindow` at start and carries out the windows'

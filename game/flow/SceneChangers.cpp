@@ -1,5 +1,6 @@
 #include "game/flow/SceneChangers.h"
 
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(Changeecenedemo);
@@ -16,8 +17,17 @@ TX_REGISTER(res);
 TX_REGISTER(OpenURL);
 TX_REGISTER(PND_Script);
 
+namespace {
+// A scene named by a button's binding is checked against the build list as the file loads.
+std::string sceneArgFault(const Value& arg) {
+    return sceneNameFault(toString(arg));
+}
+}  // namespace
+
 void Changeecenedemo::describe(Schema<Changeecenedemo>& s) {
-    s.field("nombreDeEscenaDestino", &Changeecenedemo::nombreDeEscenaDestino, "the scene to load").required();
+    s.field("nombreDeEscenaDestino", &Changeecenedemo::nombreDeEscenaDestino, "the scene to load")
+        .required()
+        .sceneName();
     s.help("Loads a scene when a collider tagged Player enters this trigger volume.");
 }
 void Changeecenedemo::triggerEntered(Collider& other) {
@@ -26,7 +36,7 @@ void Changeecenedemo::triggerEntered(Collider& other) {
 }
 
 void ChangeLevel::describe(Schema<ChangeLevel>& s) {
-    s.field("levelName", &ChangeLevel::levelName, "the scene to load").required();
+    s.field("levelName", &ChangeLevel::levelName, "the scene to load").required().sceneName();
     s.help("Loads a scene when the player collides with this object.");
 }
 void ChangeLevel::collisionBegan(Collision& c) {
@@ -35,7 +45,7 @@ void ChangeLevel::collisionBegan(Collision& c) {
 }
 
 void ChangeLevelOnCollision::describe(Schema<ChangeLevelOnCollision>& s) {
-    s.field("levelName", &ChangeLevelOnCollision::levelName, "the scene to load").required();
+    s.field("levelName", &ChangeLevelOnCollision::levelName, "the scene to load").required().sceneName();
     s.help("Loads a scene when the player collides with this object.");
 }
 void ChangeLevelOnCollision::collisionBegan(Collision& c) {
@@ -44,7 +54,7 @@ void ChangeLevelOnCollision::collisionBegan(Collision& c) {
 }
 
 void ChangeScene::describe(Schema<ChangeScene>& s) {
-    s.field("sceneName", &ChangeScene::sceneName, "the scene to load");
+    s.field("sceneName", &ChangeScene::sceneName, "the scene to load").sceneName();
     s.op("GoToScene", &ChangeScene::GoToScene);
     s.help("A button's load of sceneName.");
 }
@@ -55,6 +65,7 @@ void ChangeScene::GoToScene() {
 void cvna::describe(Schema<cvna>& s) {
     s.field("sceneToLoad", &cvna::sceneToLoad, "the scene to load")
         .required()
+        .sceneName()
         .field("waitTime", &cvna::waitTime, "seconds after start");
     s.op("ChangeScene", &cvna::ChangeScene);
     s.help("Loads a scene a while after the scene starts.");
@@ -67,7 +78,7 @@ void cvna::ChangeScene() {
 }
 
 void Menu::describe(Schema<Menu>& s) {
-    s.op("GoToScene", &Menu::GoToScene);
+    s.op("GoToScene", &Menu::GoToScene).argCheck(sceneArgFault);
     s.help("A button's load of the scene it names.");
 }
 void Menu::GoToScene(std::string sceneName) {
@@ -75,7 +86,7 @@ void Menu::GoToScene(std::string sceneName) {
 }
 
 void PendrelChangeSceneByNameWithButton::describe(Schema<PendrelChangeSceneByNameWithButton>& s) {
-    s.op("GoToScene", &PendrelChangeSceneByNameWithButton::GoToScene);
+    s.op("GoToScene", &PendrelChangeSceneByNameWithButton::GoToScene).argCheck(sceneArgFault);
     s.help("A button's load of the scene it names.");
 }
 void PendrelChangeSceneByNameWithButton::GoToScene(std::string sceneName) {

@@ -10,7 +10,7 @@ void FP_FastTurn::describe(Schema<FP_FastTurn>& s) {
         .field("leftTurn", &FP_FastTurn::leftTurn)
         .field("rightTurn", &FP_FastTurn::rightTurn);
     s.op("TurnLeft", &FP_FastTurn::TurnLeft).op("TurnRight", &FP_FastTurn::TurnRight);
-    s.help("Quick turn on the player body: keys Q and E, or the leftTurn and rightTurn buttons.");
+    s.help("Quick turn on the player body: keys Z and C, or the leftTurn and rightTurn buttons.");
 }
 
 void FP_FastTurn::start() {
@@ -41,9 +41,11 @@ void FP_FastTurn::TurnRight() {
 }
 
 void FP_FastTurn::update() {
-    if (Input::pressed("q"))
+    // E is the use key (doors, items): the turn keeps off it, or opening a door would swing the
+    // player away from it.
+    if (Input::pressed("z"))
         TurnLeft();
-    else if (Input::pressed("e"))
+    else if (Input::pressed("c"))
         TurnRight();
 
     Quaternion current = body->rotation();

@@ -2,7 +2,7 @@
 #include "engine/ui/Controls.h"
 #include "game/Game.h"
 
-/// The quick turn: Q/E or two on-screen buttons swing the body round by `turnAngle`.
+/// The quick turn: Z/C or two on-screen buttons swing the body round by `turnAngle`.
 class FP_FastTurn : public Behaviour {
 public:
     float turnSpeed = 5.5f;

@@ -1,10 +1,15 @@
 #include "game/tethrix/Tethrixkit.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Screen.h"
+#include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/Prompt.h"
 #include "game/player/TouchButtons.h"
 
 TX_REGISTER(Tethrixkit);
@@ -338,13 +343,19 @@ void Tethrixkit::batteryHit(Ref<Transform> hand, Ref<SceneObject>& grabbedObject
     Log::info("letgo", m_path);
     if (canrealesebattery) {
         cell.transform().setParent(nullptr);
-        body->kinematic = false;
-        cell.component<Collider>()->setEnabled(true);
+        if (Collider* collider = cell.component<Collider>())
+            collider->setEnabled(true);
         holdingBattery = false;
+        canrealesebattery = false;
+        // A battery without a body is let go where it is; there is nothing to push.
+        if (!body) {
+            Log::warning("battery '" + cell.name() + "' has no rigid body: let go without a throw", m_path);
+            return;
+        }
+        body->kinematic = false;
         // The body must be dynamic in the physics world before the push can move it.
         Physics::syncTransforms();
         body->addForce(hand->forward() * throwforce, ForceMode::Impulse);
-        canrealesebattery = false;
     }
 }
 
@@ -572,6 +583,47 @@ void Tethrixkit::ShowFlareAmmo() {
     int n = std::snprintf(text, sizeof text, "%.0f", static_cast<double>(flareammo));
     if (n > 0 && textMesh->text != std::string_view(text, static_cast<size_t>(n)))
         textMesh->text.assign(text, static_cast<size_t>(n));
+    // The count is drawn on the screen beside its button (drawGui); the text on the device sat
+    // in front of the camera and drifted off its button, or off the screen, on other aspects.
+    if (textMesh->sceneObject().activeFlag())
+        textMesh->sceneObject().setActive(false);
+}
+
+std::optional<Rect> Tethrixkit::flareCountRect() const {
+    if (!FlareHandOut)
+        return std::nullopt;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float px = prompt::fontSize(Screen::width(), Screen::height());
+    const float side = px * 1.9f, gap = px * 0.3f;
+    if (rightHandButton && rightHandButton->sceneObject().activeWithParents()) {
+        if (auto* r = dynamic_cast<RectTransform*>(&rightHandButton->transform())) {
+            Vector3 c[4];
+            r->worldCorners(c);  // screen pixels, origin bottom left
+            float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+            float y0 = h - std::max(c[0].y, c[2].y), y1 = h - std::min(c[0].y, c[2].y);
+            // Above the button's top left corner: beside it, and over no other control of the arc.
+            float x = std::clamp(x0 - side * 0.25f, 0.0f, w - side);
+            float y = y0 - side - gap;
+            if (y < 0)
+                y = std::clamp((y0 + y1) / 2 - side / 2, 0.0f, h - side), x = std::clamp(x1 + gap, 0.0f, w - side);
+            return Rect{x, y, side, side};
+        }
+    }
+    float margin = std::min(w, h) * 0.04f;
+    return Rect{w - margin - side, h - margin - side, side, side};
+}
+
+void Tethrixkit::drawGui() {
+    std::optional<Rect> r = flareCountRect();
+    if (!r)
+        return;
+    std::shared_ptr<GuiSkin> previous = GUI::skin();
+    GUI::setSkin(prompt::skinAt(prompt::fontSize(Screen::width(), Screen::height())));
+    Color tint = GUI::color();
+    GUI::setColor({1.0f, 0.62f, 0.35f, 1});  // the flare's orange, over the dark panel
+    GUI::box(*r, textMesh ? std::string_view(textMesh->text) : std::string_view("?"));
+    GUI::setColor(tint);
+    GUI::setSkin(previous);
 }
 
 // ---- a held object destroyed -------------------------------------------------------------------

@@ -6,9 +6,11 @@
 // Index: HandMove (one hand's flight) - Tethrixkit: launcher fields, hand-kind fields,
 // touch buttons, state, operations.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
@@ -131,6 +133,10 @@ public:
     void DrawCable(Ref<Transform> hand, Ref<LineStrip> renderer, Ref<Transform> holder);
     void StartHandMove(Ref<Transform> hand, Vector3 target);
     void ShowFlareAmmo();
+    void drawGui() override;
+    /// Where the flare count is drawn, in GUI pixels (top left): beside the right-hand button
+    /// on touch, in the bottom right corner on keyboard; nothing unless the flare hand is out.
+    std::optional<Rect> flareCountRect() const;
     /// Flights still under way (tests and the overlay).
     int handMovesRunning() const { return static_cast<int>(m_moves.size()); }
 

@@ -1,8 +1,10 @@
 #include "game/world/Doors.h"
 
 #include "engine/core/Project.h"
+#include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/player/Prompt.h"
 #include "engine/scene/SceneManager.h"
 
 TX_REGISTER(Door);
@@ -32,6 +34,8 @@ void AnimatedDoor::ToggleDoor() {
     // A missing controller throws here, before the flag flips, so the door keeps its state.
     animator->play(isOpen ? "Close" : "Open", 0, 0);
     isOpen = !isOpen;
+    if (Trace::on())
+        Trace::note(std::string("door ") + (isOpen ? "opens" : "closes") + ": '" + sceneObject().path() + "'");
 }
 
 void Door::describe(Schema<Door>& s) {
@@ -109,8 +113,11 @@ void AbrirPuerta::start() {
 }
 
 void AbrirPuerta::triggerEntered(Collider& other) {
-    if (other.hasTag("Player"))
-        abriendo = true;
+    if (!other.hasTag("Player"))
+        return;
+    if (!abriendo && Trace::on())
+        Trace::note("door opens: '" + puerta->path() + "'");
+    abriendo = true;
 }
 
 void AbrirPuerta::update() {
@@ -134,8 +141,11 @@ void OpenDoorOnCollision::describe(Schema<OpenDoorOnCollision>& s) {
 }
 
 void OpenDoorOnCollision::triggerEntered(Collider& other) {
-    if (!isOpen && !isOpening && other.hasTag("Player"))
+    if (!isOpen && !isOpening && other.hasTag("Player")) {
         isOpening = true;
+        if (Trace::on())
+            Trace::note("door opens: '" + door->sceneObject().path() + "'");
+    }
 }
 
 void OpenDoorOnCollision::physicsUpdate() {
@@ -165,6 +175,8 @@ void Doorbeta::triggerEntered(Collider& other) {
         return;
     door->transform().rotate(Vector3::up * rotationAngle, Space::Local);
     isOpen = true;
+    if (Trace::on())
+        Trace::note("door opens: '" + door->path() + "'");
 }
 
 // ---- ballisticsLabDoorScript_qvt ----------------------------------------------------------------
@@ -201,10 +213,15 @@ const bool g_keyClearedOnLoad [[maybe_unused]] =
 
 void DoorScript::describe(Schema<DoorScript>& s) {
     s.op("GiveKey", &DoorScript::GiveKey);
-    s.help("A door on its own trigger volume: E inside opens and closes it once GiveKey was called.");
+    s.help(
+        "On a trigger volume that is the door itself: it turns its own object (the hinge, with the trigger "
+        "collider on it) to world yaw -90 open or 0 shut, so place it at yaw 0. Inside, the first E latches "
+        "it; with the key (bind GiveKey to a pickup) the next E opens it, and E again closes it.");
 }
 
 void DoorScript::GiveKey() {
+    if (!doorKey && Trace::on())
+        Trace::note("key taken for '" + sceneObject().path() + "'");
     doorKey = true;
 }
 
@@ -217,7 +234,7 @@ void DoorScript::triggerLeft(Collider&) {
 }
 
 void DoorScript::update() {
-    if (inTrigger && Input::pressed("e")) {
+    if (inTrigger && (Input::pressed("e") || m_tapped)) {
         if (close) {
             if (doorKey) {
                 open = true;
@@ -227,16 +244,21 @@ void DoorScript::update() {
             open = false;
             close = true;
         }
+        if (Trace::on())
+            Trace::note(std::string("door ") + (open ? "opens" : "shut and latched") + ": '" + sceneObject().path() +
+                        "'");
     }
+    m_tapped = false;
     Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);
     transform().setRotation(Quaternion::turnTowards(transform().rotation(), target, 200 * Time::delta()));
 }
 
 const char* DoorScript::Prompt() const {
-    return open ? "Press E to close" : doorKey ? "Press E to open" : "Need a key!";
+    return open ? "Close the door" : doorKey ? "Open the door" : "Locked: it needs a key";
 }
 
 void DoorScript::drawGui() {
-    if (inTrigger)
-        GUI::box(Rect{0, 0, 200, 25}, Prompt());
+    // A tap on the prompt is the touch player's E; it acts in the next update, as a key would.
+    if (inTrigger && prompt::draw(world(), "E", Prompt()))
+        m_tapped = true;
 }

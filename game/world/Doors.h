@@ -166,8 +166,8 @@ private:
     Ref<AnimationController> animator;
 };
 
-/// A locked door with a prompt: inside its volume E latches it, and with the key E opens and
-/// closes it. It turns to world yaw -90 (open) or 0 (shut), so place it at yaw 0.
+/// A locked door with a prompt: inside its volume E (or a tap on the prompt) latches it, and
+/// with the key opens and closes it. It turns to world yaw -90 (open) or 0 (shut), so place it at yaw 0.
 class DoorScript : public Behaviour {
 public:
     /// The key, shared by every DoorScript door; cleared when a scene loads.
@@ -191,4 +191,5 @@ private:
     bool open = false;
     bool close = false;
     bool inTrigger = false;
+    bool m_tapped = false;
 };

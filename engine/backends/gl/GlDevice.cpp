@@ -38,6 +38,7 @@ bool ours(const GpuResource* r) {
 struct GlMesh final : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool skinned = false;  // its vertices carry joints and weights
     ~GlMesh() override {
         if (ours(this)) {
             glDeleteVertexArrays(1, &vao);
@@ -122,6 +123,11 @@ Program link(const char* preamble, const char* vs, const char* fs, const char* n
 
 }  // namespace
 
+/// Where a program takes a skinned draw's joints.
+struct SkinLocations {
+    GLint skinned = -1, joints = -1;
+};
+
 struct GlDevice::Impl {
     bool gles;
     Program lit, depth, lines, overlay, blit, post;
@@ -129,6 +135,7 @@ struct GlDevice::Impl {
         GLint viewProj, shadowVP, color, emission, baseTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
             lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV;
     } L{};
+    SkinLocations litSkin, depthSkin;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint streamVao = 0, streamVbo = 0;  // lines and overlay
@@ -314,23 +321,42 @@ struct GlDevice::Impl {
             m.gpu = std::move(fresh);
         }
         size_t n = m.vertices().size();
-        std::vector<float> data(n * 8);
+        // Skinned vertices carry their four joints and weights after the rigid fields.
+        const bool skinned = m.skinned() && m.weights().size() == n;
+        const size_t floats = skinned ? 16 : 8;
+        std::vector<float> data(n * floats);
         for (size_t i = 0; i < n; ++i) {
             Vector3 p = m.vertices()[i];
             Vector3 nn = i < m.normals().size() ? m.normals()[i] : Vector3::up;
             Vector2 uv = i < m.uv().size() ? m.uv()[i] : Vector2{};
-            float* d = &data[i * 8];
+            float* d = &data[i * floats];
             d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = uv.x, d[7] = uv.y;
+            if (skinned) {
+                for (int k = 0; k < 4; ++k)
+                    d[8 + k] = float(std::min<int>(m.joints()[i][k], shaders::kMaxJoints - 1));
+                const Vector4 w = m.weights()[i];
+                d[12] = w.x, d[13] = w.y, d[14] = w.z, d[15] = w.w;
+            }
         }
+        const GLsizei stride = static_cast<GLsizei>(floats * 4);
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
         glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+        for (GLuint a : {10u, 11u}) {
+            if (skinned) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a == 10 ? 32 : 48));
+            } else {
+                glDisableVertexAttribArray(a);
+            }
+        }
+        g->skinned = skinned;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.triangles().size() * 4, m.triangles().data(), GL_STATIC_DRAW);
         for (int c = 0; c < kInstanceAttributes; ++c) {
@@ -372,20 +398,31 @@ struct GlDevice::Impl {
             glBufferSubData(GL_ARRAY_BUFFER, 0, count * kInstanceBytes, instanceData.data());
     }
 
-    /// Draws runs of equal sort keys as instanced batches; `perMaterial` sets uniforms.
+    /// Draws runs of equal sort keys as instanced batches; `perMaterial` sets uniforms. A
+    /// skinned item is a batch of its own: its joints are its alone.
     template <class PerMaterial>
-    void drawBatches(const DrawItem* items, size_t count, int& drawCalls, PerMaterial&& perMaterial) {
+    void drawBatches(const DrawItem* items, size_t count, int& drawCalls, const SkinLocations& skin,
+                     PerMaterial&& perMaterial) {
         uploadInstances(items, count);
         const Material* lastMaterial = nullptr;
+        bool skinning = false;
+        glUniform1i(skin.skinned, 0);
         for (size_t i = 0; i < count;) {
             size_t j = i + 1;
-            while (j < count && items[j].sortKey == items[i].sortKey)
+            while (j < count && items[j].sortKey == items[i].sortKey && !items[i].joints && !items[j].joints)
                 ++j;
             if (items[i].material != lastMaterial) {
                 perMaterial(*items[i].material, items[i]);
                 lastMaterial = items[i].material;
             }
             GlMesh& g = mesh(*items[i].mesh);
+            const bool skinned = items[i].joints && g.skinned && items[i].jointCount > 0;
+            if (skinned)
+                glUniform4fv(skin.joints, std::min(items[i].jointCount, shaders::kMaxJoints) * 3, items[i].joints);
+            if (skinned != skinning) {
+                glUniform1i(skin.skinned, skinned ? 1 : 0);
+                skinning = skinned;
+            }
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             for (int c = 0; c < 4; ++c)
@@ -466,6 +503,8 @@ void GlDevice::makeContextObjects(bool gles) {
             p.loc("u_lightDir"),    p.loc("u_lightColor"),     p.loc("u_lightCone"),
             p.loc("u_shadowLight"), p.loc("u_shadowStrength"), p.loc("u_shadowMap"),
             p.loc("u_worldUV")};
+    m->litSkin = {p.loc("u_skinned"), p.loc("u_joints")};
+    m->depthSkin = {m->depth.loc("u_skinned"), m->depth.loc("u_joints")};
     glGenBuffers(1, &m->instanceVbo);
     glGenVertexArrays(1, &m->streamVao);
     glGenBuffers(1, &m->streamVbo);
@@ -563,7 +602,8 @@ void GlDevice::drawPass(const CameraPass& pass) {
         glUniformMatrix4fv(I.depth.loc("u_viewProj"), 1, GL_FALSE, pass.shadow.viewProjection.data());
         // Front faces culled: the back of a caster writes depth, so lit faces do not shadow themselves.
         glCullFace(GL_FRONT);
-        I.drawBatches(pass.shadowCasters, pass.shadowCasterCount, m_drawCalls, [](const Material&, const DrawItem&) {});
+        I.drawBatches(pass.shadowCasters, pass.shadowCasterCount, m_drawCalls, I.depthSkin,
+                      [](const Material&, const DrawItem&) {});
         glCullFace(GL_BACK);
         for (size_t i = 0; i < pass.lightCount; ++i)
             if (pass.lights[i].kind != LightData::Point) {
@@ -635,7 +675,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glBindTexture(GL_TEXTURE_2D, I.shadowDepthTex);
     glUniform1i(L.shadowMap, 1);
     glUniform1i(L.baseTex, 0);
-    I.drawBatches(pass.items, pass.itemCount, m_drawCalls, [&](const Material& mat, const DrawItem& item) {
+    I.drawBatches(pass.items, pass.itemCount, m_drawCalls, I.litSkin, [&](const Material& mat, const DrawItem& item) {
         const std::string& s = mat.shader();
         int mode = s == "Text" ? 2 : (s == "Unlit" || s.rfind("Unlit/", 0) == 0) ? 0 : 1;
         glUniform1i(L.litMode, mode);

@@ -5,6 +5,7 @@
 #include "engine/backends/gl/GlApi.h"
 
 #include "engine/gui/Fonts.h"
+#include "engine/gui/GuiSystem.h"
 #include "imgui_impl_opengl3.h"
 
 namespace tx {
@@ -46,7 +47,9 @@ void renderGuiDrawData() {
             for (ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
                 if (cmd.TextureId == builtWith)
                     cmd.TextureId = io.Fonts->TexID;
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    // GLES has no base-vertex draw: lists past 16-bit indices go over one segment at a time.
+    static ShortIndexLists shortLists;
+    ImGui_ImplOpenGL3_RenderDrawData(shortLists.split(data));
 }
 
 void shutdownGuiRenderer() {

@@ -6,12 +6,32 @@ namespace tx::shaders {
 
 inline constexpr int kMaxLights = 32;
 
+inline constexpr int kMaxJoints = 64;  // three vec4 rows each: 192 of GLES 3.0's 256 vertex vectors
+
+// Skinned draws turn the vertex by its four joints' matrices (in the object's space) before
+// the instance's model matrix; rigid draws leave u_skinned at 0 and never read the joints.
+#define TX_SKINNING \
+    "layout(location = 10) in vec4 a_joints;\n" \
+    "layout(location = 11) in vec4 a_weights;\n" \
+    "uniform int u_skinned;\n" \
+    "uniform vec4 u_joints[192];\n" \
+    "mat4 skinMatrix() {\n" \
+    "    mat4 m = mat4(0.0);\n" \
+    "    for (int k = 0; k < 4; ++k) {\n" \
+    "        int j = int(a_joints[k] + 0.5) * 3;\n" \
+    "        mat4 rows = mat4(u_joints[j], u_joints[j + 1], u_joints[j + 2], vec4(0.0, 0.0, 0.0, 1.0));\n" \
+    "        m += transpose(rows) * a_weights[k];\n" \
+    "    }\n" \
+    "    return m;\n" \
+    "}\n"
+
 inline const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;
 layout(location = 7) in mat3 a_normalMatrix;  // per instance, so no vertex inverts a matrix
+)" TX_SKINNING R"(
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowVP;
 out vec3 v_world;
@@ -19,9 +39,16 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadow;
 void main() {
-    vec4 world = a_model * vec4(a_pos, 1.0);
+    vec4 local = vec4(a_pos, 1.0);
+    vec3 normal = a_normal;
+    if (u_skinned != 0) {
+        mat4 skin = skinMatrix();
+        local = skin * local;
+        normal = mat3(skin) * normal;  // joints turn and move; they do not shear
+    }
+    vec4 world = a_model * local;
     v_world = world.xyz;
-    v_normal = a_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * normal;
     v_uv = a_uv;
     v_shadow = u_shadowVP * world;
     gl_Position = u_viewProj * world;
@@ -125,8 +152,14 @@ void main() {
 inline const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 3) in mat4 a_model;
+)" TX_SKINNING R"(
 uniform mat4 u_viewProj;
-void main() { gl_Position = u_viewProj * a_model * vec4(a_pos, 1.0); }
+void main() {
+    vec4 local = vec4(a_pos, 1.0);
+    if (u_skinned != 0)
+        local = skinMatrix() * local;
+    gl_Position = u_viewProj * a_model * local;
+}
 )";
 inline const char* const kDepthFragment = R"(
 out vec4 o_color;
@@ -205,5 +238,7 @@ void main() {
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
+
+#undef TX_SKINNING
 
 }  // namespace tx::shaders

@@ -1,6 +1,8 @@
 #include "game/enemies/skulk/AIData.h"
 
 #include "engine/animation/AnimationController.h"
+#include "game/enemies/skulk/EnemyAI.h"
+#include "game/enemies/skulk/Markers.h"
 
 namespace Brackwater::Skulk::Enemy {
 
@@ -74,7 +76,41 @@ void AIData::describe(Schema<AIData>& s) {
 
 // Every parameter name the brain will drive must exist in the body's controller; a typo
 // would otherwise only show as a frozen monster.
+namespace {
+// A patrolling enemy walks between the root's direct children that carry WaypointIdentifier;
+// markers anywhere else are never found, and the enemy stands still.
+std::string waypointFault(const AIData& d) {
+    if (d.enemyBehavior != AIData::EnemyType::Patroling)
+        return "";
+    const Transform& root = d.transform();
+    bool hasBrain = false;
+    for (Transform* child : root.children()) {
+        if (child->sceneObject().component<WaypointIdentifier>())
+            return "";
+        hasBrain = hasBrain || child->sceneObject().component<EnemyAI>();
+    }
+    if (!hasBrain)
+        return "";
+    std::vector<const Transform*> stack(root.children().begin(), root.children().end());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        for (Transform* c : t->children()) {
+            if (c->sceneObject().component<WaypointIdentifier>())
+                return "the patrolling enemy '" + root.sceneObject().name() + "' finds no waypoint: '" +
+                       c->sceneObject().path() + "' is too deep; waypoints must be direct children of '" +
+                       root.sceneObject().name() + "'";
+            stack.push_back(c);
+        }
+    }
+    return "the patrolling enemy '" + root.sceneObject().name() +
+           "' has no waypoints: add children with a WaypointIdentifier to it, or set enemyBehavior to Standing";
+}
+}  // namespace
+
 std::string AIData::checkConfiguration(const AIData& d) {
+    if (std::string fault = waypointFault(d); !fault.empty())
+        return fault;
     std::string missing;
     for (Transform* child : d.transform().children()) {
         auto* animator = child->sceneObject().component<AnimationController>();

@@ -155,33 +155,39 @@ TEST(Gui, ButtonActsOnReleaseAndRepeatButtonWhileHeld) {
 }
 
 TEST(Gui, TextAreaTakesTypingWhileFocusedAndLosesFocusToAnUnknownName) {
-    Sim sim;
-    auto& in = uiScreen(sim);
-    std::string notes = "hello";
-    bool defocus = false;
-    std::string focused;
-    drawGui(sim, [&] {
-        GUI::nameNextControl("notes");
-        notes = GUI::textArea({10, 10, 300, 120}, notes);
-        if (defocus) {
-            GUI::nameNextControl("none");
-            GUI::focusOn("none");
-        }
-        focused = GUI::focusedControl();
-    });
-    guiClick(sim, {100, 60});  // the player taps into the field
-    EXPECT_EQ(focused, "notes");
-    in.text = " world";
-    sim.step();
-    sim.step();
-    EXPECT_EQ(notes, "hello world");
-    defocus = true;
-    sim.step();
-    sim.step();
-    EXPECT_EQ(focused, "");
-    in.text = "!";
-    sim.steps(2);
-    EXPECT_EQ(notes, "hello world") << "typing reaches no control without focus";
+    // The copying form and the in-place form are one control.
+    for (bool inPlace : {false, true}) {
+        Sim sim;
+        auto& in = uiScreen(sim);
+        std::string notes = "hello";
+        bool defocus = false;
+        std::string focused;
+        drawGui(sim, [&] {
+            GUI::nameNextControl("notes");
+            if (inPlace)
+                GUI::editText({10, 10, 300, 120}, notes);
+            else
+                notes = GUI::textArea({10, 10, 300, 120}, notes);
+            if (defocus) {
+                GUI::nameNextControl("none");
+                GUI::focusOn("none");
+            }
+            focused = GUI::focusedControl();
+        });
+        guiClick(sim, {100, 60});  // the player taps into the field
+        EXPECT_EQ(focused, "notes") << inPlace;
+        in.text = " world";
+        sim.step();
+        sim.step();
+        EXPECT_EQ(notes, "hello world") << inPlace;
+        defocus = true;
+        sim.step();
+        sim.step();
+        EXPECT_EQ(focused, "") << inPlace;
+        in.text = "!";
+        sim.steps(2);
+        EXPECT_EQ(notes, "hello world") << "typing reaches no control without focus; in place: " << inPlace;
+    }
 }
 
 TEST(Gui, SkinSetDuringThePassStaysUntilThePassEnds) {
@@ -271,4 +277,50 @@ TEST(GuiSkin, ShippedDefaultSkinLoadsAsAnAsset) {
     ASSERT_TRUE(skin) << sim.logText();
     EXPECT_GE(skin->scaledFontSize(1080), 28) << "body text is at least 28 px at 1080p";
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(Gui, MoreThan65536VerticesDrawAndSplitIntoShortIndexLists) {
+    Sim sim;
+    uiScreen(sim);
+    // Four vertices a visible glyph; a screenful drawn six times is past 16-bit indices.
+    const std::string text(30000, 'W');
+    drawGui(sim, [&] {
+        for (int i = 0; i < 6; ++i)
+            GUI::label({0, 0, 1280, 720}, text);
+    });
+    sim.step();
+    ImDrawData* data = sim.world.service<GuiSystem>().drawData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(data->TotalVtxCount, 65536);
+
+    ShortIndexLists lists;
+    ImDrawData* cut = lists.split(data);
+    ASSERT_NE(cut, data);
+    // Each original triangle, by its vertices' positions, must come out the same.
+    auto triangles = [](const ImDrawData& d) {
+        std::vector<float> out;
+        for (int l = 0; l < d.CmdListsCount; ++l) {
+            const ImDrawList& list = *d.CmdLists[l];
+            for (const ImDrawCmd& cmd : list.CmdBuffer)
+                for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                    const unsigned v = cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
+                    EXPECT_LT(v, static_cast<unsigned>(list.VtxBuffer.Size));
+                    out.push_back(list.VtxBuffer[static_cast<int>(v)].pos.x);
+                    out.push_back(list.VtxBuffer[static_cast<int>(v)].pos.y);
+                }
+        }
+        return out;
+    };
+    for (int l = 0; l < cut->CmdListsCount; ++l) {
+        EXPECT_LE(cut->CmdLists[l]->VtxBuffer.Size, 65536);
+        for (const ImDrawCmd& cmd : cut->CmdLists[l]->CmdBuffer)
+            EXPECT_EQ(cmd.VtxOffset, 0u);
+    }
+    EXPECT_GT(cut->CmdListsCount, data->CmdListsCount);
+    EXPECT_EQ(triangles(*cut), triangles(*data));
+    // A frame without a long list is handed on as it is.
+    sim.world.removeAllObjects(false);
+    drawGui(sim, [&] { GUI::label({0, 0, 300, 40}, "short"); });
+    sim.step();
+    EXPECT_EQ(lists.split(sim.world.service<GuiSystem>().drawData()), sim.world.service<GuiSystem>().drawData());
 }

@@ -203,6 +203,37 @@ TEST(NavAgent, UnreachableDestinationWalksToThePartialEnd) {
     EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+TEST(NavAgent, ADestinationWithinTheStoppingDistanceLeavesTheAgentStanding) {
+    // A chaser sets its destination every frame; each plan must not restart the walk.
+    struct Case {
+        float stoppingDistance;
+        Vector3 target;
+        bool everyFrame;
+    };
+    const Case cases[] = {
+        {6, {3, 0, 0}, true},
+        {6, {3, 0, 0}, false},
+        {2, {0, 0, 1.9f}, true},
+    };
+    for (const Case& c : cases) {
+        Sim sim;
+        bakeLevel(sim, flatFloor());
+        NavAgent& agent = spawnAgent(sim, {0, 0, 0});
+        agent.stoppingDistance = c.stoppingDistance;
+        sim.step();
+        const Vector3 start = agent.transform().position();
+        ASSERT_TRUE(agent.setDestination(c.target));
+        for (int frame = 0; frame < 60 * 10; ++frame) {
+            if (c.everyFrame)
+                agent.setDestination(c.target);
+            sim.step();
+        }
+        EXPECT_LT(flatDistance(agent.transform().position(), start), 0.01f)
+            << "stopping distance " << c.stoppingDistance << ", every frame " << c.everyFrame;
+        EXPECT_LT(agent.velocity().length(), 0.01f);
+    }
+}
+
 TEST(NavAgent, StoppedAgentBrakesAndResumes) {
     Sim sim;
     bakeLevel(sim, flatFloor());

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "engine/backends/gl/GuiRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Model.h"
 #include "engine/render/Settings.h"
+#include "tests/support/ModelSim.h"
 #include "tests/support/GameStart.h"
 #include "tests/support/RenderSim.h"
 #include "tests/support/Sim.h"
@@ -40,7 +43,7 @@ struct Picture {
 /// Starts `scene` as `tethrix run` does and draws `frames` frames of it, scene and GUI, into an
 /// offscreen screen of a hidden window whose context is desktop GL or GLES 3.0; `quality` is a
 /// quality level of the project's, or -1 for its default.
-Picture draw(const std::string& scene, int frames, int quality, bool gles) {
+Picture draw(const std::function<bool(Sim&)>& setUp, int frames, int quality, bool gles) {
     Picture p;
     WindowOptions o;
     o.hidden = true;
@@ -58,7 +61,7 @@ Picture draw(const std::string& scene, int frames, int quality, bool gles) {
     Screen::setSize(kWidth, kHeight);
     {
         Sim sim;
-        if (startBuildListScene(sim.world, scene)) {
+        if (setUp(sim)) {
             if (quality >= 0)
                 Quality::selectLevel(quality, true);
             for (int i = 0; i < frames; ++i) {
@@ -76,6 +79,10 @@ Picture draw(const std::string& scene, int frames, int quality, bool gles) {
     shutdownGuiRenderer();
     window.reset();
     return p;
+}
+
+Picture draw(const std::string& scene, int frames, int quality, bool gles) {
+    return draw([&](Sim& sim) { return startBuildListScene(sim.world, scene); }, frames, quality, gles);
 }
 
 /// Where a failing comparison leaves its two pictures (top row first, as viewers show them).
@@ -97,12 +104,13 @@ struct SceneCase {
 
 }  // namespace
 
-// A menu (the GUI's text and panels over the scene) and a level (lights, shadows, fog, the post
-// pass), at the project's default quality and at one with four samples per pixel. Alpha-tested
+// A menu (the GUI's text and panels over the scene), a level (lights, shadows, fog, the post
+// pass), at the project's default quality and at one with four samples per pixel, and the
+// Models room (skinned creatures mid-clip under spot lights). Alpha-tested
 // glyph edges may flip a pixel or two between two compilers of one shader, so a few pixels
 // (at most one in a thousand) may differ by more than the tolerance.
 TEST(GlRender, TheGlesContextDrawsTheGameAsTheDesktopContextDoes) {
-    const SceneCase cases[] = {{"MainMenu", 20, -1}, {"Level", 40, -1}, {"Level", 40, 8}};
+    const SceneCase cases[] = {{"MainMenu", 20, -1}, {"Level", 40, -1}, {"Level", 40, 8}, {"Models", 40, -1}};
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at quality " + std::to_string(c.quality));
         Picture desktop = draw(c.scene, c.frames, c.quality, false);
@@ -190,4 +198,70 @@ TEST(GlRender, AMultisampledCameraOnPartOfTheScreenIsResolvedOnBothContexts) {
         EXPECT_GT(blended, 20);
         window.reset();
     }
+}
+
+// A skinned frame: the arm model, its tip bent by 90 degrees, lit by a spot light with a
+// shadow on a floor, through both contexts. The bent tip covers a point left of the base that
+// the arm at rest never reaches: drawn there, the skin was applied on the GPU.
+TEST(GlRender, TheGlesContextDrawsASkinnedModelAsTheDesktopContextDoes) {
+    ContentFolder content("tx_gles_skinned");
+    content.write("models/arm.gltf", armGltf());
+    Vector3 bentPixel, restPixel;
+    auto setUp = [&](Sim& sim) {
+        // The triangle faces +Z once mirrored into our space: seen from that side.
+        Camera& cam = spawnCamera(sim, {0, 1, 3.5f}, {0, 180, 0});
+        SceneObject& lamp = sim.spawn("Lamp", {0, 3, 2});
+        lamp.transform().setForward(Vector3{0, -3, -2.5f}.normalized());
+        Light& l = sim.add<Light>(lamp);
+        l.type = LightType::Spot;
+        l.spotAngle = 70;
+        l.range = 12;
+        l.intensity = 2;
+        l.shadows = ShadowType::Smooth;
+        SceneObject& floor = spawnBox(sim, {0, -0.05f, 0}, Color{0.5f, 0.5f, 0.5f, 1});
+        floor.transform().setLocalScale({6, 0.1f, 6});
+        SceneObject& arm = sim.spawn("Arm");
+        auto& r = sim.add<ModelRenderer>(arm);
+        r.model = Assets::load<Model>("models/arm.gltf");
+        r.created();
+        if (!r.model || !r.joint("Tip"))
+            return false;
+        r.joint("Tip")->setLocalRotation(Quaternion::aroundAxis(90, Vector3::forward));
+        bentPixel = cam.worldToScreen({-0.4f, 0.9f, 0});
+        restPixel = cam.worldToScreen({0.3f, 1.0f, 0});
+        return true;
+    };
+    Picture desktop = draw(setUp, 3, -1, false);
+    if (!desktop.opened)
+        GTEST_SKIP() << "no display for a GL context (" << desktop.error << "); CI runs this under Xvfb";
+    Picture es = draw(setUp, 3, -1, true);
+    ASSERT_TRUE(es.opened) << es.error;
+    EXPECT_EQ(desktop.errors, 0) << desktop.log;
+    EXPECT_EQ(es.errors, 0) << es.log;
+    EXPECT_EQ(es.glErrors, 0) << "GL errors left on the GLES context";
+    ASSERT_FALSE(desktop.pixels.empty()) << desktop.log;
+    ASSERT_EQ(es.pixels.size(), desktop.pixels.size()) << es.log;
+    auto at = [](const Picture& p, Vector3 screen) {
+        return p.pixels[static_cast<size_t>(screen.y) * kWidth + static_cast<size_t>(screen.x)];
+    };
+    for (const Picture* p : {&desktop, &es}) {
+        SCOPED_TRACE(p == &desktop ? "desktop" : "GLES");
+        // The arm's colour is orange (red over green over blue); the floor and the dark
+        // background are grey.
+        Rgba8 bent = at(*p, bentPixel), rest = at(*p, restPixel);
+        EXPECT_GT(bent.r, bent.b + 20) << "the bent tip is drawn where the skin put it: " << int(bent.r) << " "
+                                       << int(bent.g) << " " << int(bent.b);
+        EXPECT_GT(rest.r, rest.b + 20) << "the half-bound vertex keeps the triangle over the base";
+    }
+    int largest = 0, overTolerance = 0;
+    for (size_t i = 0; i < es.pixels.size(); ++i) {
+        const Rgba8 a = desktop.pixels[i], b = es.pixels[i];
+        int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        largest = std::max(largest, d);
+        overTolerance += d > 3;
+    }
+    std::cout << "[ gles     ] skinned arm: largest channel difference " << largest << ", " << overTolerance
+              << " of " << es.pixels.size() << " pixels differ by more than 3\n";
+    EXPECT_LE(overTolerance, static_cast<int>(es.pixels.size() / 1000))
+        << "pictures: " << savePicture(desktop, "skinned-desktop") << " and " << savePicture(es, "skinned-gles");
 }

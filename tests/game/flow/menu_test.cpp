@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Settings.h"
@@ -132,6 +133,24 @@ TEST(MenuWindow, WithoutAManagerOnlyCloseIsCarriedOut) {
 }
 
 // ---- placement and scale ----------------------------------------------------------------------
+
+TEST(MenuWindow, EachLoadOfTheSameMenuDrawsIntoTheSameGuiWindows) {
+    // The GUI keeps every window it was ever given; a new id per load would pile them up.
+    Sim sim;
+    int afterFirstLoad = 0;
+    for (int load = 0; load < 4; ++load) {
+        Menus m(sim, 2);
+        sim.run(0.2f);
+        ASSERT_TRUE(m.windows[0]->enabled());
+        const int windows = sim.world.service<GuiSystem>().context()->Windows.Size;
+        if (load == 0)
+            afterFirstLoad = windows;
+        EXPECT_EQ(windows, afterFirstLoad) << "load " << load;
+        sim.world.removeAllObjects(false);
+        sim.step();
+    }
+    EXPECT_GT(afterFirstLoad, 0);
+}
 
 TEST(MenuWindow, WindowsAndElementsScaleFromTheDesignSizeAndAlign) {
     struct Case {

@@ -91,13 +91,13 @@ TEST(FP_FastTurn, StartsStillAndASecondPressTurnsOnFromWhereTheBodyIs) {
     auto& turn = k.sim.add<FP_FastTurn>(*k.p.body);
     k.sim.steps(10);
     EXPECT_NEAR(yawOf(k.p.body->transform()), 0, 1e-3f) << "no turn before a press";
-    tapKey(k.sim, "q");  // 180 degrees at 550 degrees a second
+    tapKey(k.sim, "z");  // 180 degrees at 550 degrees a second
     k.sim.steps(4);
     float midway = yawOf(k.p.body->transform());
     ASSERT_GT(yawDifference(midway, 0), 20);
     ASSERT_LT(yawDifference(midway, 0), 160) << "still turning";
     float atPress = yawOf(k.p.body->transform());
-    tapKey(k.sim, "q");  // the target is 180 past where the body is now
+    tapKey(k.sim, "z");  // the target is 180 past where the body is now
     k.sim.steps(60);
     EXPECT_FALSE(FP_FastTurn::turn) << "the turn has ended";
     float end = yawOf(k.p.body->transform());

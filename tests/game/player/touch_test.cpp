@@ -204,14 +204,19 @@ TEST(FP_AND, SwitchesItsObjectOnAtTheFirstPressOnlyAndNotWhileNotInteractable) {
     }
 }
 
-TEST(FP_FastTurn, QTurnsTheBodyExactly180DegreesAndARepressRetargets) {
+TEST(FP_FastTurn, ZTurnsTheBodyExactly180DegreesAndARepressRetargets) {
     Sim sim;
     SceneObject& body = sim.spawn("Player");
     body.transform().setRotation(Quaternion::fromEuler(0, 30, 0));
     sim.add<FP_FastTurn>(body);
     sim.step();
     FP_FastTurn::turn = false;
-    tapKey(sim, "q");
+    // E is the use key: a press to open a door must not swing the player away from it.
+    tapKey(sim, "e");
+    sim.steps(30);
+    EXPECT_FALSE(FP_FastTurn::turn) << "E turned the player";
+    EXPECT_NEAR(body.transform().eulerAngles().y, 30, 1e-2f);
+    tapKey(sim, "z");
     sim.step();
     EXPECT_TRUE(FP_FastTurn::turn);
     for (int i = 0; i < 60 && FP_FastTurn::turn; ++i)

@@ -180,6 +180,32 @@ TEST(Batteries, AHitPicksTheBatteryUpAndALaterHitThrowsIt) {
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }
 
+TEST(Batteries, ABatteryWithoutABodyIsLetGoWithOneLineAndTheDeviceGoesOn) {
+    Sim sim;
+    DeviceRig rig(sim);
+    BoxCollider& cell = spawnBox(sim, {-0.3f, 1, 2.5f}, {0.3f, 0.3f, 0.3f}, "Battery", DeviceRig::layer("Battery"));
+    rig.step();
+    rig.click(0);
+    ASSERT_TRUE(rig.kit->holdingBattery);
+    rig.run(0.6f);
+    rig.click(0);  // retracts
+    rig.step();
+    Log::clear();
+    rig.click(0);  // the throw: nothing to push
+    EXPECT_FALSE(rig.kit->holdingBattery);
+    EXPECT_FALSE(rig.kit->canrealesebattery);
+    EXPECT_EQ(cell.transform().parent(), nullptr);
+    EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
+    EXPECT_TRUE(Log::contains("no rigid body"));
+    // The device goes on: the battery stays where it was let go and later presses run clean.
+    Vector3 letGo = cell.transform().position();
+    rig.run(0.6f);
+    rig.click(0);
+    rig.run(0.6f);
+    EXPECT_EQ(cell.transform().position(), letGo);
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
 TEST(Batteries, TheFlareHandPicksNoBatteryUp) {
     Sim sim;
     DeviceRig rig(sim);

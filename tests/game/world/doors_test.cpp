@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
+#include "game/player/FP_Input.h"
+#include "game/player/Prompt.h"
 #include "game/world/DoorCreak.h"
 #include "tests/game/world/WorldSim.h"
 #include "tests/support/AudioSim.h"
@@ -391,16 +393,16 @@ TEST(KeyDoor, ELatchesItAndOnlyTheKeyOpensIt) {
         float yaw;  // world yaw once it has turned
     };
     const Step steps[] = {
-        {"E", false, false, "Need a key!", 0},  // outside the volume: ignored
-        {"enter", false, false, "Need a key!", 0},
-        {"E", false, true, "Need a key!", 0},  // the first E only latches
-        {"E", false, true, "Need a key!", 0},  // no key: stays shut
-        {"key", false, true, "Press E to open", 0},
-        {"E", true, false, "Press E to close", -90},
-        {"E", false, true, "Press E to open", 0},
-        {"E", true, false, "Press E to close", -90},
-        {"leave", true, false, "Press E to close", -90},
-        {"E", true, false, "Press E to close", -90},  // outside again: ignored
+        {"E", false, false, "Locked: it needs a key", 0},  // outside the volume: ignored
+        {"enter", false, false, "Locked: it needs a key", 0},
+        {"E", false, true, "Locked: it needs a key", 0},  // the first E only latches
+        {"E", false, true, "Locked: it needs a key", 0},  // no key: stays shut
+        {"key", false, true, "Open the door", 0},
+        {"E", true, false, "Close the door", -90},
+        {"E", false, true, "Open the door", 0},
+        {"E", true, false, "Close the door", -90},
+        {"leave", true, false, "Close the door", -90},
+        {"E", true, false, "Close the door", -90},  // outside again: ignored
     };
     for (const Step& s : steps) {
         std::string a = s.action;
@@ -418,6 +420,30 @@ TEST(KeyDoor, ELatchesItAndOnlyTheKeyOpensIt) {
         d.sim.run(1);
         EXPECT_NEAR(worldYaw(d.door->transform()), s.yaw, 1e-3f) << s.action;
     }
+    EXPECT_EQ(d.sim.errors(), 0) << d.sim.logText();
+}
+
+// On touch there is no E: the prompt is the button, with the hand icon and no key named.
+TEST(KeyDoor, OnTouchATapOnThePromptDoesWhatEDoes) {
+    KeyDoor d;
+    SceneObject& rig = d.sim.spawn("Rig");
+    FP_Input& input = d.sim.add<FP_Input>(rig);
+    input.UseMobileInput = false;  // no stick in this fixture; the rig's start would ask for one
+    d.sim.step();
+    input.UseMobileInput = true;
+    DoorScript::doorKey = true;
+    visit(d.sim, d.visitor, {0, 1, 0});
+    prompt::Placement p = prompt::place(d.door->Prompt(), true, Screen::width(), Screen::height());
+    Vector2 centre{p.rect.x + p.rect.width / 2, p.rect.y + p.rect.height / 2};
+    guiClick(d.sim, centre);  // latch; it acts in the next frame's update, as a key would
+    d.sim.step();
+    EXPECT_TRUE(d.door->Close());
+    guiClick(d.sim, centre);
+    d.sim.step();
+    EXPECT_TRUE(d.door->Open()) << "the second tap opens it, as a second E would";
+    guiClick(d.sim, {5, 5});  // off the prompt: nothing
+    d.sim.step();
+    EXPECT_TRUE(d.door->Open());
     EXPECT_EQ(d.sim.errors(), 0) << d.sim.logText();
 }
 
@@ -447,7 +473,7 @@ TEST(KeyDoor, TheKeyIsSharedByEveryDoorAndClearedWhenASceneLoads) {
     DoorScript& da = sim.add<DoorScript>(a);
     DoorScript& db = sim.add<DoorScript>(b);
     da.GiveKey();
-    EXPECT_STREQ(db.Prompt(), "Press E to open");
+    EXPECT_STREQ(db.Prompt(), "Open the door");
     ASSERT_TRUE(SceneManager::loadFileNow(sim.world, content.path("scenes/a.json")));
     EXPECT_FALSE(DoorScript::doorKey);
 }
