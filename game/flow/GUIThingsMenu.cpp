@@ -343,10 +343,7 @@ void GUIThingsMenu::drawGui() {
             GUI::box(RectsBoxes[i], textOfBoxes[i]);
         }
     } else if (currentPage >= 0 && has(boxName, static_cast<size_t>(currentPage))) {
-        GUI::box(
-            {static_cast<float>(pageBoxLeft - 5), static_cast<float>(pageBoxTop - 30),
-             static_cast<float>(pageBoxRight - pageBoxLeft + 10), static_cast<float>(pageBoxBottom - pageBoxTop + 40)},
-            boxName[static_cast<size_t>(currentPage)]);
+        GUI::box(PageFrame(), boxName[static_cast<size_t>(currentPage)]);
     } else {
         notConfigured("the box title of page " + std::to_string(currentPage));
     }

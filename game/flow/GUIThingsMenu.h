@@ -101,6 +101,11 @@ public:
     int CurrentPage() const { return currentPage; }
     /// The top-left corner the preview is drawn at this pass.
     Vector2 PreviewCorner() const { return m_previewCorner; }
+    /// The frame drawn around the current page's buttons (AboveTheAllComponents).
+    Rect PageFrame() const {
+        return {static_cast<float>(pageBoxLeft - 5), static_cast<float>(pageBoxTop - 30),
+                static_cast<float>(pageBoxRight - pageBoxLeft + 10), static_cast<float>(pageBoxBottom - pageBoxTop + 40)};
+    }
 
 private:
     bool buttonConfigured(size_t i) const;

@@ -139,7 +139,9 @@ TEST(GUIThingsMenu, PageBoxFramesTheButtonsOfThePage) {
     G& m = pictureMenu(sim, 3, {0, 0, 1});
     m.boxopt = G::BoxOption::AboveTheAllComponents;
     sim.steps(3);
-    // Pass 3 frames pass 2's buttons: 0 and 1, from y 110 to 190.
+    // Pass 3 frames pass 2's buttons: 0 and 1, x 300 to 500, y 110 to 190; the frame reaches 5
+    // beyond each side and 30 above for its title, 10 below. Button 2 is on the other page.
+    EXPECT_EQ(m.PageFrame(), (Rect{295, 80, 210, 120}));
     EXPECT_EQ(sim.errors(), 0);
     EXPECT_EQ(Log::count(LogLevel::Warning), 0);
     m.boxopt = G::BoxOption::Center;

@@ -117,6 +117,23 @@ TEST(MyTouchSet, TouchpadLeavesTheStickFingerAloneAndFollowsTheSecond) {
     fingerMove(sim, 1, {950, 400});
     sim.step();
     EXPECT_NEAR(body.transform().eulerAngles().y - yaw, 5, 0.01f) << "50 pixels x 0.1 degrees";
+
+    // Up and down pitch the head, inverted, 0.1 degrees a pixel and at most 3 degrees a step.
+    auto pitch = [&] {
+        float p = math::wrap(head.transform().localEulerAngles().x, 360);
+        return p > 180 ? p - 360 : p;
+    };
+    const float pitchBefore = pitch();
+    fingerMove(sim, 1, {950, 410});
+    sim.step();
+    EXPECT_NEAR(pitch() - pitchBefore, -1, 0.01f) << "10 pixels";
+    fingerMove(sim, 1, {950, 510});
+    sim.step();
+    EXPECT_NEAR(pitch() - pitchBefore, -4, 0.01f) << "100 pixels in one step: 3 degrees";
+    fingerMove(sim, 1, {950, 310});
+    sim.step();
+    EXPECT_NEAR(pitch() - pitchBefore, -1, 0.01f) << "200 pixels back in one step: 3 degrees";
+    EXPECT_NEAR(body.transform().eulerAngles().y - yaw, 5, 0.01f) << "straight up and down does not turn";
 }
 
 TEST(MyTouchSet, ClampedPitchKeepsFortyFiveDownAndFortyUp) {
@@ -195,6 +212,27 @@ TEST(TouchLook, RightHalfFingerTurnsTheBodyAndPitchesTheCamera) {
     sim.step();
     EXPECT_NEAR(mover.transform().eulerAngles().y, 3 * 100 * sim.dt, 0.01f);
     EXPECT_NEAR(math::angleDifference(0, cam.transform().localEulerAngles().x), -2 * 100 * sim.dt, 0.01f);
+}
+
+TEST(TouchLook, TheFallSpeedKeepsGrowingOnTheGroundAndDropsAtOnceOffIt) {
+    Sim sim;
+    useFixedFrames(sim);
+    BoxCollider& floor = spawnFloor(sim);
+    UiStick stick = spawnUiStick(sim);
+    CapsuleMover& mover = spawnMover(sim, {0, 0, 0});
+    sim.add<TouchLook>(mover.sceneObject()).joy = stick.stick;
+    const int frames = 50;
+    sim.steps(frames - 10);
+    const float settled = mover.transform().position().y;
+    sim.steps(10);
+    const float standing = mover.transform().position().y;
+    EXPECT_NEAR(standing, settled, 1e-4f) << "held by the ground";
+    // The speed was never reset on the ground: the first frame without it falls at 9.8 m/s²
+    // times every frame so far, not from rest.
+    floor.setEnabled(false);
+    sim.step();
+    const float v = 9.8f * (frames + 1) * sim.dt;
+    EXPECT_NEAR(standing - mover.transform().position().y, v * sim.dt, 1e-4f);
 }
 
 TEST(SimpleMotors, KeyboardAxesMoveAlongTheWorldAxes) {

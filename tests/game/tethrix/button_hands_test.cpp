@@ -1,6 +1,8 @@
 // The button hands: one click grabs and releases; a hand on a destroyed object comes home.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Controls.h"
 #include "game/tethrix/Tethrix.h"
 #include "tests/support/PhysicsSim.h"
@@ -55,8 +57,17 @@ TEST(Tethrix, GrabbingDrawsTheHandTowardsItsLocation) {
     w.t->GrabLeft();
     ASSERT_TRUE(w.t->LeftGrabbing());
     float start = Vector3::distance(w.hand->position(), w.t->handLocationLeft->position());
-    w.sim.steps(10);
-    EXPECT_LT(Vector3::distance(w.hand->position(), w.t->handLocationLeft->position()), start * 0.5f);
+    // Each frame the hand covers the fraction delta x grabSpeed (5) of what is left.
+    const float keep = 1 - w.sim.dt * 5;
+    w.sim.step();
+    EXPECT_NEAR(Vector3::distance(w.hand->position(), w.t->handLocationLeft->position()), start * keep,
+                start * 1e-4f);
+    w.sim.steps(9);
+    EXPECT_NEAR(Vector3::distance(w.hand->position(), w.t->handLocationLeft->position()), start * std::pow(keep, 10.0f),
+                start * 1e-3f);
+    // A long frame moves it all the way, never past.
+    w.sim.step(0.5f);
+    EXPECT_LT(Vector3::distance(w.hand->position(), w.t->handLocationLeft->position()), 1e-4f);
 }
 
 TEST(Tethrix, AHandOnADestroyedObjectComesBackToItsRig) {

@@ -8,7 +8,10 @@
 #include "game/tethrix/DoorPP3Demo.h"
 #include "game/tethrix/Grabsystem.h"
 #include "game/tethrix/HandReceivers.h"
+#include "game/tethrix/HandsGreen.h"
 #include "game/tethrix/PillarSwitch.h"
+#include "tests/support/AnimationSim.h"
+#include "tests/support/AudioSim.h"
 #include "tests/support/InputSim.h"
 #include "tests/support/PhysicsSim.h"
 
@@ -157,18 +160,60 @@ TEST(DoorPP3Demo, ScansWhileTheNamedHandIsInsideAndStopsWhenItVanishes) {
     useFixedFrames(sim);
     BoxCollider& volume = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Door");
     auto* door = volume.sceneObject().attach<DoorPP3Demo>();
+    AnimationController& anim = *volume.sceneObject().attach<AnimationController>();
+    anim.graph = controllerFromJson(R"({"parameters": [{"name": "scan", "type": "bool"}],
+        "states": [{"name": "Closed"}]})");
+    door->doorAnimator = &anim;
     SceneObject& other = spawnMoving(sim, "RedHand", {0, 0, -5});
     SceneObject& blue = spawnMoving(sim, "BlueHand", {0, 0, -5});
     sim.step();
     other.transform().setPosition({0, 0, 0});
     sim.steps(2);
     EXPECT_FALSE(door->handPresent) << "only the object named BlueHand";
+    EXPECT_FALSE(anim.boolParameter("scan"));
     blue.transform().setPosition({0, 0, 0.3f});
     sim.steps(2);
     EXPECT_TRUE(door->handPresent);
+    EXPECT_TRUE(anim.boolParameter("scan"));
     blue.setActive(false);  // switched off inside: it never leaves
     sim.steps(2);
     EXPECT_FALSE(door->handPresent);
+    EXPECT_FALSE(anim.boolParameter("scan"));
+
+    // Leaving the volume ends the scan even within the look-around sphere.
+    blue.setActive(true);
+    door->triggerZoneRadius = 10;
+    sim.steps(2);
+    ASSERT_TRUE(door->handPresent);
+    blue.transform().setPosition({0, 0, 1.6f});
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent) << "left the volume";
+    EXPECT_FALSE(anim.boolParameter("scan"));
+    // Inside the volume but no longer the named hand: only the look-around notices.
+    blue.transform().setPosition({0, 0, 0.3f});
+    sim.steps(2);
+    ASSERT_TRUE(door->handPresent);
+    blue.setName("Gone");
+    sim.steps(2);
+    EXPECT_FALSE(door->handPresent) << "nothing named BlueHand in the sphere";
+    EXPECT_FALSE(anim.boolParameter("scan"));
+}
+
+TEST(DoorPP3Demo, TheOpenSoundPlaysOnceAtThirtyTimesTheSourceVolume) {
+    Sim sim;
+    auto* door = sim.spawn("Door").attach<DoorPP3Demo>();
+    AudioSource& source = spawnSource(sim);
+    source.volume = 0.01f;  // 30 x 0.01 stays under the mix's clamp
+    source.spatialBlend = 0;
+    door->audioSource = &source;
+    door->openDoorSound = makeClip(2, "open");
+    sim.step();
+    door->PlayOpenSound();
+    sim.step();
+    std::vector<float> gains = heardGains(sim, door->openDoorSound);
+    ASSERT_EQ(gains.size(), 1u) << "one one-shot voice";
+    EXPECT_NEAR(gains[0], 0.3f, 1e-5f);
+    EXPECT_FALSE(heardVoice(sim, door->openDoorSound)->loop);
 }
 
 TEST(Pillar, ATapTogglesOnTouchDownAndAgainOnTouchUp) {
@@ -227,19 +272,76 @@ TEST(Agarrable, ShowsTheMonsterOnceForThePlayer) {
     SceneObject& monster = sim.spawn("Monster");
     monster.setActive(false);
     scare->enemigo = &monster;
-    SceneObject& player = spawnMoving(sim, "Player", {0, 0, -5});
+    scare->sonido = makeClip(3, "scream");
+    volume.sceneObject().transform().setPosition({4, 1, -2});
+    SceneObject& player = spawnMoving(sim, "Player", {4, 1, -7});
     player.setTag("Player");
     sim.step();
-    player.transform().setPosition({0, 0, 0});
+    player.transform().setPosition({4, 1, -2});
     sim.steps(2);
     EXPECT_TRUE(scare->triggered);
     EXPECT_TRUE(monster.activeFlag());
+    // The scream is played once where the trigger is, by a source of its own.
+    auto screams = [&] {
+        std::vector<AudioSource*> found;
+        for (AudioSource* a : sim.world.findAll<AudioSource>())
+            if (a->isPlaying() && a->clip == scare->sonido)
+                found.push_back(a);
+        return found;
+    };
+    ASSERT_EQ(screams().size(), 1u);
+    EXPECT_NEAR((screams()[0]->transform().position() - Vector3{4, 1, -2}).length(), 0, 1e-5f);
+    EXPECT_EQ(heardGains(sim, scare->sonido).size(), 1u);
     monster.setActive(false);
-    player.transform().setPosition({0, 0, -5});
+    player.transform().setPosition({4, 1, -7});
     sim.steps(2);
-    player.transform().setPosition({0, 0, 0});
+    player.transform().setPosition({4, 1, -2});
     sim.steps(2);
     EXPECT_FALSE(monster.activeFlag()) << "once per scene";
+    EXPECT_EQ(screams().size(), 1u) << "no second scream";
+}
+
+TEST(HandsGreen, EachRightClickPlaysTheGreenHandAndItsSound) {
+    Sim sim;
+    SceneObject& hand = sim.spawn("Green hand");
+    AnimationController& anim = *hand.attach<AnimationController>();
+    anim.graph = controllerFromJson(R"({"states": [{"name": "Rest"}, {"name": "GreenHand"}]})");
+    AudioSource& sound = *hand.attach<AudioSource>();
+    sound.clip = makeClip(0.5f, "grab");
+    sim.add<HandsGreen>(hand);
+    sim.step();
+    mouseDown(sim, 0);  // the left button does nothing
+    sim.step();
+    mouseUp(sim, 0);
+    sim.step();
+    EXPECT_TRUE(anim.currentState(0).named("Rest"));
+    EXPECT_FALSE(sound.isPlaying());
+    mouseDown(sim, 1);
+    sim.step();
+    EXPECT_TRUE(anim.currentState(0).named("GreenHand"));
+    EXPECT_TRUE(sound.isPlaying());
+    // Held, it plays nothing more: once per press.
+    anim.play("Rest");
+    sim.steps(3);
+    EXPECT_TRUE(anim.currentState(0).named("Rest"));
+    mouseUp(sim, 1);
+    sim.step();
+    mouseDown(sim, 1);
+    sim.step();
+    EXPECT_TRUE(anim.currentState(0).named("GreenHand"));
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+TEST(HandsGreen, WithoutAnAnimatorARightClickPlaysNoSound) {
+    Sim sim;
+    SceneObject& hand = sim.spawn("Green hand");
+    AudioSource& sound = *hand.attach<AudioSource>();
+    sound.clip = makeClip(0.5f, "grab");
+    sim.add<HandsGreen>(hand);
+    sim.step();
+    mouseDown(sim, 1);
+    sim.step();
+    EXPECT_FALSE(sound.isPlaying());
 }
 
 TEST(Grabsystem, CarriesWhatFireReachesAndDropsItOnRelease) {

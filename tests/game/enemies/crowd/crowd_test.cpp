@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/AnimationSim.h"
 #include "tests/support/NavigationSim.h"
 
@@ -88,8 +90,46 @@ TEST(npcIndividual, WalksBetweenWaypointsOnRootMotionAndSlowsAtEach) {
     NavAgent& agent = *npc.component<NavAgent>();
     bool reachedNorth = false, reachedSouth = false, moved = false;
     float maxDrift = 0;
+    // What the controller is fed each frame is the agent's step of the frame before (the agent
+    // moves after the character's update), as forward speed, and the character's own turn of
+    // the frame before, in degrees, smoothed.
+    Vector3 agentBefore = agent.simulatedPosition();
+    Vector3 forwardBefore = npc.transform().forward();
+    float lastForwardSpeed = 0, lastTurn = 0, turnBefore = 0, maxTurn = 0;
+    int steadyFrames = 0, steadyTurns = 0;
+    int arrivals = 0, checkedSpeeds = 0;
+    std::string stateBefore = npc.CurrentState();
+    std::vector<float> dips;  // the lowest speed after each waypoint
     for (int i = 0; i < 60 * 40; ++i) {
         park.sim.step();
+        if (anim.boolParameter("move") && i > 1) {
+            EXPECT_NEAR(anim.floatParameter("vely"), lastForwardSpeed, 0.01f) << "frame " << i;
+            ++checkedSpeeds;
+            // Once the turn has held for a third of a second the smoothing (0.1 s) has caught up.
+            if (std::abs(lastTurn) > 0.5f && steadyFrames >= 20) {
+                EXPECT_NEAR(anim.floatParameter("velx"), lastTurn, 0.05f) << "frame " << i;
+                ++steadyTurns;
+            }
+        }
+        maxTurn = std::max(maxTurn, anim.floatParameter("velx"));
+        Vector3 agentNow = agent.simulatedPosition(), forwardNow = npc.transform().forward();
+        lastForwardSpeed = Vector3::dot(agentNow - agentBefore, forwardNow) / park.sim.dt;
+        float turn = Vector3::angle(forwardNow, forwardBefore);
+        if (Vector3::cross(forwardNow, forwardBefore).y > 0)
+            turn = -turn;
+        turnBefore = lastTurn;
+        lastTurn = turn;
+        steadyFrames = std::abs(lastTurn - turnBefore) < 0.01f ? steadyFrames + 1 : 0;
+        agentBefore = agentNow;
+        forwardBefore = forwardNow;
+        if (npc.CurrentState() == "Paused" && stateBefore != "Paused") {
+            ++arrivals;
+            EXPECT_NEAR(npc.CurrentSpeed(), 1.2f, 0.06f) << "arrives at its usual speed";
+            dips.push_back(npc.CurrentSpeed());
+        } else if (!dips.empty() && arrivals == static_cast<int>(dips.size())) {
+            dips.back() = std::min(dips.back(), npc.CurrentSpeed());
+        }
+        stateBefore = npc.CurrentState();
         Vector3 p = npc.transform().position();
         reachedNorth |= Vector3::distance(p, {0, 0, 6}) < 0.8f;
         reachedSouth |= Vector3::distance(p, {0, 0, -6}) < 0.8f;
@@ -104,6 +144,22 @@ TEST(npcIndividual, WalksBetweenWaypointsOnRootMotionAndSlowsAtEach) {
     EXPECT_FALSE(agent.movesTransform) << "the clips move the character, not the agent";
     EXPECT_LT(maxDrift, 0.5f) << "root motion keeps up with the agent";
     EXPECT_LE(npc.CurrentSpeed(), 1.2f + 1e-3f);
+    EXPECT_GT(checkedSpeeds, 1000);
+    EXPECT_GT(steadyTurns, 5) << "the turns at the waypoints were compared";
+    EXPECT_GT(maxTurn, 1.5f);
+    // Two frames of target 0 at each waypoint, smoothed over 0.1 s: the speed dips to about
+    // three quarters and comes back.
+    ASSERT_GE(dips.size(), 3u);
+    for (float d : dips) {
+        EXPECT_GT(d, 0.85f);
+        EXPECT_LT(d, 0.97f);
+    }
+    // Paused game time: no step to divide by, the controller keeps what it was fed.
+    const float fed = anim.floatParameter("vely");
+    Time::setScale(0);
+    park.sim.steps(2);
+    EXPECT_FLOAT_EQ(anim.floatParameter("vely"), fed);
+    Time::setScale(1);
     EXPECT_EQ(park.sim.errors(), 0) << park.sim.logText();
 }
 
