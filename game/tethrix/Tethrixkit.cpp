@@ -410,7 +410,7 @@ void Tethrixkit::HandlePull(Ref<Transform> hand, Ref<SceneObject>& heldObject) {
         playSound(handretract, 1.0f);
     }
     if (!hasbeengrabbed)
-        rigidbodyObject->moveTo(rigidbodyObject->position() + d * dragSpeed * Time::delta());
+        rigidbodyObject->moveTo(rigidbodyObject->movingTo() + d * dragSpeed * Time::delta());
 }
 
 void Tethrixkit::DrawCable(Ref<Transform> hand, Ref<LineStrip> renderer, Ref<Transform> holder) {

@@ -181,6 +181,31 @@ TEST(Tethrixkit, AHandlePullLiftsThePlayerToTheHandlesHeightThenLetsGo) {
     EXPECT_FALSE(rig.kit->rightHandGrabbed);
 }
 
+TEST(Tethrixkit, AHandlePullRisesAtTheSameSpeedWhateverTheFrameRate) {
+    // At 60 frames a second some frames fall between two physics steps; their share counts too.
+    auto rise = [](float frameRate) {
+        Sim sim;
+        DeviceRig rig(sim);
+        sim.dt = 1 / frameRate;
+        SceneObject& handle = rig.target("Handle", 2, {0.6f, 0.3f, 0.3f}, 5.0f);
+        rig.restLeft->setRotation(
+            Quaternion::rotationLookingAt(handle.transform().position() - rig.restLeft->position()));
+        rig.step();
+        rig.press(0);
+        const Vector3 start = rig.kit->transform().position();
+        for (int i = 0; i < 600 && Vector3::distance(rig.kit->transform().position(), start) < 0.05f; ++i)
+            rig.step();
+        const Vector3 from = rig.kit->transform().position();
+        const float t0 = Time::time();
+        rig.run(0.4f);
+        return Vector3::distance(rig.kit->transform().position(), from) / (Time::time() - t0);
+    };
+    const float reference = rise(50);  // one physics step a frame
+    EXPECT_GT(reference, 4.0f);
+    for (float fps : {60.0f, 75.0f, 144.0f})
+        EXPECT_NEAR(rise(fps), reference, 0.05f * reference) << fps << " frames a second";
+}
+
 TEST(Tethrixkit, HandlePullsNeedTheGreenOrPurpleRightHandEvenForTheLeftHand) {
     struct Case {
         const char* key;
