@@ -132,6 +132,22 @@ TEST(Tethrixkit, AHeldButtonDragsAfterTheDelay) {
     EXPECT_FALSE(rig.kit->hasbeengrabbed);
 }
 
+TEST(Tethrixkit, AnObjectPulledToThePlayerStopsThereAndDoesNotShoveThePlayer) {
+    Sim sim;
+    DeviceRig rig(sim);
+    sim.add<BoxCollider>(*rig.player).size = {1, 2, 1};
+    Physics::syncTransforms();
+    SceneObject& crate = rig.target("Grabbable", 3, {1, 1, 1});
+    const Vector3 player = rig.player->transform().position();
+    rig.press(0);
+    rig.run(3);  // the button held long after the crate arrived
+    EXPECT_LT(Vector3::distance(rig.player->transform().position(), player), 0.02f) << "not shoved";
+    EXPECT_LT(rig.body->velocity().length(), 0.05f);
+    const float gap = crate.transform().position().z - 0.5f - (player.z + 0.5f);
+    EXPECT_GE(gap, -0.01f) << "not pressed into the player";
+    EXPECT_LT(gap, 0.2f) << "pulled all the way to the player";
+}
+
 TEST(Tethrixkit, TheRightHandPullsOnlyWhileRighthandable) {
     for (bool able : {true, false}) {
         Sim sim;
