@@ -94,6 +94,8 @@ int listComponents(const std::vector<std::string>& argv) {
                 std::cout << " = " << f["default"].dump();
             if (f.contains("required"))
                 std::cout << "  (required)";
+            if (f.contains("help"))
+                std::cout << "  - " << f["help"].get<std::string>();
             std::cout << "\n";
         }
         for (const Json& o : e["operations"])

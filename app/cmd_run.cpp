@@ -11,6 +11,7 @@
 #include "app/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 
@@ -46,6 +47,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     opt.screenshot = args.option("--screenshot");
     std::string at = args.option("--at");
     std::string size = args.option("--size");
+    std::string trace = args.option("--trace");
     auto fail = [](const std::string& line) {
         std::cerr << "tethrix run: " << line << "\n";
         return 2;
@@ -79,8 +81,11 @@ int runHeadless(const std::vector<std::string>& argv) {
     }
     if (!size.empty() && !parseSize(size, opt.width, opt.height))
         return fail("--size takes WIDTHxHEIGHT, for example 1280x720, not '" + size + "'");
+    long traceEvery = 0;
+    if (!trace.empty() && (!parseWhole(trace, traceEvery) || traceEvery < 1))
+        return fail("--trace takes a whole number of frames >= 1 between lines, not '" + trace + "'");
     if (!at.empty() && (!parseNumber(at, opt.screenshotAt) || opt.screenshotAt < 0))
-        return fail("--at takes a number of game seconds >= 0, not '" + at + "'");
+        return fail("--at takes a number of seconds of frames >= 0, not '" + at + "'");
     if ((!at.empty() || !size.empty()) && opt.screenshot.empty())
         return fail("--at and --size go with --screenshot FILE.png");
     if (opt.gles && opt.screenshot.empty())
@@ -115,21 +120,47 @@ int runHeadless(const std::vector<std::string>& argv) {
     {
         World world;
         world.makeCurrent();
+        // The run's clock is its frames' times, paused frames included: game time stands still
+        // under a pause, and a paused screen must still be reachable by --at.
+        double ran = 0;
+        long frame = 0;
+        // One line per moment: frame, game time and where the player stands.
+        auto traceLine = [&](const std::string& what) {
+            std::string where = "-";
+            if (SceneObject* p = world.findTagged("Player")) {
+                Vector3 at = p->transform().position();
+                char text[96];
+                std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", at.x, at.y, at.z);
+                where = text;
+            }
+            char head[96];
+            std::snprintf(head, sizeof head, "trace: frame %ld, %.3f s, player ", frame, world.time().time);
+            std::cout << head << where << (what.empty() ? "" : ": " + what) << "\n";
+        };
+        struct TraceScope {  // the sink reads this world and frame: gone with them
+            ~TraceScope() { Trace::setSink(nullptr); }
+        } traceScope;
+        if (traceEvery > 0)
+            Trace::setSink(traceLine);
         if (!startGame(world, opt))
             return 1;
         world.service<RenderSystem>().gizmosVisible = gizmos;
         for (long i = 0; i < frameCount; ++i) {
+            frame = i + 1;
             double frameDt = nextFrameTime(opt, frameTime);
             beforeFrame(world, opt);
             world.frame(frameDt);
             afterFrame(world, opt);
+            ran += frameDt;
+            if (traceEvery > 0 && frame % traceEvery == 0)
+                traceLine("");
             if (shot)
                 shot->drawGui();  // every frame, as play does: the GUI renderer sees each frame's lists
-            if (shot && !shot->taken() && world.time().time >= opt.screenshotAt - 1e-6)
+            if (shot && !shot->taken() && ran >= opt.screenshotAt - 1e-6)
                 shotFailed = !shot->capture();
         }
         if (shot && !shot->taken()) {
-            std::cerr << "tethrix run: the run ended at " << world.time().time << " s, before --at " << opt.screenshotAt
+            std::cerr << "tethrix run: the run ended at " << ran << " s, before --at " << opt.screenshotAt
                       << "; no screenshot written\n";
             shotFailed = true;
         }
@@ -151,7 +182,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
                  "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos]]\n"
-                 "                   [--gles] [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
+                 "                   [--trace N] [--gles] [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60; with --screenshot, up to --at)\n"
                  "  --seconds  game seconds to step instead of a frame count\n"
@@ -162,8 +193,11 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "             frame times), later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --gizmos   draw the gizmos (as F4 in play) in the screenshot\n"
-                 "  --screenshot  render offscreen and write a PNG after --at game seconds (default 1),\n"
-                 "                which must fall inside the run, at --size pixels (default 1280x720);\n"
+                 "  --trace N  print a line every N frames and at each scene load and change, trigger entry\n"
+                 "             of the player, door and pickup: the frame, the game time and the player's place\n"
+                 "  --screenshot  render offscreen and write a PNG after --at seconds of frames (default 1;\n"
+                 "                paused frames count), which must fall inside the run, at --size pixels\n"
+                 "                (default 1280x720);\n"
                  "                needs a display (xvfb-run)\n"
                  "  --gles     take the screenshot through a GLES 3.0 context, as phones draw\n"
                  "  --quiet    print nothing but errors' exit status\n"

@@ -1,5 +1,5 @@
 # Every library the game stands on, built from its source release for the ABI Gradle is
-# building (arm64-v8a or armeabi-v7a), each recorded under the pkg-config name the engine's
+# building (arm64-v8a, armeabi-v7a or x86_64), each recorded under the pkg-config name the engine's
 # CMakeLists ask for (see FindPkgConfig.cmake here). The versions are the ones the desktop build
 # gets from Debian 12, so both play the same game; docs/android.md says where each one goes.
 

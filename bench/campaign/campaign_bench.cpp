@@ -10,7 +10,8 @@
 // service, then "other" for the rest), `frame_us` the whole frame's wall time, `worst_us` the
 // slowest one, `cpu_us` and `worst_cpu_us` the same in this thread's CPU time (on a busy
 // machine a frame's wall time includes the core serving others), and the heap allocations.
-// The budget is 4 ms a frame on one core:
+// The budget is 4 ms for every frame on one core: the window's worst frame is checked (its
+// CPU time, which a busy machine does not inflate), not the mean, which hides a spike:
 //
 //   taskset -c 2 build/bench/bench_campaign
 //
@@ -300,21 +301,21 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The budget in one table: the window's mean frame against 4 ms.
+    // The budget in one table: the window's worst frame against 4 ms.
     bool over = false, header = false;
     for (const auto& plan : plans) {
         if (!plan->measured)
             continue;
         if (!header)
             std::printf("\n%-12s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s  %s\n", "ms/frame", "frame",
-                        "worst", "cpu", "cpumax", "logic", "physics", "nav", "anim", "audio", "ui", "other", "allocs", "budget 4 ms");
+                        "worst", "cpu", "cpumax", "logic", "physics", "nav", "anim", "audio", "ui", "other", "allocs", "worst frame within 4 ms");
         header = true;
         const Figures& f = plan->figures;
         auto part = [&](const char* p) {
             auto it = f.parts.find(p);
             return it == f.parts.end() ? 0.0 : it->second;
         };
-        bool ok = f.frameMs <= kBudgetMs;
+        bool ok = f.worstCpuMs <= kBudgetMs;
         over = over || !ok;
         std::printf(
             "%-12s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %6.1f  %s; %d frames at %.1f s of %s%s\n",

@@ -2,15 +2,18 @@
 // in the stress level: a 200 x 200 floor with 400 boxes, the player walking a circle through
 // the middle while making a sound, so some enemies patrol, some hear, some chase and hit.
 //  - Ours: a whole world frame (game logic, physics, navigation, animation).
-//  - Raw: the libraries' share of the same work on the same scene: dtCrowd::update on the
-//    same crowd, and per enemy whose radar would be on the radar's Bullet queries (a sight
-//    and a hearing overlap sphere, a line-of-sight ray per candidate in the cone) against one
-//    Bullet collision world holding the same shapes.
+//  - Raw: the libraries' share of the same work on the same scene, a lower bound for ours:
+//    dtCrowd::update on the same crowd, and per enemy whose radar would be on the radar's
+//    Bullet queries (the sight and hearing spheres each tested against the player alone, and
+//    one line-of-sight ray when the player is inside the cone) against one Bullet collision
+//    world holding the same shapes.
 // Reports allocations per steady-state frame and the core count.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -128,6 +131,13 @@ struct EnemyLevel {
 void BM_Enemies_Ours(benchmark::State& state) {
     Log::setQuiet(true);
     EnemyLevel level(static_cast<int>(state.range(0)));
+    // TX_TRACE_ALLOCS=N prints the call stack of every allocation in N frames before timing.
+    if (const char* n = std::getenv("TX_TRACE_ALLOCS")) {
+        bench::traceAllocations(true);
+        for (int i = 0, frames = std::max(1, std::atoi(n)); i < frames; ++i)
+            level.step();
+        bench::traceAllocations(false);
+    }
     uint64_t allocs = 0;
     for (auto _ : state) {
         uint64_t before = bench::allocationCount();
@@ -147,8 +157,8 @@ void BM_Enemies_Ours(benchmark::State& state) {
 BENCHMARK(BM_Enemies_Ours)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same scene's shapes in one plain Bullet collision world; per enemy with its radar on, the
-// radar's two overlap spheres and a ray per candidate inside a 90-degree cone; and the crowd
-// stepped alone.
+// radar's two spheres tested against the player and a ray when the player is inside the
+// 90-degree cone; and the crowd stepped alone.
 void BM_Enemies_Raw(benchmark::State& state) {
     Log::setQuiet(true);
     EnemyLevel level(static_cast<int>(state.range(0)));
@@ -175,15 +185,14 @@ void BM_Enemies_Raw(benchmark::State& state) {
     for (EnemyAI* b : level.brains)
         bodies.push_back(add(new btCapsuleShape(0.35f, 1.4f), b->transform().position()));
 
-    struct Overlaps final : btCollisionWorld::ContactResultCallback {
-        std::vector<const btCollisionObject*> found;
-        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper* b, int, int) override {
-            found.push_back(b->getCollisionObject());
+    struct Touch final : btCollisionWorld::ContactResultCallback {
+        bool hit = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            hit |= cp.getDistance() <= 0;
             return 0;
         }
-    } overlaps;
-    overlaps.found.reserve(1024);
+    };
     btSphereShape sight(12), hearing(15);
     btCollisionObject probe;
     dtCrowd& crowd = *level.world.service<NavigationSystem>().crowd();
@@ -193,34 +202,33 @@ void BM_Enemies_Raw(benchmark::State& state) {
         uint64_t before = bench::allocationCount();
         level.t += kFrame;
         Vector3 p = playerAt(level.t);
-        player->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        btVector3 target(p.x, p.y, p.z);
+        player->setWorldTransform(btTransform(btQuaternion::getIdentity(), target));
         crowd.update(static_cast<float>(kFrame), nullptr);
         for (size_t i = 0; i < bodies.size() && static_cast<int>(i) < crowd.getAgentCount(); ++i) {
             const dtCrowdAgent* ag = crowd.getAgent(static_cast<int>(i));
             btVector3 at(ag->npos[0], ag->npos[1] + 0.5f, ag->npos[2]);
             bodies[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-            if ((at - btVector3(p.x, p.y, p.z)).length() >= 30)
+            if ((at - target).length() >= 30)
                 continue;  // the brain's radar is off out here
             btVector3 forward(ag->vel[0], 0, ag->vel[2]);
             if (forward.length2() < 1e-6f)
                 forward = btVector3(0, 0, 1);
             forward.normalize();
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
             for (btSphereShape* sphere : {&sight, &hearing}) {
-                overlaps.found.clear();
+                Touch touch;
                 probe.setCollisionShape(sphere);
-                probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-                bullet.contactTest(&probe, overlaps);
-                if (sphere != &sight)
-                    break;
-                for (const btCollisionObject* o : overlaps.found) {
-                    btVector3 d = o->getWorldTransform().getOrigin() - at;
-                    if (d.length2() < 1e-10f || d.angle(forward) >= SIMD_PI / 4)
-                        continue;
-                    btVector3 to = at + d.normalized() * 12;
-                    btCollisionWorld::ClosestRayResultCallback ray(at, to);
-                    bullet.rayTest(at, to, ray);
-                    rays += ray.hasHit();
-                }
+                bullet.contactPairTest(&probe, player, touch);
+                if (sphere != &sight || !touch.hit)
+                    continue;
+                btVector3 d = target - at;
+                if (d.length2() < 1e-10f || d.angle(forward) >= SIMD_PI / 4)
+                    continue;
+                btVector3 to = at + d.normalized() * 12;
+                btCollisionWorld::ClosestRayResultCallback ray(at, to);
+                bullet.rayTest(at, to, ray);
+                rays += ray.hasHit();
             }
         }
         allocs += bench::allocationCount() - before;

@@ -12,7 +12,10 @@
 //   Interleaved each agent moves and then looks, as a behaviour does: every query finds a
 //               moved transform (ours only: the raw side has no transforms to catch up with);
 //               the target is <= 1.1x Batched, the same moves and queries in another order
-//   Frame       Interleaved plus one physics step (20 ms), the whole frame
+//   Frame       Interleaved plus one physics step (20 ms), the whole frame; nothing here has a
+//               body, so the step has nothing to pair and is skipped
+//   FrameWithMover  the same with the player a capsule mover, as in a level: the step runs
+//               and pairs the mover with what is near it (ours only)
 // The reference keeps everything in one Bullet dynamics world, moves agents with
 // updateSingleAabb and filters layers per result. `seen` counts the rays that reached the
 // player; the two sides must report the same number (taken at the same frame, before timing).
@@ -65,7 +68,7 @@ struct Ours {
     Transform* player = nullptr;
     std::vector<Collider*> found;
 
-    explicit Ours(const Layout& l) {
+    explicit Ours(const Layout& l, bool playerMover = false) {
         world.makeCurrent();
         SceneObject& floor = world.createObject("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
@@ -78,7 +81,10 @@ struct Ours {
         SceneObject& pl = world.createObject("Player");
         pl.setLayer(kPlayerLayer);
         pl.transform().setPosition({0, 1, 0});
-        pl.attach<CapsuleCollider>();
+        if (playerMover)
+            pl.attach<CapsuleMover>();  // a body the step must pair with everything near it
+        else
+            pl.attach<CapsuleCollider>();
         player = &pl.transform();
         for (Vector3 p : l.agents) {
             SceneObject& a = world.createObject("Agent");
@@ -216,10 +222,10 @@ void report(benchmark::State& state, int seen, uint64_t allocs) {
     state.counters["allocs_per_iter"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 
-void oursBench(benchmark::State& state, Ours::Mode mode) {
+void oursBench(benchmark::State& state, Ours::Mode mode, bool playerMover = false) {
     Log::setQuiet(true);
     Layout layout(static_cast<int>(state.range(0)));
-    Ours ours(layout);
+    Ours ours(layout, playerMover);
     long f = 0;
     int seen = 0;
     for (int i = 0; i < 5; ++i)
@@ -246,6 +252,7 @@ void BM_Perception_Ours_QueryOnly(benchmark::State& state) { oursBench(state, Ou
 void BM_Perception_Ours_Batched(benchmark::State& state) { oursBench(state, Ours::Mode::Batched); }
 void BM_Perception_Ours_Interleaved(benchmark::State& state) { oursBench(state, Ours::Mode::Interleaved); }
 void BM_Perception_Ours_Frame(benchmark::State& state) { oursBench(state, Ours::Mode::Frame); }
+void BM_Perception_Ours_FrameWithMover(benchmark::State& state) { oursBench(state, Ours::Mode::Frame, true); }
 void BM_Perception_RawBullet_QueryOnly(benchmark::State& state) { rawBench(state, false); }
 void BM_Perception_RawBullet_Frame(benchmark::State& state) { rawBench(state, true); }
 }  // namespace
@@ -255,6 +262,7 @@ TX_PERCEPTION(BM_Perception_Ours_QueryOnly);
 TX_PERCEPTION(BM_Perception_Ours_Batched);
 TX_PERCEPTION(BM_Perception_Ours_Interleaved);
 TX_PERCEPTION(BM_Perception_Ours_Frame);
+TX_PERCEPTION(BM_Perception_Ours_FrameWithMover);
 TX_PERCEPTION(BM_Perception_RawBullet_QueryOnly);
 TX_PERCEPTION(BM_Perception_RawBullet_Frame);
 BENCHMARK_MAIN();

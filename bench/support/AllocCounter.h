@@ -1,6 +1,8 @@
 #pragma once
-// Counts heap allocations made through operator new in a benchmark binary (link
-// AllocCounter.cpp into it), so a benchmark can report allocations per steady-state frame.
+// Counts heap allocations made in a benchmark binary (link AllocCounter.cpp into it), so a
+// benchmark can report allocations per steady-state frame. Counted at malloc, calloc, realloc
+// and the aligned forms, so C libraries' allocations count as well as operator new's (under a
+// sanitizer, which owns malloc, only operator new is counted).
 #include <atomic>
 #include <cstdint>
 

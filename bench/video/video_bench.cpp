@@ -1,6 +1,6 @@
-// What playing a 720p video costs the main thread per frame: the player's frame step (taking
-// the due picture from the decoder's queue and handing it to the texture) while the worker
-// decodes beside it. A window never waits for the worker, as here; the figure "pictures" says
+// What playing a 720p video costs per frame: the main thread's frame step (taking the due
+// picture from the decoder's queue and handing it to the texture), and beside it the decoding
+// thread's CPU time per frame, the larger share, which a core must also find. A window never waits for the worker, as here; the figure "pictures" says
 // how many of the clip's pictures were shown per frame, so a decoder that falls behind shows.
 #include <benchmark/benchmark.h>
 
@@ -72,6 +72,7 @@ static void BM_VideoPlayerFrameStep720p(benchmark::State& state) {
     int64_t frames = 0, pictures = 0;
     uint64_t allocations = 0;
     double mainSeconds = 0;
+    const double decoderBefore = player.decoderCpuSeconds();
     for (auto _ : state) {
         int before = player.frame();
         sim.world.time().delta = 1.0f / 30;
@@ -88,7 +89,10 @@ static void BM_VideoPlayerFrameStep720p(benchmark::State& state) {
         pictures += after >= before ? after - before : after;
         ++frames;
     }
+    const double decoderSeconds = player.decoderCpuSeconds() - decoderBefore;
     state.counters["main_cpu_ms_per_frame"] = benchmark::Counter(mainSeconds * 1e3 / std::max<int64_t>(frames, 1));
+    state.counters["decoder_cpu_ms_per_frame"] =
+        benchmark::Counter(decoderSeconds * 1e3 / std::max<int64_t>(frames, 1));
     state.counters["pictures_per_frame"] = benchmark::Counter(static_cast<double>(pictures) / std::max<int64_t>(frames, 1));
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / std::max<int64_t>(frames, 1));
     Application::setHeadless(true);

@@ -119,9 +119,9 @@ void number(const Json& j, const char* key, float& out, float lo, float hi, cons
 }
 
 // Keys the file may hold; any other is a slip (a typo keeps its value from being read).
-constexpr std::string_view kTopKeys[] = {"sdkKey", "interstitialAdUnitId", "rewardedAdUnitId", "bannerAdUnitId",
-                                         "mrecAdUnitId", "house"};
-constexpr std::string_view kHouseKeys[] = {"catalogue", "fillRate",    "initDelay",    "loadDelay", "closeAfter",
+constexpr std::string_view kTopKeys[] = {"sdkKey",         "interstitialAdUnitId", "rewardedAdUnitId",
+                                         "bannerAdUnitId", "mrecAdUnitId",         "house"};
+constexpr std::string_view kHouseKeys[] = {"catalogue",   "fillRate",    "initDelay",    "loadDelay", "closeAfter",
                                            "rewardAfter", "rewardLabel", "rewardAmount", "pauseGame", "seed"};
 
 /// One line per unknown key of `j`, with the known key it is closest to; the known keys so

@@ -64,10 +64,8 @@ public:
     struct promise_type {
         static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
-        // Small on purpose: the scheduler touches every waiting routine's frame each frame,
-        // and a frame that fits in a cache line or two keeps 10,000 of them cheap.
-        // The frame count (its low 32 bits) of the last resumption, written by the scheduler.
-        uint32_t suspendedFrame = 0;
+        // Small on purpose: a frame that fits in a cache line or two keeps 10,000 of them
+        // cheap. The scheduler keeps its own copy of the wait kind beside its list entry.
         WaitKind wait = WaitKind::None;
         Behaviour* owner = nullptr;  // set by the scheduler when the routine starts
         union {

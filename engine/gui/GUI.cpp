@@ -19,7 +19,8 @@ namespace {
 // A multi-line edit of a std::string that grows as the player types. Written here rather than
 // taken from the GUI library's std::string helpers, whose compiled copy holds one C++ library's
 // string type and would not link against another.
-void editText(std::string& text, ImVec2 size) {
+// True when this pass changed the text.
+bool editText(std::string& text, ImVec2 size) {
     auto grow = [](ImGuiInputTextCallbackData* data) {
         if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
             auto* str = static_cast<std::string*>(data->UserData);
@@ -28,8 +29,8 @@ void editText(std::string& text, ImVec2 size) {
         }
         return 0;
     };
-    ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1, size, ImGuiInputTextFlags_CallbackResize,
-                              grow, &text);
+    return ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1, size,
+                                     ImGuiInputTextFlags_CallbackResize, grow, &text);
 }
 
 
@@ -91,7 +92,7 @@ bool item(GuiSystem& g, Rect r, bool& hovered, bool& held, bool textField = fals
     ImGui::PopID();
     auto& pass = g.pass();
     if (!pass.nextControlName.empty()) {
-        pass.names[pass.nextControlName] = {ImGui::GetItemID(), textField};
+        pass.names.put(pass.nextControlName) = {ImGui::GetItemID(), textField};
         pass.nextControlName.clear();
     }
     return pressed;
@@ -423,16 +424,16 @@ void GUI::endScroll() {
 }
 
 // ---- text and focus -----------------------------------------------------------------------
-std::string GUI::textArea(Rect r, std::string_view s) {
-    GuiSystem* g = passOf("textArea");
+namespace {
+bool editTextAs(const char* call, Rect r, std::string& text) {
+    GuiSystem* g = passOf(call);
     if (!g)
-        return std::string(s);
+        return false;
     Look look(*g);
     place(r);
-    std::string buffer(s);
     auto& pass = g->pass();
-    std::string name = std::move(pass.nextControlName);
-    pass.nextControlName.clear();
+    // The name is read in place and cleared after: its room is kept for the next pass.
+    const std::string& name = pass.nextControlName;
     if (!name.empty() && g->focusRequest() == name) {
         ImGui::SetKeyboardFocusHere();
         g->focusRequest().clear();
@@ -446,33 +447,45 @@ std::string GUI::textArea(Rect r, std::string_view s) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {look.pad * 0.5f, look.pad * 0.5f});
     ImGui::PushFont(look.font);
     ImGui::PushID(++pass.controlCounter);
+    bool changed = false;
     if (r.width > 0 && r.height > 0)
-        editText(buffer, {r.width, r.height});
+        changed = editText(text, {r.width, r.height});
     if (!name.empty())
-        pass.names[name] = {ImGui::GetItemID(), true};
+        pass.names.put(name) = {ImGui::GetItemID(), true};
+    pass.nextControlName.clear();
     ImGui::PopID();
     ImGui::PopFont();
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(3);
+    return changed;
+}
+}  // namespace
+
+std::string GUI::textArea(Rect r, std::string_view s) {
+    std::string buffer(s);
+    editTextAs("textArea", r, buffer);
     return buffer;
 }
 
-void GUI::nameNextControl(std::string name) {
+bool GUI::editText(Rect r, std::string& text) {
+    return editTextAs("editText", r, text);
+}
+
+void GUI::nameNextControl(std::string_view name) {
     if (GuiSystem* g = passOf("nameNextControl"))
-        g->pass().nextControlName = std::move(name);
+        g->pass().nextControlName.assign(name);
 }
 
 void GUI::focusOn(std::string_view name) {
     GuiSystem* g = passOf("focusOn");
     if (!g)
         return;
-    std::string key(name);
-    const NamedControl* c = nullptr;
+    const NamedControl* c = g->pass().names.find(name);
     // A zero id: kept from an earlier pass, not named in that one.
-    if (auto it = g->pass().names.find(key); it != g->pass().names.end() && it->second.id != 0)
-        c = &it->second;
-    else if (auto it2 = g->previousNames().find(key); it2 != g->previousNames().end() && it2->second.id != 0)
-        c = &it2->second;
+    if (!c || c->id == 0)
+        c = g->previousNames().find(name);
+    if (c && c->id == 0)
+        c = nullptr;
     if (c && c->textField) {
         ImGui::ActivateItem(c->id);  // takes effect when the field is drawn next
         return;
@@ -488,11 +501,9 @@ std::string GUI::focusedControl() {
     unsigned active = ImGui::GetActiveID();
     if (active == 0)
         return {};
-    using Names = std::unordered_map<std::string, NamedControl>;
-    for (const Names* names : {static_cast<const Names*>(&g->pass().names), &g->previousNames()})
-        for (const auto& [n, c] : *names)
-            if (c.id == active)
-                return n;
+    for (const ControlNames* names : {static_cast<const ControlNames*>(&g->pass().names), &g->previousNames()})
+        if (std::string_view n = names->nameOf(active); !n.empty())
+            return std::string(n);
     return {};
 }
 

@@ -59,8 +59,10 @@ void endScroll();
 // ---- text and keyboard focus
 /// A multi-line editable text; returns the text after this pass's typing.
 std::string textArea(Rect r, std::string_view text);
+/// The same control editing `text` in place (no copy each pass); true when this pass changed it.
+bool editText(Rect r, std::string& text);
 /// Names the next control drawn, for `focusOn`.
-void nameNextControl(std::string name);
+void nameNextControl(std::string_view name);
 /// Gives keyboard focus to the control of that name; a name that is not a text field, or no
 /// control at all, takes focus away from every control.
 void focusOn(std::string_view name);

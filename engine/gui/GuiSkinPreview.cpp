@@ -42,7 +42,7 @@ void GuiSkinPreview::content(int) {
         GUI::label({8, 8 + i * 46.0f, w - 40, 40}, "Level " + std::to_string(i + 1));
     GUI::endScroll();
     GUI::nameNextControl("notes");
-    m_notes = GUI::textArea({20, 442, w, 90}, m_notes);
+    GUI::editText({20, 442, w, 90}, m_notes);
     GUI::dragWindow({0, 0, windowRect.width, 40});
 }
 

@@ -147,7 +147,7 @@ void GuiSystem::beginGUI() {
     m_pass.color = Color{1, 1, 1, 1};
     m_pass.controlCounter = 0;
     m_pass.nextControlName.clear();
-    m_pass.names.clear();
+    m_pass.names.reset();
     m_pass.frames.clear();
     m_pass.openScrollViews = 0;
     WindowFrame screen;
@@ -186,13 +186,39 @@ void GuiSystem::endGUI() {
     m_frameDone = true;
     // Emptied in place (the names swap places): the lists keep their room for the next pass.
     std::swap(m_previousNames, m_pass.names);
-    m_pass.names.clear();
+    m_pass.names.reset();
     m_pass.frames.clear();
     m_pass.nextControlName.clear();
     m_pass.skin.reset();
     m_pass.color = Color{1, 1, 1, 1};
     m_pass.controlCounter = 0;
     m_pass.openScrollViews = 0;
+}
+
+NamedControl& ControlNames::put(std::string_view name) {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].first == name)
+            return m_entries[i].second;
+    if (m_count == m_entries.size())
+        m_entries.emplace_back();
+    auto& e = m_entries[m_count++];
+    e.first.assign(name);
+    e.second = {};
+    return e.second;
+}
+
+const NamedControl* ControlNames::find(std::string_view name) const {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].first == name)
+            return &m_entries[i].second;
+    return nullptr;
+}
+
+std::string_view ControlNames::nameOf(unsigned id) const {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].second.id == id)
+            return m_entries[i].first;
+    return {};
 }
 
 ImDrawData* GuiSystem::drawData() const {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/GuiSkin.h"
@@ -45,6 +47,21 @@ struct NamedControl {
     bool textField = false;
 };
 
+/// The controls named in one pass. Emptied by `reset`, which keeps every entry's room, so a
+/// pass that names the same controls as the last allocates nothing; a pass names few.
+class ControlNames {
+public:
+    void reset() { m_count = 0; }
+    NamedControl& put(std::string_view name);
+    const NamedControl* find(std::string_view name) const;
+    /// The name of the first control with this id; empty when none.
+    std::string_view nameOf(unsigned id) const;
+
+private:
+    std::vector<std::pair<std::string, NamedControl>> m_entries;
+    size_t m_count = 0;
+};
+
 class GuiSystem : public Service {
 public:
     using Feed = std::function<void(GuiInput&)>;
@@ -78,13 +95,13 @@ public:
         Color color{1, 1, 1, 1};
         int controlCounter = 0;
         std::string nextControlName;
-        std::unordered_map<std::string, NamedControl> names;  // named this pass (id 0: not yet)
+        ControlNames names;  // named this pass (id 0: not yet)
         std::vector<WindowFrame> frames;                      // the screen, then open windows and scroll views
         int openScrollViews = 0;
     };
     Pass& pass() { return m_pass; }
     /// Names seen in the previous pass, for focus requests made before the control is drawn.
-    const std::unordered_map<std::string, NamedControl>& previousNames() const { return m_previousNames; }
+    const ControlNames& previousNames() const { return m_previousNames; }
     /// Asks for keyboard focus on the control with this name when it is next drawn.
     void requestFocus(std::string name) { m_focusRequest = std::move(name); }
     std::string& focusRequest() { return m_focusRequest; }
@@ -100,7 +117,7 @@ private:
     Feed m_feed;
     GuiInput m_input;
     Pass m_pass;
-    std::unordered_map<std::string, NamedControl> m_previousNames;
+    ControlNames m_previousNames;
     std::string m_focusRequest;
     bool m_inPass = false;
     bool m_frameDone = false;

@@ -68,6 +68,9 @@ bool anyInSphere(Vector3 c, float r, LayerMask mask, Triggers q) {
     static thread_local std::vector<Collider*> scratch;
     return physics().overlapSphere(c, r, scratch, mask, q) > 0;
 }
+bool sphereTouches(const Collider& collider, Vector3 c, float r) {
+    return physics().sphereTouches(collider, c, r);
+}
 void ignorePair(Collider& a, Collider& b, bool ignore) {
     physics().ignorePair(a, b, ignore);
 }

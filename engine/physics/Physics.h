@@ -122,6 +122,9 @@ int overlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& resu
                Triggers triggers = Triggers::ProjectDefault);
 bool anyInSphere(Vector3 center, float radius, LayerMask mask = LayerMask::queried(),
                  Triggers triggers = Triggers::ProjectDefault);
+/// Whether the sphere touches or contains this one collider: overlapSphere's test of one
+/// collider, for a caller that looks for one object only. False while the collider is off.
+bool sphereTouches(const Collider& collider, Vector3 center, float radius);
 
 /// Stops (or restores) contacts and trigger notifications between two colliders.
 void ignorePair(Collider& a, Collider& b, bool ignore = true);

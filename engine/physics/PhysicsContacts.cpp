@@ -1,6 +1,8 @@
 // Which collider pairs may meet, and the enter, stay and exit notifications they send.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include "engine/core/Trace.h"
+
 namespace tx {
 
 // ---- pair rules
@@ -175,6 +177,9 @@ void PhysicsWorld::Impl::notify(const Pair& p, EventKind kind) {
             const char* step = kind == EventKind::Enter  ? "triggerEntered"
                                : kind == EventKind::Stay ? "triggerStayed"
                                                          : "triggerLeft";
+            if (kind == EventKind::Enter && Trace::on() && other->hasTag("Player") && mine->trigger)
+                Trace::note("trigger entered: '" + mine->sceneObject().path() + "' by '" +
+                            other->sceneObject().path() + "'");
             forReceivers(*me, [&](Behaviour& b) {
                 if (Collider* o = other.get())
                     World::guard(&b, step, [&] {
@@ -260,9 +265,8 @@ bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const 
 void PhysicsWorld::refilterPairs() {
     for (auto& p : m->proxies)
         if (p->inWorld) {
-            m->world.removeCollisionObject(&p->object);
-            m->world.addCollisionObject(&p->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            p->object.forceActivationState(p->hasBody() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            m->removeFromWorld(*p);
+            m->addToWorld(*p);
         }
     for (auto& b : m->bodies)
         m->refresh(*b);

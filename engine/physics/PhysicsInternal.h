@@ -56,7 +56,7 @@ struct PhysicsProxy {
     btTransform local = btTransform::getIdentity();  // pose in the body's frame
     bool inWorld = false;
     bool compoundChild = false;
-    bool broadphaseStale = false;  // moved since the simulation's broadphase last saw it
+    bool broadphaseStale = false;  // moved by code at least once: on the world's refresh list
 
     bool trigger() const { return desc.trigger; }
     const void* ownerKey() const {

@@ -181,6 +181,20 @@ int PhysicsWorld::overlapSphere(Vector3 center, float radius, std::vector<Collid
     return static_cast<int>(results.size());
 }
 
+bool PhysicsWorld::sphereTouches(const Collider& collider, Vector3 center, float radius) {
+    if (!(radius >= 0))
+        return false;
+    m->sync(false);
+    PhysicsProxy* p = collider.m_proxy;  // read after the sync, which adds a collider just turned on
+    if (!p)
+        return false;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    return m->overlaps(probe, *p);
+}
+
 int PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                              std::vector<Collider*>& results, LayerMask mask, Triggers triggers) {
     results.clear();

@@ -3,13 +3,50 @@
 namespace tx {
 
 // ---- the implementation: set-up, shapes, poses, bodies, keeping up with transforms ---------
+namespace {
+// Bullet grows its pair table and its list of live contact manifolds the first time a level
+// has more of them than ever before, in the middle of play. Both are grown here once, with
+// throw-away pairs and manifolds, before any filter or object exists.
+constexpr int kRoomProxies = 33;     // 528 pairs: the pair table's room becomes 1,024
+constexpr int kRoomManifolds = 512;
+
+void makeRoom(btOverlappingPairCache& pairs, btCollisionDispatcher& dispatcher) {
+    std::array<btBroadphaseProxy, kRoomProxies> proxies;
+    for (int i = 0; i < kRoomProxies; ++i) {
+        proxies[i].m_uniqueId = i + 1;
+        proxies[i].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        proxies[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    for (int i = 0; i < kRoomProxies; ++i)
+        for (int j = i + 1; j < kRoomProxies; ++j)
+            pairs.addOverlappingPair(&proxies[i], &proxies[j]);
+    for (int i = 0; i < kRoomProxies; ++i)
+        for (int j = i + 1; j < kRoomProxies; ++j)
+            pairs.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
+    btSphereShape shape(1);
+    btCollisionObject a, b;
+    a.setCollisionShape(&shape);
+    b.setCollisionShape(&shape);
+    std::vector<btPersistentManifold*> made(kRoomManifolds);
+    for (auto& m : made)
+        m = dispatcher.getNewManifold(&a, &b);
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        dispatcher.releaseManifold(*it);
+}
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& s) : self(s) {
+    makeRoom(*world.getPairCache(), dispatcher);
     filter.impl = this;
     // New pairs of a moved object are looked for once per step, not at every move by code.
     broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Objects that did not move keep their broadphase boxes: the ones moved by code are
+    // refreshed by flushBroadphase, bodies and movers are active and refreshed by the step.
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(bt(s.m_gravity));
     stack.reserve(128);
+    stale.reserve(256);
     // Room for the touching pairs of a busy level from the start, so walking into new
     // trigger volumes does not grow them in the middle of play.
     pairs.reserve(256);
@@ -110,13 +147,14 @@ void PhysicsWorld::Impl::updateLeaf(PhysicsProxy& p) {
     }
 }
 
+// A collider moved by code once stays on the list and has its box refreshed at every step:
+// Bullet then keeps it among its moving boxes, where an unchanged box costs a compare, rather
+// than moving it between its still and moving trees (which allocates tree nodes) each time
+// it stops and starts again. Colliders never moved stay in the still tree and cost nothing.
 void PhysicsWorld::Impl::flushBroadphase() {
-    for (PhysicsProxy* p : stale) {
-        p->broadphaseStale = false;
+    for (PhysicsProxy* p : stale)
         if (p->inWorld)
             world.updateSingleAabb(&p->object);
-    }
-    stale.clear();
 }
 
 void PhysicsWorld::Impl::removeLeaf(PhysicsProxy& p) {
@@ -169,11 +207,31 @@ void PhysicsWorld::Impl::place(PhysicsProxy& p) {
             p.body->proxies.push_back(&p);
         flags |= p.hasBody() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         p.object.setCollisionFlags(flags);
-        world.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        p.object.forceActivationState(p.hasBody() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        p.inWorld = true;
+        addToWorld(p);
     }
     updateLeaf(p);
+}
+
+// A collider without a body never meets another one (pairAllowed), so those share the static
+// group, whose mask leaves itself out: the broadphase never offers their pairs.
+void PhysicsWorld::Impl::addToWorld(PhysicsProxy& p) {
+    bool still = !p.hasBody();
+    int group = still ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    int mask = still ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter : btBroadphaseProxy::AllFilter;
+    world.addCollisionObject(&p.object, group, mask);
+    p.object.forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    p.inWorld = true;
+    if (!still)
+        ++movingProxies;
+}
+
+void PhysicsWorld::Impl::removeFromWorld(PhysicsProxy& p) {
+    if (!p.inWorld)
+        return;
+    if (p.object.getBroadphaseHandle()->m_collisionFilterGroup != btBroadphaseProxy::StaticFilter)
+        --movingProxies;
+    world.removeCollisionObject(&p.object);
+    p.inWorld = false;
 }
 
 void PhysicsWorld::Impl::unplace(PhysicsProxy& p) {
@@ -181,10 +239,7 @@ void PhysicsWorld::Impl::unplace(PhysicsProxy& p) {
         std::erase(stale, &p);
         p.broadphaseStale = false;
     }
-    if (p.inWorld) {
-        world.removeCollisionObject(&p.object);
-        p.inWorld = false;
-    }
+    removeFromWorld(p);
     if (p.body) {
         std::erase(p.body->proxies, &p);
         if (p.compoundChild)
@@ -238,7 +293,8 @@ void PhysicsWorld::Impl::refresh(PhysicsBody& b) {
     if (b.inWorld)
         world.removeRigidBody(b.body.get());
     b.inWorld = true;
-    world.addRigidBody(b.body.get());
+    // Kinematic bodies too: they must meet the static group's triggers.
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.body->setActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.body->activate(true);
     applyGravity(b, true);
@@ -481,10 +537,14 @@ void PhysicsWorld::fixedStep(float dt) {
         b->velocityBefore = b->body->getLinearVelocity();
         b->spinBefore = b->body->getAngularVelocity();
     }
-    m->flushBroadphase();
-    m->stepping = true;
-    m->world.stepSimulation(dt, 0);
-    m->stepping = false;
+    // With no body and no mover nothing can touch anything: the step would only walk the
+    // broadphase. Moved colliders stay marked and are brought in once something can touch them.
+    if (m->movingProxies > 0 || !m->bodies.empty()) {
+        m->flushBroadphase();
+        m->stepping = true;
+        m->world.stepSimulation(dt, 0);
+        m->stepping = false;
+    }
     m->writeBack();
     m->collectPairs();
     m->diffPairs();
@@ -581,10 +641,7 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
     for (PhysicsProxy* p : owned) {
         p->body = nullptr;  // so unplace does not touch the dying compound
         p->compoundChild = false;
-        if (p->inWorld) {
-            m->world.removeCollisionObject(&p->object);
-            p->inWorld = false;
-        }
+        m->removeFromWorld(*p);
     }
     b->proxies.clear();
     std::unique_ptr<PhysicsBody> keep;

@@ -46,6 +46,7 @@ public:
                       Triggers triggers);
     int overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::vector<Collider*>& results,
                    LayerMask mask, Triggers triggers);
+    bool sphereTouches(const Collider& collider, Vector3 center, float radius);
     void ignorePair(Collider& a, Collider& b, bool ignore);
     bool collisionIgnored(const Collider& a, const Collider& b) const;
     /// Re-filters every pair after the layer matrix changed.

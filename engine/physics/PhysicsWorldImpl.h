@@ -24,6 +24,10 @@ struct PhysicsWorld::Impl {
     struct PairFilter final : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            // The groups first: a custom filter replaces Bullet's own group test.
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             return impl->pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
@@ -63,13 +67,16 @@ struct PhysicsWorld::Impl {
     uint64_t syncedClock = 0;
     bool dirty = true;
     std::vector<const btDbvtNode*> stack;
-    std::vector<PhysicsProxy*> stale;                    // broadphase boxes to refresh before the next step
+    std::vector<PhysicsProxy*> stale;                    // moved by code: boxes refreshed before every step
     std::vector<std::pair<uint64_t, uint64_t>> ignored;  // collider instance ids, lower first
     std::vector<Pair> pairs, nextPairs;
     std::vector<Event> events;
     bool stepping = false;
 
     explicit Impl(PhysicsWorld& s);
+    int movingProxies = 0;  // colliders with a body or mover in the simulation
+    void addToWorld(PhysicsProxy& p);
+    void removeFromWorld(PhysicsProxy& p);
     ~Impl();
 
     // ---- pair rules

@@ -1,5 +1,6 @@
 #include "engine/prefs/Preferences.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/core/Application.h"
@@ -7,6 +8,12 @@
 
 namespace tx {
 namespace {
+
+std::atomic<unsigned long long> g_revision{0};
+
+void changed() {
+    g_revision.fetch_add(1, std::memory_order_release);
+}
 
 std::mutex& storeMutex() {
     static std::mutex m;
@@ -20,8 +27,10 @@ PrefsStore& raw() {
 }
 PrefsStore& store() {
     PrefsStore& s = raw();
-    if (!s.isOpen())
+    if (!s.isOpen()) {
         s.open(Preferences::defaultPath());
+        changed();
+    }
     return s;
 }
 
@@ -35,6 +44,7 @@ T read(std::string_view key, T defaultValue) {
 void write(std::string_view key, PrefValue value) {
     std::lock_guard lock(storeMutex());
     store().set(key, value);
+    changed();
 }
 
 }  // namespace
@@ -65,10 +75,12 @@ bool Preferences::has(std::string_view key) {
 void Preferences::erase(std::string_view key) {
     std::lock_guard lock(storeMutex());
     store().erase(key);
+    changed();
 }
 void Preferences::eraseAll() {
     std::lock_guard lock(storeMutex());
     store().eraseAll();
+    changed();
 }
 void Preferences::save() {
     // Sets are already committed and synced; opening here still creates the store on demand.
@@ -78,19 +90,26 @@ void Preferences::save() {
 
 bool Preferences::open(const std::string& path) {
     std::lock_guard lock(storeMutex());
-    return raw().open(path);
+    bool ok = raw().open(path);
+    changed();
+    return ok;
 }
 void Preferences::openInMemory() {
     std::lock_guard lock(storeMutex());
     raw().openInMemory();
+    changed();
 }
 void Preferences::close() {
     std::lock_guard lock(storeMutex());
     raw().close();
+    changed();
 }
 std::string Preferences::path() {
     std::lock_guard lock(storeMutex());
     return raw().path();
+}
+unsigned long long Preferences::revision() {
+    return g_revision.load(std::memory_order_acquire);
 }
 std::string Preferences::defaultPath() {
     return Application::storedDataPath() + "/prefs.db";

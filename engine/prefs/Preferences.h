@@ -37,6 +37,9 @@ public:
     /// The file in use; empty in memory or before first use.
     static std::string path();
     static std::string defaultPath();
+    /// Changes whenever a value may have changed (a set, an erase, another store opened), so
+    /// code that reads a preference every frame can keep its value until then.
+    static unsigned long long revision();
 };
 
 }  // namespace tx

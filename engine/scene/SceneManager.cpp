@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace tx {
@@ -55,6 +56,8 @@ bool replaceScene(World& world, const std::string& file, const std::string& name
     SceneLoader::load(world, *json, file, report);
     for (const auto& listener : loadedListeners())
         listener(world, active.settings);
+    if (Trace::on())
+        Trace::note("scene loaded: " + active.file);
     report.log();
     if (previous)
         previous->makeCurrent();
@@ -85,6 +88,8 @@ bool SceneManager::loadScene(int buildIndex) {
     World* w = currentWorld("loadScene");
     if (!w || !inBuildList(buildIndex))
         return false;
+    if (Trace::on())
+        Trace::note("scene change to '" + Project::settings().scenes[static_cast<size_t>(buildIndex)].name + "'");
     w->requestEndOfFrame([w, buildIndex] { loadNow(*w, buildIndex); });
     return true;
 }

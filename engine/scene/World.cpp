@@ -699,7 +699,8 @@ inline bool World::resume(size_t index) {
     if (e.handle && !e.handle.done()) {
         // The wait it just set: at most one resumption a frame, durations from now.
         auto& p = e.handle.promise();
-        p.suspendedFrame = static_cast<uint32_t>(m_time.frameCount);
+        e.resumedFrame = static_cast<uint32_t>(m_time.frameCount);
+        e.wait = p.wait;
         if (p.wait == WaitKind::GameTime)
             p.until += m_time.time;
         else if (p.wait == WaitKind::RealTime)
@@ -715,33 +716,32 @@ inline bool World::resume(size_t index) {
 }
 
 void World::resumeRoutines() {
-    const long frame = m_time.frameCount;
+    const auto frame = static_cast<uint32_t>(m_time.frameCount);
     const size_t n = m_routines.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = m_routines[i];
-        if (!e.handle || e.stopped || e.running)
+        // One resumption a frame; ended, stopped and running ones are skipped.
+        if (e.resumedFrame == frame || !e.handle || e.stopped || e.running)
             continue;
-        auto& p = e.handle.promise();
-        if (p.suspendedFrame == static_cast<uint32_t>(frame))
-            continue;  // at most one resumption a frame
         bool ready = false;
-        switch (p.wait) {
+        switch (e.wait) {
             case WaitKind::None:
             case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameTime: ready = m_time.time >= p.until; break;
-            case WaitKind::RealTime: ready = m_time.unscaledTime >= p.until; break;
+            case WaitKind::GameTime: ready = m_time.time >= e.handle.promise().until; break;
+            case WaitKind::RealTime: ready = m_time.unscaledTime >= e.handle.promise().until; break;
             case WaitKind::Until:
             case WaitKind::While: {
+                auto& p = e.handle.promise();
                 bool value = false;
                 Behaviour* owner = e.owner;
                 if (!guard(owner, "timed sequence condition", [&] { value = (*p.predicate)(); })) {
                     endRoutine(m_routines[i]);
                     continue;
                 }
-                ready = p.wait == WaitKind::Until ? value : !value;
+                ready = e.wait == WaitKind::Until ? value : !value;
                 break;
             }
-            case WaitKind::Child: ready = !sequenceRunning(p.child); break;
+            case WaitKind::Child: ready = !sequenceRunning(e.handle.promise().child); break;
         }
         if (ready)
             resume(i);

@@ -191,6 +191,10 @@ private:
         Routine::Handle handle;
         bool running = false;
         bool stopped = false;
+        // Copied from the routine when it suspends, so the scheduler's walk reads the list
+        // alone and touches a frame only to resume it or to test its wait.
+        WaitKind wait = WaitKind::None;
+        uint32_t resumedFrame = 0;  // low 32 bits of the frame count of the last resumption
     };
     struct CallEntry {
         double due;

@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -125,7 +127,18 @@ void VideoPlayer::stopWorker() {
     m_head = m_count = 0;
 }
 
+namespace {
+int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+}  // namespace
+
 void VideoPlayer::work(bool readAudio) {
+    // Only one worker runs at a time (stopWorker joins it): it adds its own time to the total.
+    const int64_t before = m_workerCpuNs.load(std::memory_order_relaxed) - threadCpuNs();
+    auto account = [&] { m_workerCpuNs.store(before + threadCpuNs(), std::memory_order_relaxed); };
     if (readAudio) {
         std::vector<float> samples;
         int channels = 1, frequency = 0;
@@ -149,6 +162,7 @@ void VideoPlayer::work(bool readAudio) {
             slot = (m_head + m_count) % kQueue;
         }
         bool ok = m_decoder->next(m_ring[slot]);  // an uncounted slot: the main thread leaves it alone
+        account();
         {
             std::lock_guard lock(m_mutex);
             if (ok)

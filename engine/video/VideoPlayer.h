@@ -5,6 +5,7 @@
 // for the worker, so every run shows the same picture on the same frame; a window never waits
 // and shows the latest picture that is ready.
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,8 @@ public:
     double time() const { return m_clock; }
     /// Pictures shown since the start (or the last wrap); 0 before the first.
     int frame() const { return m_frame; }
+    /// CPU time the decoding thread has spent for this player, every run together [seconds].
+    double decoderCpuSeconds() const { return static_cast<double>(m_workerCpuNs.load(std::memory_order_relaxed)) * 1e-9; }
     /// What the picture is drawn into; empty before the first `Play`.
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
 
@@ -73,6 +76,7 @@ private:
     std::vector<float> m_audio;
     int m_audioChannels = 1, m_audioFrequency = 0;
     std::shared_ptr<AudioClip> m_clip;
+    std::atomic<int64_t> m_workerCpuNs{0};  // written by the worker after each picture
 
     // Main thread only.
     std::thread m_worker;

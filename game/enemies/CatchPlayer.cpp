@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/CaughtCard.h"
 
 TX_REGISTER(EnemyCollisionHandler);
 TX_REGISTER(EnemyCollision);
@@ -40,12 +41,12 @@ void EnemyCollisionHandler::ChangeScene() {
 
 void EnemyCollision::describe(Schema<EnemyCollision>& s) {
     s.field("sceneToRestart", &EnemyCollision::sceneToRestart).sceneName();
-    s.help("A monster tagged Enemy running into it loads sceneToRestart at once.");
+    s.help("A monster tagged Enemy running into it shows the caught card, then loads sceneToRestart.");
 }
 
 void EnemyCollision::collisionBegan(Collision& collision) {
     if (collision.sceneObject().hasTag("Enemy"))
-        SceneManager::loadScene(sceneToRestart);
+        CaughtCard::show(world(), sceneToRestart);
 }
 
 void EnemyProximityHandler::describe(Schema<EnemyProximityHandler>& s) {
@@ -66,12 +67,13 @@ void EnemyProximityHandler::update() {
 
 void Restartduct::describe(Schema<Restartduct>& s) {
     s.field("objetoDeseado", &Restartduct::objetoDeseado, "the one object whose entry restarts the duct").required();
-    s.help("On a trigger volume: objetoDeseado entering it loads the scene \"duct\".");
+    s.help("On a trigger volume: objetoDeseado entering it shows the caught card, then loads the scene \"duct\".");
 }
 
 void Restartduct::triggerEntered(Collider& other) {
+    // The player is told what happened before the duct starts again.
     if (objetoDeseado && &other.sceneObject() == objetoDeseado.get())
-        SceneManager::loadScene(kDuctScene);
+        CaughtCard::show(world(), kDuctScene);
 }
 
 void SoundDetected::describe(Schema<SoundDetected>& s) {

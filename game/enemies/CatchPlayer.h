@@ -19,7 +19,8 @@ public:
     void ChangeScene();
 };
 
-/// A monster tagged "Enemy" running into this object restarts the scene `sceneToRestart` at once.
+/// A monster tagged "Enemy" running into this object shows the caught card, then restarts the
+/// scene `sceneToRestart`.
 class EnemyCollision : public Behaviour {
 public:
     std::string sceneToRestart = "Level";
@@ -44,7 +45,8 @@ private:
     bool activated = false;
 };
 
-/// On a trigger volume: when `objetoDeseado` (the creature) enters it, the scene "duct" restarts.
+/// On a trigger volume: when `objetoDeseado` (the creature) enters it, the caught card shows and
+/// the scene "duct" restarts.
 class Restartduct : public Behaviour {
 public:
     Ref<SceneObject> objetoDeseado;

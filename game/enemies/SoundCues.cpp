@@ -58,7 +58,13 @@ void SoundCues::refreshWatched() {
 }
 
 void SoundCues::update() {
-    if (!cuesOn())
+    // The store is read again only when a preference changed, not every frame.
+    if (unsigned long long r = Preferences::revision(); r != m_prefsRevision || !m_cuesKnown) {
+        m_prefsRevision = r;
+        m_cuesOn = cuesOn();
+        m_cuesKnown = true;
+    }
+    if (!m_cuesOn)
         return;
     if (Time::unscaledTime() >= m_nextRefresh) {
         refreshWatched();

@@ -39,4 +39,6 @@ private:
     std::vector<Watched> m_watched;
     float m_until = -1;
     float m_nextRefresh = 0;
+    unsigned long long m_prefsRevision = 0;
+    bool m_cuesKnown = false, m_cuesOn = false;
 };

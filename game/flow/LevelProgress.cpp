@@ -1,8 +1,10 @@
 #include "game/flow/LevelProgress.h"
+#include "game/flow/OpenWindows.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "game/world/Checkpoints.h"
 
 TX_REGISTER(LevelComplete);
 TX_REGISTER(StoredKeyCaption);
@@ -165,6 +167,7 @@ void MainMenuController::NewGame() {
             "forget to add that scene in the Build Settings!");
         return;
     }
+    Checkpoint::forgetAll();  // a new game starts every level from its beginning
     SceneManager::loadScene(newGameSceneName);
 }
 void MainMenuController::CloseButtons() {
@@ -188,18 +191,24 @@ void PauseMenu::created() {
     menuToggle = component<Toggle>();
 }
 
+void PauseMenu::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void PauseMenu::Pause() {
     savedTimeScale = Time::scale();
     Time::setScale(0);
     savedVolume = AudioListener::volume();
     AudioListener::setVolume(0);
     paused = true;
+    world().service<OpenWindows>().opened(this);
 }
 
 void PauseMenu::ResumeGame() {
     Time::setScale(savedTimeScale);
     AudioListener::setVolume(savedVolume);
     paused = false;
+    world().service<OpenWindows>().closed(this);
 }
 
 void PauseMenu::OnToggleChanged() {

@@ -94,6 +94,7 @@ public:
 
     static void describe(Schema<PauseMenu>& s);
     void created() override;
+    void removed() override;
 
     void Pause();
     void ResumeGame();

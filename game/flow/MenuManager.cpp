@@ -1,4 +1,5 @@
 #include "game/flow/MenuManager.h"
+#include "game/flow/OpenWindows.h"
 
 #include <algorithm>
 
@@ -302,11 +303,17 @@ void MenuElement::Draw() {
             break;
         case ET::textArea: {
             scrollPosition = GUI::beginScroll(r, scrollPosition, {0, 0, size.x - 18, size.y * parameterFloat});
-            std::string edited = GUI::textArea({0, 0, size.x - 15, size.y * (parameterFloat + 1)}, parameter);
+            const Rect area{0, 0, size.x - 15, size.y * (parameterFloat + 1)};
+            if (!locked) {
+                GUI::editText(area, parameter);
+            } else {
+                // Typing into a locked text goes to a copy that is thrown away; the copy's
+                // room is kept, so a steady pass allocates nothing.
+                m_lockedEdit.assign(parameter);
+                GUI::editText(area, m_lockedEdit);
+            }
             GUI::endScroll();
-            if (!locked)
-                parameter = std::move(edited);
-            else
+            if (locked)
                 GUI::focusOn("none");  // a locked text keeps no keyboard focus
             break;
         }
@@ -454,7 +461,16 @@ void MenuWindow::setUpElements() {
     animationSpeed *= 100;
 }
 
+void MenuWindow::turnedOff() {
+    world().service<OpenWindows>().closed(this);
+}
+
+void MenuWindow::removed() {
+    world().service<OpenWindows>().closed(this);
+}
+
 void MenuWindow::turnedOn() {
+    world().service<OpenWindows>().opened(this);
     currentAnimation = startAnimation;
     for (MenuElement& e : Elements)
         e.ResetAnimation();

@@ -134,6 +134,8 @@ private:
     void drawButton();
     void drawResolutions();
     void loadLevel() const;
+
+    std::string m_lockedEdit;  // what typing into a locked text area edits
 };
 TX_ENUM_NAMES(MenuElement::ElementTypes, "button_CloseGoTo", "button_GoTo", "button_CloseBack", "button_CloseNext",
               "button_Close", "button_CloseEverything", "button_Back", "button_Next", "button_ExitGame",
@@ -163,6 +165,8 @@ public:
     static void describe(Schema<MenuWindow>& s);
     void created() override;
     void turnedOn() override;
+    void turnedOff() override;
+    void removed() override;
     void update() override;
     void drawGui() override;
 

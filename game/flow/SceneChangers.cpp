@@ -25,7 +25,9 @@ std::string sceneArgFault(const Value& arg) {
 }  // namespace
 
 void Changeecenedemo::describe(Schema<Changeecenedemo>& s) {
-    s.field("nombreDeEscenaDestino", &Changeecenedemo::nombreDeEscenaDestino, "the scene to load").required().sceneName();
+    s.field("nombreDeEscenaDestino", &Changeecenedemo::nombreDeEscenaDestino, "the scene to load")
+        .required()
+        .sceneName();
     s.help("Loads a scene when a collider tagged Player enters this trigger volume.");
 }
 void Changeecenedemo::triggerEntered(Collider& other) {

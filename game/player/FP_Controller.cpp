@@ -9,7 +9,7 @@ TX_REGISTER(FP_Controller);
 void FP_Controller::describe(Schema<FP_Controller>& s) {
     s.field("canControl", &FP_Controller::canControl)
         .field("gravity", &FP_Controller::gravity)
-        .field("walkSpeed", &FP_Controller::walkSpeed)
+        .field("walkSpeed", &FP_Controller::walkSpeed, "units per second; a held key reaches it in 1/3 s")
         .field("runSpeed", &FP_Controller::runSpeed)
         .field("jumpForce", &FP_Controller::jumpForce)
         .field("crouchSpeed", &FP_Controller::crouchSpeed)
@@ -28,7 +28,9 @@ void FP_Controller::describe(Schema<FP_Controller>& s) {
                    ? "FP_Controller has no CapsuleMover to move: add one to its object or set its controller field"
                    : "";
     });
-    s.help("First-person motor: needs a CapsuleMover, FP_Input and FP_FootSteps on the same object.");
+    s.help(
+        "First-person motor: needs a CapsuleMover, FP_Input and FP_FootSteps on the same object. Walks 6 units/s "
+        "by default, reached 1/3 s after the key goes down, so a recording holds W about 1/6 s longer per walk.");
 }
 
 void FP_Controller::created() {

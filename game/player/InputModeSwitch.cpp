@@ -1,6 +1,7 @@
 #include "game/player/InputModeSwitch.h"
 
 #include "engine/input/Input.h"
+#include "game/flow/OpenWindows.h"
 #include "game/player/FP_Input.h"
 
 TX_REGISTER(InputModeSwitch);
@@ -18,7 +19,7 @@ void InputModeSwitch::useTouch(bool touch) {
         return;
     input->UseMobileInput = touch;
     if (touchControls)
-        touchControls->setActive(touch);
+        touchControls->setActive(touch && !m_underWindow);
     Input::setCursorGrab(touch ? CursorGrab::Free : CursorGrab::Locked);
     Input::setCursorVisible(touch);
     logInfo(touch ? "touch controls (Tab switches back from keyboard and mouse)"
@@ -26,6 +27,12 @@ void InputModeSwitch::useTouch(bool touch) {
 }
 
 void InputModeSwitch::update() {
+    bool under = world().service<OpenWindows>().any();
+    if (under != m_underWindow) {
+        m_underWindow = under;
+        if (touchControls)
+            touchControls->setActive(input->UseMobileInput && !under);
+    }
     if (Application::isMobile())
         return;
     if (input->UseMobileInput) {

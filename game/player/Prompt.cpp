@@ -28,15 +28,20 @@ float measureWidth(std::string_view text, float px) {
 }  // namespace
 
 const std::shared_ptr<GuiSkin>& skinAt(float px) {
-    // Rebuilt only when the size changes, so a steady frame allocates nothing.
-    static std::shared_ptr<GuiSkin> skin;
-    if (!skin || skin->fontSize != px) {
-        skin = std::make_shared<GuiSkin>(*GuiSkin::defaults());
-        skin->fontSize = px;
-        skin->referenceHeight = 0;
-        skin->minFontSize = kMinFontSize;
-        skin->padding = px * 0.4f;
-    }
+    // A few sizes are in use at once (a card's caption and its line); each is made once, so a
+    // steady frame allocates nothing.
+    static std::shared_ptr<GuiSkin> skins[4];
+    static int next = 0;
+    for (const auto& skin : skins)
+        if (skin && skin->fontSize == px)
+            return skin;
+    std::shared_ptr<GuiSkin>& skin = skins[next];
+    next = (next + 1) % 4;
+    skin = std::make_shared<GuiSkin>(*GuiSkin::defaults());
+    skin->fontSize = px;
+    skin->referenceHeight = 0;
+    skin->minFontSize = kMinFontSize;
+    skin->padding = px * 0.4f;
     return skin;
 }
 

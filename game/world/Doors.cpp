@@ -1,6 +1,7 @@
 #include "game/world/Doors.h"
 
 #include "engine/core/Project.h"
+#include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "game/player/Prompt.h"
@@ -33,6 +34,8 @@ void AnimatedDoor::ToggleDoor() {
     // A missing controller throws here, before the flag flips, so the door keeps its state.
     animator->play(isOpen ? "Close" : "Open", 0, 0);
     isOpen = !isOpen;
+    if (Trace::on())
+        Trace::note(std::string("door ") + (isOpen ? "opens" : "closes") + ": '" + sceneObject().path() + "'");
 }
 
 void Door::describe(Schema<Door>& s) {
@@ -110,8 +113,11 @@ void AbrirPuerta::start() {
 }
 
 void AbrirPuerta::triggerEntered(Collider& other) {
-    if (other.hasTag("Player"))
-        abriendo = true;
+    if (!other.hasTag("Player"))
+        return;
+    if (!abriendo && Trace::on())
+        Trace::note("door opens: '" + puerta->path() + "'");
+    abriendo = true;
 }
 
 void AbrirPuerta::update() {
@@ -135,8 +141,11 @@ void OpenDoorOnCollision::describe(Schema<OpenDoorOnCollision>& s) {
 }
 
 void OpenDoorOnCollision::triggerEntered(Collider& other) {
-    if (!isOpen && !isOpening && other.hasTag("Player"))
+    if (!isOpen && !isOpening && other.hasTag("Player")) {
         isOpening = true;
+        if (Trace::on())
+            Trace::note("door opens: '" + door->sceneObject().path() + "'");
+    }
 }
 
 void OpenDoorOnCollision::physicsUpdate() {
@@ -166,6 +175,8 @@ void Doorbeta::triggerEntered(Collider& other) {
         return;
     door->transform().rotate(Vector3::up * rotationAngle, Space::Local);
     isOpen = true;
+    if (Trace::on())
+        Trace::note("door opens: '" + door->path() + "'");
 }
 
 // ---- ballisticsLabDoorScript_qvt ----------------------------------------------------------------
@@ -209,6 +220,8 @@ void DoorScript::describe(Schema<DoorScript>& s) {
 }
 
 void DoorScript::GiveKey() {
+    if (!doorKey && Trace::on())
+        Trace::note("key taken for '" + sceneObject().path() + "'");
     doorKey = true;
 }
 
@@ -231,6 +244,9 @@ void DoorScript::update() {
             open = false;
             close = true;
         }
+        if (Trace::on())
+            Trace::note(std::string("door ") + (open ? "opens" : "shut and latched") + ": '" + sceneObject().path() +
+                        "'");
     }
     m_tapped = false;
     Quaternion target = Quaternion::fromEuler(0, open ? -90.0f : 0.0f, 0);

@@ -1,6 +1,14 @@
 #include "game/world/Keys.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/FP_Joystick.h"
+#include "game/player/TouchButtons.h"
+#include "engine/core/Trace.h"
 
 TX_REGISTER(PickKey);
 TX_REGISTER(GetCard);
@@ -43,6 +51,8 @@ void PickKey::triggerLeft(Collider& other) {
 }
 
 void PickKey::PickUpKey() {
+    if (Trace::on())
+        Trace::note("pickup: key '" + keyObject->path() + "'");
     keyObject->setActive(false);
     keyInventory->setActive(true);
     keyButton->setActive(false);
@@ -76,13 +86,15 @@ void Keypad::describe(Schema<Keypad>& s) {
         .field("keypadCode", &Keypad::keypadCode, "the code that opens the door")
         .field("digitSound", &Keypad::digitSound)
         .field("correctSound", &Keypad::correctSound)
-        .field("invalidSound", &Keypad::invalidSound);
+        .field("invalidSound", &Keypad::invalidSound)
+        .field("panel", &Keypad::panel, "the on-screen keys; unset: the panel holding Ans")
+        .field("closeAfterCorrect", &Keypad::closeAfterCorrect, "seconds \"Correct\" stays before the panel closes");
     s.op("AddDigit", &Keypad::AddDigit)
         .argCheck([](const Value& arg) -> std::string {
             std::string text = toString(arg);
-            bool digit = kindOf(arg) == ValueKind::Int ? toInt(arg) >= 0 && toInt(arg) <= 9
-                                                       : kindOf(arg) == ValueKind::String && text.size() == 1 &&
-                                                             text[0] >= '0' && text[0] <= '9';
+            bool digit = kindOf(arg) == ValueKind::Int
+                             ? toInt(arg) >= 0 && toInt(arg) <= 9
+                             : kindOf(arg) == ValueKind::String && text.size() == 1 && text[0] >= '0' && text[0] <= '9';
             if (digit)
                 return "";
             return "expected one digit 0 to 9, got " + toString(arg);
@@ -99,6 +111,74 @@ void Keypad::describe(Schema<Keypad>& s) {
         "A code keypad: bind digit buttons to AddDigit(n), the confirm button to CheckCode, a clear button "
         "to ClearCode. A wrong code leaves \"Invalid\" shown and digits add to it: bind ClearCode before a new "
         "try. Sounds play on an AudioSource of this object if it has one.");
+}
+
+namespace {
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+std::optional<ScreenBox> screenBoxOf(SceneObject& o) {
+    auto* r = dynamic_cast<RectTransform*>(&o.transform());
+    if (!r)
+        return std::nullopt;
+    Vector3 c[4];
+    r->worldCorners(c);
+    return ScreenBox{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                     std::max(c[0].y, c[2].y)};
+}
+}  // namespace
+
+void Keypad::start() {
+    if (panel || !Ans)
+        return;
+    // The panel is the outermost part of the canvas that holds the display.
+    Transform* t = &Ans->transform();
+    while (t->parent() && !t->parent()->sceneObject().component<Canvas>())
+        t = t->parent();
+    if (t->parent())
+        panel = t->sceneObject();
+}
+
+void Keypad::update() {
+    bool up = panel && panel->activeWithParents();
+    if (up && m_solved) {
+        m_sinceCorrect += Time::delta();
+        if (m_sinceCorrect >= closeAfterCorrect) {
+            // Solved stays solved: walking back into reach must not bring the keys up again.
+            panel->setActive(false);
+            up = false;
+        }
+    }
+    if (!up) {
+        uncoverControls();
+        return;
+    }
+    std::optional<ScreenBox> box = screenBoxOf(*panel);
+    if (!box)
+        return;
+    // A finger meant for a key must not land on a control drawn under it.
+    for (FP_Button* b : world().findAll<FP_Button>())
+        if (std::optional<ScreenBox> c = screenBoxOf(b->sceneObject()); c && c->overlaps(*box)) {
+            b->sceneObject().setActive(false);
+            m_covered.push_back(b->sceneObject());
+        }
+    for (FP_Joystick* j : world().findAll<FP_Joystick>())
+        if (std::optional<ScreenBox> c = screenBoxOf(j->sceneObject()); c && c->overlaps(*box)) {
+            j->sceneObject().setActive(false);
+            m_covered.push_back(j->sceneObject());
+        }
+}
+
+void Keypad::turnedOff() {
+    uncoverControls();
+}
+
+void Keypad::uncoverControls() {
+    for (Ref<SceneObject>& o : m_covered)
+        if (o)
+            o->setActive(true);
+    m_covered.clear();
 }
 
 void Keypad::beep(const std::shared_ptr<AudioClip>& clip) {
@@ -125,6 +205,10 @@ void Keypad::CheckCode() {
     }
     Ans->setText("Correct");
     beep(correctSound);
+    m_solved = true;
+    m_sinceCorrect = 0;
+    if (Trace::on())
+        Trace::note("door opens: keypad '" + sceneObject().path() + "' took its code");
     Door->setBoolParameter("Open", true);
     startSequence(StopDoor());
 }

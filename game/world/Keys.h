@@ -2,6 +2,7 @@
 // What unlocks things: a key taken with an on-screen button once within reach, a keycard
 // revealed on contact, and a code keypad that opens an animated door.
 #include <memory>
+#include <vector>
 
 #include "engine/animation/AnimationController.h"
 #include "engine/audio/AudioClip.h"
@@ -52,15 +53,28 @@ public:
     std::shared_ptr<AudioClip> digitSound;
     std::shared_ptr<AudioClip> correctSound;
     std::shared_ptr<AudioClip> invalidSound;
+    /// The on-screen panel of the keys; unset, the panel that holds `Ans`. It closes a moment
+    /// after "Correct" and stays closed; while it is up, the touch controls it covers hide.
+    Ref<SceneObject> panel;
+    float closeAfterCorrect = 1.0f;
 
     static void describe(Schema<Keypad>& s);
+    void start() override;
+    void update() override;
+    void turnedOff() override;
     /// Appends the digit to whatever `Ans` shows (also a previous verdict).
     void AddDigit(int d);
     void CheckCode();
     /// Empties `Ans` for a new attempt (bind it to a clear button).
     void ClearCode();
 
+    bool Solved() const { return m_solved; }
+
 private:
     Routine StopDoor();
     void beep(const std::shared_ptr<AudioClip>& clip);
+    void uncoverControls();
+    bool m_solved = false;
+    float m_sinceCorrect = 0;
+    std::vector<Ref<SceneObject>> m_covered;  // controls this panel hid, shown again when it goes
 };

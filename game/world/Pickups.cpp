@@ -1,6 +1,7 @@
 #include "game/world/Pickups.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Trace.h"
 
 TX_REGISTER(Collectable);
 TX_REGISTER(Coins);
@@ -23,6 +24,8 @@ void Collectable::triggerEntered(Collider& other) {
 }
 
 void Collectable::collect() {
+    if (Trace::on())
+        Trace::note("pickup: '" + sceneObject().path() + "'");
     Vector3 at = transform().position();
     if (collectedEffect)
         spawn(*collectedEffect, at, Quaternion::identity);
@@ -48,6 +51,8 @@ void Coins::triggerEntered(Collider& other) {
     if (recogido || !other.hasTag("Player"))
         return;
     recogido = true;
+    if (Trace::on())
+        Trace::note("pickup: '" + sceneObject().path() + "'");
     objetoActivo->setActive(true);
     objetoInactivo->setActive(false);
     if (sonido)

@@ -21,8 +21,9 @@ void PlataformaMovil::describe(Schema<PlataformaMovil>& s) {
         .field("puntoDeControl", &PlataformaMovil::puntoDeControl, "where the ride goes")
         .required();
     s.help(
-        "A platform on a timed cycle: waits, rides to puntoDeControl, waits, jumps to the start mirrored away "
-        "from it. The player in its trigger volume rides along.");
+        "On a trigger volume that is the platform: waits tiempoEnZona s, rides to puntoDeControl at velocidad, "
+        "waits tiempoEsperaEnDestino s, then jumps to start + (start - puntoDeControl), not back to the start, "
+        "and rides again from there. The player inside the volume is carried; leaving it lets go.");
 }
 
 void PlataformaMovil::start() {

@@ -339,7 +339,24 @@ void UniversalTrigger::describe(Schema<UniversalTrigger>& s) {
         .field("myClip", &UniversalTrigger::myClip, "triggerSound: the clip played once")
         .field("destroy", &UniversalTrigger::destroy, "remove this object after the first action");
     s.needs("BoxCollider");
-    s.help("On a box volume: the player entering shows a button, plays an animation state or a sound.");
+    s.check([](const UniversalTrigger& t) -> std::string {
+        switch (t.triggerType) {
+            case TriggerType::triggerButton:
+                return t.button ? "" : "button: triggerButton shows this image, but it is not set";
+            case TriggerType::triggerAnimation:
+                return t.myAnim ? "" : "myAnim: triggerAnimation plays a state of this controller, but it is not set";
+            case TriggerType::triggerSound:
+                return t.mySource && t.myClip ? ""
+                                              : std::string(t.mySource ? "myClip" : "mySource") +
+                                                    ": triggerSound plays myClip on mySource, but it is not set";
+        }
+        return "";
+    });
+    s.help(
+        "On a box volume (its BoxCollider is made a trigger at start): the player entering does what triggerType "
+        "says, with only that type's fields: triggerButton shows button (hidden again on leaving), "
+        "triggerAnimation plays animationName of myAnim, triggerSound plays myClip on mySource; destroy removes "
+        "the object after the first entry.");
 }
 void UniversalTrigger::start() {
     if (BoxCollider* box = component<BoxCollider>())
@@ -350,15 +367,25 @@ void UniversalTrigger::start() {
 void UniversalTrigger::triggerEntered(Collider& other) {
     if (!isPlayer(other))
         return;
+    // A field its type needs but the scene left empty: one line (validate names it too), no crash.
     switch (triggerType) {
         case TriggerType::triggerButton:
-            button->setEnabled(true);
+            if (button)
+                button->setEnabled(true);
+            else
+                logError("UniversalTrigger: triggerButton with no button set");
             break;
         case TriggerType::triggerAnimation:
-            myAnim->play(animationName);
+            if (myAnim)
+                myAnim->play(animationName);
+            else
+                logError("UniversalTrigger: triggerAnimation with no myAnim set");
             break;
         case TriggerType::triggerSound:
-            mySource->playOnce(myClip);
+            if (mySource)
+                mySource->playOnce(myClip);
+            else
+                logError("UniversalTrigger: triggerSound with no mySource set");
             break;
     }
     if (destroy)

@@ -33,6 +33,8 @@ class WrongInputGetsOneLineAndANonZeroExit(unittest.TestCase):
         (["run", "Exit", "--frames", "10", "--screenshot", "x.png", "--at", "5"], "after the run's end"),
         (["run", "Exit", "--screenshot", "x.jpg"], "PNG"),
         (["run", "Exit", "--bogus"], "unknown option --bogus"),
+        (["run", "Exit", "--trace", "0"], "--trace takes a whole number of frames >= 1"),
+        (["run", "Exit", "--trace", "2.5"], "--trace takes a whole number of frames >= 1"),
         (["run", "NoSuchScene", "--frames", "1"], "no scene 'NoSuchScene'"),
         (["play", "--size"], "--size needs a value"),
         (["validate", "--nope"], "unknown option --nope"),
@@ -60,6 +62,21 @@ class WrongInputGetsOneLineAndANonZeroExit(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         missing = [c["type"] for c in json.loads(r.stdout) if not c.get("help")]
         self.assertEqual(missing, [])
+
+    def test_run_trace_prints_the_load_and_every_nth_frame_with_time_and_place(self):
+        r = tethrix("run", "Exit", "--frames", "20", "--dt", "0.05", "--trace", "10")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        lines = [l for l in r.stdout.splitlines() if l.startswith("trace: ")]
+        self.assertRegex(lines[0], r"^trace: frame 0, 0\.000 s, player .*: scene loaded: .*\.json$")
+        self.assertRegex(lines[1], r"^trace: frame 10, 0\.500 s, player (\(-?\d+\.\d\d, -?\d+\.\d\d, -?\d+\.\d\d\)|-)$")
+        self.assertRegex(lines[2], r"^trace: frame 20, 1\.000 s, player ")
+        self.assertEqual(len(lines), 3, r.stdout)
+
+    def test_components_text_shows_each_fields_help(self):
+        r = tethrix("components", "Keypad")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("keypadCode: string = \"470285\"  - the code that opens the door", r.stdout)
+        self.assertRegex(r.stdout, r"Ans: [^\n]*\(required\)  - the entered digits")
 
     def test_components_help_explains_json(self):
         r = tethrix("components", "--help")

@@ -312,6 +312,54 @@ def add_device(body, touch):
             cable("emptyCable", "FlareCable", (0.9, 0.45, 0.3, 1))]
 
 
+# What the player is told to do, in the order the level asks it.
+LINES = {
+    "start": "The power is out. Find a way north, past the stair.",
+    "hall": "Water on the floor. The low duct in the far right corner leads on.",
+    "exit": "A green light. The door under it is the way out.",
+}
+
+
+def objective_line(text):
+    """The line of what to do now, at the top of the screen, on the level's canvas."""
+    return {"id": "objective", "name": "ObjectiveLine", "layer": "UI",
+            "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 1], "upperAnchor": [0.5, 1],
+                            "pivot": [0.5, 1], "anchoredPosition": [0, -160], "extraSize": [1100, 60]},
+                           {"type": "Text", "text": text, "fontSize": 34, "alignment": "Center",
+                            "color": [0.92, 0.88, 0.8, 0.92], "takesPointers": False},
+                           {"type": "ObjectiveLine", "line": text}]}
+
+
+def checkpoint(name, pos, size, feet, yaw, line):
+    """A checkpoint volume across the way, its spawn point (the player's feet there), and the
+    objective line it puts up when reached or when the level starts there."""
+    spawn = (feet[0], feet[1] + 0.98, feet[2])  # the body's centre, as the rig places it
+    set_line = [{"target": "#objective/ObjectiveLine", "op": "Show", "arg": LINES[line]}]
+    o = volume(name, pos, size, [{"type": "Checkpoint", "spawnPoint": "#%sSpawn" % name,
+                                  "objectiveLine": "#objective/ObjectiveLine", "objective": LINES[line],
+                                  "onReached": set_line}])
+    o["children"] = [{"id": name + "Spawn", "name": name + "Spawn",
+                      "transform": {"position": [spawn[0] - pos[0], spawn[1] - pos[1], spawn[2] - pos[2]],
+                                    "euler": [0, yaw, 0]}}]
+    return o
+
+
+def hall_figure(feet):
+    """A tall thin shape with long arms and two pale eyes, under its own red light; shown for a
+    moment by the hall's sighting volume."""
+    x, y, z = feet
+    body = [part("FigureTorso", (0, 1.25, 0), (0.42, 1.2, 0.26), "skulk_skin"),
+            part("FigureLegs", (0, 0.35, 0), (0.32, 0.7, 0.2), "skulk_skin"),
+            part("FigureHead", (0, 2.05, 0.02), (0.3, 0.36, 0.3), "skulk_skin", "Sphere"),
+            part("FigureArmL", (-0.29, 0.95, 0.02), (0.08, 1.35, 0.08), "skulk_skin", euler=(0, 0, 4)),
+            part("FigureArmR", (0.29, 0.95, 0.02), (0.08, 1.35, 0.08), "skulk_skin", euler=(0, 0, -4)),
+            part("FigureEyeL", (-0.07, 2.1, -0.14), (0.05, 0.035, 0.02), "skulk_eye", "Sphere"),
+            part("FigureEyeR", (0.07, 2.1, -0.14), (0.05, 0.035, 0.02), "skulk_eye", "Sphere"),
+            light("FigureRed", (0.4, 2.6, -0.8), (1.0, 0.12, 0.08), 1.8, 4.5)]
+    return {"id": "hallFigure", "name": "HallFigure", "transform": {"position": [x, y, z], "euler": [0, 0, 0]},
+            "children": body}
+
+
 def level():
     objs = []
     # Start room: concrete, 8 x 8, opening north into the corridor.
@@ -360,18 +408,41 @@ def level():
     objs.append(block("ExitSign", (3.5, 3.2, 36.85), (1.2, 0.35, 0.1), "emergency", collider=False))
 
     objs.append({"prefab": "prefabs/player.json", "id": "rig", "transform": {"position": [0, 0, -2.5]}})
-    # Level buttons: a light switch and the way out, on a canvas of their own.
+    # The light switch, on a canvas of its own with the line of what to do now.
     lamp = ui("lampButton", "LampButton", [0, 1], (110, -110), (120, 120), WHITE,
               [{"type": "CanvasGroup"}, {"type": "EventTrigger"}, {"type": "FP_AND", "activeObject": "#lampB"}],
               sprite="textures/ui/bulb.png")
-    exit_button = ui("exitButton", "ExitButton", [1, 1], (-110, -110), (120, 120), WHITE,
-                     [{"type": "Button", "onClick": [
-                         # Level 0 of the campaign opens level 1, the ducts, and goes on to it.
-                         {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 0},
-                         {"target": "#exitButton/FP_Button2", "op": "ChangeScene"}]},
-                      {"type": "FP_Button2", "sceneName": "duct"}],
-                     sprite="textures/ui/door.png")
-    objs.append(canvas("levelCanvas", "LevelButtons", [lamp, exit_button], order=1))
+    objs.append(canvas("levelCanvas", "LevelButtons", [lamp, objective_line(LINES["start"])], order=1))
+    # The way out is the green door at the far wall of the exit room: walking into its frame
+    # opens the ducts and goes on to them.
+    objs.append(block("ExitDoor", (3.5, 2.05, 36.88), (1.3, 2.1, 0.08), "wood", collider=False))
+    objs.append(block("ExitDoorHandle", (4.0, 2.0, 36.82), (0.08, 0.08, 0.08), "rust", collider=False))
+    objs.append(volume("ExitDoorway", (3.5, 2.0, 36.1), (2.4, 2.0, 1.6), [
+        {"type": "TriggerEvents", "once": True, "onEnter": [
+            # Level 0 of the campaign opens level 1, the ducts, and goes on to it.
+            {"target": "#flow/LevelComplete", "op": "UnlockNextLevel", "arg": 0},
+            {"target": "#restart/LevelRestart", "op": "ForgetCheckpoint"},
+            {"target": "#exitDoorway/FP_Button2", "op": "ChangeScene"}]},
+        {"type": "FP_Button2", "sceneName": "duct"}], id="exitDoorway"))
+    # Two scares, heard before they are seen. Up the stair, a door slams somewhere in the
+    # water hall ahead; halfway across the hall, something stands in its far corner under a red
+    # light, a sting with it, and two seconds later it is gone.
+    objs.append({"id": "hallSlam", "name": "HallSlam", "transform": {"position": [-4.2, 2.5, 24.2]},
+                 "components": [{"type": "AudioSource", "clip": "audio/door_close.wav", "playOnStart": False,
+                                 "spatialBlend": 1, "volume": 1.4, "minDistance": 3, "maxDistance": 30}]})
+    objs.append(volume("StairSound", (0, 1.5, 10.5), (3, 3, 1), [
+        {"type": "TriggerEvents", "once": True, "onEnter": [{"target": "#hallSlam/AudioSource", "op": "Play"}]}]))
+    objs.append(hall_figure((-1.8, 1.0, 24.3)))
+    objs.append(volume("HallSighting", (0, 2.0, 18.0), (10, 2, 1), [
+        {"type": "AudioSource", "clip": "audio/scare_stinger.wav", "playOnStart": False, "spatialBlend": 0,
+         "volume": 0.9},
+        {"type": "Casset1", "videoPlayer": "#hallFigure", "timeToStop": 2},
+        {"type": "TriggerEvents", "once": True, "onEnter": [{"target": "#hallSighting/AudioSource", "op": "Play"}]}],
+        id="hallSighting"))
+    # Where the level starts again, and the line that changes as the player gets on.
+    objs.append({"id": "restart", "name": "LevelRestart", "components": [{"type": "LevelRestart"}]})
+    objs.append(checkpoint("HallCheckpoint", (0, 2.0, 14.0), (3, 2, 1.6), (0, 1.0, 14.0), 0, "hall"))
+    objs.append(checkpoint("ExitRoomCheckpoint", (3.5, 2.0, 31.9), (2.4, 2, 1.4), (3.5, 1.0, 32.2), 0, "exit"))
     # Something breathes behind the duct: heard in the hall, never seen.
     objs.append({"name": "Breathing", "transform": {"position": [3.5, 1.6, 30]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.2,

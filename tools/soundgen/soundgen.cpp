@@ -198,9 +198,11 @@ Buffer footstep(Surface s, Rng& r) {
                 noiseHit(b, r, at, 0.08f, Biquad(Biquad::Bandpass, r.range(1200, 2200), 0.8f), 0.0008f, 0.012f, amp);
                 noiseHit(b, r, at, 0.12f, Biquad(Biquad::Lowpass, 450, 0.7f), 0.001f, 0.025f, amp * 0.9f);
                 tone(b, at, 0.12f, r.range(90, 115), 70, 0.05f, 0.025f, amp * 0.45f);
-                for (int g = 0; g < 5; ++g)  // grit under the sole
-                    noiseHit(b, r, at + r.range(0.005f, 0.07f), 0.006f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0003f,
-                             0.0015f, amp * r.range(0.1f, 0.3f));
+                for (int g = 0; g < 5; ++g) {  // grit under the sole
+                    const float loud = r.range(0.1f, 0.3f);  // one draw at a time (see doorClose)
+                    const float when = at + r.range(0.005f, 0.07f);
+                    noiseHit(b, r, when, 0.006f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0003f, 0.0015f, amp * loud);
+                }
                 break;
             case Surface::Metal:
                 metalHit(b, r, at, r.range(380, 520), 0.22f, amp * 0.5f);
@@ -217,8 +219,8 @@ Buffer footstep(Surface s, Rng& r) {
                 int bubbles = 3 + static_cast<int>(r.uniform() * 4);
                 for (int k = 0; k < bubbles; ++k) {
                     float f = r.range(500, 1400), tau = r.range(0.015f, 0.035f);
-                    tone(b, at + r.range(0.01f, 0.16f), tau * 5, f, f * 2.2f, tau * 4, tau,
-                         amp * r.range(0.15f, 0.35f));
+                    const float loud = r.range(0.15f, 0.35f);  // one draw at a time (see doorClose)
+                    tone(b, at + r.range(0.01f, 0.16f), tau * 5, f, f * 2.2f, tau * 4, tau, amp * loud);
                 }
                 break;
             }
@@ -308,8 +310,13 @@ Buffer doorClose(Rng& r) {
     noiseHit(b, r, 0.001f, 0.3f, Biquad(Biquad::Bandpass, 260, 1.5f), 0.0008f, 0.05f, 1.3f);
     noiseHit(b, r, 0.001f, 0.2f, Biquad(Biquad::Bandpass, 720, 1.2f), 0.0008f, 0.03f, 0.8f);
     metalHit(b, r, 0.012f, 1900, 0.03f, 0.4f);  // the latch catches
-    for (int k = 0; k < 4; ++k)                 // the frame rattles
-        metalHit(b, r, 0.07f + k * r.range(0.04f, 0.07f), r.range(900, 1400), 0.015f, 0.12f / (1 + k));
+    for (int k = 0; k < 4; ++k) {  // the frame rattles
+        // Drawn one by one: the order of a call's arguments differs between compilers. The
+        // pitch first, as the committed sounds were made.
+        const float pitch = r.range(900, 1400);
+        const float at = 0.07f + k * r.range(0.04f, 0.07f);
+        metalHit(b, r, at, pitch, 0.015f, 0.12f / (1 + k));
+    }
     reverb(b, 0.28f, 1.1f);
     finish(b, 0.001f, 0.15f);
     return b;
@@ -391,9 +398,10 @@ Buffer electricBuzz(Rng& r) {
     saw(
         b, 0, 0.75f, [](float) { return 150.3f; }, [](float t) { return attackDecay(t, 0.01f, 0.25f) * 0.35f; },
         Biquad(Biquad::Bandpass, 2000, 1.0f));
-    for (int k = 0; k < 40; ++k)  // crackle
-        noiseHit(b, r, r.range(0, 0.6f), 0.004f, Biquad(Biquad::Highpass, 3000, 0.7f), 0.0002f, 0.001f,
-                 r.range(0.2f, 0.6f));
+    for (int k = 0; k < 40; ++k) {  // crackle, one draw at a time (see doorClose)
+        const float loud = r.range(0.2f, 0.6f);
+        noiseHit(b, r, r.range(0, 0.6f), 0.004f, Biquad(Biquad::Highpass, 3000, 0.7f), 0.0002f, 0.001f, loud);
+    }
     finish(b, 0.001f, 0.05f);
     return b;
 }
@@ -421,9 +429,10 @@ Buffer powerTake(Rng& r) {
     saw(
         b, 0.02f, 0.8f, [](float t) { return 105 * std::pow(2.5f, std::min(t, 0.35f) / 0.35f); },
         [](float t) { return attackDecay(t, 0.05f, 0.35f) * 0.3f; }, Biquad(Biquad::Bandpass, 1800, 1.0f));
-    for (int k = 0; k < 25; ++k)
-        noiseHit(b, r, r.range(0, 0.5f), 0.004f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0002f, 0.001f,
-                 r.range(0.2f, 0.5f));
+    for (int k = 0; k < 25; ++k) {  // one draw at a time (see doorClose)
+        const float loud = r.range(0.2f, 0.5f);
+        noiseHit(b, r, r.range(0, 0.5f), 0.004f, Biquad(Biquad::Highpass, 3500, 0.7f), 0.0002f, 0.001f, loud);
+    }
     finish(b, 0.002f, 0.1f);
     return b;
 }

@@ -25,7 +25,6 @@ EnemyAI* EnemyRadar::brain() const {
 
 void EnemyRadar::start() {
     seenObjects.reserve(kSeenReserve);
-    overlaps.reserve(64);
     created = true;
     Transform* body = transform().parent();
     Transform* root = body ? body->parent() : nullptr;
@@ -76,14 +75,21 @@ void EnemyRadar::update() {
 }
 
 void EnemyRadar::LookForPlayer(Transform& origin, float angleOfView, float distance) {
+    // Only the player is looked for, so only the player's own colliders are tested against the
+    // sight sphere (as the hearing does): boxes and other enemies in range cost no shape test.
+    SceneObject* p = player.get();
+    if (!p)
+        return;
     Vector3 eye = origin.position();
     Vector3 forward = origin.forward();
-    Physics::overlapSphere(eye, distance, overlaps, LayerMask::all(), Triggers::Skip);
     DebugDraw* lines = nullptr;
     if (drawRays)
         if (auto* render = sceneObject().world().findService<RenderSystem>(); render && render->gizmosVisible)
             lines = &render->debugDraw();
-    for (Collider* c : overlaps) {
+    for (const auto& component : p->components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || c->trigger || !Physics::sphereTouches(*c, eye, distance))
+            continue;
         Vector3 toward = c->transform().position() - eye;
         float length = toward.length();
         // Something whose origin sits on the radar has no direction to look along.
@@ -112,11 +118,11 @@ void EnemyRadar::ListenForPlayer(Transform& origin, float threshold, float radiu
     SceneObject* p = player.get();
     bool heard = false;
     if (p) {
-        // Only the player's own collider decides, so only the player's layer is searched.
-        Physics::overlapSphere(origin.position(), radius, overlaps, LayerMask::layer(p->layer()), Triggers::Skip);
+        // Only the player's own colliders decide, so only they are tested.
         bool inRange = false;
-        for (Collider* c : overlaps)
-            if (&c->sceneObject() == p) {
+        for (const auto& component : p->components())
+            if (auto* c = dynamic_cast<Collider*>(component.get());
+                c && !c->trigger && Physics::sphereTouches(*c, origin.position(), radius)) {
                 inRange = true;
                 break;
             }

@@ -40,7 +40,6 @@ private:
     bool clearPending = false;
     tx::Ref<AIData> aiData;
     bool created = false;
-    std::vector<tx::Collider*> overlaps;  // scratch, reused every frame
 };
 
 }  // namespace Brackwater::Skulk::Enemy

@@ -155,33 +155,39 @@ TEST(Gui, ButtonActsOnReleaseAndRepeatButtonWhileHeld) {
 }
 
 TEST(Gui, TextAreaTakesTypingWhileFocusedAndLosesFocusToAnUnknownName) {
-    Sim sim;
-    auto& in = uiScreen(sim);
-    std::string notes = "hello";
-    bool defocus = false;
-    std::string focused;
-    drawGui(sim, [&] {
-        GUI::nameNextControl("notes");
-        notes = GUI::textArea({10, 10, 300, 120}, notes);
-        if (defocus) {
-            GUI::nameNextControl("none");
-            GUI::focusOn("none");
-        }
-        focused = GUI::focusedControl();
-    });
-    guiClick(sim, {100, 60});  // the player taps into the field
-    EXPECT_EQ(focused, "notes");
-    in.text = " world";
-    sim.step();
-    sim.step();
-    EXPECT_EQ(notes, "hello world");
-    defocus = true;
-    sim.step();
-    sim.step();
-    EXPECT_EQ(focused, "");
-    in.text = "!";
-    sim.steps(2);
-    EXPECT_EQ(notes, "hello world") << "typing reaches no control without focus";
+    // The copying form and the in-place form are one control.
+    for (bool inPlace : {false, true}) {
+        Sim sim;
+        auto& in = uiScreen(sim);
+        std::string notes = "hello";
+        bool defocus = false;
+        std::string focused;
+        drawGui(sim, [&] {
+            GUI::nameNextControl("notes");
+            if (inPlace)
+                GUI::editText({10, 10, 300, 120}, notes);
+            else
+                notes = GUI::textArea({10, 10, 300, 120}, notes);
+            if (defocus) {
+                GUI::nameNextControl("none");
+                GUI::focusOn("none");
+            }
+            focused = GUI::focusedControl();
+        });
+        guiClick(sim, {100, 60});  // the player taps into the field
+        EXPECT_EQ(focused, "notes") << inPlace;
+        in.text = " world";
+        sim.step();
+        sim.step();
+        EXPECT_EQ(notes, "hello world") << inPlace;
+        defocus = true;
+        sim.step();
+        sim.step();
+        EXPECT_EQ(focused, "") << inPlace;
+        in.text = "!";
+        sim.steps(2);
+        EXPECT_EQ(notes, "hello world") << "typing reaches no control without focus; in place: " << inPlace;
+    }
 }
 
 TEST(Gui, SkinSetDuringThePassStaysUntilThePassEnds) {

@@ -83,6 +83,28 @@ TEST(Triggers, StaticTriggerAndStaticColliderGetNothing) {
     EXPECT_TRUE(log.events.empty());
 }
 
+// With no body in the world the step has nothing to do; a zone moved meanwhile must still be
+// met where it is now, not where it was, once a body comes.
+TEST(Triggers, AZoneMovedWhileNoBodyExistedIsMetWhereItIsNow) {
+    const struct {
+        float bodyX;
+        bool entered;
+    } cases[] = {{10, true}, {0, false}};
+    for (auto k : cases) {
+        Sim sim;
+        useFixedFrames(sim);
+        BoxCollider& zone = spawnTrigger(sim, {0, 0, 0}, {2, 2, 2}, "Zone");
+        ContactLog& log = sim.add<ContactLog>(zone.sceneObject());
+        sim.steps(2);
+        zone.transform().setPosition({10, 0, 0});
+        sim.steps(2);
+        RigidBody& body = spawnBody(sim, {k.bodyX, 0, 0}, Vector3::one, "Walker");
+        body.kinematic = true;
+        sim.steps(2);
+        EXPECT_EQ(log.count("Enter:Walker"), k.entered ? 1 : 0) << k.bodyX;
+    }
+}
+
 TEST(Triggers, ExitWhenTheOtherSideIsDestroyedOrDeactivated) {
     for (bool destroyIt : {true, false}) {
         Crossing c;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "engine/prefs/Preferences.h"
@@ -197,4 +198,33 @@ TEST(Preferences, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
     Preferences::writeInt("MouseSens", 1);  // same number, another type: a change
     store.reopen();
     EXPECT_EQ(Preferences::readInt("MouseSens"), 1);
+}
+
+// Code that keeps a value it read re-reads it when the revision moves: every change must move
+// it, and reading must not (or the keeper re-reads every frame).
+TEST(Preferences, EveryChangeMovesTheRevisionAndReadingDoesNot) {
+    Sim sim;
+    tx::test::useMemoryPrefs(sim);
+    Preferences::writeInt("Kept", 1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"writeInt", [] { Preferences::writeInt("Kept", 2); }},
+        {"writeFloat", [] { Preferences::writeFloat("Other", 0.5f); }},
+        {"writeString", [] { Preferences::writeString("Other", "x"); }},
+        {"erase", [] { Preferences::erase("Kept"); }},
+        {"eraseAll", [] { Preferences::eraseAll(); }},
+        {"openInMemory", [] { Preferences::openInMemory(); }},
+        {"close", [] { Preferences::close(); }},  // last: a read after it would open the player's store
+    };
+    for (const auto& c : changes) {
+        unsigned long long before = Preferences::revision();
+        (void)Preferences::readInt("Kept");
+        (void)Preferences::has("Kept");
+        EXPECT_EQ(Preferences::revision(), before) << "a read before " << c.what;
+        c.change();
+        EXPECT_NE(Preferences::revision(), before) << c.what;
+    }
+    Preferences::openInMemory();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/CatchPlayer.h"
+#include "game/flow/CaughtCard.h"
 #include "tests/game/enemies/BuildSim.h"
 #include "tests/game/enemies/EnemySim.h"
 
@@ -27,22 +28,58 @@ struct Catching : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Catching, AnEnemyRunningIntoEnemyCollisionRestartsLevelAtOnce) {
-    build.open(sim, 3);
-    spawnFloor(sim);
-    BoxCollider& post = spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post");
-    post.sceneObject().attach<EnemyCollision>();
-    // A dynamic body sliding at the post, 0.1 short of it: the blow comes within two frames.
-    RigidBody& m = monster({0, 0.8f, 1.25f});
-    m.kinematic = false;
-    m.setVelocity({0, 0, 4});
-    int frames = 0;
-    while (sim.world.sceneName == "Chase" && frames < 100) {
-        sim.step();
-        ++frames;
+// Caught, the player sees it: the card comes up in the frame of the blow, stays its time, and
+// only then does the level start again; a level's checkpoint keeper may put the player back
+// instead of a load.
+TEST_F(Catching, AnEnemyRunningIntoEnemyCollisionShowsTheCardThenRestartsTheLevel) {
+    struct Keeper : CaughtRestart {
+        bool hasCheckpoint = false;
+        int asked = 0;
+        bool restartAfterCatch() override {
+            ++asked;
+            return hasCheckpoint;
+        }
+    };
+    const struct {
+        bool keeper, hasCheckpoint;
+        const char* sceneAfter;
+    } cases[] = {{false, false, "Level"}, {true, false, "Level"}, {true, true, "Chase"}};
+    for (const auto& c : cases) {
+        Sim sim;
+        useFixedFrames(sim);
+        build.open(sim, 3);
+        spawnFloor(sim);
+        Keeper* keeper = nullptr;
+        if (c.keeper) {
+            keeper = sim.spawn("Checkpoints").attach<Keeper>();
+            keeper->hasCheckpoint = c.hasCheckpoint;
+        }
+        BoxCollider& post = spawnBox(sim, {0, 1, 2}, {1, 2, 0.5f}, "Post");
+        post.sceneObject().attach<EnemyCollision>();
+        // A dynamic body sliding at the post, 0.1 short of it: the blow comes within two frames.
+        RigidBody& m = spawnBody(sim, {0, 0.8f, 1.25f}, {0.8f, 1.6f, 0.8f}, "Monster");
+        m.sceneObject().setTag("Enemy");
+        m.setVelocity({0, 0, 4});
+        int frames = 0;
+        while (!sim.world.findFirst<CaughtCard>() && frames < 100) {
+            sim.step();
+            ++frames;
+        }
+        std::string what = c.keeper ? (c.hasCheckpoint ? "a checkpoint reached" : "no checkpoint yet") : "no keeper";
+        ASSERT_LE(frames, 3) << "the card shows in the frame of the blow; " << what;
+        CaughtCard& card = *sim.world.findFirst<CaughtCard>();
+        float lasts = card.scareSeconds + card.cardSeconds;
+        sim.run(lasts - 0.1f);
+        EXPECT_EQ(sim.world.sceneName, "Chase") << "the card is still up; " << what;
+        EXPECT_FALSE(card.restarted()) << what;
+        sim.run(0.2f);
+        EXPECT_EQ(sim.world.sceneName, c.sceneAfter) << what;
+        if (keeper && c.hasCheckpoint) {
+            EXPECT_EQ(keeper->asked, 1) << "asked once, not every frame after";
+            sim.step();
+            EXPECT_EQ(sim.world.findFirst<CaughtCard>(), nullptr) << "the card gives the screen back";
+        }
     }
-    EXPECT_EQ(sim.world.sceneName, "Level");
-    EXPECT_LE(frames, 3) << "loaded in the frame of the blow, not later";
 }
 
 TEST_F(Catching, ACollisionWithSomethingNotTaggedEnemyChangesNothing) {
@@ -160,7 +197,11 @@ TEST_F(Catching, RestartductLoadsTheDuctOnlyForItsChosenObject) {
     rat.setVelocity({0, 0, 6});
     sim.run(2);
     EXPECT_EQ(sim.world.sceneName, "Chase") << "another collider changes nothing";
+    EXPECT_EQ(sim.world.findFirst<CaughtCard>(), nullptr);
     sim.run(2);
+    ASSERT_NE(sim.world.findFirst<CaughtCard>(), nullptr) << "the player sees the catch";
+    EXPECT_EQ(sim.world.sceneName, "Chase");
+    sim.run(3);
     EXPECT_EQ(sim.world.sceneName, "duct");
 }
 

@@ -244,14 +244,17 @@ TEST(SceneChangers, EachLoadsItsSceneByNameOrIndex) {
     };
     for (const Case& c : cases) {
         BuildList b;
-        SceneObject* marker = objectNamed(b.sim, "in Level");
+        // By number, not address: a reload may put the new copy where the old one was.
+        const uint64_t marker = objectNamed(b.sim, "in Level")->objectId();
         c.fire(b.sim);
         b.sim.step();
         EXPECT_EQ(b.scene(), c.expected) << c.what;
         if (c.expected == "Level") {
             // A reload brings a new copy; a refused name keeps the very same scene.
             bool refused = std::string(c.what) == "unknown name";
-            EXPECT_EQ(objectNamed(b.sim, "in Level") == marker, refused) << c.what;
+            SceneObject* now = objectNamed(b.sim, "in Level");
+            ASSERT_NE(now, nullptr) << c.what;
+            EXPECT_EQ(now->objectId() == marker, refused) << c.what;
             EXPECT_EQ(b.sim.errors(), refused ? 1 : 0) << c.what;
         }
     }

@@ -62,11 +62,15 @@ TEST(PlayerController, JumpNeedsGroundAndReArmsAfterOneSecondEvenInTheAir) {
     sim.steps(5);
     EXPECT_LT(body.velocity().y, 0.5f);
 
+    body.mass = 2;  // a force, not an acceleration: the mass divides it
     pc.ground = true;
     pc.Jump();
     EXPECT_FALSE(pc.ground);
     sim.step();
-    EXPECT_GT(body.velocity().y, 1.0f);  // 200 newtons for one step on 1 kg
+    // 200 newtons for one fixed step on 2 kg: 2 m/s up less a step of gravity (the resting
+    // contact gives back a few hundredths). An impulse of 200 would be 100 m/s.
+    const float dt = sim.world.time().physicsDelta;
+    EXPECT_NEAR(body.velocity().y, 200 * dt / 2 - 9.81f * dt, 0.1f);
     pc.Jump();                           // mid-air: refused
     sim.run(0.9f);
     EXPECT_FALSE(pc.ground);

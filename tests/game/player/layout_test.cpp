@@ -2,6 +2,9 @@
 // sideways and one held upright. No two controls may overlap and all stay on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Project.h"
 #include "engine/gui/GuiSkinPreview.h"
 #include "engine/prefs/Preferences.h"
@@ -10,9 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/FP_Joystick.h"
 #include "game/player/InputModeSwitch.h"
+#include "game/player/Prompt.h"
 #include "game/player/TouchButtons.h"
 #include "game/player/TouchLayout.h"
+#include "game/tethrix/Tethrixkit.h"
+#include "game/world/Keys.h"
 #include "tests/game/player/PlayerSim.h"
+#include "tests/support/InputSim.h"
 #include "tests/support/PrefsSim.h"
 #include "tests/support/SceneSim.h"
 
@@ -196,4 +203,114 @@ TEST(TouchLayout, ALayoutThatNoLongerFitsLeavesTheRigAsMadeWithOneLine) {
         lines += Log::format(l).find("touch layout") != std::string::npos;
     EXPECT_EQ(lines, 1) << sim.logText();
     EXPECT_TRUE(sim.logged("touch layout TouchLayout.1.78 no longer fits (Stick overlaps Jump)")) << sim.logText();
+}
+
+namespace {
+std::vector<ScreenRect> activeControls(Sim& sim) {
+    std::vector<ScreenRect> controls;
+    for (SceneObject* o : sim.world.objects())
+        if (o->activeWithParents() && (o->component<FP_Button>() || o->component<FP_Joystick>()))
+            controls.push_back(rectOf(*o));
+    return controls;
+}
+// GUI rectangles run from the top left; the controls' from the bottom left.
+ScreenRect fromGui(const char* name, Rect r, int height) {
+    return {name, r.x, height - r.y - r.height, r.x + r.width, height - r.y};
+}
+}  // namespace
+
+// What the HUD writes on screen: whole, large enough to read on a phone, and over no control.
+TEST(TouchLayout, PromptsAndTheFlareCountAreWholeReadableAndClearOfTheControls) {
+    for (Size s : kScreens) {
+        Sim sim;
+        useFixedFrames(sim);
+        Screen::setSize(s.w, s.h);
+        loadBuildScene(sim, "Level");
+        sim.steps(2);
+        std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        std::vector<ScreenRect> controls = activeControls(sim);
+        ASSERT_GE(controls.size(), 8u) << at;
+        float shortSide = static_cast<float>(std::min(s.w, s.h));
+
+        // The longest prompt there is, with the icon it has on touch and the key it names on keyboard.
+        for (auto [label, icon] : {std::pair{"Locked: it needs a key", true}, std::pair{"E   Close the door", false}}) {
+            prompt::Placement p = prompt::place(label, icon, s.w, s.h);
+            ScreenRect r = fromGui("prompt", p.rect, s.h);
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h) << label << " leaves the screen at " << at;
+            EXPECT_GE(p.fontSize, 0.03f * shortSide) << label << " is too small to read at " << at;
+            for (const ScreenRect& c : controls)
+                EXPECT_FALSE(r.overlaps(c)) << label << " covers " << c.name << " at " << at;
+        }
+
+        auto* kit = sim.world.findFirst<Tethrixkit>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_FALSE(kit->flareCountRect()) << "no count while another hand is out, at " << at;
+        EXPECT_FALSE(kit->textMesh->sceneObject().activeWithParents()) << "the count floating on the device, at " << at;
+        tapKey(sim, "3");
+        sim.steps(2);
+        ASSERT_TRUE(kit->FlareHandOut) << at;
+        std::optional<Rect> count = kit->flareCountRect();
+        ASSERT_TRUE(count) << at;
+        ScreenRect r = fromGui("flare count", *count, s.h);
+        EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h) << "the count leaves the screen at " << at;
+        for (const ScreenRect& c : activeControls(sim))
+            EXPECT_FALSE(r.overlaps(c)) << "the count covers " << c.name << " at " << at;
+        ScreenRect button = rectOf(kit->rightHandButton->sceneObject());
+        float gapX = std::max({0.0f, button.x0 - r.x1, r.x0 - button.x1});
+        float gapY = std::max({0.0f, button.y0 - r.y1, r.y0 - button.y1});
+        EXPECT_LE(std::hypot(gapX, gapY), 0.05f * shortSide) << "the count is not beside its button at " << at;
+    }
+    Screen::setSize(1280, 720);
+}
+
+// The daycare keypad: while it is up no control lies under its keys, and "Correct" closes it
+// and gives the controls back.
+TEST(TouchLayout, TheKeypadCoversNoControlAndClosesAfterTheRightCode) {
+    for (Size s : kScreens) {
+        Sim sim;
+        useFixedFrames(sim);
+        Screen::setSize(s.w, s.h);
+        loadBuildScene(sim, "Daycare");
+        sim.steps(2);
+        std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        size_t before = activeControls(sim).size();
+        auto* keypad = sim.world.findFirst<Keypad>();
+        ASSERT_NE(keypad, nullptr);
+        ASSERT_TRUE(keypad->panel) << "the panel is found from its display";
+        keypad->panel->setActive(true);  // as the keypad's reach shows it
+        sim.steps(2);
+        ScreenRect panel = rectOf(*keypad->panel);
+        EXPECT_TRUE(panel.x0 >= 0 && panel.y0 >= 0 && panel.x1 <= s.w && panel.y1 <= s.h) << at;
+        for (const ScreenRect& c : activeControls(sim))
+            EXPECT_FALSE(panel.overlaps(c)) << "the keypad lies over " << c.name << " at " << at;
+
+        keypad->Ans->setText(keypad->keypadCode);
+        keypad->CheckCode();
+        sim.run(keypad->closeAfterCorrect + 0.1f);
+        EXPECT_FALSE(keypad->panel->activeFlag()) << "the keypad stays up after Correct at " << at;
+        EXPECT_EQ(activeControls(sim).size(), before) << "the covered controls come back at " << at;
+        keypad->panel->setActive(true);  // walking into reach again
+        sim.steps(2);
+        EXPECT_FALSE(keypad->panel->activeFlag()) << "a solved keypad opens again at " << at;
+    }
+    Screen::setSize(1280, 720);
+}
+
+// A touch meant for the pause window must not move the player or fire a hand under it.
+TEST(TouchLayout, TheTouchControlsHideWhileThePauseWindowIsUp) {
+    Sim sim;
+    useFixedFrames(sim);
+    Screen::setSize(1280, 720);
+    loadBuildScene(sim, "Level");
+    sim.steps(2);
+    auto* modes = sim.world.findFirst<InputModeSwitch>();
+    ASSERT_NE(modes, nullptr);
+    SceneObject& controls = *modes->touchControls.get();
+    ASSERT_TRUE(controls.activeFlag());
+    tapKey(sim, "escape");
+    sim.steps(3);
+    EXPECT_FALSE(controls.activeFlag()) << "the controls show through the pause window";
+    tapKey(sim, "escape");
+    sim.steps(3);
+    EXPECT_TRUE(controls.activeFlag()) << "the controls come back with the game";
 }

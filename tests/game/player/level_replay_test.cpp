@@ -9,6 +9,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Recording.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ProjectFile.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +32,8 @@ struct Walk {
 Walk replayLevel(const char* recordingFile) {
     Walk walk;
     Sim sim;
+    // The same start each time: a checkpoint stored by one walk would start the next one there.
+    Preferences::openInMemory();
     std::vector<std::string> faults;
     loadProjectSettings("content/project.json", faults);
     EXPECT_TRUE(faults.empty()) << faults[0];

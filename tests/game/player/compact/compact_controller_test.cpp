@@ -131,10 +131,16 @@ TEST(Jump, JumpsOnlyFromTheGroundUnlessNoGroundCheckIsSet) {
     EXPECT_EQ(jumps, 0);
     w.sim.steps(120);
     ASSERT_TRUE(w.p.ground->isGrounded);
+    w.p.rb->mass = 2;  // a force, not an acceleration: the mass divides it
     tapKey(w.sim, "space");
-    w.sim.steps(5);
     EXPECT_EQ(jumps, 1);
-    EXPECT_GT(w.p.rb->velocity().y, 1) << "the push of 200 for one step";
+    w.sim.step();
+    // A force of 100 x jumpStrength (2) for one fixed step on 2 kg: 200 x 0.02 / 2 = 2 m/s up,
+    // less that step's gravity. An impulse of 200, or the force of one strength, is far off.
+    const float dt = w.sim.world.time().physicsDelta;
+    EXPECT_NEAR(w.p.rb->velocity().y, 200 * dt / 2 - 9.81f * dt, 0.02f);
+    w.sim.steps(4);
+    EXPECT_NEAR(w.p.rb->velocity().y, 200 * dt / 2 - 5 * 9.81f * dt, 0.02f) << "one push, then only gravity";
 
     w.p.jump->groundCheck = nullptr;  // now allowed in mid-air
     tapKey(w.sim, "space");
