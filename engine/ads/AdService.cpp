@@ -125,7 +125,7 @@ std::string refusalText(AdErrorCode c, AdFormat f, const std::string& unit) {
         case AdErrorCode::NotInitialised:
             return "the SDK is not initialised yet";
         case AdErrorCode::MalformedAdUnitId:
-            return "\"" + unit + "\" is not an ad-unit identifier";
+            return maskedKey(unit) + " is not an ad-unit identifier";
         default:
             return std::string(formatName(f)) + " ads are switched off in the ads settings";
     }

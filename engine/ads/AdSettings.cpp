@@ -1,5 +1,7 @@
 #include "engine/ads/AdSettings.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -170,7 +172,7 @@ AdSettings AdSettings::parse(const Json& j, const std::string& file, std::vector
             s.*u.field = id;
         else if (!(id.empty() && misspelt(u.key)))
             faults.push_back(file + ": /" + u.key + ": " +
-                             (id.empty() ? std::string("not set") : "\"" + id + "\" is malformed") +
+                             (id.empty() ? std::string("not set") : "malformed " + maskedKey(id)) +
                              "; it takes 16 lowercase hexadecimal digits; " + u.format + " ads are off");
     }
     if (auto h = j.find("house"); h != j.end() && !h->is_object())
@@ -230,8 +232,12 @@ AdSettings AdSettings::load(const std::string& path, std::vector<std::string>& f
         faults.push_back(path + ": not a path under content/; ads are off");
         return {};
     }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    // A folder (or a pipe) opens as a stream and then throws on the first read.
+    if (std::filesystem::is_regular_file(full, ec))
+        in.open(full, std::ios::binary);
+    if (!in.is_open()) {
         faults.push_back(path + ": no ads settings file; ads are off");
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Application.h"
@@ -95,7 +96,9 @@ const std::vector<HouseCreative>& HouseAdProvider::inventory() {
     const std::string& path = m_settings.catalogue;
     std::string full;
     std::ifstream in;
-    if (Assets::resolvePath(path, full))
+    std::error_code ec;
+    // A folder (or a pipe) opens as a stream and then throws on the first read.
+    if (Assets::resolvePath(path, full) && std::filesystem::is_regular_file(full, ec))
         in.open(full, std::ios::binary);
     Json j = in ? Json::parse(in, nullptr, false) : Json();
     if (!j.is_object() || !j.contains("ads") || !j["ads"].is_array()) {
@@ -482,8 +485,8 @@ void HouseAdProvider::buildView(World& w, const Key& key, View& v) {
     Vector2 size = banner ? kBannerSize : kMediumRectangleSize;
     // A banner's background spans the screen's width along its row; the ad sits in it.
     SceneObject& root =
-        banner ? element(w, "Banner " + key.second, parent, {0, a.y}, {1, a.y}, {0.5f, a.y}, {}, {0, size.y})
-               : element(w, "MediumRectangle " + key.second, parent, a, a, a, {}, size);
+        banner ? element(w, "Banner " + maskedKey(key.second), parent, {0, a.y}, {1, a.y}, {0.5f, a.y}, {}, {0, size.y})
+               : element(w, "MediumRectangle " + maskedKey(key.second), parent, a, a, a, {}, size);
     v.root = root;
     image(root, v.background).takesPointers = false;
     if (v.creative >= 0) {

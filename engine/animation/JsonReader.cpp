@@ -1,5 +1,7 @@
 #include "engine/animation/JsonReader.h"
 
+#include "engine/core/Files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -79,16 +81,14 @@ bool JsonReader::parseFile(const std::string& fullPath, const std::string& endin
         error = std::string("not ") + what + ": its file name must end in " + ending;
         return false;
     }
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = "cannot be opened";
+    // Graphs and clips come from the same places scenes do, and get the same limits.
+    std::string text;
+    if (!readWholeFile(fullPath, kMaxSceneFileBytes, text, error))
         return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        out = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // A syntax fault or a number out of range (1e999): a fault of this file, not the scene's.
         error = e.what();
         return false;
     }

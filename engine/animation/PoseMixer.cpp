@@ -32,10 +32,22 @@ void PoseMixer::clear() {
     m_slots.clear();
 }
 
+namespace {
+constexpr int kMaxCurveFaultLines = 100;
+}
+
 int PoseMixer::channelFor(SceneObject& root, const AnimationClip& clip, const Curve& curve) {
     auto report = [&](const std::string& why) {
-        if (m_reported.insert(clip.path() + "|" + curve.path + "|" + curve.component + "|" + curve.field).second)
+        if (!m_reported.insert(clip.path() + "|" + curve.path + "|" + curve.component + "|" + curve.field).second)
+            return;
+        // A clip of thousands of broken curves gives a readable log, as a scene's faults do.
+        const int n = ++m_faultsOfClip[clip.path()];
+        if (n <= kMaxCurveFaultLines)
             Log::error(cat("clip '", clip.name, "': ", why, "; that curve is left out"), root.path());
+        else if (n == kMaxCurveFaultLines + 1)
+            Log::error(cat("clip '", clip.name, "': more curves are left out; only the first ", kMaxCurveFaultLines,
+                           " are listed"),
+                       root.path());
     };
     Transform* t = curve.path.empty() ? &root.transform() : root.transform().find(curve.path);
     if (!t) {

@@ -3,6 +3,7 @@
 // frame writes back. Shared by the animator (states, cross-fades, blends, layers) and
 // the legacy player (one clip at a time).
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ private:
     std::vector<Channel> m_channels;
     std::vector<Slot> m_slots;
     std::set<std::string> m_reported;
+    std::map<std::string, int> m_faultsOfClip;  // lines written per clip file, capped
 };
 
 }  // namespace tx

@@ -164,7 +164,7 @@ struct Parser {
             double count = 0;  // a double first: seconds over a tiny dt may not fit any integer
             if (n.back() == 's') {
                 double seconds = 0;
-                if (!parseNum(n.substr(0, n.size() - 1), seconds) || seconds < 0 || seconds > 86400)
+                if (!parseNum(n.substr(0, n.size() - 1), seconds) || !(seconds >= 0) || std::isinf(seconds))
                     return error("expected \"wait SECONDSs\", such as \"wait 2s\"");
                 count = std::round(seconds / dt);
             } else {

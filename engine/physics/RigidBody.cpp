@@ -118,6 +118,9 @@ void RigidBody::moveTo(Vector3 p) {
     else
         transform().setPosition(p);
 }
+Vector3 RigidBody::movingTo() const {
+    return m_body && m_body->pendingPosition ? *m_body->pendingPosition : position();
+}
 void RigidBody::turnTo(Quaternion q) {
     if (m_body)
         m_body->pendingRotation = q.normalized();

@@ -48,6 +48,9 @@ public:
     /// what it meets; a dynamic one is placed there.
     void moveTo(Vector3 position);
     void turnTo(Quaternion rotation);
+    /// Where the next physics step will put the body: the last `moveTo` not yet carried out,
+    /// else its position. Moves asked for each frame build on it, so frames between two steps add up.
+    Vector3 movingTo() const;
 
     bool asleep() const;
     void sleep();

@@ -16,6 +16,23 @@ namespace tx {
 namespace {
 namespace fs = std::filesystem;
 
+// SQLite's reports (the integrity check's above all) may span lines; a fault is one log line.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ')
+                out += "; ";
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';'))
+        out.pop_back();
+    return out;
+}
+
 constexpr const char* kInMemory = ":memory:";
 // Compared word for word with what an existing file holds: anything else is not our store.
 constexpr const char* kSchema =
@@ -148,7 +165,7 @@ PrefsStore::Opened PrefsStore::tryOpen(const std::string& target, std::string& r
     bool existed = target != kInMemory && fs::exists(fs::path(target));
     int rc = sqlite3_open_v2(target.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
-        reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        reason = oneLine(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
         int primary = code & 0xff;
         bool unreadable = isCorruption(code) || (existed && primary == SQLITE_CANTOPEN);
         close();
@@ -173,7 +190,7 @@ PrefsStore::Opened PrefsStore::tryOpen(const std::string& target, std::string& r
             return fail(rc);
         auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
         if (!verdict || std::string_view(verdict) != "ok") {
-            reason = std::string("damaged: ") + (verdict ? verdict : "no verdict");
+            reason = "damaged: " + oneLine(verdict ? verdict : "no verdict");
             close();
             return Opened::Unreadable;
         }
@@ -254,7 +271,7 @@ bool PrefsStore::prepareStatements(std::string& reason) {
     };
     for (const auto& s : statements)
         if (sqlite3_prepare_v3(m_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
-            reason = sqlite3_errmsg(m_db);
+            reason = oneLine(sqlite3_errmsg(m_db));
             return false;
         }
     return true;

@@ -57,6 +57,8 @@ void AdController::on(AdEvent<A...>& event, F body) {
     m_unsubscribe.push_back([&event, id] { event.unsubscribe(id); });
 }
 
+// The handlers go on once; the load (or the view's creation) runs on every call, so a scene
+// asking again gets a fresh ad.
 bool AdController::beginSetUp(const std::string& unitId, AdFormat f) {
     return !unitId.empty() && setUpOnce(f);
 }
@@ -127,7 +129,7 @@ void AdController::OnSdkInitialized(const AdConfiguration&) {
 // ---- interstitial ------------------------------------------------------------------------------
 void AdController::InitializeInterstitialAds() {
     if (!beginSetUp(interstitialAdUnitId, AdFormat::Interstitial))
-        return;
+        return LoadInterstitial();
     FullscreenAdEvents& e = sdk().interstitial;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
         c.logInfo("Interstitial loaded");
@@ -169,7 +171,7 @@ void AdController::ShowInterstitialNow() {
 // ---- rewarded ----------------------------------------------------------------------------------
 void AdController::InitializeRewardedAds() {
     if (!beginSetUp(rewardedAdUnitId, AdFormat::Rewarded))
-        return;
+        return LoadRewardedAd();
     RewardedAdEvents& e = sdk().rewarded;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) {
         c.logInfo("Rewarded ad loaded");
@@ -216,7 +218,7 @@ void AdController::ShowRewardedNow() {
 // ---- views -------------------------------------------------------------------------------------
 void AdController::InitializeBannerAds() {
     if (!beginSetUp(bannerAdUnitId, AdFormat::Banner))
-        return;
+        return createBanner();
     ViewAdEvents& e = sdk().banner;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad loaded"); });
     on(e.loadFailed, [](AdController& c, const std::string&, const AdError& error) {
@@ -224,13 +226,19 @@ void AdController::InitializeBannerAds() {
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("Banner ad clicked"); });
     onRevenuePaid(e.revenuePaid, "Banner ad revenue paid");
+    createBanner();
+}
+
+void AdController::createBanner() {
+    if (bannerAdUnitId.empty())
+        return;
     sdk().createBanner(bannerAdUnitId, ViewPlace::Top);
     sdk().setBannerBackground(bannerAdUnitId, {0, 0, 0, 1});
 }
 
 void AdController::InitializeMRecAds() {
     if (!beginSetUp(mrecAdUnitId, AdFormat::MediumRectangle))
-        return;
+        return createMRec();
     ViewAdEvents& e = sdk().mediumRectangle;
     on(e.loaded, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad loaded"); });
     on(e.loadFailed, [](AdController& c, const std::string&, const AdError& error) {
@@ -238,7 +246,12 @@ void AdController::InitializeMRecAds() {
     });
     on(e.clicked, [](AdController& c, const std::string&, const AdInfo&) { c.logInfo("MRec ad clicked"); });
     onRevenuePaid(e.revenuePaid, "MRec ad revenue paid");
-    sdk().createMediumRectangle(mrecAdUnitId, ViewPlace::Bottom);
+    createMRec();
+}
+
+void AdController::createMRec() {
+    if (!mrecAdUnitId.empty())
+        sdk().createMediumRectangle(mrecAdUnitId, ViewPlace::Bottom);
 }
 
 void AdController::ShowBannerAd() {

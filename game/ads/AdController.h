@@ -67,6 +67,8 @@ private:
     bool setUpOnce(AdFormat f);
     /// True when the format has a unit and is set up for the first time now.
     bool beginSetUp(const std::string& unitId, AdFormat f);
+    void createBanner();
+    void createMRec();
     /// Logs `line` for each paid impression of the format.
     void onRevenuePaid(AdEvent<std::string, AdInfo>& event, std::string line);
 

@@ -618,34 +618,38 @@ void MenuManager::update() {
     MenuWindow* current = windowAt(c);
     const Action a = pendingAction;
     pendingAction = Action::none;
-    if (!current && a != Action::close_MenuManager) {
-        // An action set from outside before any window raised one: there is no window to act
-        // on, and "next", "previous" and "go to" have nothing to count from.
-        if (!m_reportedNoWindow)
-            logWarning("action ignored: no window has raised an action yet");
-        m_reportedNoWindow = true;
-        return;
-    }
+    // With no window that raised the action only the steps on that window are skipped: "next"
+    // from no window opens window 0, "previous" finds none; "go to" has no index to go to.
+    auto closeCurrent = [&] {
+        if (current)
+            current->setEnabled(false);
+    };
     switch (a) {
         case Action::close:
-            current->setEnabled(false);
+            closeCurrent();
             break;
         case Action::close_GoToNextWindow:
-            current->setEnabled(false);
+            closeCurrent();
             [[fallthrough]];
         case Action::GoToNextWindow:
             open(c + 1);
             break;
         case Action::close_GoToPreviousWindow:
-            current->setEnabled(false);
+            closeCurrent();
             [[fallthrough]];
         case Action::GoToPreviousWindow:
             open(c - 1);
             break;
         case Action::close_GoToWindow:
-            current->setEnabled(false);
-            [[fallthrough]];
         case Action::GoToWindow:
+            if (!current) {
+                if (!m_reportedNoWindow)
+                    logWarning("go-to action ignored: no window has raised it, so there is no window index");
+                m_reportedNoWindow = true;
+                break;
+            }
+            if (a == Action::close_GoToWindow)
+                current->setEnabled(false);
             open(static_cast<int>(current->GetActionParameter()));
             break;
         case Action::close_MenuManager:

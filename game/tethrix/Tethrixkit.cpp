@@ -373,6 +373,21 @@ static Vector3 directionOrZero(Vector3 d) {
     return d.length() > 0.00001f ? d.normalized() : Vector3::zero;
 }
 
+// A pulled object stops where it meets the player: pressed on into the player's body, it would
+// shove the player away for as long as the button is held.
+bool Tethrixkit::reachesPlayer(const SceneObject& pulled, Vector3 step) const {
+    const Collider* moving = pulled.componentBelow<Collider>();
+    const Collider* player = rigidbodyObject ? rigidbodyObject->sceneObject().componentBelow<Collider>() : nullptr;
+    if (!moving || !player || moving->trigger || player->trigger)
+        return false;
+    Vector3 a0, a1, b0, b1;
+    moving->bounds(a0, a1);
+    player->bounds(b0, b1);
+    a0 = a0 + step;
+    a1 = a1 + step;
+    return a0.x < b1.x && a1.x > b0.x && a0.y < b1.y && a1.y > b0.y && a0.z < b1.z && a1.z > b0.z;
+}
+
 void Tethrixkit::DragWithHand(Ref<Transform> hand, Ref<SceneObject> heldObject) {
     float dt = Time::delta();
     delayDrag -= dt;
@@ -383,8 +398,9 @@ void Tethrixkit::DragWithHand(Ref<Transform> hand, Ref<SceneObject> heldObject) 
                       layer == m_layerSupply || layer == m_layerReceiver;
     if (!fixedLayer && (isLeft(hand) || (isRight(hand) && righthandable))) {
         Transform& t = heldObject->transform();
-        Vector3 d = directionOrZero(transform().position() - t.position());
-        t.setPosition(t.position() + d * dragSpeed * dt);
+        Vector3 step = directionOrZero(transform().position() - t.position()) * dragSpeed * dt;
+        if (!reachesPlayer(*heldObject, step))
+            t.setPosition(t.position() + step);
         hasbeengrabbed = true;
     }
     if (m_left.held)
@@ -410,7 +426,7 @@ void Tethrixkit::HandlePull(Ref<Transform> hand, Ref<SceneObject>& heldObject) {
         playSound(handretract, 1.0f);
     }
     if (!hasbeengrabbed)
-        rigidbodyObject->moveTo(rigidbodyObject->position() + d * dragSpeed * Time::delta());
+        rigidbodyObject->moveTo(rigidbodyObject->movingTo() + d * dragSpeed * Time::delta());
 }
 
 void Tethrixkit::DrawCable(Ref<Transform> hand, Ref<LineStrip> renderer, Ref<Transform> holder) {

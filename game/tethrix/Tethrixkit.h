@@ -130,6 +130,7 @@ public:
     void FireHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject);
     void RetractHand(Ref<Transform> hand, Ref<SceneObject>& grabbedObject, Ref<Transform> parent);
     void DragWithHand(Ref<Transform> hand, Ref<SceneObject> heldObject);
+    bool reachesPlayer(const SceneObject& pulled, Vector3 step) const;
     void DrawCable(Ref<Transform> hand, Ref<LineStrip> renderer, Ref<Transform> holder);
     void StartHandMove(Ref<Transform> hand, Vector3 target);
     void ShowFlareAmmo();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -111,6 +113,33 @@ TEST(AdSettings, TheFileIsReadOnFirstUseAndItsFaultsLogged) {
     EXPECT_TRUE(sim.logged("rewarded ads are off"));
     EXPECT_TRUE(sim.logged("/house/fillRate"));
     EXPECT_FALSE(sim.logged(kTestKey.substr(0, 20)));
+}
+
+TEST(AdSettings, AFolderWhereAFileBelongsTurnsAdsOffWithOneLineAndTheGameGoesOn) {
+    {
+        TempContent content;
+        std::filesystem::create_directories(std::filesystem::path(Application::contentPath()) / "ads/settings.json");
+        Sim sim;
+        EXPECT_FALSE(sim.world.service<AdService>().settings().enabled());
+        EXPECT_EQ(Log::lines().size(), 1u) << sim.logText();
+        EXPECT_TRUE(sim.logged("no ads settings file; ads are off"));
+    }
+    {
+        TempContent content;
+        writeHouseInventory(content);
+        AdSettings s = testAdSettings();
+        s.house.catalogue = "ads";  // the folder the catalogue sits in
+        Sim sim;
+        uiScreen(sim);
+        AdService& ads = adService(sim, s);
+        initializeAds(sim, ads);
+        EXPECT_TRUE(ads.house()->inventory().empty());
+        EXPECT_EQ(Log::count(LogLevel::Error), 1) << sim.logText();
+        EXPECT_TRUE(sim.logged("ads: no house ads"));
+        ads.loadInterstitial(kInterUnit);
+        sim.run(1);
+        EXPECT_FALSE(ads.isInterstitialReady(kInterUnit));
+    }
 }
 
 // ---- initialisation ------------------------------------------------------------------------

@@ -543,6 +543,23 @@ TEST(AnimationController, ClipsDriveComponentFieldsAndActiveFlags) {
     EXPECT_TRUE(sim.logged("no object 'Nowhere' below prop")) << sim.logText();
 }
 
+TEST(AnimationController, AClipOfThousandsOfUnbindableCurvesLogsAHundredAndOneLine) {
+    std::string curves;
+    for (int i = 0; i < 5000; ++i)
+        curves += cat(i ? "," : "", R"({"path": "Missing)", i, R"(", "property": "position", "keys": [[0, [0, 0, 0]]]})");
+    const std::string clip = R"({"curves": [)" + curves + "]}";
+    clipFromJson(clip.c_str(), "broken");
+    auto c = controllerFromJson(R"({"states": [{"name": "On", "clip": "animations/broken.clip.json"}]})");
+    Sim sim;
+    SceneObject& o = sim.spawn("prop");
+    addAnimationController(sim, o, c);
+    sim.steps(3);
+    EXPECT_EQ(sim.errors(), 101) << "a hundred curves and one line for the rest";
+    EXPECT_TRUE(sim.logged("no object 'Missing99' below prop"));
+    EXPECT_FALSE(sim.logged("no object 'Missing100' below prop"));
+    EXPECT_TRUE(sim.logged("more curves are left out"));
+}
+
 TEST(AnimationController, RunsAfterUpdateAndBeforeTheAfterUpdateStepOnScaledTime) {
     clipFromJson(R"({"loop": true, "curves": [{"property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})",
                  "ramp");

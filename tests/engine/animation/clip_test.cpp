@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/AnimationSim.h"
+
+#include "tests/support/SceneSim.h"
+#include "engine/animation/StateGraph.h"
+#include "engine/core/Application.h"
 
 using namespace tx;
 using namespace tx::test;
@@ -72,6 +78,33 @@ TEST(AnimationClip, BrokenFilesNameTheFaultAndItsPath) {
         std::string error;
         EXPECT_EQ(AnimationClip::fromJson(Json::parse(c.json), error), nullptr) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << "\n  gave: " << error;
+    }
+}
+
+TEST(AnimationClip, HostileGraphAndClipFilesAreRefusedAsTheirOwnFault) {
+    struct Case {
+        const char* path;
+        std::string text;  // empty: a folder of that name
+        const std::type_info& type;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"animations/huge.clip.json", R"({"length": 1e999})", typeid(AnimationClip), "number overflow"},
+        {"graphs/huge.graph.json", R"({"parameters": [{"name": "x", "default": 1e999}]})", typeid(StateGraph),
+         "number overflow"},
+        {"graphs/big.graph.json", "{\"pad\": \"" + std::string(17u << 20, 'a') + "\"}", typeid(StateGraph),
+         "at most 16.0 MB"},
+        {"animations/folder.clip.json", "", typeid(AnimationClip), "folder"},
+    };
+    for (const Case& c : cases) {
+        TempContent content;
+        if (c.text.empty())
+            std::filesystem::create_directories(std::filesystem::path(Application::contentPath()) / c.path);
+        else
+            content.write(c.path, c.text);
+        std::string why;
+        EXPECT_EQ(Assets::load(c.path, c.type, &why), nullptr) << c.path;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.path << "\n  gave: " << why;
     }
 }
 

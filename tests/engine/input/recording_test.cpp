@@ -294,6 +294,7 @@ TEST(Recording, WhatOneRecordingMayAskForIsBoundedAndRefusedWithItsLine) {
         {"tethrix-input 1\nwait 2000000000\n", ":2: the recording would run past"},
         {"tethrix-input 1\ndt 1e-300\nwait 86400s\n", ":3: the recording would run past"},  // 8.64e304 frames
         {"tethrix-input 1\nwait 999999\nframe\nwait 1\n", ":4: the recording would run past"},
+        {"tethrix-input 1\nwait 10000000s\n", ":2: the recording would run past"},
         {crowdedFrame, cat(":", kMaxEventsPerFrame + 3, ": more than ")},
     };
     for (const Case& c : cases) {

@@ -110,6 +110,8 @@ TEST(PreferencesRecovery, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnWithAFres
         EXPECT_EQ(Log::lines().size(), 1u) << sim.logText();
         EXPECT_EQ(Log::count(LogLevel::Warning), 1) << sim.logText();
         EXPECT_TRUE(sim.logged("moved it to " + path + ".corrupt-")) << sim.logText();
+        for (const LogLine& line : Log::lines())
+            EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << "one fault, one line: " << line.text;
 
         // Nothing is lost: the old store is kept, byte for byte, beside the fresh one.
         std::vector<fs::path> aside = movedAside(folder);

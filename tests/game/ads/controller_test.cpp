@@ -22,12 +22,15 @@ TEST(AdController, LaunchInitialisesOnceSetsUpEveryFormatAndSurvivesLoads) {
     f.controller->InitializeRewardedAds();
     EXPECT_EQ(f.ads->interstitial.loaded.size(), 2u);  // the controller's and the test's
     EXPECT_EQ(f.ads->rewarded.rewardReceived.size(), 2u);
+
     EXPECT_EQ(f.controller->_adUnitId, kInterUnit) << "an empty unit takes the settings' interstitial";
     EXPECT_EQ(AdController::Instance().get(), f.controller);
     EXPECT_FALSE(f.sim.logged(kTestKey.substr(0, 20)));
 
     SceneObject* banner = f.house().view(AdFormat::Banner, kBannerUnit);
     ASSERT_NE(banner, nullptr);
+    for (SceneObject* o : f.sim.world.objects())
+        EXPECT_EQ(o->name().find(kBannerUnit), std::string::npos) << o->name();
     EXPECT_EQ(banner->component<Image>()->color, (Color{0, 0, 0, 1}));
     EXPECT_FALSE(banner->activeWithParents());
     f.controller->ShowBannerAd();
@@ -39,6 +42,20 @@ TEST(AdController, LaunchInitialisesOnceSetsUpEveryFormatAndSurvivesLoads) {
     f.sim.step();
     EXPECT_FALSE(banner->activeWithParents());
     EXPECT_EQ(f.logCount("Banner ad revenue paid"), 1u);
+}
+
+TEST(AdController, ASecondInitialisationLoadsAgainAtOnce) {
+    ControllerFixture f;
+    f.house().failNextLoads(AdErrorCode::NoFill, 1, AdFormat::Interstitial);
+    f.controller->ShowInterstitialIfReady();
+    f.closeAd();
+    f.sim.run(0.2f);
+    ASSERT_EQ(f.logCount("Interstitial failed to load with error code: NoFill"), 1u);
+    // A scene asks for interstitials again well before the two-second retry.
+    f.controller->InitializeInterstitialAds();
+    f.sim.run(0.5f);
+    EXPECT_EQ(f.logCount("Interstitial loaded"), 2u);
+    EXPECT_EQ(f.ads->interstitial.loaded.size(), 2u) << "the controller's handler is still there once";
 }
 
 TEST(AdController, FailedLoadsRetryAfterTwoFourUpToSixtyFourSecondsAndASuccessStartsOver) {
@@ -136,7 +153,7 @@ TEST(AdController, AMalformedUnitSwitchesOnlyItsFormatOffWithOneLine) {
     TempContent content;
     writeHouseInventory(content);
     content.write("ads/settings.json", R"({ "sdkKey": ")" + kTestKey + R"(",
-        "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "REWARDED",
+        "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "REWARDED-UNIT-SECRET-X9Z1",
         "bannerAdUnitId": "00000000000000bb", "mrecAdUnitId": "00000000000000cc" })");
     Sim sim;
     sim.spawn("Ads").attach<AdController>();
@@ -148,6 +165,9 @@ TEST(AdController, AMalformedUnitSwitchesOnlyItsFormatOffWithOneLine) {
     EXPECT_TRUE(sim.logged("Interstitial loaded"));
     EXPECT_FALSE(sim.logged("Rewarded ad"));
     EXPECT_FALSE(sim.logged(kTestKey.substr(0, 20)));
+    // A unit id never shows beyond its last four characters.
+    EXPECT_FALSE(sim.logged("SECRET")) << sim.logText();
+    EXPECT_TRUE(sim.logged("...X9Z1")) << sim.logText();
 }
 
 TEST(AdController, TheFirstControllerStaysAcrossLoadsAndLaterScenesReachIt) {

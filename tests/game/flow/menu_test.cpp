@@ -97,18 +97,36 @@ TEST(MenuManager, CloseEverythingAndReEnableReopensTheActiveWindow) {
     EXPECT_EQ(m.open(), "010");
 }
 
-TEST(MenuManager, AnActionFromOutsideBeforeAnyWindowRaisedOneTouchesNoWindow) {
+TEST(MenuManager, AnActionFromOutsideBeforeAnyWindowRaisedOneSkipsOnlyTheStepsOnThatWindow) {
+    struct Case {
+        Action action;
+        std::string open;
+    };
+    const Case cases[] = {
+        {Action::close, "000"},
+        {Action::GoToNextWindow, "100"},
+        {Action::close_GoToNextWindow, "100"},
+        {Action::GoToPreviousWindow, "000"},
+        {Action::close_GoToPreviousWindow, "000"},
+        {Action::GoToWindow, "000"},
+    };
+    for (const Case& c : cases) {
+        Sim sim;
+        useMemoryPrefs(sim);
+        Menus m(sim, 3);
+        m.manager->activeWindow = -1;  // nothing open: "next" shows what it opens
+        sim.step();
+        ASSERT_EQ(m.open(), "000");
+        m.manager->SetAction(c.action);
+        sim.step();
+        EXPECT_EQ(m.open(), c.open) << static_cast<int>(c.action);
+        EXPECT_EQ(m.manager->GetAction(), Action::none);
+        EXPECT_EQ(sim.errors(), 0);
+    }
     Sim sim;
     useMemoryPrefs(sim);
     Menus m(sim, 2);
     sim.step();
-    for (Action a : {Action::close, Action::close_GoToNextWindow, Action::GoToWindow}) {
-        m.manager->SetAction(a);
-        sim.step();
-        EXPECT_EQ(m.open(), "10");
-        EXPECT_EQ(m.manager->GetAction(), Action::none);
-    }
-    EXPECT_EQ(sim.errors(), 0);
     m.manager->SetAction(Action::close_MenuManager);  // needs no window
     sim.step();
     EXPECT_EQ(m.open(), "00");

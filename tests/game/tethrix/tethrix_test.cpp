@@ -132,6 +132,22 @@ TEST(Tethrixkit, AHeldButtonDragsAfterTheDelay) {
     EXPECT_FALSE(rig.kit->hasbeengrabbed);
 }
 
+TEST(Tethrixkit, AnObjectPulledToThePlayerStopsThereAndDoesNotShoveThePlayer) {
+    Sim sim;
+    DeviceRig rig(sim);
+    sim.add<BoxCollider>(*rig.player).size = {1, 2, 1};
+    Physics::syncTransforms();
+    SceneObject& crate = rig.target("Grabbable", 3, {1, 1, 1});
+    const Vector3 player = rig.player->transform().position();
+    rig.press(0);
+    rig.run(3);  // the button held long after the crate arrived
+    EXPECT_LT(Vector3::distance(rig.player->transform().position(), player), 0.02f) << "not shoved";
+    EXPECT_LT(rig.body->velocity().length(), 0.05f);
+    const float gap = crate.transform().position().z - 0.5f - (player.z + 0.5f);
+    EXPECT_GE(gap, -0.01f) << "not pressed into the player";
+    EXPECT_LT(gap, 0.2f) << "pulled all the way to the player";
+}
+
 TEST(Tethrixkit, TheRightHandPullsOnlyWhileRighthandable) {
     for (bool able : {true, false}) {
         Sim sim;
@@ -179,6 +195,31 @@ TEST(Tethrixkit, AHandlePullLiftsThePlayerToTheHandlesHeightThenLetsGo) {
     rig.click(1);
     EXPECT_FALSE(rig.kit->rightGrabbedObject) << "the next press only retracts";
     EXPECT_FALSE(rig.kit->rightHandGrabbed);
+}
+
+TEST(Tethrixkit, AHandlePullRisesAtTheSameSpeedWhateverTheFrameRate) {
+    // At 60 frames a second some frames fall between two physics steps; their share counts too.
+    auto rise = [](float frameRate) {
+        Sim sim;
+        DeviceRig rig(sim);
+        sim.dt = 1 / frameRate;
+        SceneObject& handle = rig.target("Handle", 2, {0.6f, 0.3f, 0.3f}, 5.0f);
+        rig.restLeft->setRotation(
+            Quaternion::rotationLookingAt(handle.transform().position() - rig.restLeft->position()));
+        rig.step();
+        rig.press(0);
+        const Vector3 start = rig.kit->transform().position();
+        for (int i = 0; i < 600 && Vector3::distance(rig.kit->transform().position(), start) < 0.05f; ++i)
+            rig.step();
+        const Vector3 from = rig.kit->transform().position();
+        const float t0 = Time::time();
+        rig.run(0.4f);
+        return Vector3::distance(rig.kit->transform().position(), from) / (Time::time() - t0);
+    };
+    const float reference = rise(50);  // one physics step a frame
+    EXPECT_GT(reference, 4.0f);
+    for (float fps : {60.0f, 75.0f, 144.0f})
+        EXPECT_NEAR(rise(fps), reference, 0.05f * reference) << fps << " frames a second";
 }
 
 TEST(Tethrixkit, HandlePullsNeedTheGreenOrPurpleRightHandEvenForTheLeftHand) {
