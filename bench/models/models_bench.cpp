@@ -77,8 +77,7 @@ void BM_SkinnedCharactersPosedAndBlended(benchmark::State& state) {
     bench::traceAllocations(false);
     state.counters["ns_per_character"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["joints"] = static_cast<double>(model->nodes.size());
     state.counters["fading_at_start"] = fading;
 }

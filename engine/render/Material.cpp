@@ -89,11 +89,11 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
             if (!readColor(v, c))
                 return error = "\"" + key + "\" must be [r, g, b] or [r, g, b, a]", nullptr;
             m->setColor(key == "color" ? "color" : "emission", c);
-        } else if (key == "texture") {
+        } else if (key == "texture" || key == "normalMap" || key == "surfaceMap") {
             if (!v.is_string())
-                return error = "\"texture\" must be a path under content/", nullptr;
+                return error = "\"" + key + "\" must be a path under content/", nullptr;
             // A missing texture is reported by the asset loader; the material stays usable.
-            m->setBaseTexture(Assets::load<Texture>(v.get<std::string>()));
+            m->setTexture(key, Assets::load<Texture>(v.get<std::string>()));
         } else if (key == "floats" || key == "colors") {
             if (!v.is_object())
                 return error = "\"" + key + "\" must be an object of named values", nullptr;
@@ -106,7 +106,8 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, std::string& error) 
                     return error = "\"" + key + "." + p.key() + "\" has the wrong kind of value", nullptr;
             }
         } else {
-            return error = "unknown key \"" + key + "\" (expected shader, color, texture, emission, floats, colors)",
+            return error = "unknown key \"" + key +
+                           "\" (expected shader, color, texture, normalMap, surfaceMap, emission, floats, colors)",
                    nullptr;
         }
     }

@@ -387,6 +387,9 @@ bool readGltfFile(const std::string& fullPath, tinygltf::Model& model, std::stri
                                             folder);
     while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
         error.pop_back();
+    // The reader may list several faults on lines of their own: one line says them all.
+    for (size_t at; (at = error.find('\n')) != std::string::npos;)
+        error.replace(at, 1, "; ");
     error = clipped(error, 300);
     if (!ok && error.empty())
         error = "not a readable glTF file";
@@ -394,28 +397,9 @@ bool readGltfFile(const std::string& fullPath, tinygltf::Model& model, std::stri
 }
 
 std::shared_ptr<Mesh> Mesh::loadGltf(const std::string& fullPath, std::string& error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetFsCallbacks({gltfFileExists, gltfExpandPath, gltfReadFile, gltfWriteFile, nullptr});
     tinygltf::Model model;
-    std::string warn;
-    std::string text;
-    if (!readWholeFile(fullPath, kMaxGltfFileBytes, text, error))
+    if (!readGltfFile(fullPath, model, error))
         return nullptr;
-    std::string folder = std::filesystem::path(fullPath).parent_path().string();
-    bool binary = fullPath.size() > 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
-    bool ok =
-        binary ? loader.LoadBinaryFromMemory(&model, &error, &warn, reinterpret_cast<const unsigned char*>(text.data()),
-                                             static_cast<unsigned int>(text.size()), folder)
-               : loader.LoadASCIIFromString(&model, &error, &warn, text.data(), static_cast<unsigned int>(text.size()),
-                                            folder);
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
-        error.pop_back();
-    error = clipped(error, 300);
-    if (!ok) {
-        if (error.empty())
-            error = "not a readable glTF file";
-        return nullptr;
-    }
     std::vector<Vector3> verts, norms;
     std::vector<Vector2> uvs;
     std::vector<uint32_t> tris;

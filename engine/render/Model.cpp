@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -21,21 +22,28 @@ bool readGltfFile(const std::string& fullPath, tinygltf::Model& model, std::stri
 namespace {
 
 // ---- reading accessors ----------------------------------------------------------------------
-// glTF's space is right-handed; ours is left-handed. Mirroring Z turns one into the other:
-// points and directions negate z, rotations negate x and y, matrices M become S M S.
+// glTF's space is right-handed; ours is left-handed. Mirroring X turns one into the other and
+// keeps a model's front (+Z in the file, as tools/models authors them) our forward: points and
+// directions negate x, rotations negate y and z, matrices M become S M S. A reflection keeps
+// counter-clockwise front faces counter-clockwise on screen, as the mesh reader's does.
 Vector3 mirrored(Vector3 v) {
-    return {v.x, v.y, -v.z};
+    return {-v.x, v.y, v.z};
 }
 Quaternion mirrored(Quaternion q) {
-    return {-q.x, -q.y, q.z, q.w};
+    return {q.x, -q.y, -q.z, q.w};
 }
 Matrix4 mirrored(const Matrix4& m) {
     Matrix4 r = m;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            if ((row == 2) != (col == 2))
+            if ((row == 0) != (col == 0))
                 r.at(row, col) = -m.at(row, col);
     return r;
+}
+
+/// One of a vertex's four weights by number (the members are not an array).
+float weightAt(const Vector4& w, int k) {
+    return k == 0 ? w.x : k == 1 ? w.y : k == 2 ? w.z : w.w;
 }
 
 /// Reads accessor `index` as `components` numbers an element into `out`; integers are
@@ -185,8 +193,8 @@ bool endsWhereItStarts(const AnimationClip& clip) {
         const Vector4 a = c.keys.front().value, b = c.keys.back().value;
         float d = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
         if (c.property == CurveProperty::Rotation)  // q and -q are one rotation
-            d = std::min(d, std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z),
-                                      std::fabs(a.w + b.w)}));
+            d = std::min(
+                d, std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z), std::fabs(a.w + b.w)}));
         if (d > 1e-3f)
             return false;
     }
@@ -232,7 +240,8 @@ struct Reader {
             if (ourNode[index] >= 0)
                 return fail("node " + std::to_string(index) + " has two parents or is its own ancestor");
             if (static_cast<int>(out.nodes.size()) >= kMaxModelJoints)
-                return fail("more than " + std::to_string(kMaxModelJoints) + " nodes; a model may have at most that many");
+                return fail("more than " + std::to_string(kMaxModelJoints) +
+                            " nodes; a model may have at most that many");
             const tinygltf::Node& n = file.nodes[index];
             ourNode[index] = static_cast<int>(out.nodes.size());
             ModelNode node;
@@ -269,7 +278,8 @@ struct Reader {
         for (const tinygltf::Skin& skin : file.skins) {
             std::vector<float> ibm;
             bool hasIbm = skin.inverseBindMatrices >= 0;
-            if (hasIbm && (!readNumbers(file, skin.inverseBindMatrices, 16, ibm) || ibm.size() / 16 < skin.joints.size()))
+            if (hasIbm &&
+                (!readNumbers(file, skin.inverseBindMatrices, 16, ibm) || ibm.size() / 16 < skin.joints.size()))
                 return fail("a skin's inverse bind matrices are broken or too few");
             for (size_t j = 0; j < skin.joints.size(); ++j) {
                 int f = skin.joints[j];
@@ -343,8 +353,8 @@ struct Reader {
         const size_t count = P.size() / 3;
         const bool hasN = attr("NORMAL", 3, N) && N.size() == P.size();
         const bool hasT = attr("TEXCOORD_0", 2, T) && T.size() / 2 == count;
-        const bool hasSkin = skin && attr("JOINTS_0", 4, J) && attr("WEIGHTS_0", 4, W) && J.size() == count * 4 &&
-                             W.size() == count * 4;
+        const bool hasSkin =
+            skin && attr("JOINTS_0", 4, J) && attr("WEIGHTS_0", 4, W) && J.size() == count * 4 && W.size() == count * 4;
         if (skin && !hasSkin)
             return fail("a skinned mesh has no readable joints and weights");
         if (b.v.size() + count > (1u << 24))
@@ -359,21 +369,19 @@ struct Reader {
             std::array<uint16_t, 4> j{uint16_t(node), 0, 0, 0};
             Vector4 w{1, 0, 0, 0};
             if (hasSkin) {
-                float sum = 0;
+                float wf[4], sum = 0;
                 for (int k = 0; k < 4; ++k) {
-                    float jf = J[i * 4 + k], wf = std::max(W[i * 4 + k], 0.0f);
-                    size_t ji = static_cast<size_t>(jf);
-                    if (jf < 0 || ji >= skin->joints.size())
+                    float jf = J[i * 4 + k];
+                    wf[k] = std::max(W[i * 4 + k], 0.0f);
+                    if (jf < 0 || jf >= static_cast<float>(skin->joints.size()))
                         return fail("a vertex names a joint its skin does not have");
-                    j[k] = uint16_t(ourNode[skin->joints[ji]]);
-                    (&w.x)[k] = wf;
-                    sum += wf;
+                    j[k] = uint16_t(ourNode[skin->joints[static_cast<size_t>(jf)]]);
+                    sum += wf[k];
                 }
-                if (sum <= 1e-6f) {
+                if (sum <= 1e-6f || !std::isfinite(sum))
                     w = {1, 0, 0, 0};  // no weight at all: held by its first joint
-                } else {
-                    w = {w.x / sum, w.y / sum, w.z / sum, w.w / sum};
-                }
+                else
+                    w = {wf[0] / sum, wf[1] / sum, wf[2] / sum, wf[3] / sum};
             } else {
                 pos = toModel.applyToPointAffine(pos);
                 nrm = toModel.applyToDirection(nrm).normalized();
@@ -421,7 +429,7 @@ struct Reader {
         const Mesh& m = *part.mesh;
         for (size_t i = 0; i < m.vertices().size(); ++i)
             for (int k = 0; k < 4; ++k) {
-                if ((&m.weights()[i].x)[k] <= 0)
+                if (weightAt(m.weights()[i], k) <= 0)
                     continue;
                 int j = m.joints()[i][k];
                 Vector3 p = out.inverseBind[j].applyToPointAffine(m.vertices()[i]);
@@ -436,6 +444,46 @@ struct Reader {
         for (size_t j = 0; j < out.nodes.size(); ++j)
             if (part.jointBoxes[j].used)
                 part.jointBoxes[j].box = Bounds::fromMinMax(lo[j], hi[j]);
+    }
+
+    /// A clip that carries the node named "root" across the floor (a figure's walk) moves the
+    /// object instead: the root's travel over the ground and its turn about the up axis become
+    /// the clip's root motion, and the root itself keeps its first place and heading (its
+    /// height still moves). The controller then walks the object by it, as the crowd's clips do.
+    void rootMotion(AnimationClip& clip) {
+        int root = out.nodeNamed("root");
+        if (root < 0)
+            return;
+        const std::string path = out.nodePath(root);
+        Curve *position = nullptr, *rotation = nullptr;
+        for (Curve& c : clip.curves)
+            if (c.path == path && c.property == CurveProperty::Position)
+                position = &c;
+            else if (c.path == path && c.property == CurveProperty::Rotation)
+                rotation = &c;
+        auto yawOf = [](const Vector4& q) { return Quaternion{q.x, q.y, q.z, q.w}.eulerAngles().y; };
+        const Vector4 p0 = position ? position->keys.front().value : Vector4{};
+        const float y0 = rotation ? yawOf(rotation->keys.front().value) : 0;
+        const bool travels = position && (std::fabs(position->keys.back().value.x - p0.x) > 1e-3f ||
+                                          std::fabs(position->keys.back().value.z - p0.z) > 1e-3f);
+        const bool turns = rotation && std::fabs(math::angleDifference(y0, yawOf(rotation->keys.back().value))) > 0.5f;
+        if (!travels && !turns)
+            return;
+        const Curve& timing = travels ? *position : *rotation;
+        float yaw = 0, lastYaw = y0;
+        for (const Keyframe& k : timing.keys) {
+            Vector4 p = position ? position->sample(k.time) : p0;
+            float y = rotation ? yawOf(rotation->sample(k.time)) : y0;
+            yaw += math::angleDifference(lastYaw, y);  // unwrapped: a turn past 180 keeps going
+            lastYaw = y;
+            clip.rootMotion.push_back({k.time, Vector3{p.x - p0.x, 0, p.z - p0.z}, yaw});
+        }
+        if (travels)
+            for (Keyframe& k : position->keys)
+                k.value.x = p0.x, k.value.z = p0.z, k.inTangent.x = k.inTangent.z = k.outTangent.x = k.outTangent.z = 0;
+        if (turns)
+            for (Keyframe& k : rotation->keys)
+                k.value = rotation->keys.front().value, k.inTangent = k.outTangent = {};
     }
 
     bool animations() {
@@ -463,7 +511,7 @@ struct Reader {
                 else
                     return fail("clip '" + clip->name + "' animates '" + ch.target_path + "', which a node has not");
                 const bool cubic = s.interpolation == "CUBICSPLINE";
-                curve.interpolation = cubic                      ? Interpolation::CubicSpline
+                curve.interpolation = cubic                       ? Interpolation::CubicSpline
                                       : s.interpolation == "STEP" ? Interpolation::Step
                                                                   : Interpolation::Linear;
                 std::vector<float> times, values;
@@ -498,6 +546,7 @@ struct Reader {
                 clip->length = std::max(clip->length, curve.keys.back().time);
                 clip->curves.push_back(std::move(curve));
             }
+            rootMotion(*clip);
             clip->loop = endsWhereItStarts(*clip);
             out.clips.push_back(std::move(clip));
         }
@@ -575,8 +624,9 @@ const bool kClipsInModels [[maybe_unused]] = (AnimationClip::setEmbeddedReader(c
 void ModelRenderer::describe(Schema<ModelRenderer>& s) {
     s.inherit<Renderer>();
     s.field("model", &ModelRenderer::model, "a .glb under content/models; its nodes become child objects").required();
-    s.help("Draws a model (glTF) with its materials; its nodes are child objects that clips and state graphs move, "
-           "and its skin follows them. Clips are named \"models/NAME.glb#CLIP\".");
+    s.help(
+        "Draws a model (glTF) with its materials; its nodes are child objects that clips and state graphs move, "
+        "and its skin follows them. Clips are named \"models/NAME.glb#CLIP\".");
 }
 
 void ModelRenderer::created() {
@@ -653,7 +703,7 @@ Vector3 ModelRenderer::skinnedVertex(int part, size_t index) const {
         return {};
     Vector3 p = m.vertices()[index], sum;
     for (int k = 0; k < 4; ++k) {
-        float w = (&m.weights()[index].x)[k];
+        float w = weightAt(m.weights()[index], k);
         const float* r = &m_rows[m.joints()[index][k] * 12];
         sum = sum + Vector3{r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
                             r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]} *
@@ -700,8 +750,9 @@ const float* ModelRenderer::jointRows(int& count) const {
 void JointAttachment::describe(Schema<JointAttachment>& s) {
     s.field("model", &JointAttachment::model, "the model whose joint holds this object").required();
     s.field("joint", &JointAttachment::joint, "the node's name in the model").required();
-    s.help("Holds this object to a joint of a model (a torch in a hand): its local pose is the offset from the "
-           "joint.");
+    s.help(
+        "Holds this object to a joint of a model (a torch in a hand): its local pose is the offset from the "
+        "joint.");
 }
 
 void JointAttachment::start() {

@@ -40,8 +40,8 @@ struct ModelPart {
 
 class Model : public Asset {
 public:
-    std::vector<ModelNode> nodes;       // parents before children [Limit: <= kMaxModelJoints]
-    std::vector<Matrix4> inverseBind;   // per node: the model's rest space into the node's
+    std::vector<ModelNode> nodes;      // parents before children [Limit: <= kMaxModelJoints]
+    std::vector<Matrix4> inverseBind;  // per node: the model's rest space into the node's
     std::vector<ModelPart> parts;
     std::vector<std::shared_ptr<AnimationClip>> clips;
 
@@ -84,7 +84,7 @@ public:
 private:
     void buildJoints();
 
-    std::shared_ptr<Model> m_built;   // the model the joint objects were made for
+    std::shared_ptr<Model> m_built;  // the model the joint objects were made for
     std::vector<Ref<Transform>> m_joints;
     std::vector<Matrix4> m_jointModel;  // per node: its pose in the object's space
     std::vector<float> m_rows;          // per node: three rows of its skinning matrix

@@ -31,8 +31,8 @@ struct GltfBytes {
         views += std::string(count ? "," : "") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
                  ",\"byteLength\":" + std::to_string(values.size() * sizeof(T)) + "}";
         accessors += std::string(count ? "," : "") + "{\"bufferView\":" + std::to_string(count) +
-                     ",\"componentType\":" + std::to_string(componentType) + ",\"count\":" +
-                     std::to_string(elements) + ",\"type\":\"" + type + "\"" + extra + "}";
+                     ",\"componentType\":" + std::to_string(componentType) + ",\"count\":" + std::to_string(elements) +
+                     ",\"type\":\"" + type + "\"" + extra + "}";
         return count++;
     }
 
@@ -40,8 +40,8 @@ struct GltfBytes {
         static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::string out;
         for (size_t i = 0; i < data.size(); i += 3) {
-            uint32_t n = data[i] << 16 | (i + 1 < data.size() ? data[i + 1] << 8 : 0) |
-                         (i + 2 < data.size() ? data[i + 2] : 0);
+            uint32_t n =
+                data[i] << 16 | (i + 1 < data.size() ? data[i + 1] << 8 : 0) | (i + 2 < data.size() ? data[i + 2] : 0);
             out += k[n >> 18 & 63];
             out += k[n >> 12 & 63];
             out += i + 1 < data.size() ? k[n >> 6 & 63] : '=';
@@ -58,10 +58,11 @@ struct GltfBytes {
 inline std::string armGltf(const std::string& interpolation = "LINEAR") {
     GltfBytes b;
     int pos = b.add<float>({0, 0, 0, 0, 2, 0, 1, 1, 0}, 5126, "VEC3", 3, ",\"min\":[0,0,0],\"max\":[1,2,0]");
-    int nrm = b.add<float>({0, 0, 1, 0, 0, 1, 0, 0, 1}, 5126, "VEC3", 3);
+    // Clockwise seen from +Z: the front faces -Z, and so do the normals.
+    int nrm = b.add<float>({0, 0, -1, 0, 0, -1, 0, 0, -1}, 5126, "VEC3", 3);
     int jnt = b.add<uint16_t>({0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}, 5123, "VEC4", 3);
     int wgt = b.add<float>({1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0}, 5126, "VEC4", 3);
-    int ibm = b.add<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // Base: at the origin
+    int ibm = b.add<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,   // Base: at the origin
                             1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},  // Tip: one up, undone
                            5126, "MAT4", 2);
     int times = b.add<float>({0, 1}, 5126, "SCALAR", 2, ",\"min\":[0],\"max\":[1]");
@@ -83,8 +84,9 @@ inline std::string armGltf(const std::string& interpolation = "LINEAR") {
         "samplers":[{"input":)" +
            std::to_string(times) + ",\"output\":" + std::to_string(rots) + ",\"interpolation\":\"" + interpolation +
            R"("}]}],
-      "accessors":[)" + b.accessors +
-           "],\"bufferViews\":[" + b.views + "],\"buffers\":[{\"byteLength\":" + std::to_string(b.data.size()) +
+      "accessors":[)" +
+           b.accessors + "],\"bufferViews\":[" + b.views +
+           "],\"buffers\":[{\"byteLength\":" + std::to_string(b.data.size()) +
            ",\"uri\":\"data:application/octet-stream;base64," + b.base64() + "\"}]}";
 }
 

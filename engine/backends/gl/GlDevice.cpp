@@ -133,7 +133,8 @@ struct GlDevice::Impl {
     Program lit, depth, lines, overlay, blit, post;
     struct LitLocations {
         GLint viewProj, shadowVP, color, emission, baseTex, ambient, fogColor, fogDensity, eye, litMode, lightCount,
-            lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV;
+            lightPos, lightDir, lightColor, lightCone, shadowLight, shadowStrength, shadowMap, worldUV, normalMap,
+            surfaceMap, maps, roughness;
     } L{};
     SkinLocations litSkin, depthSkin;
     GLuint instanceVbo = 0;
@@ -502,7 +503,8 @@ void GlDevice::makeContextObjects(bool gles) {
             p.loc("u_lit"),         p.loc("u_lightCount"),     p.loc("u_lightPos"),
             p.loc("u_lightDir"),    p.loc("u_lightColor"),     p.loc("u_lightCone"),
             p.loc("u_shadowLight"), p.loc("u_shadowStrength"), p.loc("u_shadowMap"),
-            p.loc("u_worldUV")};
+            p.loc("u_worldUV"),     p.loc("u_normalMap"),      p.loc("u_surfaceMap"),
+            p.loc("u_maps"),        p.loc("u_roughness")};
     m->litSkin = {p.loc("u_skinned"), p.loc("u_joints")};
     m->depthSkin = {m->depth.loc("u_skinned"), m->depth.loc("u_joints")};
     glGenBuffers(1, &m->instanceVbo);
@@ -675,6 +677,8 @@ void GlDevice::drawPass(const CameraPass& pass) {
     glBindTexture(GL_TEXTURE_2D, I.shadowDepthTex);
     glUniform1i(L.shadowMap, 1);
     glUniform1i(L.baseTex, 0);
+    glUniform1i(L.normalMap, 2);
+    glUniform1i(L.surfaceMap, 3);
     I.drawBatches(pass.items, pass.itemCount, m_drawCalls, I.litSkin, [&](const Material& mat, const DrawItem& item) {
         const std::string& s = mat.shader();
         int mode = s == "Text" ? 2 : (s == "Unlit" || s.rfind("Unlit/", 0) == 0) ? 0 : 1;
@@ -690,6 +694,15 @@ void GlDevice::drawPass(const CameraPass& pass) {
         glUniform3f(L.emission, e.r, e.g, e.b);
         glUniform1f(L.worldUV, mat.getFloat("worldUV"));
         glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
+        glUniform1f(L.roughness,
+                    mat.hasProperty("roughness") ? std::clamp(mat.getFloat("roughness"), 0.0f, 1.0f) : -1.0f);
+        const TextureBase* normalMap = mat.getTexture("normalMap").get();
+        const TextureBase* surfaceMap = mat.getTexture("surfaceMap").get();
+        glUniform1i(L.maps, (normalMap ? 1 : 0) | (surfaceMap ? 2 : 0));
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, I.texture(normalMap));
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, I.texture(surfaceMap));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, I.texture(mat.baseTexture().get()));
     });

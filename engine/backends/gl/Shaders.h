@@ -78,6 +78,26 @@ uniform int u_shadowLight;      // index of the shadowed light, -1 for none
 uniform float u_shadowStrength;
 uniform highp sampler2DShadow u_shadowMap;
 uniform float u_worldUV;        // > 0: texture repeats every this many units, projected in world space
+uniform sampler2D u_normalMap;  // tangent-space normals, +Y up the picture
+uniform sampler2D u_surfaceMap; // red: roughness, green: how much of the emission shows
+uniform int u_maps;             // 1: a normal map, 2: a surface map (bits)
+uniform float u_roughness;      // 0 glossy .. 1 matt; < 0: the plain highlight every surface had
+
+// The tangent frame from the screen-space slopes of position and texture coordinates, so
+// meshes need no tangents of their own.
+vec3 mappedNormal(vec3 n, vec2 uv) {
+    vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float longest = max(dot(t, t), dot(b, b));
+    if (longest <= 1e-20)
+        return n;  // no texture slope here (a flat colour, a sliver): the surface's own normal
+    float s = inversesqrt(longest);
+    vec3 m = texture(u_normalMap, uv).xyz * 2.0 - 1.0;
+    return normalize(mat3(t * s, b * s, n) * m);
+}
 
 float shadowFactor() {
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
@@ -110,6 +130,13 @@ void main() {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing)
             n = -n;
+        if ((u_maps & 1) != 0)
+            n = mappedNormal(n, uv);
+        float rough = u_roughness;
+        if ((u_maps & 2) != 0)
+            rough = (rough < 0.0 ? 1.0 : rough) * texture(u_surfaceMap, uv).r;
+        float power = rough < 0.0 ? 24.0 : mix(64.0, 4.0, rough);
+        float shine = rough < 0.0 ? 0.12 : mix(0.5, 0.03, rough);
         vec3 toEye = normalize(u_eye - v_world);
         vec3 light = u_ambient;
         for (int i = 0; i < 32; ++i) {
@@ -133,7 +160,7 @@ void main() {
                 }
             }
             float diffuse = max(dot(n, l), 0.0);
-            float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), 24.0) * 0.12;
+            float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), power) * shine;
             float s = i == u_shadowLight ? shadowFactor() : 1.0;
             light += u_lightColor[i] * (diffuse + spec * diffuse) * att * s;
         }
@@ -141,7 +168,7 @@ void main() {
     } else {
         color = rgb;
     }
-    color += u_emission;
+    color += (u_maps & 2) != 0 ? u_emission * texture(u_surfaceMap, uv).g : u_emission;
     float dist = length(u_eye - v_world);
     float fog = exp(-(u_fogDensity * dist) * (u_fogDensity * dist));
     color = mix(u_fogColor, color, fog);

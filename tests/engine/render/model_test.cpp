@@ -1,4 +1,6 @@
 // Models: skins, their clips and the posed box, worked out by hand on a two-joint arm.
+#include "engine/render/Model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,7 @@
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/Material.h"
-#include "engine/render/Model.h"
+#include "tests/support/AnimationSim.h"
 #include "tests/support/GameStart.h"
 #include "tests/support/ModelSim.h"
 #include "tests/support/RenderSim.h"
@@ -44,10 +46,10 @@ Arm spawnArm(Sim& sim, const char* clip = "models/arm.gltf#bend") {
 
 }  // namespace
 
-// The clip turns Tip about glTF's +Z; our space mirrors Z, so the turn runs the other way
-// about our Z and the bend lands at x < 0 all the same. Tip's vertex (0,2,0) sits 1 above
-// the joint at (0,1,0); turned by a it goes to (-sin a, 1 + cos a). Vertex 2 (1,1,0) is half
-// on Base (stays) and half on Tip: (1,0) from the joint turned by a, averaged with (1,1).
+// The clip turns Tip about glTF's +Z; our space mirrors X, so the bend lands at x > 0 and
+// vertex 2, (1,1,0) in the file, rests at (-1,1,0). Tip's vertex (0,2,0) sits 1 above the
+// joint at (0,1,0); turned by a it goes to (sin a, 1 + cos a). Vertex 2 is half on Base (stays)
+// and half on Tip: (-1,0) from the joint turned by a, averaged with (-1,1).
 TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
     struct Case {
         const char* interpolation;
@@ -59,8 +61,13 @@ TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
     const float cubicQuarter =
         2 * std::atan2(5.0f / 32 * 0.70710678f, 27.0f / 32 + 5.0f / 32 * 0.70710678f) * 180 / 3.14159265f;
     const Case cases[] = {
-        {"LINEAR", 0.0f, 0},    {"LINEAR", 0.5f, 45},   {"LINEAR", 0.25f, 22.5f}, {"LINEAR", 1.0f, 90},
-        {"STEP", 0.75f, 0},     {"STEP", 1.0f, 90},     {"CUBICSPLINE", 0.25f, cubicQuarter},
+        {"LINEAR", 0.0f, 0},
+        {"LINEAR", 0.5f, 45},
+        {"LINEAR", 0.25f, 22.5f},
+        {"LINEAR", 1.0f, 90},
+        {"STEP", 0.75f, 0},
+        {"STEP", 1.0f, 90},
+        {"CUBICSPLINE", 0.25f, cubicQuarter},
         {"CUBICSPLINE", 0.5f, 45},
     };
     for (const Case& c : cases) {
@@ -79,14 +86,16 @@ TEST(Model, AJointTurnedByAClipMovesItsVerticesWhereWorkedOutByHand) {
         arm.renderer.pose();
         const float a = c.degrees * 3.14159265f / 180;
         EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 0), {0, 0, 0}));
-        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {-std::sin(a), 1 + std::cos(a), 0}));
-        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 2), {(1 + std::cos(a)) / 2, (1 + 1 + std::sin(a)) / 2, 0}));
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {std::sin(a), 1 + std::cos(a), 0}));
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 2), {-(1 + std::cos(a)) / 2, (1 + 1 + std::sin(a)) / 2, 0}));
         EXPECT_EQ(sim.errors(), 0) << sim.logText();
     }
 }
 
-// Culling uses the posed box: bent 90 degrees the arm reaches x = -1, which its rest box
-// (x from 0 to 1) does not hold, so a camera looking there would cull a visible arm.
+// Culling uses the posed box: the arm rests over x from -1 to 0 and y from 0 to 2; bent 90
+// degrees about our +Z, Tip's vertices (0,1) and (-1,0) above the joint go to (-1,0) and
+// (0,-1) from it, so the arm reaches only y = 1 and a box kept from the rest pose would be
+// twice too tall.
 TEST(Model, TheBoxAroundAModelFollowsItsPose) {
     Sim sim;
     ContentFolder content("tx_model_box");
@@ -96,15 +105,13 @@ TEST(Model, TheBoxAroundAModelFollowsItsPose) {
     arm.object.transform().setPosition({10, 0, 0});
     arm.renderer.pose();
     Bounds rest = arm.renderer.bounds();
-    EXPECT_TRUE(near(rest.min(), {10, 0, 0})) << "at rest";
-    EXPECT_TRUE(near(rest.max(), {11, 2, 0})) << "at rest";
+    EXPECT_TRUE(near(rest.min(), {9, 0, 0})) << "at rest";
+    EXPECT_TRUE(near(rest.max(), {10, 2, 0})) << "at rest";
     arm.renderer.joint("Tip")->setLocalRotation(Quaternion::aroundAxis(90, Vector3::forward));
     arm.renderer.pose();
-    // Turned about our +Z by 90 degrees: Tip's vertices (0,1) and (1,0) above the joint go
-    // to (-1,0) and (0,1); the box of Tip's vertices spans x -1..0, y 1..2.
     Bounds bent = arm.renderer.bounds();
     EXPECT_TRUE(near(bent.min(), {9, 0, 0})) << "bent";
-    EXPECT_TRUE(near(bent.max(), {11, 2, 0})) << "bent";
+    EXPECT_TRUE(near(bent.max(), {10, 1, 0})) << "bent";
     EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1) + Vector3{10, 0, 0}, {9, 1, 0}));
 }
 
@@ -169,7 +176,10 @@ TEST(Model, MalformedModelsAreRefusedWithOneLine) {
         {"a missing node", "\"nodes\":[0,1]", "\"nodes\":[0,1,9]", "not in the file"},
         {"a skin joint outside", "\"joints\":[1,2]", "\"joints\":[1,7]", "not a node"},
         {"a clip on no node", "\"node\":2,", "\"node\":5,", "clip 'bend'"},
-        {"keys out of order", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999", "broken keys"},
+        {"key times past their buffer", ",\"min\":[0],\"max\":[1]", ",\"min\":[0],\"max\":[1],\"byteOffset\":999999",
+         "broken keys"},
+        // The reader reports this on two lines of its own; they are joined into one.
+        {"a sampler without output", ",\"output\":6", "", "is missing.; "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,4 +286,60 @@ TEST(Model, TheModelsRoomShowsEveryModelAnimated) {
         EXPECT_GT(farthest[r], 1e-3f) << "its clips move its joints";
     }
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// A state graph drives a model's clips as it drives any other: from a still pose it fades into
+// the bend over 0.5 s. Half way through the fade (0.25 s) the bend's own clip is at 22.5
+// degrees and the two poses weigh the same, so Tip stands at 11.25 degrees; after the fade,
+// at 0.75 s into the bend, the clip alone: 67.5 degrees.
+TEST(Model, AStateGraphCrossFadesBetweenAModelsClips) {
+    Sim sim;
+    ContentFolder content("tx_model_graph");
+    content.write("models/arm.gltf", armGltf());
+    clipFromJson(R"({"curves": [{"path": "Base/Tip", "property": "rotation", "keys": [[0, [0, 0, 0]]]}]})", "still");
+    auto graph = controllerFromJson(R"({"states": [
+        {"name": "still", "clip": "animations/still.clip.json"},
+        {"name": "bend", "clip": "models/arm.gltf#bend"}]})");
+    Arm arm = spawnArm(sim);
+    AnimationController& a = addAnimationController(sim, arm.object, graph);
+    sim.step(0.05f);
+    a.fadeTo("bend", 0.5f);
+    struct Check {
+        int frames;  // of 1/20 s after the fade began
+        float degrees;
+    };
+    int done = 0;
+    for (const Check& c : {Check{5, 11.25f}, Check{15, 67.5f}}) {
+        for (; done < c.frames; ++done)
+            sim.step(0.05f);
+        arm.renderer.pose();
+        const float r = c.degrees * 3.14159265f / 180;
+        EXPECT_TRUE(near(arm.renderer.skinnedVertex(0, 1), {std::sin(r), 1 + std::cos(r), 0}))
+            << c.frames << " frames into the fade";
+    }
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// The daycare figures' clips carry their root across the floor: read as root motion (0.5
+// forward a walk cycle, a quarter turn a turn), with the root itself held in place, so a
+// controller with root motion walks the object and the figure does not run off its object.
+TEST(Model, AClipThatCarriesTheRootBecomesRootMotion) {
+    Sim sim;
+    auto model = Assets::load<Model>("models/figure_doll.glb");
+    ASSERT_TRUE(model) << sim.logText();
+    auto walk = model->clipNamed("walk");
+    auto turn = model->clipNamed("turn");
+    ASSERT_TRUE(walk && turn);
+    ASSERT_FALSE(walk->rootMotion.empty());
+    Vector3 end = walk->rootMotion.back().position;
+    // About 0.5: the file's last key is one frame (1/30 s) short of the whole cycle.
+    EXPECT_NEAR(end.z, 0.5f * walk->length / (walk->length + 1.0f / 30), 0.002f);
+    EXPECT_NEAR(end.x, 0, 0.01f);
+    ASSERT_FALSE(turn->rootMotion.empty());
+    EXPECT_NEAR(std::fabs(turn->rootMotion.back().yaw), 90, 1);
+    const std::string root = model->nodePath(model->nodeNamed("root"));
+    for (const Curve& c : walk->curves)
+        if (c.path == root && c.property == CurveProperty::Position)
+            EXPECT_NEAR(c.sample(walk->length).z, c.sample(0).z, 1e-5f) << "the root stays over its object";
+    EXPECT_TRUE(model->clipNamed("idle") == nullptr || model->clipNamed("idle")->rootMotion.empty());
 }

@@ -1,6 +1,8 @@
 // Drawing with a real GL context (Xvfb in CI); each test skips without a display.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Settings.h"
@@ -181,5 +183,72 @@ TEST(GlRender, AntiAliasingSamplesSoftenEdges) {
     Quality::load(Json::object());
     EXPECT_LT(plain, 10) << "without samples an edge pixel is red or not";
     EXPECT_GT(smooth, plain + 30) << "with four samples the slanted edges blend";
+    EXPECT_EQ(sim.errors(), 0) << sim.logText();
+}
+
+// A material's maps in the lit shader: three quads side by side facing the camera under one
+// light straight in front. The left has no maps; the middle's normal map tilts every normal
+// 60 degrees off the light, so it is darker; the right's surface map shows its emission only
+// on its top half (green 1 above, 0 below).
+TEST(GlRender, NormalAndSurfaceMapsShadeTheLitSurface) {
+    OffscreenGl gl(180, 60);
+    TX_REQUIRE_GL(gl);
+    Sim sim;
+    Camera& cam = spawnCamera(sim, {0, 0, -3});
+    cam.fieldOfView = 40;
+    SceneObject& lamp = sim.spawn("Lamp", {0, 0, -2});
+    auto& light = sim.add<Light>(lamp);
+    light.range = 20;
+    light.intensity = 1.5f;
+    auto flat = [](Rgba8 c) {
+        auto t = std::make_shared<Texture>(4, 4, false);
+        t->setPixels(std::vector<Rgba8>(16, c));
+        return t;
+    };
+    auto split = std::make_shared<Texture>(4, 4, false);
+    std::vector<Rgba8> halves(16);
+    for (int i = 0; i < 16; ++i)
+        halves[i] = i >= 8 ? Rgba8{255, 255, 0, 255} : Rgba8{255, 0, 0, 255};  // rows 2, 3: the top
+    split->setPixels(halves);
+    split->filterMode = FilterMode::Point;
+    const float tilt = 60 * 3.14159265f / 180;
+    auto enc = [](float v) { return static_cast<uint8_t>(std::lround((v * 0.5f + 0.5f) * 255)); };
+    struct Quad {
+        float x;
+        std::shared_ptr<Texture> normalMap, surfaceMap;
+        Color emission;
+    };
+    const Quad quads[] = {
+        {-1.1f, nullptr, nullptr, Color::black},
+        {0, flat({enc(std::sin(tilt)), enc(0), enc(std::cos(tilt)), 255}), nullptr, Color::black},
+        {1.1f, nullptr, split, Color{0.6f, 0, 0, 1}},
+    };
+    for (const Quad& q : quads) {
+        SceneObject& o = createShape(BasicShape::Quad, &sim.world);
+        o.transform().setPosition({q.x, 0, 0});
+        auto m = std::make_shared<Material>("Lit");
+        m->setColor({0.6f, 0.6f, 0.6f, 1});
+        if (q.normalMap)
+            m->setTexture("normalMap", q.normalMap);
+        if (q.surfaceMap)
+            m->setTexture("surfaceMap", q.surfaceMap);
+        m->setColor("emission", q.emission);
+        o.component<MeshRenderer>()->setSharedMaterial(m);
+    }
+    sim.step();
+    std::vector<Rgba8> px = gl.readScreen();
+    auto at = [&](Vector3 world) {
+        Vector3 s = cam.worldToScreen(world);
+        return gl.pixel(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const Rgba8 plain = at({-1.1f, 0, 0}), tilted = at({0, 0, 0});
+    const Rgba8 top = at({1.1f, 0.3f, 0}), bottom = at({1.1f, -0.3f, 0});
+    EXPECT_GT(plain.g, 40) << "lit";
+    // cos 60 = 0.5 of the light: clearly darker, not black.
+    EXPECT_LT(tilted.g + 15, plain.g) << int(tilted.g) << " vs " << int(plain.g);
+    EXPECT_GT(tilted.g, 10);
+    // Emission adds red only where the map's green says so; the lit grey is alike on both.
+    EXPECT_GT(top.r, bottom.r + 40) << int(top.r) << " vs " << int(bottom.r);
+    EXPECT_NEAR(top.g, bottom.g, 12);
     EXPECT_EQ(sim.errors(), 0) << sim.logText();
 }

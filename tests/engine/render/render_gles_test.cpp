@@ -200,18 +200,18 @@ TEST(GlRender, AMultisampledCameraOnPartOfTheScreenIsResolvedOnBothContexts) {
     }
 }
 
-// A skinned frame: the arm model, its tip bent by 90 degrees, lit by a spot light with a
-// shadow on a floor, through both contexts. The bent tip covers a point left of the base that
+// A skinned frame: the arm model, its tip bent by -90 degrees, lit by a spot light with a
+// shadow on a floor, through both contexts. The bent tip covers a point beside the base that
 // the arm at rest never reaches: drawn there, the skin was applied on the GPU.
 TEST(GlRender, TheGlesContextDrawsASkinnedModelAsTheDesktopContextDoes) {
     ContentFolder content("tx_gles_skinned");
     content.write("models/arm.gltf", armGltf());
     Vector3 bentPixel, restPixel;
     auto setUp = [&](Sim& sim) {
-        // The triangle faces +Z once mirrored into our space: seen from that side.
-        Camera& cam = spawnCamera(sim, {0, 1, 3.5f}, {0, 180, 0});
-        SceneObject& lamp = sim.spawn("Lamp", {0, 3, 2});
-        lamp.transform().setForward(Vector3{0, -3, -2.5f}.normalized());
+        // The triangle's front faces -Z in our space: seen from that side.
+        Camera& cam = spawnCamera(sim, {0, 1, -3.5f});
+        SceneObject& lamp = sim.spawn("Lamp", {0, 3, -2});
+        lamp.transform().setForward(Vector3{0, -3, 2.5f}.normalized());
         Light& l = sim.add<Light>(lamp);
         l.type = LightType::Spot;
         l.spotAngle = 70;
@@ -226,9 +226,10 @@ TEST(GlRender, TheGlesContextDrawsASkinnedModelAsTheDesktopContextDoes) {
         r.created();
         if (!r.model || !r.joint("Tip"))
             return false;
-        r.joint("Tip")->setLocalRotation(Quaternion::aroundAxis(90, Vector3::forward));
-        bentPixel = cam.worldToScreen({-0.4f, 0.9f, 0});
-        restPixel = cam.worldToScreen({0.3f, 1.0f, 0});
+        // Tip's vertex to (1,1); the half-bound one to (-0.5,1.5).
+        r.joint("Tip")->setLocalRotation(Quaternion::aroundAxis(-90, Vector3::forward));
+        bentPixel = cam.worldToScreen({0.4f, 0.9f, 0});
+        restPixel = cam.worldToScreen({-0.3f, 1.0f, 0});
         return true;
     };
     Picture desktop = draw(setUp, 3, -1, false);
