@@ -25,7 +25,9 @@ void ObjectiveLine::created() {
     draw();
 }
 
-void ObjectiveLine::update() { fitToScreen(); }
+void ObjectiveLine::update() {
+    fitToScreen();
+}
 
 // A canvas scaled by its width shrinks the line on a phone held upright below what can be read;
 // it keeps at least 3% of the screen's short side there, and its designed size elsewhere.

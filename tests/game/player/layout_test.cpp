@@ -239,7 +239,8 @@ TEST(TouchLayout, PromptsAndTheFlareCountAreWholeReadableAndClearOfTheControls) 
         for (auto [label, icon] : {std::pair{"Locked: it needs a key", true}, std::pair{"E   Close the door", false}}) {
             prompt::Placement p = prompt::place(label, icon, s.w, s.h);
             ScreenRect r = fromGui("prompt", p.rect, s.h);
-            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h) << label << " leaves the screen at " << at;
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h)
+                << label << " leaves the screen at " << at;
             EXPECT_GE(p.fontSize, 0.03f * shortSide) << label << " is too small to read at " << at;
             for (const ScreenRect& c : controls)
                 EXPECT_FALSE(r.overlaps(c)) << label << " covers " << c.name << " at " << at;
