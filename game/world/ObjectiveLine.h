@@ -14,6 +14,7 @@ public:
 
     static void describe(Schema<ObjectiveLine>& s);
     void created() override;
+    void update() override;
 
     /// Puts up a new line (an empty one clears it).
     void Show(std::string newLine);
@@ -21,4 +22,7 @@ public:
 
 private:
     void draw();
+    void fitToScreen();
+
+    float designedSize = 0;  // the Text's own font size, kept as the floor
 };

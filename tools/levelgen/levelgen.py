@@ -323,9 +323,11 @@ LINES = {
 def objective_line(text):
     """The line of what to do now, at the top of the screen, on the level's canvas."""
     return {"id": "objective", "name": "ObjectiveLine", "layer": "UI",
-            "components": [{"type": "RectTransform", "lowerAnchor": [0.5, 1], "upperAnchor": [0.5, 1],
-                            "pivot": [0.5, 1], "anchoredPosition": [0, -160], "extraSize": [1100, 60]},
-                           {"type": "Text", "text": text, "fontSize": 34, "alignment": "Center",
+            # Across the top, below the pause button, clear of the lamp switch at either side and
+            # tall enough for a long line wrapped in two on a phone held upright.
+            "components": [{"type": "RectTransform", "lowerAnchor": [0, 1], "upperAnchor": [1, 1],
+                            "pivot": [0.5, 1], "anchoredPosition": [0, -160], "extraSize": [-440, 170]},
+                           {"type": "Text", "text": text, "fontSize": 34, "alignment": "Top",
                             "color": [0.92, 0.88, 0.8, 0.92], "takesPointers": False},
                            {"type": "ObjectiveLine", "line": text}]}
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/Project.h"
 #include "engine/gui/GuiSkinPreview.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ProjectFile.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/FP_Joystick.h"
@@ -18,6 +20,7 @@
 #include "game/player/TouchLayout.h"
 #include "game/tethrix/Tethrixkit.h"
 #include "game/world/Keys.h"
+#include "game/world/ObjectiveLine.h"
 #include "tests/game/player/PlayerSim.h"
 #include "tests/support/InputSim.h"
 #include "tests/support/PrefsSim.h"
@@ -236,7 +239,8 @@ TEST(TouchLayout, PromptsAndTheFlareCountAreWholeReadableAndClearOfTheControls) 
         for (auto [label, icon] : {std::pair{"Locked: it needs a key", true}, std::pair{"E   Close the door", false}}) {
             prompt::Placement p = prompt::place(label, icon, s.w, s.h);
             ScreenRect r = fromGui("prompt", p.rect, s.h);
-            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h) << label << " leaves the screen at " << at;
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h)
+                << label << " leaves the screen at " << at;
             EXPECT_GE(p.fontSize, 0.03f * shortSide) << label << " is too small to read at " << at;
             for (const ScreenRect& c : controls)
                 EXPECT_FALSE(r.overlaps(c)) << label << " covers " << c.name << " at " << at;
@@ -259,6 +263,62 @@ TEST(TouchLayout, PromptsAndTheFlareCountAreWholeReadableAndClearOfTheControls) 
         float gapX = std::max({0.0f, button.x0 - r.x1, r.x0 - button.x1});
         float gapY = std::max({0.0f, button.y0 - r.y1, r.y0 - button.y1});
         EXPECT_LE(std::hypot(gapX, gapY), 0.05f * shortSide) << "the count is not beside its button at " << at;
+    }
+    Screen::setSize(1280, 720);
+}
+
+// Every line the first level puts up, as the scene file says it: the start line, each
+// checkpoint's and every Show bound to the line.
+static void collectLines(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "ObjectiveLine" && j.contains("line"))
+            out.push_back(j["line"]);
+        if (j.value("type", "") == "Checkpoint" && j.value("objective", "") != "")
+            out.push_back(j["objective"]);
+        if (j.value("op", "") == "Show" && j.contains("arg") && j["arg"].is_string())
+            out.push_back(j["arg"]);
+    }
+    if (j.is_structured())
+        for (const auto& v : j)
+            collectLines(v, out);
+}
+
+// The objective line at the top: whole on screen, readable, and over no control (the pause
+// button and the lamp switch are up there too), with the longest line the level has.
+TEST(TouchLayout, TheObjectiveLineIsWholeReadableAndClearOfEveryControl) {
+    std::vector<std::string> lines;
+    collectLines(nlohmann::json::parse(std::ifstream("content/scenes/level.json")), lines);
+    ASSERT_GE(lines.size(), 3u);
+    for (Size s : kScreens) {
+        Sim sim;
+        useFixedFrames(sim);
+        Screen::setSize(s.w, s.h);
+        loadBuildScene(sim, "Level");
+        sim.steps(2);
+        std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        std::vector<ScreenRect> controls;
+        for (SceneObject* o : sim.world.objects())
+            if (o->activeWithParents() && (o->component<FP_Button>() || o->component<FP_Joystick>() ||
+                                           o->component<Button>() || o->component<Toggle>()))
+                controls.push_back(rectOf(*o));
+        auto* objective = sim.world.findFirst<ObjectiveLine>();
+        ASSERT_NE(objective, nullptr);
+        ASSERT_NE(objective->text.get(), nullptr);
+        const Text& text = *objective->text;
+        ASSERT_NE(text.canvas(), nullptr);
+        float scale = text.canvas()->scaleFactor();
+        float shortSide = static_cast<float>(std::min(s.w, s.h));
+        EXPECT_GE(text.fontSize * scale, 0.03f * shortSide) << "too small to read at " << at;
+        for (const std::string& line : lines) {
+            objective->Show(line);
+            sim.steps(1);
+            ScreenRect r = rectOf(objective->sceneObject());
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= s.w && r.y1 <= s.h) << "the line leaves the screen at " << at;
+            // Wrapped at its width, the text still fits its box: it spills over nothing.
+            EXPECT_LE(text.preferredHeight() * scale, r.y1 - r.y0 + 0.5f) << '"' << line << "\" spills at " << at;
+            for (const ScreenRect& c : controls)
+                EXPECT_FALSE(r.overlaps(c)) << "the line covers " << c.name << " at " << at;
+        }
     }
     Screen::setSize(1280, 720);
 }
