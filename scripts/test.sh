@@ -37,11 +37,11 @@ bash scripts/build.sh build-asan -DTX_SANITIZE=ON -DTX_BUILD_BENCH=OFF -DCMAKE_B
 echo "== tests (sanitizers)"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -E '^GlRender\.'
-# The system's GL driver keeps allocations LeakSanitizer cannot tell from leaks: the GL tests
-# run with leak checking off (every other check stays on).
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -E '^(GlRender|AppLife)\.'
+# The system's GL driver keeps allocations LeakSanitizer cannot tell from leaks: the GL tests and
+# the app life-cycle tests (a real GL context) run with leak checking off (every other check stays on).
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R '^GlRender\.'
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R '^(GlRender|AppLife)\.'
 echo "== soak (2 minutes, sanitizers)"
 SOAK_BUILD=build-asan bash scripts/soak.sh 2
 if [ "$lean" = 1 ]; then rm -rf build-asan; fi
