@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/Command.h"
+#include "app/LiveReload.h"
 #include "app/Runner.h"
 #include "engine/backends/gl/GlApi.h"
 #include "engine/backends/gl/GlDevice.h"
@@ -27,6 +28,7 @@ int play(const std::vector<std::string>& argv) {
     win.vsync = !args.flag("--no-vsync");
     win.gles = opt.gles;
     std::string recordFile = args.option("--record");
+    bool watch = args.flag("--watch");
     if (std::string p = args.problem("play"); !p.empty()) {
         std::cerr << p << "\n";
         return 2;
@@ -70,8 +72,26 @@ int play(const std::vector<std::string>& argv) {
         } else {
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
+            LiveReload live(Application::contentPath());
+            if (watch)
+                live.changed();  // what is there now
+            auto lastLook = last;
             while (window->pumpEvents(world)) {
                 auto now = Clock::now();
+                // A quarter-second look keeps a save's reload well within a second.
+                if (watch && now - lastLook >= std::chrono::milliseconds(250)) {
+                    lastLook = now;
+                    if (std::vector<std::string> saved = live.changed(); !saved.empty()) {
+                        std::cout << "watch: " << saved.front() << (saved.size() > 1 ? " and more" : "")
+                                  << " saved; loading the scene again\n";
+                        std::vector<std::string> faults = live.reload(world);
+                        for (const std::string& f : faults)
+                            std::cout << f << "\n";
+                        if (!faults.empty())
+                            std::cout << "watch: not loaded; the running scene stays\n";
+                        now = last = Clock::now();  // the load's time is no frame's
+                    }
+                }
                 double dt = std::chrono::duration<double>(now - last).count();
                 last = now;
                 beforeFrame(world, opt);
@@ -99,13 +119,16 @@ int play(const std::vector<std::string>& argv) {
 
 TX_COMMAND(play, {"play", "play the game in a window",
                   "usage: tethrix play [SCENE] [--size WxH] [--fullscreen] [--no-vsync] [--gles] [--record FILE]\n"
-                  "                    [--quiet] [--log FILE] [--prefs PATH]\n"
+                  "                    [--watch] [--quiet] [--log FILE] [--prefs PATH]\n"
                   "  SCENE         a scene name from the build list or a path; default: the first scene\n"
                   "  --size        window size in pixels (default 1280x720)\n"
                   "  --fullscreen  start in full screen\n"
                   "  --no-vsync    do not wait for the display's refresh\n"
                   "  --gles        draw through a GLES 3.0 context, as phones do, not desktop GL\n"
                   "  --record      write every frame's input and frame time to FILE, for `run --input`\n"
+                  "  --watch       a saved scene, prefab, material or state graph under content/ loads the\n"
+                  "                scene again within a second, the player where they stood if they fit;\n"
+                  "                a save with faults prints them and the running scene stays\n"
                   "In the game: F3 (or a three-finger tap) shows the dev overlay, F4 the gizmos,\n"
                   "Escape pauses a level; the main menu's Quit ends the game.",
                   play});

@@ -43,6 +43,7 @@ int runHeadless(const std::vector<std::string>& argv) {
     std::string dt = args.option("--dt", "0.016666667");
     bool strict = args.flag("--strict");
     bool gizmos = args.flag("--gizmos");
+    bool overlay = args.flag("--overlay");
     std::string inputFile = args.option("--input");
     opt.screenshot = args.option("--screenshot");
     std::string at = args.option("--at");
@@ -145,6 +146,7 @@ int runHeadless(const std::vector<std::string>& argv) {
         if (!startGame(world, opt))
             return 1;
         world.service<RenderSystem>().gizmosVisible = gizmos;
+        world.service<RenderSystem>().overlayVisible = overlay;
         for (long i = 0; i < frameCount; ++i) {
             frame = i + 1;
             double frameDt = nextFrameTime(opt, frameTime);
@@ -181,7 +183,7 @@ int runHeadless(const std::vector<std::string>& argv) {
 
 TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, smoke runs)",
                  "usage: tethrix run [SCENE] [--frames N | --seconds S] [--dt SECONDS] [--input FILE]\n"
-                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos]]\n"
+                 "                   [--screenshot FILE.png [--at SECONDS] [--size WxH] [--gizmos] [--overlay]]\n"
                  "                   [--trace N] [--gles] [--strict] [--quiet] [--log FILE] [--prefs PATH]\n"
                  "  SCENE      a scene name from the build list or a path to a scene file\n"
                  "  --frames   frames to step (default 60; with --screenshot, up to --at)\n"
@@ -193,6 +195,7 @@ TX_COMMAND(run, {"run", "run the game headless for a number of frames (tests, sm
                  "             frame times), later frames take --dt and no input\n"
                  "  --strict   exit 1 if any error was logged\n"
                  "  --gizmos   draw the gizmos (as F4 in play) in the screenshot\n"
+                 "  --overlay  draw the developer overlay (as F3 in play) in the screenshot\n"
                  "  --trace N  print a line every N frames and at each scene load and change, trigger entry\n"
                  "             of the player, door and pickup: the frame, the game time and the player's place\n"
                  "  --screenshot  render offscreen and write a PNG after --at seconds of frames (default 1;\n"

@@ -5,6 +5,7 @@
 #include "engine/animation/JsonReader.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace tx {
 
@@ -100,7 +101,7 @@ public:
         auto clip = std::dynamic_pointer_cast<AnimationClip>(Assets::load(path, typeid(AnimationClip), &why));
         if (!clip)
             warnings.push_back(r.path() + "/clip" + (state.empty() ? "" : " (state \"" + state + "\")") +
-                               ": no animation clip \"" + path + "\": " + why);
+                               ": no animation clip \"" + path + "\": " + why + didYouMeanFile(path));
         return clip;
     }
 

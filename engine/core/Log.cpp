@@ -80,6 +80,7 @@ bool Log::contains(std::string_view fragment) {
     return false;
 }
 void Log::setQuiet(bool q) { state().quiet = q; }
+bool Log::quiet() { return state().quiet; }
 bool Log::setFile(const std::string& path) {
     LogState& s = state();
     if (s.file.is_open())

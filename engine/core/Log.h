@@ -42,6 +42,7 @@ public:
     static bool contains(std::string_view fragment);
 
     static void setQuiet(bool quiet);
+    static bool quiet();
     /// Also append every line to this file (empty: none). False if it cannot be opened.
     static bool setFile(const std::string& path);
     /// Source of the frame number printed with each line.

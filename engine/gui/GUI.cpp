@@ -58,8 +58,10 @@ struct Look {
     explicit Look(GuiSystem& g)
         : skin(*g.pass().skin),
           tint(g.pass().color),
-          size(skin.scaledFontSize(Screen::height())),
-          pad(skin.scaledPadding(Screen::height())) {
+          // The short side: an upright phone gets the type of the same phone held sideways,
+          // not type sized for a screen 2400 pixels tall.
+          size(skin.scaledFontSize(std::min(Screen::width(), Screen::height()))),
+          pad(skin.scaledPadding(std::min(Screen::width(), Screen::height()))) {
         font = Fonts::get(skin.font, size);
     }
     ImU32 col(Color c) const {

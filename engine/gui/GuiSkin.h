@@ -26,7 +26,7 @@ struct ControlStyle {
 class GuiSkin : public Asset {
 public:
     std::string font;              // empty: DejaVu Sans
-    float fontSize = 28;           // pixels at `referenceHeight` screen height
+    float fontSize = 28;           // pixels at `referenceHeight` on the short side of the screen
     float referenceHeight = 1080;  // 0: sizes are plain screen pixels
     float minFontSize = 14;
     float padding = 12;
@@ -42,7 +42,7 @@ public:
     /// rest is kept. Returns nullptr only when the text is not a JSON object.
     static std::shared_ptr<GuiSkin> parse(const std::string& text, std::string& error);
 
-    /// `fontSize` scaled to the screen, in pixels.
+    /// `fontSize` scaled to the screen (pass its short side), in pixels.
     float scaledFontSize(int screenHeight) const;
     float scaledPadding(int screenHeight) const;
 };

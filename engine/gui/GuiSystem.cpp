@@ -153,7 +153,7 @@ void GuiSystem::beginGUI() {
     WindowFrame screen;
     screen.width = static_cast<float>(Screen::width());
     screen.height = static_cast<float>(Screen::height());
-    screen.layoutY = m_pass.skin->scaledPadding(Screen::height());
+    screen.layoutY = m_pass.skin->scaledPadding(std::min(Screen::width(), Screen::height()));
     m_pass.frames.push_back(screen);
     // Controls placed outside any window live on an invisible full-screen window beneath the
     // real ones, so screen coordinates and window coordinates work the same way.

@@ -179,6 +179,25 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string>& n
     return suggestion(wrong, names);
 }
 
+std::string didYouMeanFile(const std::string& path) {
+    std::string full;
+    std::error_code ec;
+    if (!Assets::resolvePath(path, full) || std::filesystem::exists(full, ec))
+        return "";
+    const std::filesystem::path folder = std::filesystem::path(full).parent_path();
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (names.size() < 10'000 && it->is_regular_file(ec))
+            names.push_back(it->path().filename().string());
+    std::string hint = suggestion(std::filesystem::path(path).filename().string(), names);
+    if (hint.empty())
+        return "";
+    const std::string dir = std::filesystem::path(path).parent_path().generic_string();
+    const size_t quote = hint.find('\'') + 1;
+    return hint.substr(0, quote) + (dir.empty() ? "" : dir + "/") + hint.substr(quote);
+}
+
 std::string sceneNameFault(const std::string& name) {
     const auto& scenes = Project::settings().scenes;
     if (scenes.empty())
@@ -910,7 +929,7 @@ std::shared_ptr<Asset> FileReader::loadAsset(const std::string& path, std::type_
     if (!asset && Assets::resolvePath(path, full) && std::filesystem::is_regular_file(full, ec))
         error("\"" + clipped(path) + "\" cannot be used: " + why);  // there, but broken
     else if (!asset)
-        error("missing asset \"" + clipped(path) + "\": " + why);
+        error("missing asset \"" + clipped(path) + "\": " + why + didYouMeanFile(path));
     else if (m_options.checkRequired)  // a run logged these when the file was read
         for (const std::string& f : asset->readFaults)
             error("\"" + clipped(path) + "\": " + f);

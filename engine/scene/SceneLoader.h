@@ -53,6 +53,9 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string>& n
 /// has it (or the list is empty, as in a test), else the fault in words with a did-you-mean,
 /// or the name a file path stands for.
 std::string sceneNameFault(const std::string& name);
+/// "; did you mean 'animations/door_open.clip.json'?" for a path under content/ that names no
+/// file when a file of a close name lies in the same folder, else empty.
+std::string didYouMeanFile(const std::string& path);
 
 struct LoadOptions {
     /// Also report fields a class marks `required` that the file leaves empty (`validate`).

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Material.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiTexture.h"
 
@@ -32,7 +33,7 @@ void VideoPlayer::describe(Schema<VideoPlayer>& s) {
             return v.playOnStart ? "file: the VideoPlayer plays on start but names no video file" : "";
         std::string full, why;
         if (!Assets::locateFile(path, full, why))
-            return "file: no video \"" + v.file + "\" under content/: " + why;
+            return "file: no video \"" + v.file + "\" under content/: " + why + didYouMeanFile(path);
         return "";
     });
     s.op("Play", &VideoPlayer::Play).op("Stop", &VideoPlayer::Stop).op("Pause", &VideoPlayer::Pause);

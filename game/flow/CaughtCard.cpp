@@ -34,7 +34,8 @@ CaughtCard& CaughtCard::show(World& world, std::string scene) {
 }
 
 void CaughtCard::removed() {
-    world().service<OpenWindows>().closed(this);
+    if (auto* open = world().findService<OpenWindows>())
+        open->closed(this);
 }
 
 void CaughtCard::start() {

@@ -192,7 +192,8 @@ void PauseMenu::created() {
 }
 
 void PauseMenu::removed() {
-    world().service<OpenWindows>().closed(this);
+    if (auto* open = world().findService<OpenWindows>())
+        open->closed(this);
 }
 
 void PauseMenu::Pause() {
@@ -208,7 +209,8 @@ void PauseMenu::ResumeGame() {
     Time::setScale(savedTimeScale);
     AudioListener::setVolume(savedVolume);
     paused = false;
-    world().service<OpenWindows>().closed(this);
+    if (auto* open = world().findService<OpenWindows>())
+        open->closed(this);
 }
 
 void PauseMenu::OnToggleChanged() {

@@ -1,5 +1,4 @@
 #include "game/flow/MenuManager.h"
-#include "game/flow/OpenWindows.h"
 
 #include <algorithm>
 
@@ -9,6 +8,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/OpenWindows.h"
+#include "game/settings/Settings.h"
 
 TX_REGISTER(MenuElement);
 TX_REGISTER(MenuWindow);
@@ -145,7 +146,8 @@ void MenuElement::describe(Schema<MenuElement>& s) {
         .field("parameterFloat", &MenuElement::parameterFloat,
                "window index, build index, quality level, star count, row height or label width per character")
         .field("locked", &MenuElement::locked, "drawn but does nothing")
-        .field("lockImage", &MenuElement::lockImage, "drawn over a locked element");
+        .field("lockImage", &MenuElement::lockImage, "drawn over a locked element")
+        .field("lockedHint", &MenuElement::lockedHint, "shown for a moment when a locked button is pressed");
 }
 
 void MenuElement::ResetAnimation() {
@@ -178,7 +180,19 @@ float MenuElement::sliderLabel() {
 }
 
 void MenuElement::drawButton() {
-    const bool clicked = GUI::button(rect(), caption, icon.get());
+    // A locked button reads as out of reach: dimmed, and a press says what opens it.
+    const Color tint = GUI::color();
+    const bool hinting = ShowsLockedHint();
+    if (locked)
+        GUI::setColor({tint.r, tint.g, tint.b, tint.a * 0.45f});
+    const bool clicked = GUI::button(rect(), hinting ? lockedHint : caption, hinting ? nullptr : icon.get());
+    if (locked)
+        GUI::setColor(tint);
+    if (clicked && locked) {
+        m_hintUntil = Time::realTime() + 2.5f;
+        if (window)
+            window->pressed();
+    }
     const int index = static_cast<int>(parameterFloat);
     if (clicked && !locked) {
         switch (type) {
@@ -280,8 +294,7 @@ void MenuElement::drawResolutions() {
         GUI::beginScroll(rect(), scrollPosition, {0, 0, size.x * 0.8f, row * static_cast<float>(modes.size())});
     for (size_t i = 0; i < modes.size(); ++i) {
         const DisplayMode& m = modes[i];
-        std::string text =
-            std::to_string(m.width) + "x" + std::to_string(m.height) + " " + std::to_string(m.refreshRate) + "Hz";
+        std::string text = displayModeName(m);
         if (GUI::holdButton({0, row * static_cast<float>(i), size.x * 0.9f, row * 1.1f}, text)) {
             Screen::setResolution(m.width, m.height, Screen::fullScreen());
             SceneManager::loadScene(SceneManager::activeSceneName());
@@ -392,7 +405,7 @@ void MenuElement::Draw() {
             drawButton();
             break;
     }
-    if (locked && lockImage)
+    if (locked && lockImage && !ShowsLockedHint())
         GUI::drawTexture(r, lockImage.get(), ImageFit::Fit);
 }
 
@@ -462,11 +475,13 @@ void MenuWindow::setUpElements() {
 }
 
 void MenuWindow::turnedOff() {
-    world().service<OpenWindows>().closed(this);
+    if (auto* open = world().findService<OpenWindows>())
+        open->closed(this);
 }
 
 void MenuWindow::removed() {
-    world().service<OpenWindows>().closed(this);
+    if (auto* open = world().findService<OpenWindows>())
+        open->closed(this);
 }
 
 void MenuWindow::turnedOn() {

@@ -104,11 +104,15 @@ public:
     float parameterFloat = 0;
     bool locked = false;
     std::shared_ptr<GuiTexture> lockImage;
+    /// What a tap on a locked button says, in place of its caption for a moment.
+    std::string lockedHint = "Finish the level before it to open this one";
 
     static void describe(Schema<MenuElement>& s);
 
     void SetWindow(MenuWindow* owner) { window = owner; }
     void SetLocked(bool on) { locked = on; }
+    /// A locked button was pressed a moment ago and shows `lockedHint`.
+    bool ShowsLockedHint() const { return locked && Time::realTime() < m_hintUntil; }
     void ResetAnimation();
     void Setup(Vector2 scale);
     void Animate();
@@ -136,6 +140,7 @@ private:
     void loadLevel() const;
 
     std::string m_lockedEdit;  // what typing into a locked text area edits
+    float m_hintUntil = -1;    // real time the locked hint shows until
 };
 TX_ENUM_NAMES(MenuElement::ElementTypes, "button_CloseGoTo", "button_GoTo", "button_CloseBack", "button_CloseNext",
               "button_Close", "button_CloseEverything", "button_Back", "button_Next", "button_ExitGame",
@@ -179,6 +184,8 @@ public:
     void AdjustSize(Vector2 scale);
     void SetAction(Action a, float parameter);
     void SetAction(Action a);
+    /// The click on every press, also on a locked element (which does nothing else).
+    void pressed() { playInteractionSound(false); }
     Action GetAction() const { return action; }
     float GetActionParameter() const { return actionParameter; }
     void DrawContents(int id);

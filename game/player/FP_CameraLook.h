@@ -41,6 +41,8 @@ public:
 
     /// Head pitch in degrees; positive looks up.
     float Pitch() const { return rotationY; }
+    /// Sets the head pitch, within the limits (a reload keeps the view with it).
+    void setPitch(float degrees) { rotationY = math::clamp(degrees, minimumY, maximumY); }
 
 private:
     Vector2 smoothedLook;

@@ -25,6 +25,14 @@ void Settings::describe(Schema<Settings>& s) {
     s.help("Settings screen: quality, resolution, full screen and volume, stored by SaveSettings.");
 }
 
+std::string displayModeName(const DisplayMode& m) {
+    std::string name = std::to_string(m.width) + "x" + std::to_string(m.height);
+    // A display that does not say its rate (a virtual one, some windows) shows none, not "0Hz".
+    if (m.refreshRate > 0)
+        name += " " + std::to_string(m.refreshRate) + "Hz";
+    return name;
+}
+
 void Settings::start() {
     resolutions = Screen::displayModes();
     DisplayMode now = Screen::currentDisplayMode();
@@ -32,8 +40,7 @@ void Settings::start() {
     std::vector<std::string> options;
     for (size_t i = 0; i < resolutions.size(); ++i) {
         const DisplayMode& r = resolutions[i];
-        options.push_back(std::to_string(r.width) + "x" + std::to_string(r.height) + " " +
-                          std::to_string(r.refreshRate) + "Hz");
+        options.push_back(displayModeName(r));
         if (r.width == now.width && r.height == now.height)
             currentResolutionIndex = static_cast<int>(i);
     }
@@ -73,8 +80,10 @@ void Settings::LoadSettings(int currentResolutionIndex) {
         resolutionDropdown->setValue(resolution);
     bool fullScreen = Preferences::readInt("FullscreenPreference", 1) != 0;
     Screen::setFullScreen(fullScreen);
+    // What the screen is, not what was asked: a display that refused full screen (a window
+    // manager, a virtual display) leaves the box clear.
     if (fullscreenToggle)
-        fullscreenToggle->setIsOnWithoutNotify(fullScreen);
+        fullscreenToggle->setIsOnWithoutNotify(Screen::fullScreen());
     float volume = Preferences::readFloat("VolumePreference", 0);
     // Applied and kept even when the slider raises no change, so the mixer plays what the
     // slider shows and a save stores what was loaded.

@@ -4,6 +4,9 @@
 #include "engine/ui/Controls.h"
 #include "game/Game.h"
 
+/// "1280x720 60Hz"; without the rate where the display does not report one.
+std::string displayModeName(const DisplayMode& m);
+
 /// The settings screen: quality, resolution, full screen and master volume, pushed into its
 /// controls from stored preferences at start and stored again by "Save".
 class Settings : public Behaviour {
@@ -12,7 +15,7 @@ public:
     Ref<Dropdown> resolutionDropdown;
     Ref<Dropdown> qualityDropdown;
     Ref<Slider> volumeSlider;
-    /// Shows the stored full-screen choice (it applies it through SetFullscreen).
+    /// Shows whether the screen is full screen (a stored choice is applied at start).
     Ref<Toggle> fullscreenToggle;
     float currentVolume = 0;
     std::vector<DisplayMode> resolutions;

@@ -4,8 +4,8 @@
 #include "engine/core/Trace.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
-#include "game/player/Prompt.h"
 #include "engine/scene/SceneManager.h"
+#include "game/player/Prompt.h"
 
 TX_REGISTER(Door);
 TX_REGISTER(Door1);

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from levelgen import ROOT, block, bulb, canvas, light, room, ui, write  # noqa: E402
 
 SKIN = "skins/default.json"
+TITLE_SKIN = "skins/title.json"
 CLICK = "audio/ui_click.wav"
 # The campaign in the order it is played, with the titles of the level list. Buttons load by
 # name: a level not in the build list yet is one log line and the menu stays.
@@ -61,9 +62,10 @@ def main_menu():
     button = (W, 44)
     new_game = element("button_LoadLevel", "New game", (20, 70), button, text=CAMPAIGN[0][0])
     main = window("mainWindow", "Main window", "", (340, 430), [
-        element("label", "T E T H R I X", (20, 8), (W, 36)),
+        # The title in its own large type; the next element goes back to the menu's skin.
+        element("label", "TETHRIX", (20, 2), (W, 40), skin=TITLE_SKIN),
         # Empty until the campaign is finished (StoredKeyCaption below).
-        element("label", "", (20, 40), (W, 26)),
+        element("label", "", (20, 40), (W, 26), skin=SKIN),
         new_game,
         element("button_CloseGoTo", "Select level", (20, 128), button, 1),
         element("button_LoadLevel", "Settings", (20, 186), button, text="Settings"),  # the settings screen

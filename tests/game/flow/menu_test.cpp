@@ -408,6 +408,20 @@ TEST(MenuElement, ButtonsRaiseTheirActionsAndLockedOnesDoNothing) {
     }
 }
 
+// A tap on a locked level must not look like a broken button: it says what opens it, then the
+// caption comes back.
+TEST(MenuElement, ALockedButtonSaysWhatOpensItForAMoment) {
+    OneWindow w({element(ET::button_LoadLevel, {100, 100}, {200, 50}, 2)});
+    w.e(0).locked = true;
+    w.sim.step();
+    EXPECT_FALSE(w.e(0).ShowsLockedHint());
+    w.click(0);
+    EXPECT_TRUE(w.e(0).ShowsLockedHint());
+    EXPECT_EQ(w.window->GetAction(), Action::none) << "still locked";
+    w.sim.run(3);
+    EXPECT_FALSE(w.e(0).ShowsLockedHint()) << "the caption comes back";
+}
+
 TEST(MenuElement, LoadLevelWaitsForTheWindowsSoundToEnd) {
     BuildList b;
     uiScreen(b.sim, 800, 480);

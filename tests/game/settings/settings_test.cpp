@@ -348,3 +348,12 @@ TEST(DisablePostProcessing, SaysSoWithoutAVolumeAndTogglesOne) {
     d.TogglePostProcessing();
     EXPECT_TRUE(post.enabled());
 }
+
+TEST(Settings, AResolutionNamesItsRateOnlyWhereTheDisplayReportsOne) {
+    const struct {
+        DisplayMode mode;
+        const char* name;
+    } cases[] = {{{1280, 720, 60}, "1280x720 60Hz"}, {{2400, 1080, 0}, "2400x1080"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(displayModeName(c.mode), c.name);
+}

@@ -124,7 +124,7 @@ TEST(ValidateMistakes, EachSlipIsOneLineWithFilePathAndWhatWasMeant) {
          hall,
          c0 + "/graph",
          "\"graphs/crate.graph.json\": /states/0/clip (state \"Swing\"): no animation clip "
-         "\"animations/swnig.clip.json\""},
+         "\"animations/swnig.clip.json\": no such file; did you mean 'animations/swing.clip.json'?"},
         {"a state graph that is not JSON",
          R"({"name": "Crate", "components": [{"type": "AnimationController", "graph": "graphs/crate.graph.json"}]})",
          {{"graphs/crate.graph.json", "{\"states\": ["}},
@@ -172,6 +172,12 @@ TEST(ValidateMistakes, EachSlipIsOneLineWithFilePathAndWhatWasMeant) {
          "/objects/0/components/2/myClip",
          "triggerSound plays myClip on mySource, but it is not set"},
         // Video.
+        {"a video player with a misspelt file",
+         R"({"name": "Screen", "components": [{"type": "VideoPlayer", "file": "streaming/intor.mp4"}]})",
+         {{"streaming/intro.mp4", ""}},
+         hall,
+         c0 + "/file",
+         "no video \"streaming/intor.mp4\" under content/: no such file; did you mean 'streaming/intro.mp4'?"},
         {"a video player naming no file",
          R"({"name": "Screen", "components": [{"type": "VideoPlayer", "file": "streaming/intro.mp4"}]})",
          {},
