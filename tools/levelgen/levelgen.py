@@ -200,15 +200,14 @@ def part(name, pos, scale, material, primitive="Cube", euler=None, id=None):
     return o
 
 
-def hand_model(prefix, material, palm_id=None):
-    """A three-fingered claw around a palm, pointing along +z."""
-    parts = [part(prefix + "Palm", (0, 0, 0), (0.09, 0.045, 0.1), material, id=palm_id),
-             part(prefix + "Wrist", (0, 0, -0.06), (0.04, 0.02, 0.04), "device_metal", "Cylinder", euler=(90, 0, 0))]
-    for i, x in enumerate((-0.03, 0, 0.03)):
-        parts.append(part("%sFinger%d" % (prefix, i), (x, 0.012, 0.075), (0.016, 0.016, 0.06), material,
-                          euler=(-12, (i - 1) * 6, 0)))
-    parts.append(part(prefix + "Thumb", (0.05, -0.01, 0.04), (0.016, 0.016, 0.05), material, euler=(8, -30, 0)))
-    return parts
+def hand_model(prefix, model, palm_id=None):
+    """The device's hand, pointing along +z, drawn by its model; the hand's cuff sits where the
+    old box claw's wrist was. Nothing here collides, so only what is drawn depends on it."""
+    o = {"name": prefix + "Palm", "transform": {"position": [0, 0, 0.01], "scale": [0.8, 0.8, 0.8]},
+         "components": [{"type": "ModelRenderer", "model": "models/%s.glb" % model, "castShadows": "None"}]}
+    if palm_id:
+        o["id"] = palm_id
+    return [o]
 
 
 # Rest poses in front of the eyes, turned in so both rays meet the crosshair 5 units ahead.
@@ -247,7 +246,7 @@ def add_device(body, touch):
     purple = hold("purpleHand", "PurpleHand", REST_RIGHT)
     purple["children"] = [{"id": "purpleModel", "name": "PurpleModel", "children": hand_model("Purple", "hand_purple")}]
     left = hold("leftHand", "LeftHand", REST_LEFT)
-    left["children"] = hand_model("Left", "left_hand") + [
+    left["children"] = hand_model("Left", "hand_left") + [
         {"id": "leftSeat", "name": "LeftBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
     ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.34, -0.1, 0.62]},
             "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.045, "fontSize": 10,

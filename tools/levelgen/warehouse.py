@@ -8,6 +8,7 @@ that creaks under the player's feet (the monsters hear that, not ordinary steps)
 patrolling round the shelves and one standing guard by the exit.
 """
 import copy
+import json
 import os
 import sys
 
@@ -16,35 +17,23 @@ import levelgen  # noqa: E402
 from levelgen import block, bulb, light, canvas, write  # noqa: E402
 
 
-def part(name, pos, size, material, primitive="Cube", euler=None):
-    """A visible piece of a rig: no collider, moved by its bone."""
-    t = {"position": list(pos), "scale": list(size)}
-    if euler:
-        t["euler"] = list(euler)
-    return {"name": name, "transform": t,
-            "components": [{"type": "MeshFilter", "primitive": primitive},
-                           {"type": "MeshRenderer", "materials": ["materials/%s.mat.json" % material]}]}
+# The model's clips for the enemy's locomotion states; the aim state stands as at rest.
+SKULK_CLIPS = {"Idle": "idle", "Walk": "walk", "Run": "run", "Aim": "idle", "Shoot": "attack", "Death": "death"}
 
 
-def bone(name, pos, parts=(), children=()):
-    return {"name": name, "transform": {"position": list(pos)}, "children": list(parts) + list(children)}
+def skulk_graph():
+    """The enemy locomotion graph with the skulk model's own clips in its states: the same
+    parameters, transitions and cross-fades, so the AI drives it as before."""
+    with open(os.path.join(levelgen.ROOT, "graphs", "enemy_locomotion.graph.json")) as f:
+        graph = json.load(f)
+    for state in graph["states"]:
+        state["clip"] = "models/skulk.glb#" + SKULK_CLIPS[state["name"]]
+    return graph
 
 
 def skulk():
-    """Tall, thin and stooped, long arms, two faint red eyes; the bones are the ones the
-    shipped enemy clips move (Hips > Torso > Head, ArmL, ArmR; Hips > LegL, LegR)."""
-    skin = "skulk_skin"
-    head = bone("Head", (0, 0.75, 0), [
-        part("Skull", (0, 0.16, 0.02), (0.26, 0.34, 0.3), skin, "Sphere"),
-        part("EyeL", (-0.065, 0.2, 0.14), (0.05, 0.035, 0.03), "skulk_eye", "Sphere"),
-        part("EyeR", (0.065, 0.2, 0.14), (0.05, 0.035, 0.03), "skulk_eye", "Sphere")])
-    arm = lambda name, x: bone(name, (x, 0.62, 0), [part(name + "Limb", (0, -0.55, 0.03), (0.09, 1.1, 0.09), skin),
-                                                    part(name + "Claw", (0, -1.12, 0.08), (0.12, 0.1, 0.2), skin)])
-    torso = bone("Torso", (0, 0.1, 0), [part("Chest", (0, 0.35, 0), (0.38, 0.72, 0.22), skin)],
-                 [head, arm("ArmL", -0.26), arm("ArmR", 0.26)])
-    leg = lambda name, x: bone(name, (x, 0, 0), [part(name + "Limb", (0, -0.55, 0), (0.12, 1.1, 0.12), skin)])
-    hips = bone("Hips", (0, 1.05, 0), [part("Pelvis", (0, 0, 0), (0.32, 0.16, 0.2), skin)],
-                [torso, leg("LegL", -0.11), leg("LegR", 0.11)])
+    """Tall, thin and stooped, long arms, two faint red eyes: the skulk model on the body, its
+    joints moved by the locomotion graph. The capsule, agent and sounds are the body's own."""
     breath = {"name": "Breath", "transform": {"position": [0, 1.9, 0]}, "components": [
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 0.7,
          "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]}
@@ -54,11 +43,12 @@ def skulk():
             {"type": "CapsuleCollider", "radius": 0.35, "height": 2.1, "center": [0, 1.05, 0]},
             {"type": "NavAgent", "radius": 0.4, "height": 2.1},
             {"type": "AudioSource", "spatialBlend": 1, "playOnStart": False, "minDistance": 2, "maxDistance": 30},
-            {"type": "AnimationController", "graph": "graphs/enemy_locomotion.graph.json"},
+            {"type": "AnimationController", "graph": "graphs/skulk.graph.json"},
             {"type": "EnemyAI"},
             {"type": "EnemyHealthManager", "deathAudio": "audio/scare_stinger.wav"},
+            {"type": "ModelRenderer", "model": "models/skulk.glb"},
         ],
-        "children": [hips, breath],
+        "children": [breath],
     }
     return {"name": "Skulk", "components": [
         {"type": "AIData", "gunfireSound": "audio/attack_hit.wav", "enemyAlertSound": "audio/alert_screech.wav",
@@ -199,6 +189,7 @@ def warehouse():
 
 
 if __name__ == "__main__":
+    write("graphs/skulk.graph.json", skulk_graph())
     write("prefabs/skulk.json", skulk())
     write("prefabs/bullet.json", bullet())
     write("scenes/warehouse.json", warehouse())

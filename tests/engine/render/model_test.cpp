@@ -248,8 +248,11 @@ TEST(Model, TheModelsRoomShowsEveryModelAnimated) {
             files.insert("models/" + entry.path().filename().string());
     std::map<const ModelRenderer*, std::vector<Vector3>> restPoses;
     std::vector<ModelRenderer*> shown;
+    // The exhibits are the models on the turntables; the player walking among them carries
+    // models of its own (the device's hands).
     for (SceneObject* o : sim.world.objects())
-        if (auto* r = o->component<ModelRenderer>()) {
+        if (auto* r = o->component<ModelRenderer>();
+            r && r->transform().parent() && r->transform().parent()->sceneObject().name().ends_with("Turntable")) {
             shown.push_back(r);
             for (int j = 0; j < static_cast<int>(r->model->nodes.size()); ++j)
                 restPoses[r].push_back(poseMark(*r->joint(r->model->nodes[j].name)));
