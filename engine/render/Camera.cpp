@@ -16,7 +16,7 @@ namespace tx {
 void Camera::describe(Schema<Camera>& s) {
     s.field("fieldOfView", &Camera::fieldOfView)
         .field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize)
+        .field("viewHalfHeight", &Camera::viewHalfHeight)
         .field("nearPlane", &Camera::nearPlane)
         .field("farPlane", &Camera::farPlane)
         .field("clearWith", &Camera::clearWith)
@@ -34,7 +34,7 @@ void Camera::drawGizmos(DebugDraw& d) {
     const Transform& t = transform();
     Vector3 eye = t.position(), f = t.forward(), up = t.rotation() * Vector3::up, right = t.rotation() * Vector3::right;
     float dist = std::min(1.5f, farPlane);
-    float h = orthographic ? orthographicSize : dist * std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    float h = orthographic ? viewHalfHeight : dist * std::tan(fieldOfView * 0.5f * math::kDegToRad);
     float w = h * aspect();
     Vector3 c = eye + f * dist, corners[4] = {c + up * h + right * w, c + up * h - right * w, c - up * h - right * w,
                                               c - up * h + right * w};
@@ -88,7 +88,7 @@ float Camera::aspect() const {
 Matrix4 Camera::projectionMatrix() const {
     float n = std::max(nearPlane, 1e-4f), f = std::max(farPlane, n + 1e-3f);
     if (orthographic)
-        return Matrix4::orthographic(orthographicSize, aspect(), n, f);
+        return Matrix4::orthographic(viewHalfHeight, aspect(), n, f);
     return Matrix4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
 }
 Matrix4 Camera::viewMatrix() const {

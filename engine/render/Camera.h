@@ -15,7 +15,7 @@ class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical [degrees] [Limit: (0, 180)]
     bool orthographic = false;
-    float orthographicSize = 5;  // half the view's height [units]
+    float viewHalfHeight = 5;  // half the view's height [units]
     float nearPlane = 0.3f;
     float farPlane = 1000;
     ClearWith clearWith = ClearWith::Sky;  // Sky clears to the scene's sky colour

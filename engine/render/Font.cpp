@@ -44,8 +44,8 @@ bool Font::load(const std::string& path, int pixelSize) {
     FT_Set_Pixel_Sizes(face, 0, pixelSize);
     const int size = 512;
     m_atlas = std::make_shared<Texture>(size, size, false);
-    m_atlas->filterMode = FilterMode::Bilinear;
-    m_atlas->wrapMode = TextureWrap::Clamp;
+    m_atlas->filtering = TextureFilter::Bilinear;
+    m_atlas->edgeMode = TextureWrap::Clamp;
     std::vector<Rgba8> px(size * size, Rgba8{255, 255, 255, 0});
     // A solid 2x2 block in the corner serves the overlay's panels.
     for (int y = 0; y < 2; ++y)

@@ -21,7 +21,7 @@ struct DrawItem {
     const Material* material;
     Matrix4 model;
     uint64_t sortKey;  // material, then mesh: equal keys draw as one instanced batch
-    bool receiveShadows;
+    bool takesShadows;
     const float* joints = nullptr;  // skinned: three rows of four floats per joint
     int jointCount = 0;
 };

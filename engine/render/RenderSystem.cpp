@@ -109,7 +109,7 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
     m_casters.clear();
     Matrix4 proj =
         camera.orthographic
-            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+            ? Matrix4::orthographic(camera.viewHalfHeight, aspect, camera.nearPlane, camera.farPlane)
             : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
     Frustum frustum(proj * camera.viewMatrix());
     Vector3 eye = camera.transform().position();
@@ -132,7 +132,7 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
                           mat,
                           usesWorldSpaceMesh(*r) ? Matrix4::identity : r->transform().toWorldMatrix(),
                           (uint64_t(mat->id()) << 32) | mesh->id(),
-                          r->receiveShadows,
+                          r->takesShadows,
                           mesh->skinned() ? joints : nullptr,
                           mesh->skinned() ? jointCount : 0};
             if (r->castShadows != ShadowCast::None)
@@ -285,14 +285,14 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     pass.view = camera.viewMatrix();
     pass.projection =
         camera.orthographic
-            ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+            ? Matrix4::orthographic(camera.viewHalfHeight, aspect, camera.nearPlane, camera.farPlane)
             : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
     pass.cameraPosition = eye;
     pass.clearColor =
         camera.clearWith == ClearWith::Sky || camera.clearWith == ClearWith::Background;
     pass.clearDepth = camera.clearWith != ClearWith::Keep;
     pass.background =
-        camera.clearWith == ClearWith::Sky ? SceneLook::skyboxColor() : camera.backgroundColor;
+        camera.clearWith == ClearWith::Sky ? SceneLook::skyColor() : camera.backgroundColor;
     pass.items = m_items.data();
     pass.itemCount = m_items.size();
     pass.lights = m_lightData.data();

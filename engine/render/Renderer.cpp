@@ -10,7 +10,7 @@ namespace tx {
 void Renderer::describe(Schema<Renderer>& s) {
     s.field("materials", &Renderer::sharedMaterials)
         .field("castShadows", &Renderer::castShadows)
-        .field("receiveShadows", &Renderer::receiveShadows);
+        .field("takesShadows", &Renderer::takesShadows);
     s.help("What every renderer has (materials, shadows); use MeshRenderer or LineStrip in scenes.");
 }
 
@@ -66,13 +66,13 @@ void Renderer::removed() {
 
 // ---- MeshFilter / MeshRenderer --------------------------------------------------------------
 void MeshFilter::describe(Schema<MeshFilter>& s) {
-    s.field("mesh", &MeshFilter::sharedMesh, "a glTF model under content/")
+    s.field("mesh", &MeshFilter::meshAsset, "a glTF model under content/")
         .field("primitive", &MeshFilter::primitive, "a built-in mesh, used when no mesh is set");
     s.help("The mesh its object shows: a primitive (cube, sphere ...) or a model file.");
 }
 const Mesh* MeshFilter::mesh() const {
-    if (sharedMesh)
-        return sharedMesh.get();
+    if (meshAsset)
+        return meshAsset.get();
     if (primitive == Shape::None)
         return nullptr;
     return Mesh::primitive(static_cast<BasicShape>(static_cast<int>(primitive) - 1)).get();
@@ -105,10 +105,10 @@ Bounds MeshRenderer::bounds() const {
 void LineStrip::describe(Schema<LineStrip>& s) {
     s.inherit<Renderer>()
         .field("positions", &LineStrip::positions)
-        .field("startWidth", &LineStrip::startWidth)
-        .field("endWidth", &LineStrip::endWidth)
-        .field("startColor", &LineStrip::startColor)
-        .field("endColor", &LineStrip::endColor)
+        .field("widthAtStart", &LineStrip::widthAtStart)
+        .field("widthAtEnd", &LineStrip::widthAtEnd)
+        .field("colorAtStart", &LineStrip::colorAtStart)
+        .field("colorAtEnd", &LineStrip::colorAtEnd)
         .field("worldSpace", &LineStrip::worldSpace);
     s.help("Draws a line through its points, with a width and colours along it.");
 }
@@ -123,8 +123,8 @@ Vector3 LineStrip::getPosition(int i) const {
     return i >= 0 && i < positionCount() ? positions[i] : Vector3{};
 }
 void LineStrip::setWidth(float s, float e) {
-    startWidth = s;
-    endWidth = e;
+    widthAtStart = s;
+    widthAtEnd = e;
 }
 Bounds LineStrip::bounds() const {
     if (positions.empty())
@@ -136,7 +136,7 @@ Bounds LineStrip::bounds() const {
         lo = Vector3::min(lo, p);
         hi = Vector3::max(hi, p);
     }
-    float w = std::max(startWidth, endWidth) * 0.5f;
+    float w = std::max(widthAtStart, widthAtEnd) * 0.5f;
     return Bounds::fromMinMax(lo - Vector3::one * w, hi + Vector3::one * w);
 }
 const Mesh* LineStrip::drawMesh() const {
@@ -156,7 +156,7 @@ void LineStrip::prepare(Vector3 eye) {
         Vector3 toEye = (eye - p).normalized();
         Vector3 side = Vector3::cross(along, toEye).normalized();
         float t = static_cast<float>(i) / (n - 1);
-        float w = (startWidth + (endWidth - startWidth) * t) * 0.5f;
+        float w = (widthAtStart + (widthAtEnd - widthAtStart) * t) * 0.5f;
         m_v.push_back(p - side * w);
         m_v.push_back(p + side * w);
         m_n.push_back(toEye);
@@ -179,14 +179,14 @@ void LineStrip::prepare(Vector3 eye) {
     }
     // The line's colours tint only the material it made for itself, never a shared one.
     if (m_autoMaterial && sharedMaterials[0] == m_autoMaterial)
-        m_autoMaterial->setColor(Color::lerp(startColor, endColor, 0.5f));
+        m_autoMaterial->setColor(Color::lerp(colorAtStart, colorAtEnd, 0.5f));
 }
 
 // ---- TextMesh -------------------------------------------------------------------------------
 void TextMesh::describe(Schema<TextMesh>& s) {
     s.inherit<Renderer>()
         .field("text", &TextMesh::text)
-        .field("characterSize", &TextMesh::characterSize)
+        .field("unitsPerLine", &TextMesh::unitsPerLine)
         .field("fontSize", &TextMesh::fontSize)
         .field("anchor", &TextMesh::anchor)
         .field("color", &TextMesh::color);
@@ -209,12 +209,12 @@ Bounds TextMesh::bounds() const {
 void TextMesh::prepare(Vector3) {
     if (!sharedMaterials.empty() && sharedMaterials[0] && sharedMaterials[0]->shader() == "Text")
         sharedMaterials[0]->setColor(color);
-    if (text == m_builtText && characterSize == m_builtSize && fontSize == m_builtFont && anchor == m_builtAnchor)
+    if (text == m_builtText && unitsPerLine == m_builtSize && fontSize == m_builtFont && anchor == m_builtAnchor)
         return;
-    m_builtText = text, m_builtSize = characterSize, m_builtFont = fontSize, m_builtAnchor = anchor;
+    m_builtText = text, m_builtSize = unitsPerLine, m_builtFont = fontSize, m_builtAnchor = anchor;
     const Font& font = Font::builtin();
-    // A line is `characterSize` units tall at font size 10.
-    float scale = characterSize * fontSize / 10.0f / font.lineHeight();
+    // A line is `unitsPerLine` units tall at font size 10.
+    float scale = unitsPerLine * fontSize / 10.0f / font.lineHeight();
     std::vector<std::string> lines(1);
     for (char c : text)
         if (c == '\n')

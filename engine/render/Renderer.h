@@ -21,7 +21,7 @@ public:
     /// single-mesh renderers).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     ShadowCast castShadows = ShadowCast::Cast;
-    bool receiveShadows = true;
+    bool takesShadows = true;
 
     static void describe(Schema<Renderer>& s);
 
@@ -73,9 +73,9 @@ private:
 /// Holds the mesh a MeshRenderer draws: an asset (glTF) or a built-in primitive.
 class MeshFilter : public Component {
 public:
-    std::shared_ptr<Mesh> sharedMesh;
+    std::shared_ptr<Mesh> meshAsset;
     enum class Shape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
-    Shape primitive = Shape::None;  // used when `sharedMesh` is not set
+    Shape primitive = Shape::None;  // used when `meshAsset` is not set
 
     static void describe(Schema<MeshFilter>& s);
     const Mesh* mesh() const;
@@ -97,10 +97,10 @@ private:
 class LineStrip : public Renderer {
 public:
     std::vector<Vector3> positions;
-    float startWidth = 0.05f;
-    float endWidth = 0.05f;
-    Color startColor = Color::white;
-    Color endColor = Color::white;
+    float widthAtStart = 0.05f;
+    float widthAtEnd = 0.05f;
+    Color colorAtStart = Color::white;
+    Color colorAtEnd = Color::white;
     bool worldSpace = true;
 
     static void describe(Schema<LineStrip>& s);
@@ -128,7 +128,7 @@ class TextMesh : public Renderer {
 public:
     using Anchor = TextAlign;
     std::string text;
-    float characterSize = 1;  // units per line at font size 10
+    float unitsPerLine = 1;  // units per line at font size 10
     int fontSize = 10;
     Anchor anchor = Anchor::Center;
     Color color = Color::white;

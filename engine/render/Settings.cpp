@@ -17,7 +17,7 @@ struct Look {
     bool fog = true;
     Color fogColor{0.035f, 0.04f, 0.05f, 1};
     float fogDensity = 0.06f;
-    Color skybox{0.02f, 0.022f, 0.03f, 1};
+    Color sky{0.02f, 0.022f, 0.03f, 1};
 };
 Look& look() {
     static Look l;
@@ -56,11 +56,11 @@ float SceneLook::fogDensity() {
 void SceneLook::setFogDensity(float d) {
     look().fogDensity = std::max(0.0f, d);
 }
-Color SceneLook::skyboxColor() {
-    return look().skybox;
+Color SceneLook::skyColor() {
+    return look().sky;
 }
 void SceneLook::setSkyboxColor(Color c) {
-    look().skybox = c;
+    look().sky = c;
 }
 void SceneLook::reset() {
     look() = Look{};
@@ -82,12 +82,12 @@ void SceneLook::apply(const Json& settings, std::vector<std::string>* errors) {
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const std::string& k = it.key();
         const Json& v = it.value();
-        if (k == "ambient" || k == "fogColor" || k == "skybox") {
+        if (k == "ambient" || k == "fogColor" || k == "sky") {
             if (!readColor(v, c)) {
                 fault("settings." + k + ": expected [r, g, b] or [r, g, b, a]");
                 continue;
             }
-            (k == "ambient" ? look().ambient : k == "fogColor" ? look().fogColor : look().skybox) = c;
+            (k == "ambient" ? look().ambient : k == "fogColor" ? look().fogColor : look().sky) = c;
         } else if (k == "fogDensity") {
             if (!v.is_number() || v.get<float>() < 0) {
                 fault("settings.fogDensity: expected a number >= 0");
@@ -224,7 +224,7 @@ std::string colourFault(const Json& v) {
 }
 const bool g_lookKeys [[maybe_unused]] =
     addSceneSettingKey("ambient", colourFault) && addSceneSettingKey("fogColor", colourFault) &&
-    addSceneSettingKey("skybox", colourFault) && addSceneSettingKey("fogDensity", [](const Json& v) -> std::string {
+    addSceneSettingKey("sky", colourFault) && addSceneSettingKey("fogDensity", [](const Json& v) -> std::string {
         return v.is_number() && v.get<float>() >= 0 ? "" : "expected a number >= 0, got " + v.dump();
     });
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Scene-wide look (ambient light, fog, skybox colour) and the project's quality levels.
+// Scene-wide look (ambient light, fog, sky colour) and the project's quality levels.
 #include <string>
 #include <vector>
 
@@ -21,11 +21,11 @@ public:
     static float fogDensity();
     static void setFogDensity(float d);
     /// What cameras clearing to "Sky" clear to.
-    static Color skyboxColor();
+    static Color skyColor();
     static void setSkyboxColor(Color c);
 
     /// Back to the defaults, then the keys of a scene's "settings" object: "ambient",
-    /// "fogColor", "fogDensity" (0 switches fog off), "skybox". Each fault is one entry in
+    /// "fogColor", "fogDensity" (0 switches fog off), "sky". Each fault is one entry in
     /// `errors`; the other keys still apply.
     static void apply(const Json& settings, std::vector<std::string>* errors = nullptr);
     static void reset();

@@ -46,7 +46,7 @@ std::vector<Rgba8> resample(const std::vector<Rgba8>& src, int sw, int sh, int d
 Texture::Texture(int w, int h, bool mipChain) : TextureBase(std::max(1, w), std::max(1, h)), m_mipChain(mipChain) {
     m_pixels.assign(static_cast<size_t>(m_width) * m_height, Rgba8{0, 0, 0, 0});
     if (!mipChain)
-        filterMode = FilterMode::Bilinear;
+        filtering = TextureFilter::Bilinear;
 }
 
 Color Texture::getPixel(int x, int y) const {
@@ -99,8 +99,8 @@ bool Texture::readPixels(int srcX, int srcY, int w, int h, int dstX, int dstY) {
 
 std::shared_ptr<Texture> Texture::scaledCopy(int w, int h) const {
     auto t = std::make_shared<Texture>(w, h, m_mipChain);
-    t->filterMode = filterMode;
-    t->wrapMode = wrapMode;
+    t->filtering = filtering;
+    t->edgeMode = edgeMode;
     t->m_pixels = resample(m_pixels, m_width, m_height, t->m_width, t->m_height);
     return t;
 }
@@ -152,8 +152,8 @@ std::shared_ptr<RenderTexture>& activeTarget() {
 
 RenderTexture::RenderTexture(int w, int h, int depthBits)
     : TextureBase(std::max(1, w), std::max(1, h)), m_depth(depthBits) {
-    filterMode = FilterMode::Bilinear;
-    wrapMode = TextureWrap::Clamp;
+    filtering = TextureFilter::Bilinear;
+    edgeMode = TextureWrap::Clamp;
     m_cpu.assign(static_cast<size_t>(m_width) * m_height, Rgba8{0, 0, 0, 255});
 }
 

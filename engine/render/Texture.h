@@ -17,15 +17,15 @@ struct Rgba8 {
     constexpr bool operator==(const Rgba8&) const = default;
 };
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Repeat, Clamp };
 
 class TextureBase : public Asset {
 public:
     int width() const { return m_width; }
     int height() const { return m_height; }
-    FilterMode filterMode = FilterMode::Trilinear;
-    TextureWrap wrapMode = TextureWrap::Repeat;
+    TextureFilter filtering = TextureFilter::Trilinear;
+    TextureWrap edgeMode = TextureWrap::Repeat;
 
     mutable GpuSlot gpu;
 

@@ -13,10 +13,10 @@ namespace tx {
 void Control::describe(Schema<Control>& s) {
     s.field("interactable", &Control::interactable)
         .field("targetGraphic", &Control::targetGraphic)
-        .field("normalColor", &Control::normalColor)
-        .field("highlightedColor", &Control::highlightedColor)
-        .field("pressedColor", &Control::pressedColor)
-        .field("disabledColor", &Control::disabledColor);
+        .field("restColor", &Control::restColor)
+        .field("hoverColor", &Control::hoverColor)
+        .field("pressColor", &Control::pressColor)
+        .field("offColor", &Control::offColor);
     s.help("A UI element that takes presses: interactable, with the colours of its states.");
 }
 TX_REGISTER(Control);
@@ -32,10 +32,10 @@ bool Control::isInteractable() const {
 
 void Control::refreshTint() {
     if (Graphic* g = targetGraphic.get())
-        g->setStateTint(!isInteractable() ? disabledColor
-                        : m_pressed       ? pressedColor
-                        : m_hovered       ? highlightedColor
-                                          : normalColor);
+        g->setStateTint(!isInteractable() ? offColor
+                        : m_pressed       ? pressColor
+                        : m_hovered       ? hoverColor
+                                          : restColor);
 }
 
 // ---- Button -------------------------------------------------------------------------------
@@ -81,12 +81,12 @@ void Toggle::pointerClicked(PointerEvent&) {
 // ---- Slider -------------------------------------------------------------------------------
 void Slider::describe(Schema<Slider>& s) {
     s.inherit<Control>()
-        .field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("lowValue", &Slider::lowValue)
+        .field("highValue", &Slider::highValue)
+        .field("wholeSteps", &Slider::wholeSteps)
         .field("value", &Slider::value)
-        .field("fillRect", &Slider::fillRect)
-        .field("handleRect", &Slider::handleRect)
+        .field("fillArea", &Slider::fillArea)
+        .field("handleArea", &Slider::handleArea)
         .field("onValueChanged", &Slider::onValueChanged)
         .help("A value picked by dragging; onValueChanged gets the new value.");
 }
@@ -98,15 +98,15 @@ void Slider::start() {
 }
 
 float Slider::clampValue(float v) const {
-    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    float lo = std::min(lowValue, highValue), hi = std::max(lowValue, highValue);
     if (std::isnan(v))
         v = lo;
     v = math::clamp(v, lo, hi);
-    return wholeNumbers ? std::round(v) : v;
+    return wholeSteps ? std::round(v) : v;
 }
 
 float Slider::normalizedValue() const {
-    return maxValue != minValue ? math::saturate((value - minValue) / (maxValue - minValue)) : 0;
+    return highValue != lowValue ? math::saturate((value - lowValue) / (highValue - lowValue)) : 0;
 }
 
 void Slider::setValue(float v) {
@@ -124,9 +124,9 @@ void Slider::setValueWithoutNotify(float v) {
 
 void Slider::showValue() {
     float t = normalizedValue();
-    if (RectTransform* f = fillRect.get())
+    if (RectTransform* f = fillArea.get())
         f->setAnchors({0, f->lowerAnchor.y}, {t, f->upperAnchor.y});
-    if (RectTransform* h = handleRect.get())
+    if (RectTransform* h = handleArea.get())
         h->setAnchors({t, h->lowerAnchor.y}, {t, h->upperAnchor.y});
 }
 
@@ -156,7 +156,7 @@ void Dropdown::describe(Schema<Dropdown>& s) {
     s.inherit<Control>()
         .field("options", &Dropdown::options)
         .field("value", &Dropdown::value)
-        .field("captionText", &Dropdown::captionText)
+        .field("shownText", &Dropdown::shownText)
         .field("onValueChanged", &Dropdown::onValueChanged)
         .field("listColor", &Dropdown::listColor)
         .field("itemHighlight", &Dropdown::itemHighlight)
@@ -193,7 +193,7 @@ void Dropdown::clearOptions() {
     refreshShownValue();
 }
 void Dropdown::refreshShownValue() {
-    if (Text* t = captionText.get())
+    if (Text* t = shownText.get())
         t->setText(options.empty() ? std::string() : options[clampIndex(value)]);
 }
 
@@ -240,7 +240,7 @@ void Dropdown::popupPointerDown(Vector2 screen) {
 void Dropdown::drawPopup(ImDrawList& dl, float screenHeight) const {
     auto pack = [](Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); };
     float fontPx = 28;
-    if (Text* t = captionText.get())
+    if (Text* t = shownText.get())
         fontPx = t->fontSize * t->transform().worldScale().x;
     ImFont* font = Fonts::get(fontPx);
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {

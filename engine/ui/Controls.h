@@ -18,10 +18,10 @@ class Control : public Behaviour, public PointerListener {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // the image on this object when not set
-    Color normalColor = Color::white;
-    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color restColor = Color::white;
+    Color hoverColor{0.96f, 0.96f, 0.96f, 1};
+    Color pressColor{0.78f, 0.78f, 0.78f, 1};
+    Color offColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     static void describe(Schema<Control>& s);
     void created() override;
@@ -76,15 +76,15 @@ private:
     void showState();
 };
 
-/// A value from `minValue` to `maxValue` picked by pressing or dragging along it (left to right).
+/// A value from `lowValue` to `highValue` picked by pressing or dragging along it (left to right).
 class Slider : public Control {
 public:
-    float minValue = 0;
-    float maxValue = 1;
-    bool wholeNumbers = false;
+    float lowValue = 0;
+    float highValue = 1;
+    bool wholeSteps = false;
     float value = 0;
-    Ref<RectTransform> fillRect;    // stretched from the left to the value
-    Ref<RectTransform> handleRect;  // placed at the value
+    Ref<RectTransform> fillArea;    // stretched from the left to the value
+    Ref<RectTransform> handleArea;  // placed at the value
     Event onValueChanged;           // float
 
     static void describe(Schema<Slider>& s);
@@ -93,7 +93,7 @@ public:
     void setValueWithoutNotify(float v);
     /// 0..1 along the slider.
     float normalizedValue() const;
-    void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+    void setNormalizedValue(float t) { setValue(lowValue + (highValue - lowValue) * t); }
 
     unsigned pointerEvents() const override {
         return Control::pointerEvents() | pointerBit(PointerEventKind::DragStart) | pointerBit(PointerEventKind::Drag);
@@ -114,7 +114,7 @@ class Dropdown : public Control, public Popup {
 public:
     std::vector<std::string> options;
     int value = 0;
-    Ref<Text> captionText;
+    Ref<Text> shownText;
     Event onValueChanged;  // int
     Color listColor{0.08f, 0.09f, 0.11f, 0.96f};
     Color itemHighlight{0.86f, 0.46f, 0.18f, 1};

@@ -45,9 +45,9 @@ void Image::describe(Schema<Image>& s) {
         .field("sprite", &Image::sprite)
         .field("type", &Image::type)
         // Scene data spells it so: "type" there names the component.
-        .field("imageType", &Image::type)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillOrigin", &Image::fillOrigin)
+        .field("drawAs", &Image::type)
+        .field("fillShape", &Image::fillShape)
+        .field("fillFrom", &Image::fillFrom)
         .field("fillAmount", &Image::fillAmount)
         .help("A coloured rectangle or picture on a canvas; Filled shows fillAmount of it (bars).");
 }
@@ -62,7 +62,7 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
     // Corners: 0 lower-left, 1 upper-left, 2 upper-right, 3 lower-right.
     ImVec2 q[4] = {at(p, 0), at(p, 1), at(p, 2), at(p, 3)};
     ImVec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    if (type == ImageType::Filled) {
+    if (type == ImageDraw::Filled) {
         float f = math::saturate(fillAmount);
         if (f <= 0)
             return;
@@ -75,12 +75,12 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
                 uv[b] = mix(uv[a], uv[b], f);
             }
         };
-        if (fillMethod == FillMethod::Horizontal) {
-            cut(0, 3, fillOrigin == 1);
-            cut(1, 2, fillOrigin == 1);
+        if (fillShape == FillShape::Horizontal) {
+            cut(0, 3, fillFrom == 1);
+            cut(1, 2, fillFrom == 1);
         } else {
-            cut(0, 1, fillOrigin == 1);
-            cut(3, 2, fillOrigin == 1);
+            cut(0, 1, fillFrom == 1);
+            cut(3, 2, fillFrom == 1);
         }
     }
     if (sprite)
@@ -92,8 +92,8 @@ void Image::draw(ImDrawList& dl, float screenHeight) const {
 void TextureImage::describe(Schema<TextureImage>& s) {
     s.inherit<Graphic>()
         .field("texture", &TextureImage::texture)
-        .field("uvRect", &TextureImage::uvRect)
-        .help("A texture on a canvas, showing the part uvRect selects.");
+        .field("textureArea", &TextureImage::textureArea)
+        .help("A texture on a canvas, showing the part textureArea selects.");
 }
 TX_REGISTER(TextureImage);
 
@@ -107,7 +107,7 @@ void TextureImage::draw(ImDrawList& dl, float screenHeight) const {
         dl.AddQuadFilled(at(p, 0), at(p, 1), at(p, 2), at(p, 3), packed(c));
         return;
     }
-    float u0 = uvRect.x, v0 = uvRect.y, u1 = uvRect.x + uvRect.z, v1 = uvRect.y + uvRect.w;
+    float u0 = textureArea.x, v0 = textureArea.y, u1 = textureArea.x + textureArea.z, v1 = textureArea.y + textureArea.w;
     // Texture space has v up like the canvas; ImGui's has it down.
     dl.AddImageQuad(texture->imTextureId(), at(p, 0), at(p, 1), at(p, 2), at(p, 3), {u0, 1 - v0}, {u0, 1 - v1},
                     {u1, 1 - v1}, {u1, 1 - v0}, packed(c));

@@ -41,17 +41,17 @@ private:
     Color m_stateTint = Color::white;
 };
 
-enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical };
+enum class ImageDraw { Simple, Filled };
+enum class FillShape { Horizontal, Vertical };
 
 /// A coloured rectangle or picture; a filled image shows a part (health bars).
 class Image : public Graphic {
 public:
     std::shared_ptr<GuiTexture> sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    ImageDraw type = ImageDraw::Simple;
+    FillShape fillShape = FillShape::Horizontal;
     /// 0: fills from the left (or bottom); 1: from the right (or top).
-    int fillOrigin = 0;
+    int fillFrom = 0;
     float fillAmount = 1;  // [Limit: 0..1]
 
     static void describe(Schema<Image>& s);
@@ -62,7 +62,7 @@ public:
 class TextureImage : public Graphic {
 public:
     std::shared_ptr<GuiTexture> texture;
-    Vector4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture space
+    Vector4 textureArea{0, 0, 1, 1};  // x, y, width, height in texture space
 
     static void describe(Schema<TextureImage>& s);
     void draw(ImDrawList& dl, float screenHeight) const override;
@@ -91,5 +91,5 @@ public:
 
 }  // namespace tx
 
-TX_ENUM_NAMES(tx::ImageType, "Simple", "Filled");
-TX_ENUM_NAMES(tx::FillMethod, "Horizontal", "Vertical");
+TX_ENUM_NAMES(tx::ImageDraw, "Simple", "Filled");
+TX_ENUM_NAMES(tx::FillShape, "Horizontal", "Vertical");

@@ -17,7 +17,7 @@ const bool g_registered [[maybe_unused]] =
         std::shared_ptr<Texture> t = Texture::load(path, error);
         if (!t)
             return nullptr;
-        t->wrapMode = TextureWrap::Clamp;  // icons: no bleeding from the opposite edge
+        t->edgeMode = TextureWrap::Clamp;  // icons: no bleeding from the opposite edge
         // Textures keep rows bottom to top; the GUI samples v = 0 at the top.
         std::vector<Rgba8> rows = t->pixels();
         const int w = t->width(), h = t->height();

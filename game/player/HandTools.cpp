@@ -176,5 +176,5 @@ void AjustarCamara::start() {
     constexpr float kWide = 1.7777778f;
     float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     if (aspect < kWide)
-        camera->orthographicSize *= kWide / aspect;
+        camera->viewHalfHeight *= kWide / aspect;
 }

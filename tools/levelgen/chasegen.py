@@ -207,7 +207,7 @@ def chase_scene():
     objs.append({"id": "drone", "name": "Drone", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.5}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.1,
-                         "skybox": [0.02, 0.025, 0.032]}, "objects": objs}
+                         "sky": [0.02, 0.025, 0.032]}, "objects": objs}
 
 
 # The duct level, along +z at x = 0: duct A (floor 0) drops into the pump room (floor -1), whose
@@ -409,7 +409,7 @@ def duct_scene():
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.0,
          "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 10}]})
     return {"settings": {"ambient": [0.04, 0.045, 0.06], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.12,
-                         "skybox": [0.02, 0.022, 0.03]}, "objects": objs}
+                         "sky": [0.02, 0.022, 0.03]}, "objects": objs}
 
 
 def write(name, scene):

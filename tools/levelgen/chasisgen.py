@@ -137,7 +137,7 @@ def level():
         {"type": "AudioSource", "clip": "audio/creature_breath.wav", "loop": True, "volume": 1.1, "spatialBlend": 1,
          "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]})
     return {"settings": {"ambient": [0.04, 0.045, 0.06], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.1,
-                         "skybox": [0.02, 0.022, 0.03]},
+                         "sky": [0.02, 0.022, 0.03]},
             "objects": objs}
 
 

@@ -22,9 +22,9 @@ from doorsgen import GAP, animated_door, keypad_panel, label_text, text_mesh, vo
 from levelgen import WHITE, block, bulb, canvas, light, player_rig, room, ui, write  # noqa: E402
 
 SETTINGS = {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
-            "skybox": [0.02, 0.025, 0.032]}
+            "sky": [0.02, 0.025, 0.032]}
 DAYCARE_SETTINGS = {"ambient": [0.04, 0.043, 0.06], "fogColor": [0.015, 0.017, 0.025], "fogDensity": 0.09,
-                    "skybox": [0.015, 0.017, 0.025]}
+                    "sky": [0.015, 0.017, 0.025]}
 
 
 def emitter(name, clip=None, loop=False, id=None):
@@ -283,7 +283,7 @@ def daycare():
         objs.append(block("Block%d" % i, (x, 0.8, z), (0.18, 0.18, 0.18), c, collider=False, euler=(0, i * 25, 0)))
     objs.append({"name": "ChalkCode", "transform": {"position": [8.88, 1.45, -2], "euler": [0, 90, 0]},
                  "components": [{"type": "TextMesh", "text": "NAP ROOM\n" + " ".join(DAYCARE_CODE),
-                                 "characterSize": 0.08, "fontSize": 40, "color": [0.9, 0.9, 0.85, 1]}]})
+                                 "unitsPerLine": 0.08, "fontSize": 40, "color": [0.9, 0.9, 0.85, 1]}]})
     objs += [bulb("Lamp0", (-4, 2.3, -4), intensity=1.6, id="lamp0"),
              bulb("Lamp1", (4, 2.3, 4), intensity=1.3, rng=7, id="lamp1"),
              bulb("Lamp2", (0, 2.3, -6), intensity=1.4, rng=7, id="lamp2"),

@@ -109,7 +109,7 @@ def coin(i, pos, value=10):
 
 def text_mesh(name, pos, text, size=0.08, color=(0.9, 0.88, 0.8, 1)):
     return {"name": name, "transform": {"position": list(pos)},
-            "components": [{"type": "TextMesh", "text": text, "characterSize": size, "fontSize": 40,
+            "components": [{"type": "TextMesh", "text": text, "unitsPerLine": size, "fontSize": 40,
                             "color": list(color)}]}
 
 
@@ -351,7 +351,7 @@ def level():
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.07, 0.075, 0.095], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
-                         "skybox": [0.02, 0.025, 0.032]},
+                         "sky": [0.02, 0.025, 0.032]},
             "objects": objs}
 
 

@@ -33,7 +33,7 @@ ANTE = (37.0, 43.0)
 CHAPEL = (43.0, 52.0)
 AD_UNIT = "6f708192a3b4c5d6"  # a house-ad interstitial placement
 SETTINGS = {"ambient": [0.035, 0.038, 0.055], "fogColor": [0.012, 0.014, 0.022], "fogDensity": 0.085,
-            "skybox": [0.012, 0.014, 0.022]}
+            "sky": [0.012, 0.014, 0.022]}
 
 
 def walls(prefix, x0, x1, z0, z1, h, mat, floor_mat, floor_tag, south=True, north=True):

@@ -93,7 +93,7 @@ def hands_lab():
     rope = bar("rope", "RopeBar", -40, (0.3, 0.7, 1, 0.9))
     progress = bar("progress", "ProgressBar", -80, (0.4, 1, 0.4, 0.9))
     for b in (rope, progress):
-        b["components"][1].update({"type": "Image", "imageType": "Filled", "fillAmount": 0})
+        b["components"][1].update({"type": "Image", "drawAs": "Filled", "fillAmount": 0})
     objs.append(canvas("handsCanvas", "HandsCanvas", [
         rope, progress,
         hold_control("leftHold", "LeftHandHold", -380, "blueHand"),

@@ -111,7 +111,7 @@ def rooms():
     objs.append(monster())
     objs.append({"id": "runSign", "name": "RunSign", "active": False,
                  "transform": {"position": [0, 2.3, CORRIDOR + 2.2]},
-                 "components": [{"type": "TextMesh", "text": "RUN", "characterSize": 0.12, "fontSize": 40,
+                 "components": [{"type": "TextMesh", "text": "RUN", "unitsPerLine": 0.12, "fontSize": 40,
                                  "color": [0.95, 0.2, 0.15, 1]}]})
     objs.append({"id": "screech", "name": "Screech", "transform": {"position": [0, 1.5, CORRIDOR + 10]},
                  "components": [{"type": "AudioSource", "clip": "audio/alert_screech.wav", "playOnStart": True,
@@ -198,7 +198,7 @@ def level():
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
-                         "skybox": [0.02, 0.025, 0.032]},
+                         "sky": [0.02, 0.025, 0.032]},
             "objects": objs}
 
 

@@ -217,8 +217,8 @@ REST_RIGHT = ((0.22, -0.22, 0.55), (-2.3, -2.3, 0))
 
 def cable(id, name, color):
     return {"id": id, "name": name,
-            "components": [{"type": "LineStrip", "enabled": False, "startWidth": 0.018, "endWidth": 0.03,
-                            "startColor": list(color), "endColor": [0.12, 0.12, 0.13, 1], "positions": [[0, 0, 0], [0, 0, 0]]}]}
+            "components": [{"type": "LineStrip", "enabled": False, "widthAtStart": 0.018, "widthAtEnd": 0.03,
+                            "colorAtStart": list(color), "colorAtEnd": [0.12, 0.12, 0.13, 1], "positions": [[0, 0, 0], [0, 0, 0]]}]}
 
 
 def device_buttons():
@@ -249,7 +249,7 @@ def add_device(body, touch):
     left["children"] = hand_model("Left", "hand_left") + [
         {"id": "leftSeat", "name": "LeftBatterySeat", "transform": {"position": [0, 0, 0.2]}}]
     ammo = {"id": "ammoText", "name": "FlareCount", "transform": {"position": [0.34, -0.1, 0.62]},
-            "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.045, "fontSize": 10,
+            "components": [{"type": "TextMesh", "text": "5", "unitsPerLine": 0.045, "fontSize": 10,
                             "anchor": "Center", "color": [1.0, 0.55, 0.3, 0.9]}]}
     reloading = dict(part("Reloading", (0.34, -0.05, 0.62), (0.018, 0.018, 0.018), "signal_red", "Sphere"),
                      id="reloading", active=False)
@@ -453,7 +453,7 @@ def level():
     # Pause button and window, and the unlock store (tools/levelgen/menugen.py writes the prefab).
     objs.append({"prefab": "prefabs/level_flow.json", "id": "flow"})
     return {"settings": {"ambient": [0.06, 0.065, 0.085], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.08,
-                         "skybox": [0.02, 0.025, 0.032]},
+                         "sky": [0.02, 0.025, 0.032]},
             "objects": objs}
 
 
@@ -469,7 +469,7 @@ def exit_room():
     objs.append(canvas("exitCanvas", "ExitButtons", [back], order=1))
     objs.append({"prefab": "prefabs/level_flow.json"})
     return {"settings": {"ambient": [0.05, 0.04, 0.05], "fogColor": [0.03, 0.015, 0.015], "fogDensity": 0.1,
-                         "skybox": [0.03, 0.015, 0.015]},
+                         "sky": [0.03, 0.015, 0.015]},
             "objects": objs}
 
 
@@ -557,7 +557,7 @@ def device_course():
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.025, 0.032], "fogDensity": 0.07,
-                         "skybox": [0.02, 0.025, 0.032]},
+                         "sky": [0.02, 0.025, 0.032]},
             "objects": objs}
 
 

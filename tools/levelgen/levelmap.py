@@ -29,7 +29,7 @@ def map_scene(scene, route, centre, size):
                                      "castShadows": "None"}]})
     objs.append({"name": "MapCamera", "tag": "MainCamera",
                  "transform": {"position": [centre[0], 30, centre[1]], "euler": [90, 0, 0]},
-                 "components": [{"type": "Camera", "orthographic": True, "orthographicSize": size, "nearPlane": 1,
+                 "components": [{"type": "Camera", "orthographic": True, "viewHalfHeight": size, "nearPlane": 1,
                                  "farPlane": 60, "clearWith": "Background",
                                  "backgroundColor": [0.05, 0.05, 0.06, 1]}]})
     objs.append({"name": "MapSun", "transform": {"euler": [70, 20, 0]},

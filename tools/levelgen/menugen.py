@@ -120,7 +120,7 @@ def main_menu():
          "activeWindow": 0},
         {"type": "MainMenuController", "newGameSceneName": CAMPAIGN[0][0], "quickSaveSlotID": 0}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.015, 0.018, 0.024],
-                         "fogDensity": 0.11, "skybox": [0.015, 0.018, 0.024]},
+                         "fogDensity": 0.11, "sky": [0.015, 0.018, 0.024]},
             "objects": objs}
 
 
@@ -206,7 +206,7 @@ def annex():
          "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 12, "playOnStart": True}]})
     objs.append({"prefab": "prefabs/level_flow.json"})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.02, 0.022, 0.03], "fogDensity": 0.09,
-                         "skybox": [0.02, 0.022, 0.03]},
+                         "sky": [0.02, 0.022, 0.03]},
             "objects": objs}
 
 

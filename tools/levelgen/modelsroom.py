@@ -55,7 +55,7 @@ def exhibit(i, name, clips):
                                  {"type": "MeshRenderer", "materials": ["materials/rust.mat.json"]}]},
                  model,
                  {"name": "Label", "transform": {"position": [0, 0.12, -0.95], "euler": [90, 0, 0]},
-                  "components": [{"type": "TextMesh", "text": name, "characterSize": 0.12,
+                  "components": [{"type": "TextMesh", "text": name, "unitsPerLine": 0.12,
                                  "color": [0.9, 0.85, 0.7, 1]}]}]}
     lamp = light(name + "Lamp", (x, 3.6, z - 1.2), (1.0, 0.9, 0.78), 2.2, 7, kind="Spot",
                  extra={"spotAngle": 55})

@@ -39,7 +39,7 @@ def label(id, y, words):
 def dropdown(id, y, options, on_change):
     return [{"id": id, "name": id, "parent": "#panel", "layer": "UI",
              "components": [rect((0, 1), (310, y), (400, 60), (0, 1)), {"type": "Image", "color": FIELD},
-                            {"type": "Dropdown", "options": options, "captionText": "#%sCaption/Text" % id,
+                            {"type": "Dropdown", "options": options, "shownText": "#%sCaption/Text" % id,
                              "onValueChanged": [{"target": "#settings/Settings", "op": on_change}]}]},
             text(id + "Caption", "#" + id, options[0] if options else "", 28,
                  r={"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0.5, 0.5],
@@ -76,8 +76,8 @@ def ui(levels):
     objs.append(label("volumeLabel", -430, "Volume"))
     objs += [{"id": "volume", "name": "volume", "parent": "#panel", "layer": "UI",
               "components": [rect((0, 1), (310, -440), (400, 40), (0, 1)), {"type": "Image", "color": "#1b1f27"},
-                             {"type": "Slider", "minValue": -80, "maxValue": 0, "value": 0,
-                              "fillRect": "#volumeFill/RectTransform", "handleRect": "#volumeHandle/RectTransform",
+                             {"type": "Slider", "lowValue": -80, "highValue": 0, "value": 0,
+                              "fillArea": "#volumeFill/RectTransform", "handleArea": "#volumeHandle/RectTransform",
                               "onValueChanged": [{"target": "#settings/Settings", "op": "SetVolume"}]}]},
              {"id": "volumeFill", "name": "volumeFill", "parent": "#volume", "layer": "UI",
               "components": [{"type": "RectTransform", "lowerAnchor": [0, 0], "upperAnchor": [1, 1], "pivot": [0, 0.5],

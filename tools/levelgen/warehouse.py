@@ -92,8 +92,8 @@ def hud():
            "components": [{"type": "RectTransform", "lowerAnchor": [0, 1], "upperAnchor": [0, 1], "pivot": [0, 1],
                            "anchoredPosition": [40, -40], "extraSize": [420, 34]},
                           {"type": "Image", "color": [0.05, 0.05, 0.06, 0.7], "takesPointers": False},
-                          {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "interactable": False,
-                           "fillRect": "#healthFill/RectTransform"}],
+                          {"type": "Slider", "lowValue": 0, "highValue": 100, "value": 100, "interactable": False,
+                           "fillArea": "#healthFill/RectTransform"}],
            "children": [fill]}
     # Visible sound cues (off unless the stored preference VisibleSoundCues is 1).
     marker = {"id": "cueMarker", "name": "CueMarker", "layer": "UI", "active": False,
@@ -184,7 +184,7 @@ def warehouse():
     objs.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "audio/ambient_drone.wav", "loop": True, "volume": 0.45, "playOnStart": True}]})
     return {"settings": {"ambient": [0.05, 0.055, 0.075], "fogColor": [0.015, 0.02, 0.028], "fogDensity": 0.07,
-                         "skybox": [0.015, 0.02, 0.028]},
+                         "sky": [0.015, 0.02, 0.028]},
             "objects": objs}
 
 

@@ -294,12 +294,12 @@ struct GlDevice::Impl {
         bool mips = t2->mipChain();
         if (mips)
             glGenerateMipmap(GL_TEXTURE_2D);
-        GLint mag = t2->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint min = t2->filterMode == FilterMode::Point       ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+        GLint mag = t2->filtering == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+        GLint min = t2->filtering == TextureFilter::Point       ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
                     : !mips                                   ? GL_LINEAR
-                    : t2->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                    : t2->filtering == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                               : GL_LINEAR_MIPMAP_NEAREST;
-        GLint wrap = t2->wrapMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint wrap = t2->edgeMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -693,7 +693,7 @@ void GlDevice::drawPass(const CameraPass& pass) {
         Color e = mat.getColor("emission");
         glUniform3f(L.emission, e.r, e.g, e.b);
         glUniform1f(L.worldUV, mat.getFloat("worldUV"));
-        glUniform1i(L.shadowLight, item.receiveShadows ? shadowLight : -1);
+        glUniform1i(L.shadowLight, item.takesShadows ? shadowLight : -1);
         glUniform1f(L.roughness,
                     mat.hasProperty("roughness") ? std::clamp(mat.getFloat("roughness"), 0.0f, 1.0f) : -1.0f);
         const TextureBase* normalMap = mat.getTexture("normalMap").get();

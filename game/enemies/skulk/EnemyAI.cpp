@@ -471,7 +471,7 @@ void EnemyAI::afterUpdate() {
         label = &sceneObject().world().createObject("StateLabel", &transform());
         label->transform().setLocalPosition({0, 2.5f, 0});
         auto* text = label->attach<TextMesh>();
-        text->characterSize = 0.25f;
+        text->unitsPerLine = 0.25f;
         text->color = Color(1, 0.9f, 0.5f);
         stateLabel = label;
     }

@@ -144,7 +144,7 @@ TEST(AppLife, ALostGlContextHasEveryResourceMadeAgainBeforeTheNextFrame) {
     SceneObject& textured = spawnBox(sim, {1, 1, 0}, Color::white, "Unlit");
     auto checker = std::make_shared<Texture>(2, 2);
     checker->setPixels({{255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}});
-    checker->filterMode = FilterMode::Point;
+    checker->filtering = TextureFilter::Point;
     textured.component<MeshRenderer>()->sharedMaterial()->setBaseTexture(checker);
     struct Label final : Behaviour {
         void drawGui() override { GUI::label({2, 2, 90, 20}, "ABC"); }

@@ -210,7 +210,7 @@ TEST(GlRender, NormalAndSurfaceMapsShadeTheLitSurface) {
     for (int i = 0; i < 16; ++i)
         halves[i] = i >= 8 ? Rgba8{255, 255, 0, 255} : Rgba8{255, 0, 0, 255};  // rows 2, 3: the top
     split->setPixels(halves);
-    split->filterMode = FilterMode::Point;
+    split->filtering = TextureFilter::Point;
     const float tilt = 60 * 3.14159265f / 180;
     auto enc = [](float v) { return static_cast<uint8_t>(std::lround((v * 0.5f + 0.5f) * 255)); };
     struct Quad {

@@ -228,13 +228,13 @@ TEST(Quality, LevelsFromTheProjectClampAndDeferExpensiveChanges) {
 TEST(SceneLook, SceneSettingsApplyAndFaultsAreNamed) {
     std::vector<std::string> errors;
     SceneLook::apply(Json::parse(R"({"ambient": [0.1, 0.1, 0.2], "fogColor": [0, 0, 1], "fogDensity": 0,
-        "skybox": "blue", "gravity": [0, -9.8, 0]})"),
+        "sky": "blue", "gravity": [0, -9.8, 0]})"),
                      &errors);
     EXPECT_EQ(SceneLook::ambientLight(), Color(0.1f, 0.1f, 0.2f, 1));
     EXPECT_EQ(SceneLook::fogColor(), Color::blue);
     EXPECT_FALSE(SceneLook::fog());  // density 0: no fog
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("settings.skybox"), std::string::npos);
+    EXPECT_NE(errors[0].find("settings.sky"), std::string::npos);
     SceneLook::reset();
 }
 

@@ -10,9 +10,9 @@ using namespace tx::test;
 TEST(Image, SceneDataSetsTheFillTypeAsImageType) {
     Sim sim;
     auto faults = loadScene(sim, R"({"objects": [{"id": "bar", "name": "Bar", "components": [
-        {"type": "RectTransform"}, {"type": "Image", "imageType": "Filled", "fillAmount": 0.25}]}]})");
+        {"type": "RectTransform"}, {"type": "Image", "drawAs": "Filled", "fillAmount": 0.25}]}]})");
     ASSERT_TRUE(faults.empty()) << faults.front();
     Image* image = objectNamed(sim, "Bar")->component<Image>();
-    EXPECT_EQ(image->type, ImageType::Filled);
+    EXPECT_EQ(image->type, ImageDraw::Filled);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
 }

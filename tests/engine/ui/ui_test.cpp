@@ -318,7 +318,7 @@ TEST(Canvas, GraphicsAreDrawnInHierarchyOrderWithGroupAlpha) {
     back.component<Image>()->color = Color::red;
     SceneObject& bar = element(sim, canvas, "bar", {0, 0}, {200, 20});
     auto* img = bar.component<Image>();
-    img->type = ImageType::Filled;
+    img->type = ImageDraw::Filled;
     img->fillAmount = 0.25f;
     bar.attach<CanvasGroup>()->alpha = 0.5f;
     sim.step();
@@ -382,10 +382,10 @@ TEST(Controls, SliderClampsRoundsAndMovesItsFillAndHandle) {
     SceneObject& o = element(sim, canvas, "s", {0, 0}, {200, 20});
     auto* s = o.attach<Slider>();
     SceneObject& fill = element(sim, o, "fill", {0, 0}, {0, 0});
-    s->fillRect = fill.component<RectTransform>();
-    s->minValue = 0;
-    s->maxValue = 10;
-    s->wholeNumbers = true;
+    s->fillArea = fill.component<RectTransform>();
+    s->lowValue = 0;
+    s->highValue = 10;
+    s->wholeSteps = true;
     s->setValue(3.6f);
     EXPECT_EQ(s->value, 4);
     EXPECT_FLOAT_EQ(fill.component<RectTransform>()->upperAnchor.x, 0.4f);

@@ -93,8 +93,8 @@ HealthHud spawnHud(Sim& sim) {
     SceneObject& bar = sim.world.createObject("HealthBar", &canvas.transform());
     bar.attach<RectTransform>();
     h.bar = bar.attach<Slider>();
-    h.bar->minValue = -200;  // wide enough to show health below zero
-    h.bar->maxValue = 100;
+    h.bar->lowValue = -200;  // wide enough to show health below zero
+    h.bar->highValue = 100;
     SceneObject& flash = sim.world.createObject("DamageFlash", &canvas.transform());
     flash.attach<RectTransform>();
     h.flash = flash.attach<Image>();

@@ -51,8 +51,8 @@ struct SettingsScreen {
             quality->options.push_back("L" + std::to_string(i));
         resolution = &sim.add<Dropdown>(sim.spawn("Resolution", {}, &canvas.transform()));
         volume = &sim.add<Slider>(sim.spawn("Volume", {}, &canvas.transform()));
-        volume->minValue = -80;
-        volume->maxValue = 0;
+        volume->lowValue = -80;
+        volume->highValue = 0;
         settings = &sim.add<Settings>(sim.spawn("Settings"));
         settings->qualityDropdown = quality;
         settings->resolutionDropdown = resolution;

@@ -210,7 +210,7 @@ TEST(AjustarCamara, WidensOnlyScreensNarrowerThanSixteenByNine) {
         cam.orthographic = true;
         sim.add<AjustarCamara>(o);
         sim.steps(2);
-        EXPECT_NEAR(cam.orthographicSize, c.expected, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_NEAR(cam.viewHalfHeight, c.expected, 1e-4f) << c.w << "x" << c.h;
     }
     Screen::setSize(1280, 720);
 }
