@@ -15,6 +15,8 @@ namespace tx {
 
 void Camera::describe(Schema<Camera>& s) {
     s.field("fieldOfView", &Camera::fieldOfView)
+        .field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView,
+               "degrees across the view keeps at least on a tall screen (0: none)")
         .field("orthographic", &Camera::orthographic)
         .field("viewHalfHeight", &Camera::viewHalfHeight)
         .field("nearPlane", &Camera::nearPlane)
@@ -34,7 +36,7 @@ void Camera::drawGizmos(DebugDraw& d) {
     const Transform& t = transform();
     Vector3 eye = t.position(), f = t.forward(), up = t.rotation() * Vector3::up, right = t.rotation() * Vector3::right;
     float dist = std::min(1.5f, farPlane);
-    float h = orthographic ? viewHalfHeight : dist * std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    float h = orthographic ? viewHalfHeight : dist * std::tan(verticalFieldOfView(aspect()) * 0.5f * math::kDegToRad);
     float w = h * aspect();
     Vector3 c = eye + f * dist, corners[4] = {c + up * h + right * w, c + up * h - right * w, c - up * h - right * w,
                                               c - up * h + right * w};
@@ -89,7 +91,15 @@ Matrix4 Camera::projectionMatrix() const {
     float n = std::max(nearPlane, 1e-4f), f = std::max(farPlane, n + 1e-3f);
     if (orthographic)
         return Matrix4::orthographic(viewHalfHeight, aspect(), n, f);
-    return Matrix4::perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
+    return Matrix4::perspective(verticalFieldOfView(aspect()), aspect(), n, f);
+}
+float Camera::verticalFieldOfView(float aspect) const {
+    float v = std::clamp(fieldOfView, 0.01f, 179.0f);
+    float across = std::clamp(minHorizontalFieldOfView, 0.0f, 170.0f);
+    if (across <= 0 || aspect <= 0)
+        return v;
+    float needed = 2 * std::atan(std::tan(across * 0.5f * math::kDegToRad) / aspect) * math::kRadToDeg;
+    return std::min(std::max(v, needed), 170.0f);
 }
 Matrix4 Camera::viewMatrix() const {
     return Matrix4::compose(transform().position(), transform().rotation(), Vector3::one).inverse();

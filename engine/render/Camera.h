@@ -14,6 +14,10 @@ enum class ClearWith { Background, Sky, DepthOnly, Keep };
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical [degrees] [Limit: (0, 180)]
+    /// The narrowest the view may be across [degrees]; 0 keeps `fieldOfView` at every shape. A
+    /// tall screen widens the vertical angle until the view is this wide, so what is in front of
+    /// the player (the device's hands) stays in view on an upright phone.
+    float minHorizontalFieldOfView = 0;
     bool orthographic = false;
     float viewHalfHeight = 5;  // half the view's height [units]
     float nearPlane = 0.3f;
@@ -34,6 +38,8 @@ public:
     /// Pixel rectangle in the target (the screen or `outputTexture`).
     Rect pixelRect() const;
     float aspect() const;
+    /// The vertical angle drawn at this width-to-height ratio [degrees].
+    float verticalFieldOfView(float aspect) const;
     Matrix4 projectionMatrix() const;
     /// World to view space (+Z forward), ignoring the object's scale.
     Matrix4 viewMatrix() const;

@@ -110,7 +110,7 @@ const std::vector<DrawItem>& RenderSystem::buildDrawList(const Camera& camera, f
     Matrix4 proj =
         camera.orthographic
             ? Matrix4::orthographic(camera.viewHalfHeight, aspect, camera.nearPlane, camera.farPlane)
-            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
+            : Matrix4::perspective(camera.verticalFieldOfView(aspect), aspect, camera.nearPlane, camera.farPlane);
     Frustum frustum(proj * camera.viewMatrix());
     Vector3 eye = camera.transform().position();
     for (Renderer* r : m_renderers) {
@@ -286,7 +286,7 @@ void RenderSystem::drawCamera(RenderDevice& device, Camera& camera, int screenW,
     pass.projection =
         camera.orthographic
             ? Matrix4::orthographic(camera.viewHalfHeight, aspect, camera.nearPlane, camera.farPlane)
-            : Matrix4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
+            : Matrix4::perspective(camera.verticalFieldOfView(aspect), aspect, camera.nearPlane, camera.farPlane);
     pass.cameraPosition = eye;
     pass.clearColor =
         camera.clearWith == ClearWith::Sky || camera.clearWith == ClearWith::Background;

@@ -174,7 +174,7 @@ def player_rig():
             "id": "head", "name": "Head", "transform": {"position": [0, 0.65, 0]},
             "children": [{
                 "id": "camera", "name": "Main Camera", "tag": "MainCamera",
-                "components": [{"type": "Camera", "fieldOfView": 65, "nearPlane": 0.05, "farPlane": 60},
+                "components": [{"type": "Camera", "fieldOfView": 65, "minHorizontalFieldOfView": 75, "nearPlane": 0.05, "farPlane": 60},
                                {"type": "AudioListener"},
                                # The grain and vignette that make the dark feel close.
                                {"type": "PostProcessing"},

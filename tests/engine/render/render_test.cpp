@@ -50,6 +50,39 @@ TEST(Camera, ScreenPointsRoundTripAndLandWhereTheyShould) {
     EXPECT_LT(turned.worldToScreen({-5, 2, 3}).z, 0);
 }
 
+// A tall screen widens the vertical angle until the view is as wide as asked; a wide one keeps
+// the vertical angle as set.
+TEST(Camera, ATallScreenKeepsTheViewAtLeastAsWideAsAsked) {
+    Sim sim;
+    Camera& cam = spawnCamera(sim, {0, 0, 0});
+    cam.fieldOfView = 65;
+    cam.minHorizontalFieldOfView = 75;
+    const float tan75 = std::tan(37.5f * math::kDegToRad);
+    struct Case {
+        int w, h;
+        float vertical;  // expected [degrees]
+    };
+    const Case cases[] = {
+        {1280, 720, 65},                                                           // wide: as set
+        {1024, 768, 65},                                                           // 4:3 is 80.7 across
+        {1080, 2400, 2 * std::atan(tan75 * 2400 / 1080.0f) * math::kRadToDeg},     // upright: 75 across
+    };
+    for (const Case& c : cases) {
+        Screen::setSize(c.w, c.h);
+        EXPECT_NEAR(cam.verticalFieldOfView(cam.aspect()), c.vertical, 1e-3f) << c.w << "x" << c.h;
+        float across = 2 * std::atan(std::tan(cam.verticalFieldOfView(cam.aspect()) * 0.5f * math::kDegToRad) *
+                                     cam.aspect()) * math::kRadToDeg;
+        EXPECT_GE(across, 75 - 1e-3f) << c.w << "x" << c.h;
+    }
+    // A point 37 degrees to the right lands inside an upright screen, as the hands do.
+    Screen::setSize(1080, 2400);
+    Vector3 v = cam.worldToViewport({std::tan(37 * math::kDegToRad), 0, 1});
+    EXPECT_GT(v.x, 0.5f);
+    EXPECT_LT(v.x, 1.0f);
+    cam.minHorizontalFieldOfView = 0;  // none asked: the vertical angle as set at every shape
+    EXPECT_NEAR(cam.verticalFieldOfView(cam.aspect()), 65, 1e-4f);
+}
+
 TEST(Camera, MainIsTheEnabledOneTaggedMainCamera) {
     Sim sim;
     spawnCamera(sim, {}, {}, "Untagged");
