@@ -92,8 +92,8 @@ std::shared_ptr<Asset> Assets::load(const std::string& path, std::type_index kin
     if (loader == s.loaders.end())
         error = "no loader for this kind of asset";
     else if (size_t hash = path.find('#'); hash != std::string::npos) {
-        // "models/skulk.glb#walk": a part of a file (a model's clip); the loader is given the
-        // located file with the part's name after it.
+        // "models/skulk.glb#walk": one entry of a file (a model's clip); the loader is given the
+        // located file with the entry's name after it.
         if (hash + 1 == path.size())
             error = "nothing is named after '#'";
         else if (locateFile(path.substr(0, hash), full, error))

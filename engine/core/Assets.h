@@ -39,7 +39,7 @@ public:
     static void registerLoader(std::type_index kind, Loader loader);
 
     /// Loads (or returns the cached) asset of `kind` at `path` under the content folder; a
-    /// path "file#name" names a part of a file (a clip inside a model).
+    /// path "file#name" names one entry of a file (a clip inside a model).
     /// nullptr, with one log line per path, when it is missing or broken; when `error` is
     /// given it receives the reason instead and the caller reports it.
     static std::shared_ptr<Asset> load(const std::string& path, std::type_index kind, std::string* error = nullptr);

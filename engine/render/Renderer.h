@@ -43,7 +43,7 @@ public:
     /// Models draw one mesh per material: how many there are, and each (part 0 is drawMesh()).
     virtual int partCount() const { return 1; }
     virtual const Mesh* partMesh(int part) const { return part == 0 ? drawMesh() : nullptr; }
-    /// What a part is drawn with when the renderer's own material slot is empty.
+    /// The material a model's mesh is drawn with when the renderer's own material slot is empty.
     virtual const Material* partMaterial(int /*part*/) const { return nullptr; }
     /// A skinned draw's matrices, three rows of four floats per joint; nullptr for a rigid one.
     virtual const float* jointRows(int& count) const {
